@@ -1,0 +1,93 @@
+#pragma once
+// The base of every behaviour attached to a scene object. The world calls the
+// hooks at fixed moments:
+//   OnCreate   once, when the object is first active (for a scene or a
+//              template instance: after every object of it exists)
+//   OnEnable   after OnCreate and whenever it becomes enabled and active
+//   OnStart    once, before the first frame in which it updates
+//   OnUpdate   every frame while enabled and active in hierarchy
+//   OnDisable  when it stops being enabled and active
+//   OnDestroy  when it is destroyed (only if OnCreate ran)
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/lifetime.h"
+#include "engine/core/message.h"
+#include "engine/core/pointer_event.h"
+#include "engine/core/routine.h"
+
+namespace engine {
+
+class Collider;
+class SceneNode;
+class SceneObject;
+class World;
+
+class Component : public HasLifetime {
+public:
+  Component() = default;
+  virtual ~Component();
+
+  SceneObject& object() const { return *object_; }
+  SceneNode& node() const;
+  World& world() const;
+
+  bool enabled() const { return enabled_; }
+  void enabled(bool on);
+  bool isActiveAndEnabled() const;
+
+  virtual void OnCreate() {}
+  virtual void OnStart() {}
+  virtual void OnUpdate() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnTriggerEnter(Collider&) {}
+  virtual void OnPointerClick(const PointerEvent&) {}
+
+  // Runs the routine's first step at once; the world resumes it afterwards
+  // until it ends, it is stopped, or this component is destroyed.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(const RoutineHandle& handle);
+  void StopAllRoutines();
+  // Calls `action` once after `seconds` of scaled time, unless this component
+  // is destroyed first.
+  RoutineHandle Invoke(std::function<void()> action, float seconds);
+
+  // Registers a handler for messages of this name sent to the object.
+  void OnMessage(std::string name, std::function<void(const MessageValue&)> handler);
+
+  template <class T>
+  T* GetComponent() const;
+
+private:
+  friend class World;
+  friend class SceneObject;
+
+  struct MessageHandler {
+    std::string name;
+    std::function<void(const MessageValue&)> handler;
+  };
+
+  SceneObject* object_ = nullptr;
+  std::uint64_t order_ = 0;
+  std::size_t updateIndex_ = 0;
+  bool enabled_ = true;
+  bool created_ = false;
+  bool started_ = false;
+  bool enableCalled_ = false;
+  bool startQueued_ = false;
+  bool destroyPending_ = false;
+  int routineCount_ = 0;
+  std::vector<MessageHandler> messageHandlers_;
+};
+
+}  // namespace engine
+
+// Components reach their object's API everywhere; scene_object.h needs the
+// complete Component above, so it comes last.
+#include "engine/core/scene_object.h"

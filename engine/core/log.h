@@ -1,0 +1,42 @@
+#pragma once
+// The engine's log: three levels, any number of sinks. Everything runs on the
+// main thread, so the log is a process-wide list of sinks without locking.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+// "info", "warning" or "error".
+std::string_view LogLevelName(LogLevel level);
+
+struct LogRecord {
+  LogLevel level = LogLevel::Info;
+  std::string message;
+};
+
+class LogSink {
+public:
+  virtual ~LogSink() = default;
+  virtual void Write(const LogRecord& record) = 0;
+};
+
+class Log {
+public:
+  static void Info(std::string_view message);
+  static void Warning(std::string_view message);
+  static void Error(std::string_view message);
+  static void Write(LogLevel level, std::string_view message);
+
+  static void AddSink(std::shared_ptr<LogSink> sink);
+  static void RemoveSink(const LogSink* sink);
+  static void ClearSinks();
+  // True when no sink is installed; such messages go to stderr so nothing is lost.
+  static bool HasSinks();
+};
+
+}  // namespace engine

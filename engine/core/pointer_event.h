@@ -1,0 +1,19 @@
+#pragma once
+// A pointer event as widgets and components receive it. Positions are screen
+// pixels with the origin at the bottom-left.
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+class SceneObject;
+
+struct PointerEvent {
+  Vec2 position{0.0f};
+  Vec2 pressPosition{0.0f};
+  int button = 0;
+  int clickCount = 0;
+  SceneObject* target = nullptr;
+};
+
+}  // namespace engine

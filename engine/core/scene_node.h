@@ -1,0 +1,85 @@
+#pragma once
+// The placement of a scene object: local position, rotation and scale, a
+// parent and ordered children. World values are computed from the chain of
+// parents on request, so a moved parent is seen at once by every child.
+
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+class SceneObject;
+
+class SceneNode {
+public:
+  explicit SceneNode(SceneObject& owner) : owner_(&owner) {}
+  SceneNode(const SceneNode&) = delete;
+  SceneNode& operator=(const SceneNode&) = delete;
+
+  SceneObject& object() const { return *owner_; }
+
+  Vec3 localPosition() const { return localPosition_; }
+  void localPosition(Vec3 p) { localPosition_ = p; }
+  Quat localRotation() const { return localRotation_; }
+  void localRotation(Quat q);
+  Vec3 localScale() const { return localScale_; }
+  void localScale(Vec3 s) { localScale_ = s; }
+  Vec3 localEulerAngles() const;
+  void localEulerAngles(Vec3 degrees);
+
+  Vec3 position() const;
+  void position(Vec3 worldPosition);
+  Quat rotation() const;
+  void rotation(Quat worldRotation);
+  Vec3 eulerAngles() const;
+  void eulerAngles(Vec3 degrees);
+  // The world scale, ignoring any shear a rotated, non-uniformly scaled parent makes.
+  Vec3 lossyScale() const;
+
+  Vec3 forward() const { return rotation() * kForward; }
+  Vec3 right() const { return rotation() * kRight; }
+  Vec3 up() const { return rotation() * kUp; }
+
+  Mat4 localMatrix() const;
+  Mat4 localToWorld() const;
+  Mat4 worldToLocal() const;
+  Vec3 TransformPoint(Vec3 local) const;
+  Vec3 InverseTransformPoint(Vec3 world) const;
+  Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }
+
+  void Translate(Vec3 worldDelta) { position(position() + worldDelta); }
+  void LookAt(Vec3 worldTarget, Vec3 worldUp = kUp);
+
+  SceneNode* parent() const { return parent_; }
+  SceneNode& root();
+  // Re-parents this node (nullptr makes it a root of its object's scene). With
+  // keepWorld the world placement is kept; otherwise the local one. Refuses
+  // (returns false) to make a node its own ancestor.
+  bool SetParent(SceneNode* newParent, bool keepWorld = true);
+  bool IsChildOf(const SceneNode& ancestor) const;
+
+  int childCount() const { return static_cast<int>(children_.size()); }
+  // nullptr when the index is out of range.
+  SceneNode* GetChild(int index) const;
+  const std::vector<SceneNode*>& children() const { return children_; }
+  // A direct child by name, or a descendant by a path such as "Panel/Title".
+  SceneNode* Find(std::string_view nameOrPath) const;
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsLastSibling() { SetSiblingIndex(static_cast<int>(1u << 30)); }
+
+private:
+  friend class World;
+  void DetachFromParent();
+
+  SceneObject* owner_;
+  SceneNode* parent_ = nullptr;
+  std::vector<SceneNode*> children_;
+  Vec3 localPosition_{0.0f};
+  Quat localRotation_ = IdentityRotation();
+  Vec3 localScale_{1.0f};
+};
+
+}  // namespace engine

@@ -1,0 +1,690 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include <fmt/format.h>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+namespace {
+
+World* g_current = nullptr;
+
+double WallClockSeconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Counts user callbacks in progress, so memory is only freed when none of
+// them can still be running code of a destroyed object.
+class CallbackScope {
+public:
+  explicit CallbackScope(int& depth) : depth_(depth) { ++depth_; }
+  ~CallbackScope() { --depth_; }
+  CallbackScope(const CallbackScope&) = delete;
+  CallbackScope& operator=(const CallbackScope&) = delete;
+
+private:
+  int& depth_;
+};
+
+// Waits are given in float seconds; anything closer than this counts as due.
+constexpr double kTimeEpsilon = 1e-5;
+
+}  // namespace
+
+World::World(WorldOptions options) : options_(options), random_(options.seed) {
+  persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad", true);
+  persistent_->loaded_ = true;
+  realClockStart_ = WallClockSeconds();
+  lastRealClock_ = realClockStart_;
+  MakeCurrent();
+}
+
+World::~World() {
+  MakeCurrent();
+  for (auto roots = AllRoots(); !roots.empty(); roots = AllRoots())
+    for (SceneObject* root : roots) DestroyImmediate(*root);
+  routines_.clear();
+  Bury();
+  if (g_current == this) {
+    g_current = nullptr;
+    SetCurrentRandom(nullptr);
+  }
+}
+
+World* World::Current() { return g_current; }
+
+void World::MakeCurrent() {
+  g_current = this;
+  SetCurrentRandom(&random_);
+}
+
+// Objects
+
+Scene& World::SceneForNewObjects() {
+  if (buildingScene_) return *buildingScene_;
+  if (!active_) CreateScene("Untitled");
+  return *active_;
+}
+
+SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
+  const std::uint64_t id = nextObjectId_++;
+  auto owned = std::make_unique<SceneObject>(*this, id, std::move(name));
+  SceneObject& object = *owned;
+  objects_.emplace(id, std::move(owned));
+  if (parent && !parent->destroyed_) {
+    object.scene_ = parent->scene_;
+    object.node_.parent_ = &parent->node_;
+    parent->node_.children_.push_back(&object.node_);
+    object.activeInHierarchy_ = parent->activeInHierarchy_;
+  } else {
+    Scene& scene = SceneForNewObjects();
+    object.scene_ = &scene;
+    scene.roots_.push_back(&object);
+  }
+  return object;
+}
+
+void World::Destroy(SceneObject& object) {
+  if (object.destroyed_ || object.destroyPending_) return;
+  object.destroyPending_ = true;
+  pendingDestroy_.push_back({object.lifetime(), &object, nullptr, 0.0, false});
+}
+
+void World::Destroy(SceneObject& object, float seconds) {
+  if (seconds <= 0.0f) {
+    Destroy(object);
+    return;
+  }
+  if (object.destroyed_ || object.destroyPending_) return;
+  object.destroyPending_ = true;
+  pendingDestroy_.push_back({object.lifetime(), &object, nullptr, time_.time() + seconds, true});
+}
+
+void World::Destroy(Component& component) {
+  if (!component.alive() || component.destroyPending_) return;
+  component.destroyPending_ = true;
+  pendingDestroy_.push_back({component.lifetime(), nullptr, &component, 0.0, false});
+}
+
+void World::CollectTree(SceneObject& object, std::vector<SceneObject*>& out) {
+  out.push_back(&object);
+  for (SceneNode* child : object.node_.children_) CollectTree(child->object(), out);
+}
+
+void World::DestroyImmediate(SceneObject& object) {
+  if (object.destroyed_) return;
+  std::vector<SceneObject*> tree;
+  CollectTree(object, tree);
+  for (SceneObject* o : tree) o->destroyed_ = true;
+  {
+    CallbackScope scope(hookDepth_);
+    for (SceneObject* o : tree)
+      for (const auto& c : o->components_)
+        if (c->alive() && c->enableCalled_) {
+          c->enableCalled_ = false;
+          c->OnDisable();
+        }
+    for (SceneObject* o : tree)
+      for (const auto& c : o->components_)
+        if (c->alive() && c->created_) c->OnDestroy();
+  }
+  // Hooks may have re-parented the tree; detach whatever parent it has now.
+  if (object.node_.parent_) {
+    object.node_.DetachFromParent();
+  } else if (object.scene_) {
+    std::erase(object.scene_->roots_, &object);
+  }
+  for (SceneObject* o : tree) {
+    for (const auto& c : o->components_) {
+      if (!c->alive()) continue;
+      StopAllRoutines(*c);
+      if (c->updateIndex_ < updateOrder_.size() && updateOrder_[c->updateIndex_] == c.get()) {
+        updateOrder_[c->updateIndex_] = nullptr;
+        ++updateHoles_;
+      }
+      c->messageHandlers_.clear();
+      c->EndLifetime();
+    }
+    o->EndLifetime();
+    auto it = objects_.find(o->id_);
+    if (it != objects_.end()) {
+      graveObjects_.push_back(std::move(it->second));
+      objects_.erase(it);
+    }
+  }
+  if (!inFrame_ && hookDepth_ == 0) Bury();
+}
+
+void World::DestroyImmediate(Component& component) {
+  if (!component.alive()) return;
+  {
+    CallbackScope scope(hookDepth_);
+    if (component.enableCalled_) {
+      component.enableCalled_ = false;
+      component.OnDisable();
+    }
+    if (component.created_) component.OnDestroy();
+  }
+  if (!component.alive()) return;
+  StopAllRoutines(component);
+  if (component.updateIndex_ < updateOrder_.size() && updateOrder_[component.updateIndex_] == &component) {
+    updateOrder_[component.updateIndex_] = nullptr;
+    ++updateHoles_;
+  }
+  component.messageHandlers_.clear();
+  component.EndLifetime();
+  auto& list = component.object_->components_;
+  auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; });
+  if (it != list.end()) {
+    graveComponents_.push_back(std::move(*it));
+    list.erase(it);
+  }
+  if (!inFrame_ && hookDepth_ == 0) Bury();
+}
+
+void World::Bury() {
+  // Routines are gone before the components they belong to.
+  std::erase_if(routines_, [](const auto& s) { return !s->top; });
+  graveComponents_.clear();
+  graveObjects_.clear();
+  unloadedScenes_.clear();
+  CompactUpdateOrder();
+}
+
+void World::CompactUpdateOrder() {
+  if (updateHoles_ == 0) return;
+  std::erase(updateOrder_, nullptr);
+  for (std::size_t i = 0; i < updateOrder_.size(); ++i) updateOrder_[i]->updateIndex_ = i;
+  updateHoles_ = 0;
+}
+
+void World::SetSceneRecursive(SceneObject& object, Scene* scene) {
+  object.scene_ = scene;
+  for (SceneNode* child : object.node_.children_) SetSceneRecursive(child->object(), scene);
+}
+
+void World::DontDestroyOnLoad(SceneObject& object) {
+  SceneObject& root = object.node_.root().object();
+  if (root.destroyed_ || root.scene_ == persistent_.get()) return;
+  if (root.scene_) std::erase(root.scene_->roots_, &root);
+  persistent_->roots_.push_back(&root);
+  SetSceneRecursive(root, persistent_.get());
+}
+
+std::vector<SceneObject*>& World::RootListOf(SceneObject& object) { return object.scene_->roots_; }
+
+void World::Reparent(SceneObject& object, SceneObject* newParent) {
+  if (object.node_.parent_) {
+    object.node_.DetachFromParent();
+  } else if (object.scene_) {
+    std::erase(object.scene_->roots_, &object);
+  }
+  if (newParent) {
+    object.node_.parent_ = &newParent->node_;
+    newParent->node_.children_.push_back(&object.node_);
+    if (object.scene_ != newParent->scene_) SetSceneRecursive(object, newParent->scene_);
+  } else {
+    if (!object.scene_) object.scene_ = &SceneForNewObjects();
+    object.scene_->roots_.push_back(&object);
+  }
+  RefreshActive(object, newParent ? newParent->activeInHierarchy_ : true);
+}
+
+int World::RootIndexOf(const SceneObject& object) const {
+  if (!object.scene_) return 0;
+  const auto& roots = object.scene_->roots_;
+  return static_cast<int>(std::find(roots.begin(), roots.end(), &object) - roots.begin());
+}
+
+void World::SetRootIndex(SceneObject& object, int index) {
+  if (!object.scene_) return;
+  auto& roots = object.scene_->roots_;
+  std::erase(roots, &object);
+  const auto at = static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(roots.size())));
+  roots.insert(roots.begin() + static_cast<std::ptrdiff_t>(at), &object);
+}
+
+// Finding
+
+std::vector<SceneObject*> World::AllRoots() const {
+  std::vector<SceneObject*> roots;
+  for (const auto& scene : scenes_) roots.insert(roots.end(), scene->roots_.begin(), scene->roots_.end());
+  roots.insert(roots.end(), persistent_->roots_.begin(), persistent_->roots_.end());
+  return roots;
+}
+
+SceneObject* World::FindIn(SceneObject& object, std::string_view name) const {
+  if (!object.activeInHierarchy_ || object.destroyed_) return nullptr;
+  if (object.name_ == name) return &object;
+  for (SceneNode* child : object.node_.children_)
+    if (SceneObject* found = FindIn(child->object(), name)) return found;
+  return nullptr;
+}
+
+SceneObject* World::Find(std::string_view nameOrPath) const {
+  if (nameOrPath.empty()) return nullptr;
+  if (nameOrPath.find('/') == std::string_view::npos) {
+    for (SceneObject* root : AllRoots())
+      if (SceneObject* found = FindIn(*root, nameOrPath)) return found;
+    return nullptr;
+  }
+  if (nameOrPath.front() == '/') nameOrPath.remove_prefix(1);
+  const auto slash = nameOrPath.find('/');
+  const std::string_view rootName = nameOrPath.substr(0, slash);
+  const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : nameOrPath.substr(slash + 1);
+  for (SceneObject* root : AllRoots()) {
+    if (root->name_ != rootName) continue;
+    SceneObject* found = rest.empty() ? root : root->FindChild(rest);
+    if (found && found->activeInHierarchy_ && !found->destroyed_) return found;
+  }
+  return nullptr;
+}
+
+void World::CollectFind(SceneObject& object, std::string_view tag, std::vector<SceneObject*>& out) const {
+  if (!object.activeInHierarchy_ || object.destroyed_) return;
+  if (object.tag_ == tag) out.push_back(&object);
+  for (SceneNode* child : object.node_.children_) CollectFind(child->object(), tag, out);
+}
+
+SceneObject* World::FindWithTag(std::string_view tag) const {
+  auto all = FindObjectsWithTag(tag);
+  return all.empty() ? nullptr : all.front();
+}
+
+std::vector<SceneObject*> World::FindObjectsWithTag(std::string_view tag) const {
+  std::vector<SceneObject*> out;
+  for (SceneObject* root : AllRoots()) CollectFind(*root, tag, out);
+  return out;
+}
+
+// Lifecycle
+
+void World::ComponentAdded(Component& component) {
+  component.order_ = nextComponentOrder_++;
+  component.updateIndex_ = updateOrder_.size();
+  updateOrder_.push_back(&component);
+  if (batchDepth_ > 0) {
+    batchQueue_.emplace_back(component.lifetime(), &component);
+  } else if (component.object_->activeInHierarchy_) {
+    Awaken(component);
+  }
+}
+
+void World::EndBatch() {
+  if (--batchDepth_ > 0) return;
+  while (!batchQueue_.empty()) {
+    std::vector<QueuedComponent> queue;
+    queue.swap(batchQueue_);
+    for (auto& [life, c] : queue)
+      if (!life.expired() && c->object_->activeInHierarchy_) Awaken(*c);
+  }
+  if (!inFrame_ && hookDepth_ == 0) Bury();
+}
+
+void World::Awaken(Component& component) {
+  if (component.created_ || !component.alive()) return;
+  component.created_ = true;
+  {
+    CallbackScope scope(hookDepth_);
+    component.OnCreate();
+  }
+  ApplyEnableState(component);
+}
+
+void World::ApplyEnableState(Component& component) {
+  if (!component.alive() || !component.created_) return;
+  const bool want = component.enabled_ && component.object_->activeInHierarchy_ && !component.object_->destroyed_;
+  CallbackScope scope(hookDepth_);
+  if (want && !component.enableCalled_) {
+    component.enableCalled_ = true;
+    component.OnEnable();
+    if (component.alive() && !component.started_ && !component.startQueued_) {
+      component.startQueued_ = true;
+      startQueue_.emplace_back(component.lifetime(), &component);
+    }
+  } else if (!want && component.enableCalled_) {
+    component.enableCalled_ = false;
+    component.OnDisable();
+  }
+}
+
+void World::ComponentEnabledChanged(Component& component) { ApplyEnableState(component); }
+
+void World::ActiveChanged(SceneObject& object) {
+  SceneObject* parent = object.parent();
+  RefreshActive(object, parent ? parent->activeInHierarchy_ : true);
+}
+
+void World::RefreshActive(SceneObject& object, bool parentActive) {
+  const bool now = parentActive && object.activeSelf_;
+  if (now == object.activeInHierarchy_) return;
+  object.activeInHierarchy_ = now;
+  // Snapshot: hooks may add or destroy components.
+  std::vector<std::pair<std::weak_ptr<LifetimeToken>, Component*>> comps;
+  for (const auto& c : object.components_) comps.emplace_back(c->lifetime(), c.get());
+  for (auto& [life, c] : comps) {
+    if (life.expired()) continue;
+    if (now && !c->created_ && batchDepth_ == 0) {
+      Awaken(*c);
+    } else {
+      ApplyEnableState(*c);
+      // Hiding an object ends its components' routines.
+      if (!now && !life.expired()) StopAllRoutines(*c);
+    }
+  }
+  const auto children = object.node_.children_;
+  for (SceneNode* child : children)
+    if (!child->object().destroyed_) RefreshActive(child->object(), now);
+}
+
+// Routines
+
+RoutineHandle World::StartRoutine(Component& owner, Routine routine) {
+  if (!owner.alive() || !routine.valid()) return {};
+  auto slot = std::make_shared<RoutineSlot>();
+  slot->world = this;
+  slot->owner = &owner;
+  slot->top = routine.release();
+  slot->top.promise().slot = slot.get();
+  slot->resumePoint = slot->top;
+  routines_.push_back(slot);
+  ++owner.routineCount_;
+  RoutineHandle handle(slot);
+  ResumeSlot(slot);
+  return handle;
+}
+
+void World::ResumeSlot(const std::shared_ptr<RoutineSlot>& slot) {
+  {
+    CallbackScope scope(hookDepth_);
+    slot->running = true;
+    slot->wait = RoutineWait::None;
+    slot->resumePoint.resume();
+    slot->running = false;
+  }
+  if (slot->finished || slot->cancelled) DisposeSlot(*slot);
+}
+
+void World::DisposeSlot(RoutineSlot& slot) {
+  if (slot.running) {
+    slot.cancelled = true;
+    return;
+  }
+  if (!slot.top) return;
+  auto top = slot.top;
+  slot.top = {};
+  slot.cancelled = true;
+  if (slot.owner) --slot.owner->routineCount_;
+  CallbackScope scope(hookDepth_);
+  top.destroy();
+}
+
+void World::StopRoutine(const RoutineHandle& handle) {
+  if (auto slot = handle.slot().lock()) DisposeSlot(*slot);
+}
+
+void World::StopAllRoutines(Component& owner) {
+  if (owner.routineCount_ == 0) return;
+  const auto snapshot = routines_;
+  for (const auto& slot : snapshot)
+    if (slot->owner == &owner && slot->top) DisposeSlot(*slot);
+}
+
+std::size_t World::routineCount() const {
+  return static_cast<std::size_t>(std::count_if(routines_.begin(), routines_.end(),
+                                                [](const auto& s) { return s->top && !s->cancelled; }));
+}
+
+void World::RunRoutines(bool endOfFrame) {
+  const std::uint64_t frame = time_.frameCount();
+  const auto snapshot = routines_;
+  for (const auto& slot : snapshot) {
+    if (!slot->top || slot->running || slot->cancelled || slot->finished) continue;
+    bool due = false;
+    switch (slot->wait) {
+      case RoutineWait::EndOfFrame: due = endOfFrame && frame >= slot->eligibleFrame; break;
+      case RoutineWait::NextFrame: due = !endOfFrame && frame >= slot->eligibleFrame; break;
+      case RoutineWait::Seconds:
+        due = !endOfFrame && frame >= slot->eligibleFrame && time_.time() + kTimeEpsilon >= slot->wakeTime;
+        break;
+      case RoutineWait::RealSeconds:
+        due = !endOfFrame && frame >= slot->eligibleFrame &&
+              time_.realtimeSinceStartup() + kTimeEpsilon >= slot->wakeTime;
+        break;
+      case RoutineWait::Until: due = !endOfFrame && frame >= slot->eligibleFrame && slot->until(); break;
+      case RoutineWait::None: break;
+    }
+    if (due) ResumeSlot(slot);
+  }
+  std::erase_if(routines_, [](const auto& s) { return !s->top; });
+}
+
+// Frames
+
+World::HookId World::AddStageHook(FrameStage stage, std::function<void()> hook) {
+  const HookId id = nextHookId_++;
+  hooks_.push_back({id, stage, std::move(hook)});
+  return id;
+}
+
+void World::RemoveStageHook(HookId id) {
+  std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; });
+}
+
+void World::RunHooks(FrameStage stage) {
+  std::vector<HookId> ids;
+  for (const auto& h : hooks_)
+    if (h.stage == stage) ids.push_back(h.id);
+  for (HookId id : ids) {
+    auto it = std::find_if(hooks_.begin(), hooks_.end(), [id](const Hook& h) { return h.id == id; });
+    if (it == hooks_.end()) continue;
+    auto fn = it->fn;  // the hook may remove itself
+    fn();
+  }
+}
+
+void World::RunStarts() {
+  std::vector<QueuedComponent> queue;
+  queue.swap(startQueue_);
+  for (auto& [life, c] : queue) {
+    if (life.expired() || c->started_) continue;
+    if (c->enableCalled_) {
+      c->started_ = true;
+      c->startQueued_ = false;
+      c->OnStart();
+    } else {
+      startQueue_.emplace_back(life, c);  // waits until it is enabled again
+    }
+  }
+}
+
+void World::RunUpdates() {
+  const std::size_t count = updateOrder_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = updateOrder_[i];
+    if (c && c->started_ && c->enableCalled_ && c->alive()) c->OnUpdate();
+  }
+}
+
+void World::RunDestruction() {
+  // Destruction may schedule more; those made now without delay go too.
+  for (std::size_t i = 0; i < pendingDestroy_.size();) {
+    PendingDestroy entry = pendingDestroy_[i];
+    if (entry.life.expired()) {
+      pendingDestroy_.erase(pendingDestroy_.begin() + static_cast<std::ptrdiff_t>(i));
+      continue;
+    }
+    if (entry.delayed && time_.time() + kTimeEpsilon < entry.dueTime) {
+      ++i;
+      continue;
+    }
+    pendingDestroy_.erase(pendingDestroy_.begin() + static_cast<std::ptrdiff_t>(i));
+    if (entry.object) DestroyImmediate(*entry.object);
+    if (entry.component) DestroyImmediate(*entry.component);
+  }
+}
+
+void World::RunStage(FrameStage stage) {
+  stage_ = stage;
+  switch (stage) {
+    case FrameStage::Start: RunStarts(); break;
+    case FrameStage::Update: RunUpdates(); break;
+    case FrameStage::Routines: RunRoutines(false); break;
+    case FrameStage::EndOfFrame: RunRoutines(true); break;
+    case FrameStage::Destruction: RunDestruction(); break;
+    case FrameStage::SceneOperations: AdvanceSceneOperations(); break;
+    case FrameStage::Input:
+    case FrameStage::Physics:
+    case FrameStage::Draw: break;
+  }
+  RunHooks(stage);
+}
+
+void World::Step() {
+  if (options_.headless) {
+    Step(options_.fixedStep);
+    return;
+  }
+  const double now = WallClockSeconds();
+  const double delta = std::min(now - lastRealClock_, options_.maxStep);
+  Step(delta);
+}
+
+void World::Step(double unscaledDelta) {
+  MakeCurrent();
+  const double now = WallClockSeconds();
+  const double realtime = options_.headless ? time_.realtimeSinceStartup() + std::max(0.0, unscaledDelta)
+                                            : now - realClockStart_;
+  lastRealClock_ = now;
+  time_.BeginFrame(unscaledDelta, realtime);
+  inFrame_ = true;
+  for (FrameStage stage : kFrameOrder) RunStage(stage);
+  inFrame_ = false;
+  Bury();
+}
+
+void World::StepFrames(int frames) {
+  for (int i = 0; i < frames; ++i) Step();
+}
+
+void World::StepSeconds(double seconds) {
+  const double end = time_.unscaledTime() + seconds;
+  while (time_.unscaledTime() + kTimeEpsilon < end) Step();
+}
+
+// Scenes
+
+Scene& World::CreateScene(std::string name) {
+  auto scene = std::make_unique<Scene>(*this, std::move(name), false);
+  scene->loaded_ = true;
+  Scene& ref = *scene;
+  scenes_.push_back(std::move(scene));
+  if (!active_) active_ = &ref;
+  return ref;
+}
+
+std::shared_ptr<SceneOperation> World::LoadSceneAsync(std::string name) {
+  if (!sceneSource_ || !sceneSource_->HasScene(name)) {
+    Log::Error(fmt::format("Scene '{}' couldn't be loaded: no scene of that name in the content", name));
+    return nullptr;
+  }
+  auto op = std::make_shared<SceneOperation>(SceneOperation::Kind::Load, std::move(name));
+  operations_.push_back(op);
+  return op;
+}
+
+std::shared_ptr<SceneOperation> World::UnloadSceneAsync(std::string_view name) {
+  Scene* scene = GetSceneByName(name);
+  if (!scene || scenes_.size() <= 1) return nullptr;
+  for (const auto& op : operations_)
+    if (op->kind() == SceneOperation::Kind::Unload && op->sceneName() == name) return nullptr;
+  auto op = std::make_shared<SceneOperation>(SceneOperation::Kind::Unload, std::string(name));
+  operations_.push_back(op);
+  return op;
+}
+
+bool World::SetActiveScene(Scene& scene) {
+  if (scene.persistent_ || !scene.loaded_) return false;
+  for (const auto& s : scenes_)
+    if (s.get() == &scene) {
+      active_ = &scene;
+      return true;
+    }
+  return false;
+}
+
+Scene* World::GetSceneByName(std::string_view name) const {
+  for (const auto& s : scenes_)
+    if (s->name_ == name) return s.get();
+  return nullptr;
+}
+
+Scene* World::GetSceneAt(int index) const {
+  if (index < 0 || index >= sceneCount()) return nullptr;
+  return scenes_[static_cast<std::size_t>(index)].get();
+}
+
+void World::AdvanceSceneOperations() {
+  // An operation starts in the frame it was asked for and completes in the
+  // next one, so a load is never done in the frame that asked for it.
+  const auto snapshot = operations_;
+  for (const auto& op : snapshot) {
+    if (!op->started_) {
+      op->started_ = true;
+      continue;
+    }
+    if (op->kind_ == SceneOperation::Kind::Load) {
+      LoadNow(*op);
+    } else {
+      UnloadNow(*op);
+    }
+    op->done_ = true;
+    std::erase(operations_, op);
+  }
+}
+
+void World::LoadNow(SceneOperation& op) {
+  auto owned = std::make_unique<Scene>(*this, op.sceneName_, false);
+  Scene& scene = *owned;
+  scenes_.push_back(std::move(owned));
+  bool ok = false;
+  {
+    CreationBatch batch(*this);
+    buildingScene_ = &scene;
+    ok = sceneSource_ && sceneSource_->BuildScene(scene);
+    buildingScene_ = nullptr;
+    if (!ok) {
+      for (auto roots = scene.roots_; SceneObject* root : roots) DestroyImmediate(*root);
+    } else {
+      scene.loaded_ = true;
+      if (!active_) active_ = &scene;
+    }
+  }
+  if (!ok) {
+    op.failed_ = true;
+    auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](const auto& s) { return s.get() == &scene; });
+    unloadedScenes_.push_back(std::move(*it));
+    scenes_.erase(it);
+  }
+}
+
+void World::UnloadNow(SceneOperation& op) {
+  Scene* scene = GetSceneByName(op.sceneName_);
+  if (!scene) {
+    op.failed_ = true;
+    return;
+  }
+  scene->loaded_ = false;
+  for (auto roots = scene->roots_; SceneObject* root : roots) DestroyImmediate(*root);
+  auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](const auto& s) { return s.get() == scene; });
+  unloadedScenes_.push_back(std::move(*it));
+  scenes_.erase(it);
+  if (active_ == scene) active_ = scenes_.empty() ? nullptr : scenes_.front().get();
+}
+
+}  // namespace engine

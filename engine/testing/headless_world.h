@@ -1,0 +1,54 @@
+#pragma once
+// A headless world for tests: fixed step, a seed, frame and time stepping,
+// the log captured, and a loaded scene to put objects in.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/core/log_sinks.h"
+#include "engine/core/world.h"
+
+namespace engine::testing {
+
+// Scenes made by functions, for tests that load and unload by name.
+class FunctionSceneSource : public SceneSource {
+public:
+  using Builder = std::function<bool(World&, Scene&)>;
+  void Add(std::string name, Builder builder) { builders_[std::move(name)] = std::move(builder); }
+  bool HasScene(std::string_view name) const override { return builders_.count(std::string(name)) > 0; }
+  bool BuildScene(Scene& scene) override {
+    auto it = builders_.find(scene.name());
+    return it != builders_.end() && it->second(scene.world(), scene);
+  }
+
+private:
+  std::map<std::string, Builder, std::less<>> builders_;
+};
+
+class HeadlessWorld {
+public:
+  explicit HeadlessWorld(std::uint64_t seed = 1, double fixedStep = 1.0 / 60.0);
+
+  World& world() { return *world_; }
+  Scene& scene() { return *scene_; }
+  LogCapture& log() { return log_; }
+  FunctionSceneSource& scenes() { return scenes_; }
+
+  SceneObject& Create(std::string name = "Object", SceneObject* parent = nullptr) {
+    return world_->CreateObject(std::move(name), parent);
+  }
+  void StepFrames(int frames) { world_->StepFrames(frames); }
+  void StepSeconds(double seconds) { world_->StepSeconds(seconds); }
+  std::uint64_t frame() const { return world_->time().frameCount(); }
+
+private:
+  LogCapture log_;
+  FunctionSceneSource scenes_;
+  std::unique_ptr<World> world_;
+  Scene* scene_ = nullptr;
+};
+
+}  // namespace engine::testing

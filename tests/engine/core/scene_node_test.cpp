@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/epsilon.hpp>
+
+#include "engine/core/world.h"
+#include "engine/testing/headless_world.h"
+
+namespace {
+
+using engine::Vec3;
+
+bool Near(Vec3 a, Vec3 b, float eps = 1e-4f) { return glm::all(glm::epsilonEqual(a, b, eps)); }
+
+TEST(SceneNode, WorldPlacementFollowsTheParentChain) {
+  engine::testing::HeadlessWorld w;
+  auto& parent = w.Create("Parent");
+  auto& child = w.Create("Child", &parent);
+  parent.node().position({10, 0, 0});
+  parent.node().localEulerAngles({0, 90, 0});  // forward (+z) turns to +x
+  parent.node().localScale({2, 2, 2});
+  child.node().localPosition({0, 0, 1});
+
+  EXPECT_TRUE(Near(child.node().position(), {12, 0, 0}));
+  EXPECT_TRUE(Near(child.node().forward(), {1, 0, 0}));
+  EXPECT_TRUE(Near(child.node().lossyScale(), {2, 2, 2}));
+
+  child.node().position({10, 0, -4});
+  EXPECT_TRUE(Near(child.node().localPosition(), {2, 0, 0}));
+  EXPECT_NEAR(glm::length(child.node().rotation()), 1.0f, 1e-5f);
+}
+
+TEST(SceneNode, ReparentingKeepsWorldPlacementUnlessAskedNotTo) {
+  engine::testing::HeadlessWorld w;
+  auto& a = w.Create("A");
+  auto& b = w.Create("B");
+  auto& c = w.Create("C");
+  a.node().position({5, 0, 0});
+  c.node().position({1, 2, 3});
+
+  ASSERT_TRUE(c.node().SetParent(&a.node()));
+  EXPECT_TRUE(Near(c.node().position(), {1, 2, 3}));
+  EXPECT_TRUE(Near(c.node().localPosition(), {-4, 2, 3}));
+
+  ASSERT_TRUE(c.node().SetParent(&b.node(), false));
+  EXPECT_TRUE(Near(c.node().localPosition(), {-4, 2, 3}));
+  EXPECT_EQ(a.node().childCount(), 0);
+  EXPECT_EQ(b.node().GetChild(0), &c.node());
+
+  // A node can never become its own ancestor.
+  EXPECT_FALSE(b.node().SetParent(&c.node()));
+  EXPECT_FALSE(c.node().SetParent(&c.node()));
+  EXPECT_EQ(c.node().parent(), &b.node());
+}
+
+TEST(SceneNode, ChildrenAreOrderedAndFoundByNameIndexOrPath) {
+  engine::testing::HeadlessWorld w;
+  auto& root = w.Create("Root");
+  auto& first = w.Create("First", &root);
+  auto& second = w.Create("Second", &root);
+  auto& deep = w.Create("Deep", &second);
+
+  EXPECT_EQ(root.GetChild(0), &first);
+  EXPECT_EQ(root.GetChild(1), &second);
+  EXPECT_EQ(root.GetChild(2), nullptr);
+  EXPECT_EQ(root.GetChild(-1), nullptr);
+  EXPECT_EQ(root.FindChild("Second"), &second);
+  EXPECT_EQ(root.FindChild("Second/Deep"), &deep);
+  EXPECT_EQ(root.FindChild("Deep"), nullptr);  // only direct children by plain name
+  EXPECT_EQ(root.FindChild("Second/Nope"), nullptr);
+
+  second.node().SetSiblingIndex(0);
+  EXPECT_EQ(root.GetChild(0), &second);
+  EXPECT_EQ(first.node().GetSiblingIndex(), 1);
+}
+
+TEST(SceneNode, LookAtAndLookRotationFaceTheTarget) {
+  engine::testing::HeadlessWorld w;
+  auto& o = w.Create();
+  o.node().position({1, 0, 1});
+  o.node().LookAt({1, 0, 5});
+  EXPECT_TRUE(Near(o.node().forward(), {0, 0, 1}));
+  o.node().LookAt({-3, 0, 1});
+  EXPECT_TRUE(Near(o.node().forward(), {-1, 0, 0}));
+  EXPECT_TRUE(Near(o.node().right(), {0, 0, 1}));
+
+  // Straight up is still a proper rotation.
+  auto q = engine::LookRotation({0, 1, 0});
+  EXPECT_TRUE(Near(q * engine::kForward, {0, 1, 0}));
+  EXPECT_NEAR(glm::length(q), 1.0f, 1e-5f);
+}
+
+TEST(SceneNode, EulerAnglesRoundTrip) {
+  const Vec3 cases[] = {{0, 0, 0}, {30, 0, 0}, {0, 45, 0}, {0, 0, 60}, {10, 20, 30}, {80, 270, 5}};
+  for (Vec3 e : cases) {
+    const auto q = engine::FromEulerDegrees(e);
+    const auto back = engine::FromEulerDegrees(engine::ToEulerDegrees(q));
+    EXPECT_NEAR(std::abs(glm::dot(q, back)), 1.0f, 1e-4f) << e.x << "," << e.y << "," << e.z;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/event.h"
+#include "engine/core/frame_order.h"
+#include "engine/testing/headless_world.h"
+#include "recorder.h"
+
+namespace {
+
+using coretest::Journal;
+using coretest::Only;
+
+TEST(Time, ClocksAdvanceByTheFixedStepAndScaleOnlyScaledTime) {
+  engine::testing::HeadlessWorld w(1, 0.05);
+  auto& t = w.world().time();
+  w.StepFrames(4);
+  EXPECT_NEAR(t.time(), 0.2, 1e-9);
+  EXPECT_FLOAT_EQ(t.deltaTime(), 0.05f);
+  t.timeScale(0.5f);
+  w.StepFrames(2);
+  EXPECT_NEAR(t.time(), 0.25, 1e-9);
+  EXPECT_FLOAT_EQ(t.deltaTime(), 0.025f);
+  EXPECT_FLOAT_EQ(t.unscaledDeltaTime(), 0.05f);
+  t.timeScale(0.0f);
+  w.StepFrames(2);
+  EXPECT_NEAR(t.time(), 0.25, 1e-9);
+  EXPECT_EQ(t.deltaTime(), 0.0f);
+  EXPECT_NEAR(t.unscaledTime(), 0.4, 1e-9);
+  EXPECT_NEAR(t.realtimeSinceStartup(), 0.4, 1e-9);
+  t.timeScale(-3.0f);
+  EXPECT_EQ(t.timeScale(), 0.0f);
+  EXPECT_EQ(t.frameCount(), 8u);
+}
+
+TEST(Time, StepSecondsCountsUnscaledTimeSoAFrozenWorldStillEnds) {
+  engine::testing::HeadlessWorld w(1, 0.1);
+  w.world().time().timeScale(0.0f);
+  w.StepSeconds(1.0);
+  EXPECT_EQ(w.frame(), 10u);
+}
+
+TEST(FrameOrder, StagesRunInTheDocumentedOrder) {
+  Journal j;
+  engine::testing::HeadlessWorld w;
+  for (engine::FrameStage stage : engine::kFrameOrder)
+    w.world().AddStageHook(stage, [&j, stage] { j.push_back(std::string(engine::FrameStageName(stage))); });
+  auto& r = w.Create().AddComponent<coretest::Recorder>(j, "c");
+  (void)r;
+  j.clear();
+  w.StepFrames(1);
+  EXPECT_EQ(j, (Journal{"Input", "c:start", "Start", "c:update", "Update", "Routines", "Physics", "Draw",
+                        "EndOfFrame", "Destruction", "SceneOperations"}));
+}
+
+TEST(FrameOrder, AHookMayRemoveItselfWhileHooksRun) {
+  engine::testing::HeadlessWorld w;
+  int calls = 0;
+  engine::World::HookId id = 0;
+  id = w.world().AddStageHook(engine::FrameStage::Draw, [&] {
+    ++calls;
+    w.world().RemoveStageHook(id);
+  });
+  w.StepFrames(3);
+  EXPECT_EQ(calls, 1);
+}
+
+struct Listener : engine::Component {};
+
+TEST(Event, RaisesInSubscriptionOrderAndSurvivesChangesDuringARaise) {
+  engine::Event<int> event;
+  Journal j;
+  int a = 0, b = 0, c = 0;
+  event.Subscribe(&a, [&](int v) {
+    j.push_back("a" + std::to_string(v));
+    event.Unsubscribe(&b);                                          // not yet reached: skipped
+    event.Subscribe(&c, [&](int x) { j.push_back("c" + std::to_string(x)); });  // next raise
+  });
+  event.Subscribe(&b, [&](int v) { j.push_back("b" + std::to_string(v)); });
+  event.Raise(1);
+  EXPECT_EQ(j, Journal{"a1"});
+  event.Unsubscribe(&a);
+  event.Raise(2);
+  EXPECT_EQ(j, (Journal{"a1", "c2"}));
+  EXPECT_EQ(event.subscriberCount(), 1u);
+}
+
+TEST(Event, DestroyedReceiversAreSkipped) {
+  engine::testing::HeadlessWorld w;
+  engine::Event<> event;
+  auto& o = w.Create();
+  auto& listener = o.AddComponent<Listener>();
+  int calls = 0;
+  event.Subscribe(&listener, [&] { ++calls; });
+  event.Raise();
+  w.world().DestroyImmediate(o);
+  event.Raise();
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(event.subscriberCount(), 0u);
+}
+
+struct PointerSink : engine::Component {
+  Journal* j = nullptr;
+  void OnCreate() override {
+    OnMessage("OnPointerPress", [this](const engine::MessageValue& v) {
+      j->push_back("press " + std::to_string(std::get<bool>(v)));
+    });
+    OnMessage("OnPointerPosition", [this](const engine::MessageValue& v) {
+      j->push_back("position " + std::to_string(static_cast<int>(std::get<engine::Vec2>(v).x)));
+    });
+  }
+};
+
+TEST(Message, ReachesEveryHandlerOfThatNameOnTheObject) {
+  Journal j;
+  engine::testing::HeadlessWorld w;
+  auto& o = w.Create();
+  o.AddComponent<PointerSink>().j = &j;
+  o.AddComponent<PointerSink>().j = &j;
+  w.Create().AddComponent<PointerSink>().j = &j;  // another object hears nothing
+  o.SendMessage("OnPointerPress", true);
+  o.SendMessage("OnPointerPosition", engine::Vec2(12.0f, 3.0f));
+  o.SendMessage("Unknown", 1);
+  EXPECT_EQ(j, (Journal{"press 1", "press 1", "position 12", "position 12"}));
+}
+
+}  // namespace
