@@ -1,0 +1,55 @@
+// The cost of the engine core's frame: many updating components, many
+// waiting routines.
+
+#include <benchmark/benchmark.h>
+
+#include "engine/core/world.h"
+
+namespace {
+
+struct Spinner : engine::Component {
+  float angle = 0.0f;
+  void OnUpdate() override { angle += world().time().deltaTime(); }
+};
+
+struct Waiter : engine::Component {};
+
+engine::Routine WaitForever() {
+  for (;;) co_await engine::Seconds{1000.0f};
+}
+
+void BM_FrameWithUpdatingComponents(benchmark::State& state) {
+  engine::World world;
+  world.CreateScene("Bench");
+  const int components = static_cast<int>(state.range(0));
+  const int routines = static_cast<int>(state.range(1));
+  for (int i = 0; i < components; ++i) world.CreateObject("Spinner").AddComponent<Spinner>();
+  for (int i = 0; i < routines; ++i) {
+    auto& waiter = world.CreateObject("Waiter").AddComponent<Waiter>();
+    waiter.StartRoutine(WaitForever());
+  }
+  world.Step();
+  for (auto _ : state) world.Step();
+  state.SetItemsProcessed(state.iterations() * components);
+}
+BENCHMARK(BM_FrameWithUpdatingComponents)->Args({10000, 1000})->Unit(benchmark::kMicrosecond);
+
+void BM_CreateAndDestroyObjects(benchmark::State& state) {
+  engine::World world;
+  world.CreateScene("Bench");
+  for (auto _ : state) {
+    {
+      engine::World::CreationBatch batch(world);
+      for (int i = 0; i < 1000; ++i) {
+        auto& o = world.CreateObject("Enemy");
+        o.AddComponent<Spinner>();
+        world.CreateObject("Child", &o).AddComponent<Waiter>();
+      }
+    }
+    for (engine::SceneObject* root : world.activeScene()->rootObjects()) world.Destroy(*root);
+    world.Step();
+  }
+}
+BENCHMARK(BM_CreateAndDestroyObjects)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,206 @@
+#include "engine/render/texture.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace engine {
+
+namespace {
+
+constexpr int kEtc2BlockSide = 4;
+constexpr std::size_t kEtc2RgbaBlockBytes = 16;
+
+int ClampSize(int size) { return std::clamp(size, 0, Texture2D::kMaxSize); }
+
+std::size_t BytesPerPixel(TextureFormat format) { return format == TextureFormat::RGB24 ? 3 : 4; }
+
+}  // namespace
+
+std::string_view TextureFormatName(TextureFormat format) {
+  switch (format) {
+    case TextureFormat::RGBA32:
+      return "RGBA32";
+    case TextureFormat::ARGB32:
+      return "ARGB32";
+    case TextureFormat::RGB24:
+      return "RGB24";
+    case TextureFormat::ETC2_RGBA8:
+      return "ETC2_RGBA8";
+  }
+  return "Unknown";
+}
+
+bool IsCompressedFormat(TextureFormat format) { return format == TextureFormat::ETC2_RGBA8; }
+
+std::size_t RawTextureDataSize(TextureFormat format, int width, int height) {
+  const auto w = static_cast<std::size_t>(ClampSize(width));
+  const auto h = static_cast<std::size_t>(ClampSize(height));
+  if (IsCompressedFormat(format)) {
+    const std::size_t side = kEtc2BlockSide;
+    return ((w + side - 1) / side) * ((h + side - 1) / side) * kEtc2RgbaBlockBytes;
+  }
+  return w * h * BytesPerPixel(format);
+}
+
+Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain) {
+  Reinitialize(width, height, format, mipChain);
+}
+
+int Texture2D::mipmapCount() const {
+  if (!mipChain_) {
+    return 1;
+  }
+  const auto largest = static_cast<unsigned>(std::max({width_, height_, 1}));
+  return std::bit_width(largest);
+}
+
+bool Texture2D::HasPixelAccess() const {
+  return readable_ && !IsCompressedFormat(format_) && !pixels_.empty();
+}
+
+std::size_t Texture2D::IndexOf(int x, int y) const {
+  const int cx = std::clamp(x, 0, width_ - 1);
+  const int cy = std::clamp(y, 0, height_ - 1);
+  return static_cast<std::size_t>(cx) +
+         static_cast<std::size_t>(width_) * static_cast<std::size_t>(cy);
+}
+
+Color32 Texture2D::Stored(Color32 colour) const {
+  if (format_ == TextureFormat::RGB24) {
+    colour.a = 255;
+  }
+  return colour;
+}
+
+Color32 Texture2D::GetPixel(int x, int y) const {
+  if (!HasPixelAccess()) {
+    return {};
+  }
+  return pixels_[IndexOf(x, y)];
+}
+
+glm::vec4 Texture2D::GetPixelColor(int x, int y) const { return ToColor(GetPixel(x, y)); }
+
+bool Texture2D::SetPixel(int x, int y, Color32 colour) {
+  if (!HasPixelAccess()) {
+    return false;
+  }
+  pixels_[IndexOf(x, y)] = Stored(colour);
+  return true;
+}
+
+bool Texture2D::SetPixel(int x, int y, const glm::vec4& colour) {
+  return SetPixel(x, y, ToColor32(colour));
+}
+
+std::span<const Color32> Texture2D::GetPixels() const {
+  if (!HasPixelAccess()) {
+    return {};
+  }
+  return pixels_;
+}
+
+bool Texture2D::SetPixels(std::span<const Color32> pixels) {
+  if (!readable_ || IsCompressedFormat(format_) || pixels.size() != pixels_.size()) {
+    return false;
+  }
+  std::transform(pixels.begin(), pixels.end(), pixels_.begin(),
+                 [this](Color32 colour) { return Stored(colour); });
+  return true;
+}
+
+void Texture2D::Reinitialize(int width, int height) {
+  Reinitialize(width, height, format_, mipChain_);
+}
+
+void Texture2D::Reinitialize(int width, int height, TextureFormat format, bool mipChain) {
+  width_ = ClampSize(width);
+  height_ = ClampSize(height);
+  format_ = format;
+  mipChain_ = mipChain;
+  readable_ = true;
+  pixels_.clear();
+  blocks_.clear();
+  if (IsCompressedFormat(format_)) {
+    blocks_.assign(RawTextureDataSize(format_, width_, height_), 0);
+    pixels_.shrink_to_fit();
+  } else {
+    pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_),
+                   Stored(Color32{}));
+    blocks_.shrink_to_fit();
+  }
+}
+
+std::vector<std::uint8_t> Texture2D::GetRawTextureData() const {
+  if (!readable_) {
+    return {};
+  }
+  if (IsCompressedFormat(format_)) {
+    return blocks_;
+  }
+  std::vector<std::uint8_t> data;
+  data.reserve(RawTextureDataSize(format_, width_, height_));
+  for (const Color32& p : pixels_) {
+    switch (format_) {
+      case TextureFormat::ARGB32:
+        data.insert(data.end(), {p.a, p.r, p.g, p.b});
+        break;
+      case TextureFormat::RGB24:
+        data.insert(data.end(), {p.r, p.g, p.b});
+        break;
+      default:
+        data.insert(data.end(), {p.r, p.g, p.b, p.a});
+        break;
+    }
+  }
+  return data;
+}
+
+bool Texture2D::LoadRawTextureData(std::span<const std::uint8_t> data) {
+  if (!readable_ || data.size() != RawTextureDataSize(format_, width_, height_)) {
+    return false;
+  }
+  if (IsCompressedFormat(format_)) {
+    blocks_.assign(data.begin(), data.end());
+    return true;
+  }
+  const std::size_t stride = BytesPerPixel(format_);
+  for (std::size_t i = 0; i < pixels_.size(); ++i) {
+    const std::uint8_t* q = data.data() + i * stride;
+    switch (format_) {
+      case TextureFormat::ARGB32:
+        pixels_[i] = {q[1], q[2], q[3], q[0]};
+        break;
+      case TextureFormat::RGB24:
+        pixels_[i] = {q[0], q[1], q[2], 255};
+        break;
+      default:
+        pixels_[i] = {q[0], q[1], q[2], q[3]};
+        break;
+    }
+  }
+  return true;
+}
+
+void Texture2D::Apply(bool makeNoLongerReadable) {
+  ++revision_;
+  if (makeNoLongerReadable) {
+    readable_ = false;
+  }
+}
+
+std::span<const std::byte> Texture2D::UploadData() const {
+  if (IsCompressedFormat(format_)) {
+    return std::as_bytes(std::span<const std::uint8_t>(blocks_));
+  }
+  return std::as_bytes(std::span<const Color32>(pixels_));
+}
+
+void Texture2D::ReleaseCpuCopy() {
+  if (!readable_) {
+    pixels_ = {};
+    blocks_ = {};
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,119 @@
+#pragma once
+// A 2D texture as the CPU sees it: a pixel image plus the format it is meant to have on the
+// GPU. The renderer uploads it when its revision changes; nothing here talks to the GPU.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <glm/vec4.hpp>
+
+#include "engine/render/color32.h"
+
+namespace engine {
+
+enum class TextureFormat {
+  RGBA32,      // 8-bit red, green, blue, alpha
+  ARGB32,      // 8-bit alpha, red, green, blue
+  RGB24,       // 8-bit red, green, blue; no alpha channel, which reads as opaque
+  ETC2_RGBA8,  // ETC2 colour with EAC alpha: 16 bytes per 4x4 block
+};
+
+// The format's name as text: "RGBA32", "ARGB32", "RGB24", "ETC2_RGBA8".
+std::string_view TextureFormatName(TextureFormat format);
+
+// Block-compressed formats keep their data as blocks and have no per-pixel access.
+bool IsCompressedFormat(TextureFormat format);
+
+// Bytes of raw data a width x height texture of this format holds (see GetRawTextureData).
+std::size_t RawTextureDataSize(TextureFormat format, int width, int height);
+
+// Pixel (x, y) sits at index x + width * y, with row 0 at the bottom of the image, matching
+// screen space whose origin is bottom-left. Image files store the top row first; the codecs
+// flip rows on the way in and out.
+//
+// Out-of-range coordinates are clamped to the nearest edge pixel, as a clamped texture sample
+// would be, for reads and writes alike. Operations that cannot apply (a texture with no pixels,
+// a compressed texture, a texture made non-readable by Apply) read transparent black and refuse
+// writes by returning false; none of them is undefined.
+class Texture2D {
+public:
+  // The largest side a texture may have; larger requests are clamped to it, negative ones to 0.
+  static constexpr int kMaxSize = 16384;
+
+  Texture2D() = default;
+  Texture2D(int width, int height, TextureFormat format = TextureFormat::RGBA32,
+            bool mipChain = true);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  TextureFormat format() const { return format_; }
+  bool mipChain() const { return mipChain_; }
+  // 1 without a mip chain, otherwise one level per halving of the larger side down to 1.
+  int mipmapCount() const;
+
+  const std::string& name() const { return name_; }
+  void name(std::string value) { name_ = std::move(value); }
+
+  // True while the CPU copy of the texture's data is kept (see Apply).
+  bool isReadable() const { return readable_; }
+
+  Color32 GetPixel(int x, int y) const;
+  glm::vec4 GetPixelColor(int x, int y) const;
+  // An RGB24 texture stores alpha as 255 whatever the colour's alpha.
+  bool SetPixel(int x, int y, Color32 colour);
+  // Channels are clamped to [0, 1] and rounded to bytes.
+  bool SetPixel(int x, int y, const glm::vec4& colour);
+
+  // All pixels, bottom row first; empty when the texture has no pixel access.
+  std::span<const Color32> GetPixels() const;
+  // Replaces every pixel; refused (nothing changes) unless the span holds width * height pixels.
+  bool SetPixels(std::span<const Color32> pixels);
+
+  // Gives the texture a new size (and format), every pixel transparent black (opaque black for
+  // RGB24), readable again. The name and revision are kept; call Apply to upload.
+  void Reinitialize(int width, int height);
+  void Reinitialize(int width, int height, TextureFormat format, bool mipChain);
+
+  // The data in the format's own byte layout: 4 bytes per pixel in r, g, b, a order for RGBA32
+  // and a, r, g, b for ARGB32; 3 bytes r, g, b for RGB24; the compressed blocks for ETC2_RGBA8
+  // (zeroed until loaded). Rows bottom first. Empty once the texture is no longer readable.
+  std::vector<std::uint8_t> GetRawTextureData() const;
+  // The reverse of GetRawTextureData; refused unless the size is exactly RawTextureDataSize.
+  bool LoadRawTextureData(std::span<const std::uint8_t> data);
+
+  // Marks the current contents as the ones to upload: the revision goes up by one. With
+  // makeNoLongerReadable pixel access ends at once; the data stays for the coming upload.
+  void Apply(bool makeNoLongerReadable = false);
+  // 0 until the first Apply; a backend uploads when this differs from what it uploaded last.
+  std::uint64_t revision() const { return revision_; }
+
+  // For GPU backends, readable or not: uncompressed formats as RGBA bytes, 4 per pixel, bottom
+  // row first (the format tag says how to upload them); ETC2_RGBA8 as its blocks.
+  std::span<const std::byte> UploadData() const;
+  // A backend calls this after uploading a non-readable texture, whose CPU copy nobody can read
+  // any more; readable textures keep their data.
+  void ReleaseCpuCopy();
+
+private:
+  bool HasPixelAccess() const;
+  std::size_t IndexOf(int x, int y) const;
+  Color32 Stored(Color32 colour) const;
+
+  int width_ = 0;
+  int height_ = 0;
+  TextureFormat format_ = TextureFormat::RGBA32;
+  bool mipChain_ = true;
+  bool readable_ = true;
+  std::string name_;
+  std::vector<Color32> pixels_;
+  // The block data of a compressed format; uncompressed formats keep pixels_ instead.
+  std::vector<std::uint8_t> blocks_;
+  std::uint64_t revision_ = 0;
+};
+
+}  // namespace engine
