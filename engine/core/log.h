@@ -1,6 +1,6 @@
 #pragma once
-// The engine's log: three levels, any number of sinks. Everything runs on the
-// main thread, so the log is a process-wide list of sinks without locking.
+// The engine's log: three levels, any number of process-wide sinks. Sinks
+// may be added or removed from inside a sink while a message is written.
 
 #include <memory>
 #include <string>

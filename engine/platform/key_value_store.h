@@ -1,0 +1,41 @@
+#pragma once
+// A persistent store of 32-bit integers and texts under text keys. Reads of an
+// absent key, or of a key that holds the other kind of value, give the
+// default. Changes are kept until Flush() writes them to storage.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace engine {
+
+static_assert(sizeof(int) == sizeof(std::int32_t), "stored integers are 32-bit ints");
+
+using KeyValue = std::variant<std::int32_t, std::string>;
+
+class KeyValueStore {
+public:
+  virtual ~KeyValueStore() = default;
+
+  int GetInt(std::string_view key, int defaultValue = 0) const;
+  void SetInt(std::string_view key, int value);
+  std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+  void SetString(std::string_view key, std::string_view value);
+  // True for a key of either kind.
+  bool HasKey(std::string_view key) const;
+  void DeleteKey(std::string_view key);
+  void DeleteAll();
+
+  // Writes every change since the last successful flush. On failure it logs an
+  // error, returns false and keeps the changes for the next flush.
+  virtual bool Flush() = 0;
+
+protected:
+  virtual const KeyValue* Find(std::string_view key) const = 0;
+  virtual void Put(std::string_view key, KeyValue value) = 0;
+  virtual void Erase(std::string_view key) = 0;
+  virtual void EraseAll() = 0;
+};
+
+}  // namespace engine
