@@ -2,6 +2,11 @@
 
 function(slicefield_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  # GCC 12 reports std::string concatenation inlined at -O2/-O3 as an
+  # overlapping memcpy (GCC bug 105329), a false positive in the library.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(SLICEFIELD_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
