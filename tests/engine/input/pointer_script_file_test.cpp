@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/input/pointer_script_file.h"
+
+namespace {
+
+using engine::PointerActionType;
+using engine::PointerDevice;
+using engine::TimedPointerEvent;
+
+engine::PointerScript Parse(const std::string& text) {
+  std::istringstream in(text);
+  return engine::ParsePointerScript(in, "in.jsonl");
+}
+
+TEST(PointerScriptFile, ReadsEveryKindOfLine) {
+  const auto script = Parse(
+      "{\"t\": 0, \"type\": \"move\", \"x\": 10, \"y\": 20.5}\n"
+      "\n"
+      "{\"t\": 0.25, \"type\": \"press\", \"x\": -3, \"y\": 4, \"device\": \"mouse\", \"button\": 3}\r\n"
+      "{\"type\": \"release\", \"y\": 4, \"x\": 5, \"t\": 0.25, \"device\": \"touch\"}");
+  ASSERT_TRUE(script.ok()) << script.error;
+  const std::vector<TimedPointerEvent> expected = {
+      {0.0, {PointerActionType::Move, {10.0f, 20.5f}, PointerDevice::Script, 0}},
+      {0.25, {PointerActionType::Press, {-3.0f, 4.0f}, PointerDevice::Mouse, 3}},
+      {0.25, {PointerActionType::Release, {5.0f, 4.0f}, PointerDevice::Touch, 0}},
+  };
+  EXPECT_EQ(script.events, expected);
+}
+
+TEST(PointerScriptFile, FormattedLinesReadBackToTheSameEvents) {
+  const std::vector<TimedPointerEvent> events = {
+      {1.0 / 60.0, {PointerActionType::Move, {0.1f, 719.9f}, PointerDevice::Script, 0}},
+      {0.7000000000000001, {PointerActionType::Press, {1e-3f, 12345.678f}, PointerDevice::Mouse, 1}},
+      {2.5, {PointerActionType::Release, {-0.5f, 3.0f}, PointerDevice::Touch, 0}},
+  };
+  std::string text;
+  for (const auto& e : events) text += engine::FormatPointerScriptLine(e) + "\n";
+  EXPECT_EQ(engine::FormatPointerScriptLine(events[2]),
+            R"({"t": 2.5, "type": "release", "x": -0.5, "y": 3, "device": "touch"})");
+  const auto script = Parse(text);
+  ASSERT_TRUE(script.ok()) << script.error;
+  EXPECT_EQ(script.events, events);
+}
+
+TEST(PointerScriptFile, RefusesABadLineNamingFileAndLine) {
+  const std::string good = R"({"t": 1, "type": "move", "x": 1, "y": 2})";
+  struct Case {
+    std::string line;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {"{\"t\": 1, \"type\": \"move\"", "in.jsonl:2: not valid JSON"},
+      {"garbage \x01\xff", "in.jsonl:2: not valid JSON"},
+      {"[1, 2, 3]", "in.jsonl:2: expected a JSON object"},
+      {R"({"type": "move", "x": 1, "y": 2})", "in.jsonl:2: missing \"t\""},
+      {R"({"t": "1", "type": "move", "x": 1, "y": 2})", "in.jsonl:2: \"t\" must be a number"},
+      {R"({"t": 1e999, "type": "move", "x": 1, "y": 2})", "in.jsonl:2: not valid JSON"},
+      {R"({"t": 1, "type": "move", "x": -1e300, "y": 2})", "in.jsonl:2: \"x\" is out of range"},
+      {R"({"t": -1, "type": "move", "x": 1, "y": 2})", "in.jsonl:2: \"t\" must not be negative"},
+      {R"({"t": 0.5, "type": "move", "x": 1, "y": 2})", "in.jsonl:2: \"t\" 0.5 is earlier than the line before (1)"},
+      {R"({"t": 1, "x": 1, "y": 2})", "in.jsonl:2: missing \"type\""},
+      {R"({"t": 1, "type": "tap", "x": 1, "y": 2})", "in.jsonl:2: \"type\" must be \"move\", \"press\" or \"release\""},
+      {R"({"t": 1, "type": 2, "x": 1, "y": 2})", "in.jsonl:2: \"type\" must be \"move\", \"press\" or \"release\""},
+      {R"({"t": 1, "type": "move", "y": 2})", "in.jsonl:2: missing \"x\""},
+      {R"({"t": 1, "type": "move", "x": 1, "y": null})", "in.jsonl:2: \"y\" must be a number"},
+      {R"({"t": 1, "type": "move", "x": 1, "y": 2, "z": 3})", "in.jsonl:2: unknown key \"z\""},
+      {R"({"t": 1, "type": "move", "x": 1, "y": 2, "device": "pen"})",
+       "in.jsonl:2: \"device\" must be \"mouse\", \"touch\" or \"script\""},
+      {R"({"t": 1, "type": "press", "x": 1, "y": 2, "button": 1.5})",
+       "in.jsonl:2: \"button\" must be a whole number from 0 to 255"},
+      {R"({"t": 1, "type": "press", "x": 1, "y": 2, "button": -1})",
+       "in.jsonl:2: \"button\" must be a whole number from 0 to 255"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const auto script = Parse(good + "\n" + c.line + "\n" + good + "\n");
+    EXPECT_FALSE(script.ok());
+    EXPECT_EQ(script.error, c.error);
+    EXPECT_TRUE(script.events.empty());
+  }
+}
+
+TEST(PointerScriptFile, ReadsFilesAndRefusesOnesThatCannotBeRead) {
+  const auto dir = std::filesystem::temp_directory_path() / "slicefield_pointer_script_test";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const auto good = dir / "good.jsonl";
+  std::ofstream(good) << R"({"t": 0.5, "type": "press", "x": 1, "y": 2})" << "\n";
+  const auto bad = dir / "bad.jsonl";
+  std::ofstream(bad) << R"({"t": 0.5, "type": "press", "x": 1, "y": 2})" << "\n" << "\n" << "oops\n";
+
+  const auto read = engine::ReadPointerScriptFile(good);
+  ASSERT_TRUE(read.ok()) << read.error;
+  EXPECT_EQ(read.events.size(), 1u);
+  EXPECT_EQ(engine::ReadPointerScriptFile(bad).error, bad.string() + ":3: not valid JSON");
+  EXPECT_EQ(engine::ReadPointerScriptFile(dir / "missing.jsonl").error,
+            (dir / "missing.jsonl").string() + ": cannot be opened");
+  EXPECT_EQ(engine::ReadPointerScriptFile(dir).error, dir.string() + ": is a folder, not an input file");
+  std::ofstream(dir / "empty.jsonl").close();
+  const auto empty = engine::ReadPointerScriptFile(dir / "empty.jsonl");
+  EXPECT_TRUE(empty.ok()) << empty.error;
+  EXPECT_TRUE(empty.events.empty());
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
