@@ -1,0 +1,14 @@
+#include <iostream>
+
+#include "app/options.h"
+#include "app/runner.h"
+
+int main(int argc, char** argv) {
+  slicefield::AppOptions options;
+  switch (slicefield::ParseArguments(argc, argv, options, std::cout, std::cerr)) {
+    case slicefield::ParseOutcome::ExitSuccess: return 0;
+    case slicefield::ParseOutcome::ExitFailure: return slicefield::kUsageError;
+    case slicefield::ParseOutcome::Run: break;
+  }
+  return slicefield::RunGame(options, std::cerr);
+}

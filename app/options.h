@@ -1,0 +1,33 @@
+#pragma once
+// The command line of `slicefield`.
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace slicefield {
+
+struct AppOptions {
+  bool headless = false;
+  std::optional<int> frames;
+  std::optional<double> seconds;  // of unscaled time, so a paused game still ends
+  std::uint64_t seed = 0;
+  std::string saveDir;
+  std::string contentDir;
+  std::string scene;  // boot into this scene instead of the boot scene
+  bool logJson = false;
+  bool editor = false;
+  bool mobile = false;
+};
+
+enum class ParseOutcome { Run, ExitSuccess, ExitFailure };
+
+// Exit status for refused flags or values.
+inline constexpr int kUsageError = 2;
+
+// Parses argv into `options`. Help and version go to `out`; refusals to `err`.
+ParseOutcome ParseArguments(int argc, const char* const* argv, AppOptions& options, std::ostream& out,
+                            std::ostream& err);
+
+}  // namespace slicefield

@@ -1,0 +1,31 @@
+#pragma once
+// Paces frames to a target frame rate. After each frame the run loop asks how long to sleep;
+// frame boundaries are kept on a fixed schedule, so time lost oversleeping one frame is taken
+// back from the next instead of slowing the rate.
+
+#include <optional>
+
+namespace engine {
+
+class FrameLimiter {
+public:
+  // The length of one frame at the target, in seconds; 0 for a target of 0 or below.
+  static double FramePeriod(int targetFrameRate);
+
+  // Seconds to sleep after a frame whose work ran from frameStart to frameEnd (real clock,
+  // seconds). A target of 0 or below leaves the pace to the platform (vsync): no sleep. The
+  // first frame, and the first after the target changes, start the schedule at frameStart. A
+  // frame that overruns its slot by more than a whole period restarts the schedule at its end,
+  // so a stall is not followed by a burst of unpaced frames.
+  double SleepAfterFrame(int targetFrameRate, double frameStart, double frameEnd);
+
+  // Forgets the schedule (after a pause of the run loop, for instance).
+  void Reset() { lastBoundary_.reset(); }
+
+private:
+  // Where the last paced frame's slot ended: the start of the next one.
+  std::optional<double> lastBoundary_;
+  int scheduledTarget_ = 0;
+};
+
+}  // namespace engine
