@@ -1,0 +1,196 @@
+#include "engine/audio/sdl/sdl_audio_backend.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "engine/audio/audio_file_info.h"
+#include "engine/audio/audio_volume.h"
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+constexpr int kInitialMixerChannels = 16;
+constexpr int kMixerChannelGrowth = 8;
+
+// Set while a backend holds the mixer; numbers each opening so a clip knows
+// which device decoded it.
+std::uint64_t g_openDevice = 0;
+std::uint64_t g_lastDevice = 0;
+
+// Samples decoded into the format of the device that loaded them.
+class SdlClipData : public AudioClipData {
+public:
+  SdlClipData(Mix_Chunk* chunk, std::uint64_t device) : chunk_(chunk), device_(device) {}
+  // Safe after the device closed: the mixer then only frees the memory.
+  ~SdlClipData() override { Mix_FreeChunk(chunk_); }
+  SdlClipData(const SdlClipData&) = delete;
+  SdlClipData& operator=(const SdlClipData&) = delete;
+
+  Mix_Chunk* chunk() const { return chunk_; }
+  std::uint64_t device() const { return device_; }
+
+private:
+  Mix_Chunk* chunk_;
+  std::uint64_t device_;
+};
+
+int ToMixerVolume(float volume) { return static_cast<int>(std::lround(ClampVolume(volume) * MIX_MAX_VOLUME)); }
+
+}  // namespace
+
+std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string& error, const SdlAudioOptions& options) {
+  if (g_openDevice != 0) {
+    error = "the audio device is already open";
+    return nullptr;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  if (Mix_OpenAudio(options.frequency, MIX_DEFAULT_FORMAT, options.outputChannels, options.chunkSize) < 0) {
+    error = Mix_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  int frequency = 0;
+  Uint16 format = 0;
+  int channels = 0;
+  Mix_QuerySpec(&frequency, &format, &channels);
+  const int bytesPerFrame = static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8) * channels;
+  g_openDevice = ++g_lastDevice;
+  return std::unique_ptr<SdlAudioBackend>(new SdlAudioBackend(g_openDevice, frequency, channels, bytesPerFrame));
+}
+
+SdlAudioBackend::SdlAudioBackend(std::uint64_t device, int frequency, int outputChannels, int bytesPerFrame)
+    : device_(device), frequency_(frequency), outputChannels_(outputChannels), bytesPerFrame_(bytesPerFrame) {
+  slots_.resize(static_cast<std::size_t>(Mix_AllocateChannels(kInitialMixerChannels)));
+  for (int i = 0; i < mixerChannelCount(); ++i) Mix_Volume(i, MIX_MAX_VOLUME);
+  Mix_MasterVolume(MIX_MAX_VOLUME);
+}
+
+SdlAudioBackend::~SdlAudioBackend() {
+  Mix_HaltChannel(-1);
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  g_openDevice = 0;
+}
+
+std::unique_ptr<AudioClip> SdlAudioBackend::LoadClip(const std::filesystem::path& path) {
+  // The header check keeps this device and the null backend to the same files.
+  std::string error;
+  const auto info = ReadAudioFileInfo(path, error);
+  if (!info) {
+    LogClipLoadFailure(path, error);
+    return nullptr;
+  }
+  Mix_Chunk* chunk = Mix_LoadWAV(path.string().c_str());
+  if (!chunk) {
+    LogClipLoadFailure(path, Mix_GetError());
+    return nullptr;
+  }
+  double length = info->length;
+  if (length <= 0.0 && bytesPerFrame_ > 0 && frequency_ > 0)
+    length = static_cast<double>(chunk->alen) / bytesPerFrame_ / frequency_;
+  return std::make_unique<AudioClip>(AudioClip::NameFromPath(path), static_cast<float>(length),
+                                     std::make_unique<SdlClipData>(chunk, device_));
+}
+
+int SdlAudioBackend::IdleSlot() {
+  for (int i = 0; i < mixerChannelCount(); ++i)
+    if (!slots_[static_cast<std::size_t>(i)].dedicated && Mix_Playing(i) == 0) return i;
+  const int first = mixerChannelCount();
+  const int count = Mix_AllocateChannels(first + kMixerChannelGrowth);
+  slots_.resize(static_cast<std::size_t>(count));
+  for (int i = first; i < count; ++i) Mix_Volume(i, MIX_MAX_VOLUME);
+  return first < count ? first : -1;
+}
+
+AudioChannelId SdlAudioBackend::OpenChannel() {
+  const int slot = IdleSlot();
+  if (slot < 0) return 0;
+  const AudioChannelId id = nextChannel_++;
+  Mix_HaltChannel(slot);
+  slots_[static_cast<std::size_t>(slot)] = {id, true, 1.0f};
+  channels_[id] = {slot, 1.0f};
+  return id;
+}
+
+void SdlAudioBackend::CloseChannel(AudioChannelId channel) {
+  const auto it = channels_.find(channel);
+  if (it == channels_.end()) return;
+  Stop(channel);
+  slots_[static_cast<std::size_t>(it->second.slot)] = {};
+  channels_.erase(it);
+}
+
+void SdlAudioBackend::SetChannelVolume(AudioChannelId channel, float volume) {
+  const auto it = channels_.find(channel);
+  if (it == channels_.end()) return;
+  it->second.volume = ClampVolume(volume);
+  for (int i = 0; i < mixerChannelCount(); ++i) {
+    const Slot& slot = slots_[static_cast<std::size_t>(i)];
+    if (slot.owner == channel) Mix_Volume(i, ToMixerVolume(it->second.volume * slot.scale));
+  }
+}
+
+Mix_Chunk* SdlAudioBackend::ChunkOf(const AudioClip& clip) const {
+  const auto* data = dynamic_cast<const SdlClipData*>(clip.data());
+  if (data && data->device() == device_) return data->chunk();
+  Log::Error(fmt::format("Audio clip '{}' was not loaded by this audio device", clip.name()));
+  return nullptr;
+}
+
+void SdlAudioBackend::StartOn(int slot, const AudioClip& clip, float volume) {
+  Mix_Chunk* chunk = ChunkOf(clip);
+  if (!chunk) return;
+  Mix_Volume(slot, ToMixerVolume(volume));
+  if (Mix_PlayChannel(slot, chunk, 0) < 0)
+    Log::Error(fmt::format("Audio clip '{}' could not be played: {}", clip.name(), Mix_GetError()));
+}
+
+void SdlAudioBackend::Play(AudioChannelId channel, const AudioClip* clip) {
+  const auto it = channels_.find(channel);
+  if (it == channels_.end()) return;
+  Mix_HaltChannel(it->second.slot);
+  if (clip) StartOn(it->second.slot, *clip, it->second.volume);
+}
+
+void SdlAudioBackend::PlayOneShot(AudioChannelId channel, const AudioClip& clip, float volumeScale) {
+  const auto it = channels_.find(channel);
+  if (it == channels_.end()) return;
+  const int slot = IdleSlot();
+  if (slot < 0) return;
+  const float scale = std::isnan(volumeScale) || volumeScale < 0.0f ? 0.0f : volumeScale;
+  slots_[static_cast<std::size_t>(slot)] = {channel, false, scale};
+  StartOn(slot, clip, it->second.volume * scale);
+}
+
+void SdlAudioBackend::Stop(AudioChannelId channel) {
+  for (int i = 0; i < mixerChannelCount(); ++i) {
+    Slot& slot = slots_[static_cast<std::size_t>(i)];
+    if (slot.owner != channel) continue;
+    Mix_HaltChannel(i);
+    if (!slot.dedicated) slot = {};
+  }
+}
+
+bool SdlAudioBackend::IsPlaying(AudioChannelId channel) const {
+  const auto it = channels_.find(channel);
+  return it != channels_.end() && Mix_Playing(it->second.slot) != 0;
+}
+
+int SdlAudioBackend::oneShotsPlaying() const {
+  int count = 0;
+  for (int i = 0; i < mixerChannelCount(); ++i)
+    if (!slots_[static_cast<std::size_t>(i)].dedicated && Mix_Playing(i) != 0) ++count;
+  return count;
+}
+
+void SdlAudioBackend::SetMasterVolume(float volume) { Mix_MasterVolume(ToMixerVolume(volume)); }
+
+}  // namespace engine

@@ -1,0 +1,11 @@
+#include "engine/physics/box_collider.h"
+
+namespace engine {
+
+ColliderShape BoxCollider::worldShape() const {
+  ColliderShape shape = PlacedShape(ShapeKind::Box, center);
+  shape.halfExtents = glm::abs(size) * worldScale() * 0.5f;
+  return shape;
+}
+
+}  // namespace engine

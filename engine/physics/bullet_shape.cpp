@@ -1,0 +1,58 @@
+#include "engine/physics/bullet_shape.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+// Bullet rounds a box's edges by its margin; a thin one keeps corners sharp.
+constexpr float kBoxMargin = 0.001f;
+// Far beyond any level; past this single-precision contacts are meaningless.
+constexpr float kLargestCoordinate = 1e8f;
+
+bool Sane(float f) { return std::isfinite(f) && std::abs(f) <= kLargestCoordinate; }
+bool Sane(Vec3 v) { return Sane(v.x) && Sane(v.y) && Sane(v.z); }
+
+}  // namespace
+
+bool IsPlaceable(const ColliderShape& shape) {
+  const Quat& q = shape.rotation;
+  return Sane(shape.center) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) &&
+         std::isfinite(q.w) && Sane(shape.halfExtents) && Sane(shape.radius) && Sane(shape.height);
+}
+
+bool SameGeometry(const ColliderShape& a, const ColliderShape& b) {
+  return a.kind == b.kind && a.halfExtents == b.halfExtents && a.radius == b.radius && a.height == b.height &&
+         a.axis == b.axis;
+}
+
+std::unique_ptr<btCollisionShape> MakeBulletShape(const ColliderShape& shape) {
+  switch (shape.kind) {
+    case ShapeKind::Box: {
+      const btVector3 half = ToBullet(shape.halfExtents);
+      auto box = std::make_unique<btBoxShape>(half);
+      box->setMargin(std::min({kBoxMargin, half.x(), half.y(), half.z()}));
+      return box;
+    }
+    case ShapeKind::Capsule: {
+      // Bullet measures a capsule between the centres of its caps.
+      const float between = std::max(0.0f, shape.height - 2.0f * shape.radius);
+      if (shape.axis == 0) return std::make_unique<btCapsuleShapeX>(shape.radius, between);
+      if (shape.axis == 2) return std::make_unique<btCapsuleShapeZ>(shape.radius, between);
+      return std::make_unique<btCapsuleShape>(shape.radius, between);
+    }
+    case ShapeKind::Sphere: break;
+  }
+  return std::make_unique<btSphereShape>(shape.radius);
+}
+
+btTransform BulletTransform(const ColliderShape& shape) {
+  Quat q = shape.rotation;
+  const float length = glm::length(q);
+  q = length > 1e-6f ? q / length : IdentityRotation();
+  return btTransform(btQuaternion(q.x, q.y, q.z, q.w), ToBullet(shape.center));
+}
+
+}  // namespace engine

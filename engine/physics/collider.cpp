@@ -1,0 +1,29 @@
+#include "engine/physics/collider.h"
+
+#include "engine/core/world.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+
+namespace engine {
+
+ColliderShape Collider::PlacedShape(ShapeKind kind, Vec3 center) const {
+  ColliderShape shape;
+  shape.kind = kind;
+  shape.center = node().TransformPoint(center);
+  shape.rotation = node().rotation();
+  return shape;
+}
+
+Vec3 Collider::worldScale() const { return glm::abs(node().lossyScale()); }
+
+Rigidbody* Collider::attachedRigidbody() const { return object().GetComponentInParent<Rigidbody>(); }
+
+void Collider::OnEnable() {
+  if (auto* physics = world().Service<PhysicsWorld>()) physics->Add(*this);
+}
+
+void Collider::OnDisable() {
+  if (auto* physics = world().Service<PhysicsWorld>()) physics->Remove(*this);
+}
+
+}  // namespace engine

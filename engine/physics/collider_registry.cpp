@@ -1,0 +1,191 @@
+#include "engine/physics/collider_registry.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "engine/core/log.h"
+#include "engine/physics/bullet_shape.h"
+
+namespace engine {
+
+ColliderOrder OrderOf(const Collider& collider) {
+  const auto& components = collider.object().components();
+  std::size_t index = 0;
+  while (index < components.size() && components[index].get() != &collider) ++index;
+  return {collider.object().id(), index};
+}
+
+Collider* ColliderEntry::live() const {
+  Collider* c = collider.get();
+  return c && placed && c->isActiveAndEnabled() ? c : nullptr;
+}
+
+ColliderRegistry::ColliderRegistry()
+    : dispatcher_(&configuration_), broadphase_(&pairCache_), world_(&dispatcher_, &broadphase_, &configuration_) {}
+
+ColliderRegistry::~ColliderRegistry() {
+  // The collision world touches its bodies when it goes, so they leave first.
+  for (auto& [serial, entry] : entries_) Unplace(*entry);
+}
+
+ColliderEntry* ColliderRegistry::EntryOf(const btCollisionObject* body) {
+  return body ? static_cast<ColliderEntry*>(body->getUserPointer()) : nullptr;
+}
+
+void ColliderRegistry::Add(Collider& collider) {
+  if (auto it = serials_.find(&collider); it != serials_.end()) {
+    auto entry = entries_.find(it->second);
+    if (entry != entries_.end() && entry->second->collider.get() == &collider) return;
+    // A collider at the address of one that went without saying so.
+    if (entry != entries_.end()) Erase(entry);
+    serials_.erase(&collider);
+  }
+  auto entry = std::make_unique<ColliderEntry>();
+  entry->collider = Ref<Collider>(collider);
+  entry->key = &collider;
+  entry->serial = nextSerial_++;
+  entry->body = std::make_unique<btCollisionObject>();
+  entry->body->setUserPointer(entry.get());
+  serials_[&collider] = entry->serial;
+  entries_.emplace(entry->serial, std::move(entry));
+}
+
+void ColliderRegistry::Remove(Collider& collider) {
+  auto it = serials_.find(&collider);
+  if (it == serials_.end()) return;
+  auto entry = entries_.find(it->second);
+  if (entry != entries_.end()) Erase(entry);
+}
+
+void ColliderRegistry::Erase(std::map<std::uint64_t, std::unique_ptr<ColliderEntry>>::iterator it) {
+  ColliderEntry& entry = *it->second;
+  Unplace(entry);
+  if (auto key = serials_.find(entry.key); key != serials_.end() && key->second == entry.serial) serials_.erase(key);
+  entries_.erase(it);
+}
+
+void ColliderRegistry::Sync() {
+  hasBounds_ = false;
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    auto next = std::next(it);
+    ColliderEntry& entry = *it->second;
+    Collider* collider = entry.collider.get();
+    if (!collider || !collider->isActiveAndEnabled()) {
+      Erase(it);
+      it = next;
+      continue;
+    }
+    const ColliderShape shape = collider->worldShape();
+    if (!IsPlaceable(shape)) {
+      if (!entry.warnedUnplaceable)
+        Log::Warning(fmt::format("The {} collider of \"{}\" is out of range and takes no part in physics",
+                                 ShapeKindName(shape.kind), collider->object().name()));
+      entry.warnedUnplaceable = true;
+      Unplace(entry);
+    } else {
+      entry.warnedUnplaceable = false;
+      if (!entry.placed || *entry.placed != shape) Place(entry, shape);
+      btVector3 lo, hi;
+      entry.body->getCollisionShape()->getAabb(entry.body->getWorldTransform(), lo, hi);
+      if (!hasBounds_) {
+        boundsMin_ = lo;
+        boundsMax_ = hi;
+        hasBounds_ = true;
+      } else {
+        boundsMin_.setMin(lo);
+        boundsMax_.setMax(hi);
+      }
+    }
+    it = next;
+  }
+}
+
+void ColliderRegistry::Place(ColliderEntry& entry, const ColliderShape& shape) {
+  const bool reshaped = !entry.placed || !SameGeometry(*entry.placed, shape);
+  if (reshaped) {
+    // A body keeps its broadphase proxy's shape type, so a new shape goes in
+    // with a new proxy.
+    Unplace(entry);
+    entry.shape = MakeBulletShape(shape);
+    entry.body->setCollisionShape(entry.shape.get());
+    entry.body->setWorldTransform(BulletTransform(shape));
+    world_.addCollisionObject(entry.body.get());
+  } else {
+    entry.body->setWorldTransform(BulletTransform(shape));
+    world_.updateSingleAabb(entry.body.get());
+  }
+  entry.placed = shape;
+}
+
+void ColliderRegistry::Unplace(ColliderEntry& entry) {
+  if (!entry.placed) return;
+  world_.removeCollisionObject(entry.body.get());
+  entry.placed.reset();
+}
+
+void ColliderRegistry::Maintain() { broadphase_.calculateOverlappingPairs(&dispatcher_); }
+
+std::vector<ColliderEntry*> ColliderRegistry::placedEntries() const {
+  std::vector<ColliderEntry*> out;
+  for (const auto& [serial, entry] : entries_)
+    if (entry->placed) out.push_back(entry.get());
+  return out;
+}
+
+namespace {
+
+class OverlapCollector : public btCollisionWorld::ContactResultCallback {
+public:
+  OverlapCollector(const btCollisionObject& probe, const std::function<bool(const ColliderEntry&)>& accept)
+      : probe_(probe), accept_(accept) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const auto* body = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const ColliderEntry* entry = ColliderRegistry::EntryOf(body);
+    return body != &probe_ && entry && entry->live() && accept_(*entry);
+  }
+
+  btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
+                           const btCollisionObjectWrapper* b, int, int) override {
+    const btCollisionObject* other = a->getCollisionObject() == &probe_ ? b->getCollisionObject()
+                                                                        : a->getCollisionObject();
+    if (point.getDistance() <= kTouchTolerance) {
+      ColliderEntry* entry = ColliderRegistry::EntryOf(other);
+      if (entry && std::find(found.begin(), found.end(), entry) == found.end()) found.push_back(entry);
+    }
+    return 0;
+  }
+
+  std::vector<ColliderEntry*> found;
+
+private:
+  const btCollisionObject& probe_;
+  const std::function<bool(const ColliderEntry&)>& accept_;
+};
+
+}  // namespace
+
+std::vector<ColliderEntry*> ColliderRegistry::Overlaps(btCollisionObject& probe,
+                                                       const std::function<bool(const ColliderEntry&)>& accept) {
+  OverlapCollector collector(probe, accept);
+  world_.contactTest(&probe, collector);
+  std::vector<std::pair<ColliderOrder, ColliderEntry*>> ordered;
+  for (ColliderEntry* entry : collector.found)
+    if (Collider* c = entry->live()) ordered.emplace_back(OrderOf(*c), entry);
+  std::sort(ordered.begin(), ordered.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  std::vector<ColliderEntry*> out;
+  out.reserve(ordered.size());
+  for (auto& [order, entry] : ordered) out.push_back(entry);
+  return out;
+}
+
+float ColliderRegistry::Reach(const btVector3& origin, float maxDistance, float radius) const {
+  if (!hasBounds_) return 0.0f;
+  const btVector3 center = (boundsMin_ + boundsMax_) * 0.5f;
+  const float farthest = (center - origin).length() + (boundsMax_ - center).length() + radius + 1.0f;
+  return std::min(maxDistance, farthest);
+}
+
+}  // namespace engine

@@ -1,0 +1,100 @@
+#pragma once
+// Inside the physics layer only: the Bullet collision world and one entry per
+// registered collider. Game code uses physics_world.h.
+
+#include <btBulletCollisionCommon.h>
+
+#include <compare>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/collider_shape.h"
+
+namespace engine {
+
+// Contacts closer than this count as touching, which absorbs the rounding of
+// the narrow phase.
+inline constexpr float kTouchTolerance = 1e-4f;
+
+// The order colliders are listed in and ties are broken by: creation order of
+// their scene objects, then their place among the object's components.
+struct ColliderOrder {
+  std::uint64_t objectId = 0;
+  std::size_t componentIndex = 0;
+  friend auto operator<=>(const ColliderOrder&, const ColliderOrder&) = default;
+};
+ColliderOrder OrderOf(const Collider& collider);
+
+struct ColliderEntry {
+  Ref<Collider> collider;
+  const Collider* key = nullptr;
+  // Never reused, so a collider switched off and on again is a new entry.
+  std::uint64_t serial = 0;
+  std::unique_ptr<btCollisionObject> body;
+  std::unique_ptr<btCollisionShape> shape;
+  // What the collision world holds; empty while the entry is out of it.
+  std::optional<ColliderShape> placed;
+  bool warnedUnplaceable = false;
+
+  // The collider, when it is alive, enabled, active and in the collision world.
+  Collider* live() const;
+};
+
+class ColliderRegistry {
+public:
+  ColliderRegistry();
+  ~ColliderRegistry();
+  ColliderRegistry(const ColliderRegistry&) = delete;
+  ColliderRegistry& operator=(const ColliderRegistry&) = delete;
+
+  void Add(Collider& collider);
+  void Remove(Collider& collider);
+  // Drops entries whose collider is gone or off, and places every other one
+  // where its node says.
+  void Sync();
+  // Broadphase upkeep, once per frame.
+  void Maintain();
+
+  btCollisionWorld& collisionWorld() { return world_; }
+  static ColliderEntry* EntryOf(const btCollisionObject* body);
+
+  // Entries in the collision world, in registration order.
+  std::vector<ColliderEntry*> placedEntries() const;
+  // Entries overlapping or touching `probe` that `accept` lets through, in
+  // creation order. The probe may be one of the entries' own bodies.
+  std::vector<ColliderEntry*> Overlaps(btCollisionObject& probe,
+                                       const std::function<bool(const ColliderEntry&)>& accept);
+  // How far along a ray from `origin` anything placed can be met by a sphere
+  // of `radius`: maxDistance, shortened to just past the box around every
+  // placed collider. 0 when nothing is placed.
+  float Reach(const btVector3& origin, float maxDistance, float radius) const;
+
+private:
+  void Place(ColliderEntry& entry, const ColliderShape& shape);
+  void Unplace(ColliderEntry& entry);
+  void Erase(std::map<std::uint64_t, std::unique_ptr<ColliderEntry>>::iterator it);
+
+  btDefaultCollisionConfiguration configuration_;
+  btCollisionDispatcher dispatcher_;
+  // Pairs are never read from the broadphase (triggers ask for contacts), so
+  // it keeps none.
+  btNullPairCache pairCache_;
+  btDbvtBroadphase broadphase_;
+  btCollisionWorld world_;
+
+  std::map<std::uint64_t, std::unique_ptr<ColliderEntry>> entries_;
+  std::unordered_map<const Collider*, std::uint64_t> serials_;
+  std::uint64_t nextSerial_ = 1;
+  btVector3 boundsMin_{0, 0, 0};
+  btVector3 boundsMax_{0, 0, 0};
+  bool hasBounds_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#include "engine/physics/physics_world.h"
+
+#include "engine/physics/collider.h"
+#include "engine/physics/collider_registry.h"
+#include "engine/physics/trigger_tracker.h"
+
+namespace engine {
+
+PhysicsWorld::PhysicsWorld(World& world)
+    : world_(&world),
+      registry_(std::make_unique<ColliderRegistry>()),
+      triggers_(std::make_unique<TriggerTracker>()) {
+  world.SetService<PhysicsWorld>(this);
+  hook_ = world.AddStageHook(FrameStage::Physics, [this] { RunPhysicsStage(); });
+  // Colliders switched on before this world existed.
+  for (Collider* collider : world.FindObjectsOfType<Collider>(true))
+    if (collider->isActiveAndEnabled()) Add(*collider);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  world_->RemoveStageHook(hook_);
+  if (world_->Service<PhysicsWorld>() == this) world_->SetService<PhysicsWorld>(nullptr);
+}
+
+void PhysicsWorld::Add(Collider& collider) { registry_->Add(collider); }
+void PhysicsWorld::Remove(Collider& collider) { registry_->Remove(collider); }
+void PhysicsWorld::SyncTransforms() { registry_->Sync(); }
+
+bool PhysicsWorld::HitsTriggers(QueryTriggerInteraction triggers) const {
+  switch (triggers) {
+    case QueryTriggerInteraction::Ignore: return false;
+    case QueryTriggerInteraction::Collide: return true;
+    case QueryTriggerInteraction::UseGlobal: break;
+  }
+  return queriesHitTriggers_;
+}
+
+void PhysicsWorld::RunPhysicsStage() {
+  registry_->Sync();
+  registry_->Maintain();
+  triggers_->Step(*registry_);
+}
+
+}  // namespace engine

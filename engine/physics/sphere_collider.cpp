@@ -1,0 +1,15 @@
+#include "engine/physics/sphere_collider.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+ColliderShape SphereCollider::worldShape() const {
+  ColliderShape shape = PlacedShape(ShapeKind::Sphere, center);
+  const Vec3 s = worldScale();
+  shape.radius = std::abs(radius) * std::max({s.x, s.y, s.z});
+  return shape;
+}
+
+}  // namespace engine

@@ -1,0 +1,289 @@
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL_mixer.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "audio_test_support.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_file_info.h"
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/null/null_audio_backend.h"
+#include "engine/audio/sdl/open_audio_backend.h"
+#include "engine/audio/sdl/sdl_audio_backend.h"
+#include "engine/testing/headless_world.h"
+
+namespace {
+
+using audiotest::ContentAudio;
+using engine::AudioClip;
+using engine::AudioListener;
+using engine::AudioSource;
+using engine::LogLevel;
+using engine::SdlAudioBackend;
+
+const char* const kSounds[] = {"button_click.wav", "enemy_hit.wav",    "enemy_destroyed.wav",
+                               "level_victory.wav", "level_defeat.wav", "level_victory.ogg"};
+
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
+public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    ::setenv(name, value, 1);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      ::setenv(name_.c_str(), old_->c_str(), 1);
+    else
+      ::unsetenv(name_.c_str());
+  }
+
+private:
+  std::string name_;
+  std::optional<std::string> old_;
+};
+
+// Waits for something the audio thread does; false if it has not happened
+// within the deadline.
+bool Eventually(const std::function<bool()>& condition, std::chrono::milliseconds deadline = std::chrono::seconds(3)) {
+  const auto end = std::chrono::steady_clock::now() + deadline;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+// Listens to what the device is given after mixing: the loudest sample of
+// each pass, and how many passes there have been.
+class OutputTap {
+public:
+  OutputTap() { Mix_SetPostMix(&OutputTap::Listen, this); }
+  ~OutputTap() { Mix_SetPostMix(nullptr, nullptr); }
+
+  int passes() const { return passes_.load(); }
+  int peakSince() const { return peak_.load(); }
+  void ResetPeak() { peak_.store(0); }
+  // The loudest sample over `count` whole passes that start after this call.
+  int PeakOverNextPasses(int count) {
+    const int start = passes_.load() + 1;
+    if (!Eventually([&] { return passes_.load() >= start; })) return -1;
+    ResetPeak();
+    if (!Eventually([&] { return passes_.load() >= start + count; })) return -1;
+    return peakSince();
+  }
+
+private:
+  static void Listen(void* self, Uint8* stream, int length) {
+    auto* tap = static_cast<OutputTap*>(self);
+    const auto* samples = reinterpret_cast<const std::int16_t*>(stream);
+    int peak = tap->peak_.load();
+    for (int i = 0; i < length / 2; ++i) peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
+    tap->peak_.store(peak);
+    tap->passes_.fetch_add(1);
+  }
+
+  std::atomic<int> passes_{0};
+  std::atomic<int> peak_{0};
+};
+
+// The real device on SDL's dummy driver, which mixes in real time and
+// discards the result.
+class SdlAudioTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    std::string error;
+    auto backend = SdlAudioBackend::Open(error);
+    ASSERT_NE(backend, nullptr) << error;
+    sdl = backend.get();
+    audio.emplace(hw.world(), std::move(backend));
+  }
+
+  std::unique_ptr<AudioClip> Load(const char* file) {
+    auto clip = AudioClip::Load(ContentAudio(file), *audio);
+    EXPECT_NE(clip, nullptr) << file;
+    return clip;
+  }
+
+  audiotest::MasterVolumeGuard master;
+  ScopedEnv driver{"SDL_AUDIODRIVER", "dummy"};
+  engine::testing::HeadlessWorld hw;
+  std::optional<engine::AudioSystem> audio;
+  SdlAudioBackend* sdl = nullptr;
+  AudioSource& source = hw.Create("Speaker").AddComponent<AudioSource>();
+};
+
+TEST_F(SdlAudioTest, LoadsTheGeneratedWavAndOggSoundsWithNameAndLengthAndPlaysThem) {
+  OutputTap tap;
+  for (const char* file : kSounds) {
+    SCOPED_TRACE(file);
+    auto clip = Load(file);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->name(), std::filesystem::path(file).stem().string());
+    std::string error;
+    EXPECT_NEAR(clip->length(), engine::ReadAudioFileInfo(ContentAudio(file), error)->length, 1e-6);
+    EXPECT_NE(clip->data(), nullptr) << "the device keeps the decoded samples with the clip";
+
+    EXPECT_EQ(tap.PeakOverNextPasses(1), 0) << "silence before playing";
+    source.clip(clip.get());
+    source.Play();
+    EXPECT_TRUE(Eventually([&] { return tap.peakSince() > 1000; })) << "the clip reached the output";
+    source.Stop();
+    EXPECT_FALSE(source.isPlaying());
+  }
+  EXPECT_TRUE(hw.log().records().empty());
+}
+
+TEST_F(SdlAudioTest, RefusesFilesWithTheSameMessageAsTheNullBackend) {
+  EXPECT_EQ(AudioClip::Load("content/audio/nothing.ogg", *audio), nullptr);
+  EXPECT_EQ(AudioClip::Load(std::filesystem::path(SLICEFIELD_SOURCE_DIR) / "CMakeLists.txt", *audio), nullptr);
+  EXPECT_TRUE(hw.log().Contains(LogLevel::Error,
+                                "Audio clip 'content/audio/nothing.ogg' could not be loaded: no such file"));
+  EXPECT_TRUE(hw.log().Contains(LogLevel::Error, "Audio clip '" SLICEFIELD_SOURCE_DIR
+                                                 "/CMakeLists.txt' could not be loaded: not a WAV or OGG file"));
+  EXPECT_EQ(hw.log().records().size(), 2u);
+}
+
+TEST_F(SdlAudioTest, PlayRestartsTheChannelCuttingWhatItPlayedAndPlaysAgainOnceFinished) {
+  auto defeat = Load("level_defeat.wav");
+  auto click = Load("button_click.wav");
+  ASSERT_TRUE(defeat && click);
+
+  // The defeat sound lasts well over a second; the click cuts it at once.
+  const auto started = std::chrono::steady_clock::now();
+  source.clip(defeat.get());
+  source.Play();
+  source.clip(click.get());
+  source.Play();
+  ASSERT_TRUE(Eventually([&] { return !source.isPlaying(); }));
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::duration<double>(defeat->length()))
+      << "the defeat sound went on playing after the restart";
+
+  source.clip(defeat.get());
+  source.Play();
+  EXPECT_TRUE(source.isPlaying()) << "a finished channel plays a clip again";
+}
+
+TEST_F(SdlAudioTest, OneShotsOverlapBeyondTheFirstMixerChannelsAndLeaveTheClipPlaying) {
+  // Long sounds, so none ends while the test counts them.
+  auto fanfare = Load("level_victory.ogg");
+  auto hit = Load("level_defeat.wav");
+  ASSERT_TRUE(fanfare && hit);
+  source.clip(fanfare.get());
+  source.Play();
+  const int initialChannels = sdl->mixerChannelCount();
+  const int shots = initialChannels + 4;
+  for (int i = 0; i < shots; ++i) source.PlayOneShot(hit.get());
+
+  EXPECT_EQ(sdl->oneShotsPlaying(), shots);
+  EXPECT_GT(sdl->mixerChannelCount(), initialChannels);
+  EXPECT_TRUE(source.isPlaying());
+  EXPECT_EQ(source.clip(), fanfare.get());
+
+  source.Play();
+  EXPECT_EQ(sdl->oneShotsPlaying(), shots) << "restarting the clip leaves the one-shots alone";
+  source.Stop();
+  EXPECT_EQ(sdl->oneShotsPlaying(), 0);
+  EXPECT_FALSE(source.isPlaying());
+
+  // The one-shots of two sources do not cut each other either.
+  auto& other = hw.Create("Other").AddComponent<AudioSource>();
+  source.PlayOneShot(hit.get());
+  other.PlayOneShot(hit.get());
+  EXPECT_EQ(sdl->oneShotsPlaying(), 2);
+  hw.world().DestroyImmediate(other.object());
+  EXPECT_EQ(sdl->oneShotsPlaying(), 1) << "a destroyed source's one-shots end with it";
+}
+
+TEST_F(SdlAudioTest, MasterVolumeReachesTheSoundAlreadyPlaying) {
+  auto defeat = Load("level_defeat.wav");
+  ASSERT_TRUE(defeat);
+  OutputTap tap;
+  source.clip(defeat.get());
+  source.Play();
+  const int loud = tap.PeakOverNextPasses(3);
+  ASSERT_GT(loud, 1000);
+
+  AudioListener::volume(0.0f);
+  EXPECT_EQ(tap.PeakOverNextPasses(3), 0);
+  ASSERT_TRUE(source.isPlaying()) << "silenced, not stopped";
+
+  AudioListener::volume(1.0f);
+  EXPECT_GT(tap.PeakOverNextPasses(3), 1000);
+
+  source.volume(0.0f);
+  EXPECT_EQ(tap.PeakOverNextPasses(3), 0) << "the source volume reaches the playing sound too";
+}
+
+TEST(SdlAudioDevice, WithoutADeviceTheGameRunsSilentAfterOneWarning) {
+  audiotest::MasterVolumeGuard master;
+  ScopedEnv driver{"SDL_AUDIODRIVER", "slicefield-no-such-driver"};
+  engine::testing::HeadlessWorld hw;
+  engine::AudioSystem audio(hw.world(), engine::OpenAudioBackend());
+  auto* silent = audio.backendAs<engine::NullAudioBackend>();
+  ASSERT_NE(silent, nullptr);
+
+  auto& source = hw.Create("Speaker").AddComponent<AudioSource>();
+  std::vector<std::unique_ptr<AudioClip>> clips;
+  for (const char* file : kSounds) {
+    clips.push_back(AudioClip::Load(ContentAudio(file), audio));
+    ASSERT_NE(clips.back(), nullptr) << file;
+    source.clip(clips.back().get());
+    source.Play();
+    source.PlayOneShot(clips.back().get());
+  }
+  AudioListener::volume(0.5f);
+  hw.StepFrames(3);
+  EXPECT_TRUE(source.isPlaying());
+  EXPECT_EQ(silent->history().size(), 2 * std::size(kSounds));
+
+  const auto records = hw.log().records();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].level, LogLevel::Warning);
+  EXPECT_EQ(records[0].message.rfind("No audio device (", 0), 0u) << records[0].message;
+  EXPECT_NE(records[0].message.find("): the game runs silent"), std::string::npos) << records[0].message;
+}
+
+TEST(SdlAudioDevice, OnlyOneDeviceIsOpenAtATimeAndClipsMayOutliveIt) {
+  ScopedEnv driver{"SDL_AUDIODRIVER", "dummy"};
+  engine::LogCapture log;
+  std::unique_ptr<AudioClip> clip;
+  {
+    std::string error;
+    auto first = SdlAudioBackend::Open(error);
+    ASSERT_NE(first, nullptr) << error;
+    EXPECT_EQ(SdlAudioBackend::Open(error), nullptr);
+    EXPECT_EQ(error, "the audio device is already open");
+    clip = first->LoadClip(ContentAudio("level_defeat.wav"));
+    ASSERT_NE(clip, nullptr);
+    const auto channel = first->OpenChannel();
+    first->Play(channel, clip.get());
+    EXPECT_TRUE(first->IsPlaying(channel));
+  }
+  // The device is closed: its clip is freed without it, and a new device
+  // opens but refuses to play samples decoded for the old one.
+  std::string error;
+  auto second = SdlAudioBackend::Open(error);
+  ASSERT_NE(second, nullptr) << error;
+  const auto channel = second->OpenChannel();
+  second->Play(channel, clip.get());
+  EXPECT_FALSE(second->IsPlaying(channel));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Audio clip 'level_defeat' was not loaded by this audio device"));
+  second.reset();
+  clip.reset();
+}
+
+}  // namespace

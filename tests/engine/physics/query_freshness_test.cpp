@@ -1,0 +1,169 @@
+// Queries see the scene as it is at the moment they are asked: no frame has
+// to pass after a move, a switch or a destruction.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "engine/physics/rigidbody.h"
+#include "physics_scene.h"
+
+namespace {
+
+using engine::Vec3;
+using physicstest::PhysicsScene;
+
+// The distance a ray along +z from (x, y, 0) travels before it hits, or -1.
+float RayAt(engine::PhysicsWorld& physics, float x, float y = 0.0f) {
+  auto hit = physics.Raycast({x, y, 0}, {0, 0, 1});
+  return hit ? hit->distance : -1.0f;
+}
+
+TEST(QueryFreshness, MovesAndResizesAreSeenByTheNextQuery) {
+  PhysicsScene s;
+  auto& holder = s.At("Holder", {0, 0, 0});
+  auto& ball = s.w.Create("Ball", &holder).AddComponent<engine::SphereCollider>();
+  ball.node().localPosition({0, 0, 10});
+  ball.radius = 1.0f;
+  EXPECT_NEAR(RayAt(s.physics, 0), 9.0f, 1e-3f);
+
+  ball.node().localPosition({5, 0, 10});
+  EXPECT_EQ(RayAt(s.physics, 0), -1.0f);
+  EXPECT_NEAR(RayAt(s.physics, 5), 9.0f, 1e-3f);
+
+  holder.node().position({-5, 0, 20});  // the parent carries the child
+  EXPECT_EQ(RayAt(s.physics, 5), -1.0f);
+  EXPECT_NEAR(RayAt(s.physics, 0), 29.0f, 1e-3f);
+
+  ball.radius = 2.0f;
+  EXPECT_NEAR(RayAt(s.physics, 0), 28.0f, 1e-3f);
+  EXPECT_NEAR(RayAt(s.physics, 0, 1.9f), 30.0f - std::sqrt(4.0f - 1.9f * 1.9f), 1e-2f);
+
+  holder.node().localScale(Vec3(0.5f));  // halves the radius and the child's offset
+  EXPECT_NEAR(RayAt(s.physics, -2.5f), 24.0f, 1e-3f);
+  EXPECT_EQ(RayAt(s.physics, -2.5f, 1.5f), -1.0f);
+
+  // Far beyond everything seen so far: rays without a length limit still reach it.
+  holder.node().position({0, 0, 5000});
+  EXPECT_NEAR(RayAt(s.physics, 2.5f), 5004.0f, 1e-2f);
+  EXPECT_TRUE(s.physics.OverlapSphere({-2.5f, 0, 25}, 0.5f).empty());
+}
+
+TEST(QueryFreshness, SwitchingOffHidingAndRelayeringAreSeenByTheNextQuery) {
+  PhysicsScene s;
+  auto& parent = s.At("Parent", {0, 0, 0});
+  auto& ball = s.w.Create("Ball", &parent).AddComponent<engine::SphereCollider>();
+  ball.node().position({0, 0, 10});
+  ASSERT_GT(RayAt(s.physics, 0), 0.0f);
+
+  const std::pair<const char*, std::function<void(bool)>> switches[] = {
+      {"collider enabled", [&](bool on) { ball.enabled(on); }},
+      {"object active", [&](bool on) { ball.object().SetActive(on); }},
+      {"parent active", [&](bool on) { parent.SetActive(on); }},
+      {"layer", [&](bool on) { ball.object().layer(on ? 0 : engine::LayerMask::kIgnoreRaycastLayer); }},
+  };
+  for (const auto& [name, set] : switches) {
+    set(false);
+    EXPECT_EQ(RayAt(s.physics, 0), -1.0f) << name << " off";
+    EXPECT_TRUE(s.physics.OverlapSphere({0, 0, 10}, 0.1f).empty()) << name << " off";
+    set(true);
+    EXPECT_NEAR(RayAt(s.physics, 0), 9.5f, 1e-3f) << name << " on";
+  }
+
+  ball.isTrigger = true;
+  EXPECT_FALSE(s.physics.Raycast({0, 0, 0}, {0, 0, 1}, 100.0f, engine::LayerMask::DefaultRaycastLayers(),
+                                 engine::QueryTriggerInteraction::Ignore));
+  ball.isTrigger = false;
+  EXPECT_TRUE(s.physics.Raycast({0, 0, 0}, {0, 0, 1}, 100.0f, engine::LayerMask::DefaultRaycastLayers(),
+                                engine::QueryTriggerInteraction::Ignore));
+}
+
+class Hook : public engine::Component {
+public:
+  std::function<void()> onUpdate;
+  void OnUpdate() override {
+    if (onUpdate) onUpdate();
+  }
+};
+
+TEST(QueryFreshness, DestroyedObjectsAndCollidersAreGoneFromQueries) {
+  PhysicsScene s;
+  auto& later = s.Sphere("Later", {0, 0, 10}, 1.0f);
+  auto& now = s.Sphere("Now", {10, 0, 10}, 1.0f);
+  auto& part = s.Sphere("Part", {20, 0, 10}, 1.0f);
+  s.At("Keeper", {30, 0, 10}).AddComponent<engine::BoxCollider>();  // keeps the world non-empty
+
+  bool seenAfterDeferredDestroy = false;
+  auto& hook = s.At("Hook", {100, 0, 0}).AddComponent<Hook>();
+  hook.onUpdate = [&] {
+    if (s.w.frame() != 2) return;
+    s.w.world().Destroy(later.object());
+    seenAfterDeferredDestroy = s.physics.OverlapSphere({0, 0, 10}, 0.1f).size() == 1;
+  };
+  s.w.StepFrames(2);
+  EXPECT_TRUE(seenAfterDeferredDestroy);  // destruction comes at the end of the frame
+  EXPECT_EQ(RayAt(s.physics, 0), -1.0f);
+  EXPECT_TRUE(s.physics.OverlapSphere({0, 0, 10}, 0.1f).empty());
+  EXPECT_FALSE(s.physics.SphereCast({0, 0, 10}, 0.5f, {0, 0, 1}, 1.0f));
+
+  s.w.world().DestroyImmediate(now.object());
+  EXPECT_EQ(RayAt(s.physics, 10), -1.0f);
+
+  s.w.world().DestroyImmediate(part);  // the component alone
+  EXPECT_EQ(RayAt(s.physics, 20), -1.0f);
+  EXPECT_NEAR(RayAt(s.physics, 30), 9.5f, 1e-3f);
+
+  // Objects made later may reuse the freed memory; they are new colliders.
+  auto& fresh = s.Sphere("Fresh", {0, 0, 10}, 1.0f);
+  EXPECT_EQ(s.physics.Raycast({0, 0, 0}, {0, 0, 1})->collider, &fresh);
+  s.w.StepFrames(1);
+  EXPECT_EQ(PhysicsScene::Names(s.physics.OverlapSphere({15, 0, 10}, 20.0f)), "Keeper,Fresh");
+}
+
+TEST(QueryFreshness, AnOutOfRangePlacementLeavesPhysicsWithOneWarning) {
+  PhysicsScene s;
+  auto& lost = s.Sphere("Lost", {0, 0, 10}, 1.0f);
+  s.Sphere("Other", {10, 0, 10}, 1.0f);
+  const char* warning = "The Sphere collider of \"Lost\" is out of range and takes no part in physics";
+
+  lost.node().position({std::numeric_limits<float>::quiet_NaN(), 0, 10});
+  EXPECT_EQ(RayAt(s.physics, 0), -1.0f);
+  EXPECT_NEAR(RayAt(s.physics, 10), 9.0f, 1e-3f);
+  lost.node().position({0, 0, 1e9f});
+  EXPECT_TRUE(s.physics.OverlapSphere({0, 0, 1e9f}, 5.0f, engine::LayerMask::Everything()).empty());
+  s.w.StepFrames(3);
+  EXPECT_EQ(s.w.log().Count(engine::LogLevel::Warning, warning), 1u);
+
+  lost.node().position({0, 0, 10});
+  EXPECT_NEAR(RayAt(s.physics, 0), 9.0f, 1e-3f);
+  lost.radius = std::numeric_limits<float>::infinity();
+  EXPECT_EQ(RayAt(s.physics, 0), -1.0f);
+  EXPECT_EQ(s.w.log().Count(engine::LogLevel::Warning, warning), 2u);  // once per time it goes out
+}
+
+TEST(QueryFreshness, APhysicsWorldMadeLaterTakesTheCollidersAlreadyOn) {
+  engine::testing::HeadlessWorld w;
+  auto& on = w.Create("On").AddComponent<engine::SphereCollider>();
+  on.node().position({0, 0, 10});
+  auto& off = w.Create("Off").AddComponent<engine::SphereCollider>();
+  off.node().position({10, 0, 10});
+  off.enabled(false);
+  w.StepFrames(1);
+  {
+    engine::PhysicsWorld physics(w.world());
+    EXPECT_EQ(w.world().Service<engine::PhysicsWorld>(), &physics);
+    EXPECT_EQ(PhysicsScene::NameOf(physics.Raycast({0, 0, 0}, {0, 0, 1})), "On");
+    EXPECT_FALSE(physics.Raycast({10, 0, 0}, {0, 0, 1}));
+    off.enabled(true);
+    EXPECT_EQ(PhysicsScene::NameOf(physics.Raycast({10, 0, 0}, {0, 0, 1})), "Off");
+  }
+  EXPECT_EQ(w.world().Service<engine::PhysicsWorld>(), nullptr);
+  // Colliders outlive the physics world without harm.
+  off.enabled(false);
+  w.world().DestroyImmediate(on.object());
+  w.StepFrames(1);
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+// Every mask against colliders on five layers, and every way of asking for
+// triggers, through each kind of query.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "physics_scene.h"
+
+namespace {
+
+using engine::LayerMask;
+using engine::QueryTriggerInteraction;
+using engine::Vec3;
+
+// Lane i holds a sphere of radius 1 at (10 i, 0, 10) on kLayers[i].
+constexpr int kLayers[] = {0, LayerMask::kIgnoreRaycastLayer, 4, 8, 31};
+
+// Each query form: does it find the collider in lane x with this mask?
+struct Form {
+  const char* name;
+  bool (*finds)(engine::PhysicsWorld&, float x, LayerMask, QueryTriggerInteraction);
+};
+
+const Form kForms[] = {
+    {"Raycast",
+     [](engine::PhysicsWorld& p, float x, LayerMask m, QueryTriggerInteraction t) {
+       return p.Raycast({x, 0, 0}, {0, 0, 1}, engine::PhysicsWorld::kInfinity, m, t).has_value();
+     }},
+    {"SphereCast",
+     [](engine::PhysicsWorld& p, float x, LayerMask m, QueryTriggerInteraction t) {
+       return p.SphereCast({x, 0, 0}, 0.5f, {0, 0, 1}, engine::PhysicsWorld::kInfinity, m, t).has_value();
+     }},
+    {"SphereCastStartingInside",
+     [](engine::PhysicsWorld& p, float x, LayerMask m, QueryTriggerInteraction t) {
+       auto hit = p.SphereCast({x, 0, 10}, 0.5f, {0, 0, 1}, 5.0f, m, t);
+       return hit.has_value() && hit->distance == 0.0f;
+     }},
+    {"OverlapSphere",
+     [](engine::PhysicsWorld& p, float x, LayerMask m, QueryTriggerInteraction t) {
+       return !p.OverlapSphere({x, 0, 10}, 0.5f, m, t).empty();
+     }},
+};
+
+struct MaskRow {
+  const char* name;
+  LayerMask mask;
+  const char* finds;  // one mark per lane: 'x' found, '.' not
+};
+
+TEST(QueryMasks, EachMaskFindsExactlyItsLayers) {
+  physicstest::LayerNamesGuard names;
+  ASSERT_TRUE(LayerMask::SetLayerName(8, "Enemy"));
+  ASSERT_TRUE(LayerMask::SetLayerName(31, "Top"));
+  const std::vector<MaskRow> rows = {
+      {"default", LayerMask::DefaultRaycastLayers(), "x.xxx"},
+      {"everything", LayerMask::Everything(), "xxxxx"},
+      {"nothing", LayerMask::Nothing(), "....."},
+      {"Default", LayerMask::GetMask("Default"), "x...."},
+      {"Ignore Raycast", LayerMask::GetMask("Ignore Raycast"), ".x..."},
+      {"Water, UI", LayerMask::GetMask("Water", "UI"), "..x.."},
+      {"Enemy, Top", LayerMask::GetMask("Enemy", "Top"), "...xx"},
+      {"all but Water", ~LayerMask::GetMask("Water"), "xx.xx"},
+      {"Default, Ignore Raycast, Water", LayerMask::GetMask("Default", "Ignore Raycast", "Water"), "xxx.."},
+      {"unknown name", LayerMask::GetMask("Nope"), "....."},
+  };
+  physicstest::PhysicsScene s;
+  for (int i = 0; i < 5; ++i) s.Sphere("Lane" + std::to_string(i), {10.0f * i, 0, 10}, 1.0f, kLayers[i]);
+  for (const MaskRow& row : rows)
+    for (const Form& form : kForms) {
+      std::string got;
+      for (int i = 0; i < 5; ++i)
+        got += form.finds(s.physics, 10.0f * i, row.mask, QueryTriggerInteraction::UseGlobal) ? 'x' : '.';
+      EXPECT_EQ(got, row.finds) << form.name << " with mask " << row.name;
+    }
+}
+
+TEST(QueryMasks, TriggersAreSeenAsAskedAndSolidsAlways) {
+  struct Row {
+    bool global;
+    QueryTriggerInteraction asked;
+    const char* finds;  // trigger lane, then solid lane
+  };
+  const Row rows[] = {
+      {true, QueryTriggerInteraction::UseGlobal, "xx"}, {false, QueryTriggerInteraction::UseGlobal, ".x"},
+      {true, QueryTriggerInteraction::Ignore, ".x"},    {false, QueryTriggerInteraction::Ignore, ".x"},
+      {true, QueryTriggerInteraction::Collide, "xx"},   {false, QueryTriggerInteraction::Collide, "xx"},
+  };
+  physicstest::PhysicsScene s;
+  s.Sphere("Gate", {0, 0, 10}, 1.0f, 0, true);
+  s.Sphere("Post", {10, 0, 10}, 1.0f);
+  for (const Row& row : rows) {
+    s.physics.queriesHitTriggers(row.global);
+    for (const Form& form : kForms) {
+      std::string got;
+      for (float x : {0.0f, 10.0f})
+        got += form.finds(s.physics, x, LayerMask::DefaultRaycastLayers(), row.asked) ? 'x' : '.';
+      EXPECT_EQ(got, row.finds) << form.name << " asking " << engine::QueryTriggerInteractionName(row.asked)
+                                << " with queriesHitTriggers " << row.global;
+    }
+  }
+}
+
+}  // namespace
