@@ -1,5 +1,11 @@
 #include "engine/testing/headless_world.h"
 
+#include "engine/audio/audio_system.h"
+#include "engine/audio/null/null_audio_backend.h"
+#include "engine/input/pointer_input_system.h"
+#include "engine/input/scripted_pointer_source.h"
+#include "engine/physics/physics_world.h"
+
 namespace engine::testing {
 
 HeadlessWorld::HeadlessWorld(std::uint64_t seed, double fixedStep) {
@@ -10,6 +16,43 @@ HeadlessWorld::HeadlessWorld(std::uint64_t seed, double fixedStep) {
   world_ = std::make_unique<World>(options);
   world_->SetSceneSource(&scenes_);
   scene_ = &world_->CreateScene("Test");
+}
+
+HeadlessWorld::~HeadlessWorld() {
+  // Objects first, while the services they talk to still exist.
+  for (auto roots = world_->AllRoots(); !roots.empty(); roots = world_->AllRoots())
+    for (SceneObject* root : roots) world_->DestroyImmediate(*root);
+  input_.reset();
+  pointer_.reset();
+  audio_.reset();
+  physics_.reset();
+  world_.reset();
+}
+
+PhysicsWorld& HeadlessWorld::physics() {
+  if (!physics_) physics_ = std::make_unique<PhysicsWorld>(*world_);
+  return *physics_;
+}
+
+AudioSystem& HeadlessWorld::audio() {
+  if (!audio_) audio_ = std::make_unique<AudioSystem>(*world_, std::make_unique<NullAudioBackend>());
+  return *audio_;
+}
+
+NullAudioBackend& HeadlessWorld::audioHistory() { return *audio().backendAs<NullAudioBackend>(); }
+
+PointerInputSystem& HeadlessWorld::input() {
+  if (!input_) {
+    input_ = std::make_unique<PointerInputSystem>(*world_);
+    pointer_ = std::make_unique<ScriptedPointerSource>(std::vector<TimedPointerEvent>{});
+    input_->AddSource(*pointer_);
+  }
+  return *input_;
+}
+
+ScriptedPointerSource& HeadlessWorld::pointer() {
+  input();
+  return *pointer_;
 }
 
 }  // namespace engine::testing

@@ -11,6 +11,14 @@
 #include "engine/core/log_sinks.h"
 #include "engine/core/world.h"
 
+namespace engine {
+class AudioSystem;
+class NullAudioBackend;
+class PhysicsWorld;
+class PointerInputSystem;
+class ScriptedPointerSource;
+}  // namespace engine
+
 namespace engine::testing {
 
 // Scenes made by functions, for tests that load and unload by name.
@@ -31,6 +39,16 @@ private:
 class HeadlessWorld {
 public:
   explicit HeadlessWorld(std::uint64_t seed = 1, double fixedStep = 1.0 / 60.0);
+  ~HeadlessWorld();
+
+  // Services a test asks for; each is made once, on first use, and goes
+  // before the world does.
+  PhysicsWorld& physics();
+  AudioSystem& audio();
+  NullAudioBackend& audioHistory();
+  PointerInputSystem& input();
+  // A pointer timeline feeding the input system (made with it).
+  ScriptedPointerSource& pointer();
 
   World& world() { return *world_; }
   Scene& scene() { return *scene_; }
@@ -49,6 +67,10 @@ private:
   FunctionSceneSource scenes_;
   std::unique_ptr<World> world_;
   Scene* scene_ = nullptr;
+  std::unique_ptr<PhysicsWorld> physics_;
+  std::unique_ptr<AudioSystem> audio_;
+  std::unique_ptr<ScriptedPointerSource> pointer_;
+  std::unique_ptr<PointerInputSystem> input_;
 };
 
 }  // namespace engine::testing

@@ -1,0 +1,16 @@
+#include "engine/ui/button.h"
+
+namespace engine {
+
+void Button::OnCreate() {
+  Selectable::OnCreate();
+  onClick.context(&object());
+}
+
+bool Button::Press() {
+  if (!IsInteractable()) return false;
+  onClick.Invoke();
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,86 @@
+#pragma once
+// A canvas: the root of a tree of UI objects, drawn as an overlay on the
+// screen or placed in the world like any object.
+//
+// A root overlay canvas fills the screen: its rectangle is the screen size
+// divided by scaleFactor(), and its node is placed so that world coordinates
+// below it are screen pixels. The scale follows a reference resolution as a
+// canvas scaler does: with ScaleWithScreenSize the factor is
+// 2 ^ lerp(log2(width / ref.x), log2(height / ref.y), matchWidthOrHeight).
+//
+// Canvases below another canvas are laid out and drawn as part of it; only
+// root canvases are sorted. Draw and hit order: world-space canvases before
+// (under) overlay ones; then ascending sortingOrder; then scene order; and
+// within a canvas, parents before children and earlier siblings before later
+// ones.
+
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+#include "engine/render/camera.h"
+#include "engine/ui/ui_quad.h"
+
+namespace engine {
+
+class World;
+
+enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
+std::string_view RenderModeName(RenderMode mode);
+
+enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+std::string_view ScaleModeName(ScaleMode mode);
+
+class Canvas : public Component {
+public:
+  RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+  int sortingOrder = 0;
+  ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
+  Vec2 referenceResolution{800.0f, 600.0f};
+  // 0 follows the screen's width, 1 its height, values between blend them.
+  float matchWidthOrHeight = 0.0f;
+  // The scale of ConstantPixelSize.
+  float constantScaleFactor = 1.0f;
+  // The camera that sees a world-space canvas; the main camera when empty.
+  Ref<Camera> worldCamera;
+
+  template <class V>
+  void Fields(V& v) {
+    v("renderMode", renderMode);
+    v("sortingOrder", sortingOrder);
+    v("uiScaleMode", uiScaleMode);
+    v("referenceResolution", referenceResolution);
+    v("matchWidthOrHeight", matchWidthOrHeight);
+    v("constantScaleFactor", constantScaleFactor);
+    v("worldCamera", worldCamera);
+  }
+
+  // Canvas units to screen pixels, from engine::Screen's current size; a
+  // nested canvas has its root's. World-space canvases: 1.
+  float scaleFactor() const;
+  bool isRootCanvas() const;
+  Canvas* rootCanvas() const;
+  // The camera through which a world-space canvas meets the screen; nullptr
+  // for overlay canvases, or when no camera is there.
+  Camera* eventCamera() const;
+
+  // Lays the canvas out, rasterises what changed and lists its quads in
+  // drawing order. Empty when the canvas is disabled or inactive, and for a
+  // canvas that is not a root (its root lists it).
+  const std::vector<UiQuad>& BuildDrawList();
+  // The list of the last BuildDrawList.
+  const std::vector<UiQuad>& drawList() const { return drawList_; }
+
+  void OnCreate() override;
+
+private:
+  std::vector<UiQuad> drawList_;
+};
+
+// The enabled root canvases on active objects, in drawing order (the first
+// drawn first, so the last is on top).
+std::vector<Canvas*> CanvasesInDrawOrder(const World& world);
+
+}  // namespace engine

@@ -1,0 +1,231 @@
+#include "engine/ui/event_system.h"
+
+#include <algorithm>
+
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/pointer_handlers.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/ui_traversal.h"
+
+namespace engine {
+
+namespace {
+
+// Two clicks on one object closer than this count as a double click.
+constexpr double kMultiClickSeconds = 0.3;
+
+template <class Interface>
+bool HasHandler(const SceneObject& object) {
+  for (const auto& c : object.components())
+    if (c->alive() && c->isActiveAndEnabled() && dynamic_cast<Interface*>(c.get())) return true;
+  return false;
+}
+
+template <class Interface>
+SceneObject* NearestWith(SceneObject* object) {
+  for (SceneObject* o = object; o; o = o->parent())
+    if (HasHandler<Interface>(*o)) return o;
+  return nullptr;
+}
+
+// Calls `f` on each enabled component of the object that is an Interface.
+// Components destroyed or disabled by an earlier call are skipped.
+template <class Interface, class F>
+void Deliver(SceneObject* object, F&& f) {
+  if (!object) return;
+  std::vector<Ref<Component>> targets;
+  for (const auto& c : object->components())
+    if (c->alive() && c->isActiveAndEnabled() && dynamic_cast<Interface*>(c.get())) targets.emplace_back(c.get());
+  for (const Ref<Component>& ref : targets) {
+    Component* c = ref.get();
+    if (!c || !c->isActiveAndEnabled()) continue;
+    f(*dynamic_cast<Interface*>(c));
+  }
+}
+
+bool Contains(const std::vector<Ref<SceneObject>>& chain, const SceneObject* object) {
+  return std::any_of(chain.begin(), chain.end(), [&](const Ref<SceneObject>& r) { return r.get() == object; });
+}
+
+}  // namespace
+
+std::string_view PointerKindName(PointerKind kind) {
+  switch (kind) {
+    case PointerKind::Move: return "move";
+    case PointerKind::Press: return "press";
+    case PointerKind::Release: return "release";
+    case PointerKind::Leave: return "leave";
+  }
+  return "move";
+}
+
+EventSystem::EventSystem(World& world) : world_(world) { world_.SetService<EventSystem>(this); }
+
+EventSystem::~EventSystem() {
+  if (world_.Service<EventSystem>() == this) world_.SetService<EventSystem>(nullptr);
+}
+
+EventSystem* EventSystem::current() {
+  World* w = World::Current();
+  return w ? w->Service<EventSystem>() : nullptr;
+}
+
+std::vector<Graphic*> EventSystem::RaycastAll(Vec2 screenPoint) const {
+  std::vector<Graphic*> hits;
+  for (Canvas* canvas : CanvasesInDrawOrder(world_))
+    for (const VisibleGraphic& v : CollectGraphics(*canvas)) {
+      if (!v.graphic->raycastTarget) continue;
+      if (v.clipped && !v.clipRect.Contains(screenPoint)) continue;
+      if (v.graphic->Raycast(screenPoint)) hits.push_back(v.graphic);
+    }
+  std::reverse(hits.begin(), hits.end());
+  return hits;
+}
+
+SceneObject* EventSystem::Raycast(Vec2 screenPoint) const {
+  const auto hits = RaycastAll(screenPoint);
+  return hits.empty() ? nullptr : &hits.front()->object();
+}
+
+PointerEvent EventSystem::MakeEvent(Vec2 position, int button) const {
+  PointerEvent e;
+  e.position = position;
+  e.pressPosition = pressPosition_;
+  e.button = button;
+  return e;
+}
+
+SceneObject* EventSystem::ClickTargetOf(SceneObject* hit) const {
+  if (!hit) return nullptr;
+  if (SceneObject* o = NearestWith<ClickHandler>(hit)) return o;
+  return hit;
+}
+
+void EventSystem::HandlePointer(PointerKind kind, Vec2 screenPosition, int button) {
+  switch (kind) {
+    case PointerKind::Move: {
+      const bool moved = screenPosition != position_;
+      position_ = screenPosition;
+      UpdateHover(screenPosition, button);
+      if (down_ && moved) Drag(screenPosition, button);
+      break;
+    }
+    case PointerKind::Press:
+      if (down_) Release(position_, button, false);
+      position_ = screenPosition;
+      UpdateHover(screenPosition, button);
+      Press(screenPosition, button);
+      break;
+    case PointerKind::Release:
+      position_ = screenPosition;
+      UpdateHover(screenPosition, button);
+      if (down_) Release(screenPosition, button, true);
+      break;
+    case PointerKind::Leave: {
+      if (down_) Release(screenPosition, button, false);
+      const auto old = hovered_;
+      hovered_.clear();
+      for (const Ref<SceneObject>& o : old) {
+        PointerEvent e = MakeEvent(screenPosition, button);
+        e.target = o.get();
+        Deliver<PointerHandler>(o.get(), [&](PointerHandler& h) { h.OnPointerExit(e); });
+      }
+      break;
+    }
+  }
+}
+
+void EventSystem::UpdateHover(Vec2 position, int button) {
+  std::vector<Ref<SceneObject>> chain;
+  for (SceneObject* o = Raycast(position); o; o = o->parent()) chain.emplace_back(o);
+  const auto old = hovered_;
+  hovered_ = chain;
+  for (const Ref<SceneObject>& o : old) {
+    if (!o || Contains(chain, o.get())) continue;
+    PointerEvent e = MakeEvent(position, button);
+    e.target = o.get();
+    Deliver<PointerHandler>(o.get(), [&](PointerHandler& h) { h.OnPointerExit(e); });
+  }
+  for (const Ref<SceneObject>& o : chain) {
+    if (!o || Contains(old, o.get())) continue;
+    PointerEvent e = MakeEvent(position, button);
+    e.target = o.get();
+    Deliver<PointerHandler>(o.get(), [&](PointerHandler& h) { h.OnPointerEnter(e); });
+  }
+}
+
+void EventSystem::Press(Vec2 position, int button) {
+  SceneObject* hit = hovered_.empty() ? nullptr : hovered_.front().get();
+  down_ = true;
+  dragging_ = false;
+  eligibleForClick_ = true;
+  pressPosition_ = position;
+
+  Selectable* selectable = nullptr;
+  for (SceneObject* o = hit; o && !selectable; o = o->parent())
+    if (auto* s = o->GetComponent<Selectable>(); s && s->isActiveAndEnabled()) selectable = s;
+  SetSelectedGameObject(selectable && selectable->IsInteractable() ? &selectable->object() : nullptr);
+
+  SceneObject* target = hit ? NearestWith<PointerHandler>(hit) : nullptr;
+  if (!target) target = ClickTargetOf(hit);
+  press_ = Ref<SceneObject>(target);
+  drag_ = Ref<SceneObject>(hit ? NearestWith<DragHandler>(hit) : nullptr);
+  PointerEvent e = MakeEvent(position, button);
+  e.target = target;
+  Deliver<PointerHandler>(target, [&](PointerHandler& h) { h.OnPointerDown(e); });
+}
+
+void EventSystem::Drag(Vec2 position, int button) {
+  SceneObject* dragObject = drag_.get();
+  if (!dragObject) return;
+  PointerEvent e = MakeEvent(position, button);
+  e.target = dragObject;
+  if (!dragging_) {
+    bool thresholdFree = false;
+    Deliver<DragHandler>(dragObject, [&](DragHandler& h) { thresholdFree = thresholdFree || !h.usesDragThreshold(); });
+    const Vec2 moved = position - pressPosition_;
+    const float threshold = static_cast<float>(std::max(0, pixelDragThreshold));
+    if (!thresholdFree && glm::dot(moved, moved) < threshold * threshold) return;
+    dragging_ = true;
+    Deliver<DragHandler>(dragObject, [&](DragHandler& h) { h.OnBeginDrag(e); });
+    if (SceneObject* pressed = press_.get(); pressed && pressed != dragObject) {
+      PointerEvent up = MakeEvent(position, button);
+      up.target = pressed;
+      Deliver<PointerHandler>(pressed, [&](PointerHandler& h) { h.OnPointerUp(up); });
+      press_.reset();
+      eligibleForClick_ = false;
+    }
+  }
+  Deliver<DragHandler>(drag_.get(), [&](DragHandler& h) { h.OnDrag(e); });
+}
+
+void EventSystem::Release(Vec2 position, int button, bool allowClick) {
+  SceneObject* pressed = press_.get();
+  PointerEvent e = MakeEvent(position, button);
+  e.target = pressed;
+  Deliver<PointerHandler>(pressed, [&](PointerHandler& h) { h.OnPointerUp(e); });
+
+  SceneObject* hit = hovered_.empty() ? nullptr : hovered_.front().get();
+  if (allowClick && eligibleForClick_ && pressed && press_.get() == pressed && ClickTargetOf(hit) == pressed) {
+    const double now = world_.time().unscaledTime();
+    clickCount_ = (lastClicked_.get() == pressed && now - lastClickTime_ < kMultiClickSeconds) ? clickCount_ + 1 : 1;
+    lastClicked_ = Ref<SceneObject>(pressed);
+    lastClickTime_ = now;
+    PointerEvent click = e;
+    click.clickCount = clickCount_;
+    Deliver<Component>(pressed, [&](Component& c) { c.OnPointerClick(click); });
+  }
+  if (dragging_) {
+    PointerEvent end = MakeEvent(position, button);
+    end.target = drag_.get();
+    Deliver<DragHandler>(drag_.get(), [&](DragHandler& h) { h.OnEndDrag(end); });
+  }
+  down_ = false;
+  dragging_ = false;
+  eligibleForClick_ = false;
+  press_.reset();
+  drag_.reset();
+}
+
+}  // namespace engine

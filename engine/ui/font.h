@@ -1,0 +1,75 @@
+#pragma once
+// A TrueType font file, opened through SDL2_ttf at whatever pixel sizes and
+// styles labels ask for. Fonts are loaded once per path and kept for the
+// whole run, so labels can hold plain pointers to them.
+//
+// Bold and italic are synthesised from the one face. Sizes are pixels of the
+// em square (points at 72 dpi).
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/render/color32.h"
+
+namespace engine {
+
+struct FontStyle {
+  bool bold = false;
+  bool italic = false;
+
+  friend bool operator==(const FontStyle&, const FontStyle&) = default;
+};
+
+struct FontMetrics {
+  int ascent = 0;
+  int descent = 0;   // negative: below the baseline
+  int height = 0;    // of one rendered line of glyphs
+  int lineSkip = 0;  // from one baseline to the next
+};
+
+// Pixels of rendered text, top row first (as a glyph rasteriser gives them).
+struct TextBitmap {
+  int width = 0;
+  int height = 0;
+  std::vector<Color32> pixels;
+};
+
+class Font {
+public:
+  ~Font();
+  Font(const Font&) = delete;
+  Font& operator=(const Font&) = delete;
+
+  // The font at this path, opened once for the run. nullptr when the file is
+  // missing or not a font; that is logged as an error once per path.
+  static const Font* Get(const std::string& path);
+  // The font labels use when they name none: the shipped DejaVu Sans, from
+  // the source tree's content/fonts unless SetDefaultPath says otherwise.
+  static const Font* Default();
+  static void SetDefaultPath(std::string path);
+  static const std::string& DefaultPath();
+
+  const std::string& path() const { return path_; }
+
+  FontMetrics Metrics(int pixelSize, FontStyle style) const;
+  // The advance of the text (kerning included), in pixels.
+  int MeasureWidth(std::string_view utf8, int pixelSize, FontStyle style) const;
+  // The text drawn in `colour`, its alpha the glyphs' coverage; as wide as
+  // MeasureWidth and as high as the metrics' height. Empty for empty text.
+  TextBitmap Render(std::string_view utf8, int pixelSize, FontStyle style, Color32 colour) const;
+
+private:
+  struct Face;
+  explicit Font(std::string path);
+  Face* Open(int pixelSize, FontStyle style) const;
+
+  std::string path_;
+  mutable std::map<std::pair<int, int>, std::unique_ptr<Face>> faces_;
+};
+
+}  // namespace engine

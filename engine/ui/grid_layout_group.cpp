@@ -1,0 +1,169 @@
+#include "engine/ui/grid_layout_group.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/rect_transform.h"
+
+namespace engine {
+
+namespace {
+
+int CeilDiv(int a, int b) { return b <= 0 ? a : (a + b - 1) / b; }
+
+}  // namespace
+
+std::string_view GridCornerName(GridCorner corner) {
+  switch (corner) {
+    case GridCorner::UpperLeft: return "UpperLeft";
+    case GridCorner::UpperRight: return "UpperRight";
+    case GridCorner::LowerLeft: return "LowerLeft";
+    case GridCorner::LowerRight: return "LowerRight";
+  }
+  return "UpperLeft";
+}
+
+std::string_view GridAxisName(GridAxis axis) { return axis == GridAxis::Horizontal ? "Horizontal" : "Vertical"; }
+
+std::string_view GridConstraintName(GridConstraint constraint) {
+  switch (constraint) {
+    case GridConstraint::Flexible: return "Flexible";
+    case GridConstraint::FixedColumnCount: return "FixedColumnCount";
+    case GridConstraint::FixedRowCount: return "FixedRowCount";
+  }
+  return "Flexible";
+}
+
+std::vector<RectTransform*> GridLayoutGroup::layoutChildren() const {
+  std::vector<RectTransform*> out;
+  for (SceneNode* child : node().children()) {
+    SceneObject& o = child->object();
+    if (!o.activeSelf() || o.destructionPending()) continue;
+    if (auto* rt = o.GetComponent<RectTransform>()) out.push_back(rt);
+  }
+  return out;
+}
+
+int GridLayoutGroup::FitColumns(float width) const {
+  const float step = cellSize.x + spacing.x;
+  if (!(step > 0.0f)) return 1 << 30;
+  const float fit = std::floor((width - static_cast<float>(padding.horizontal()) + spacing.x + 0.001f) / step);
+  return std::max(1, static_cast<int>(std::min(fit, 1e9f)));
+}
+
+int GridLayoutGroup::FitRows(float height) const {
+  const float step = cellSize.y + spacing.y;
+  if (!(step > 0.0f)) return 1 << 30;
+  const float fit = std::floor((height - static_cast<float>(padding.vertical()) + spacing.y + 0.001f) / step);
+  return std::max(1, static_cast<int>(std::min(fit, 1e9f)));
+}
+
+GridLayoutGroup::Cells GridLayoutGroup::Compute(int count) const {
+  const auto* own = object().GetComponent<RectTransform>();
+  const Rect r = own ? own->rect() : Rect{};
+  const int fixed = std::max(1, constraintCount);
+  int cellsX = 1;
+  int cellsY = 1;
+  switch (constraint) {
+    case GridConstraint::FixedColumnCount:
+      cellsX = fixed;
+      cellsY = std::max(1, CeilDiv(count, fixed));
+      break;
+    case GridConstraint::FixedRowCount:
+      cellsY = fixed;
+      cellsX = std::max(1, CeilDiv(count, fixed));
+      break;
+    case GridConstraint::Flexible:
+      cellsX = FitColumns(r.width);
+      cellsY = FitRows(r.height);
+      break;
+  }
+
+  Cells c;
+  c.count = count;
+  if (startAxis == GridAxis::Horizontal) {
+    c.perMainAxis = cellsX;
+    c.columns = std::min(cellsX, count);
+    c.rows = CeilDiv(count, cellsX);
+  } else {
+    c.perMainAxis = cellsY;
+    c.rows = std::min(cellsY, count);
+    c.columns = CeilDiv(count, cellsY);
+  }
+  const Vec2 required{
+      static_cast<float>(c.columns) * cellSize.x + static_cast<float>(std::max(0, c.columns - 1)) * spacing.x,
+      static_cast<float>(c.rows) * cellSize.y + static_cast<float>(std::max(0, c.rows - 1)) * spacing.y};
+  const Vec2 available{r.width - static_cast<float>(padding.horizontal()),
+                       r.height - static_cast<float>(padding.vertical())};
+  c.startOffset = {static_cast<float>(padding.left) + (available.x - required.x) * HorizontalFraction(childAlignment),
+                   static_cast<float>(padding.top) +
+                       (available.y - required.y) * VerticalFractionFromTop(childAlignment)};
+  return c;
+}
+
+int GridLayoutGroup::columnCount() const { return Compute(static_cast<int>(layoutChildren().size())).columns; }
+
+int GridLayoutGroup::rowCount() const { return Compute(static_cast<int>(layoutChildren().size())).rows; }
+
+int GridLayoutGroup::PreferredRows(int count) const {
+  const int fixed = std::max(1, constraintCount);
+  switch (constraint) {
+    case GridConstraint::FixedColumnCount: return CeilDiv(count, fixed);
+    case GridConstraint::FixedRowCount: return fixed;
+    case GridConstraint::Flexible: {
+      const auto* own = object().GetComponent<RectTransform>();
+      return CeilDiv(count, FitColumns(own ? own->rect().width : 0.0f));
+    }
+  }
+  return 0;
+}
+
+int GridLayoutGroup::PreferredColumns(int count) const {
+  const int fixed = std::max(1, constraintCount);
+  switch (constraint) {
+    case GridConstraint::FixedColumnCount: return fixed;
+    case GridConstraint::FixedRowCount: return CeilDiv(count, fixed);
+    case GridConstraint::Flexible: return static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
+  }
+  return 0;
+}
+
+float GridLayoutGroup::preferredWidth() const {
+  const int columns = PreferredColumns(static_cast<int>(layoutChildren().size()));
+  return static_cast<float>(padding.horizontal()) + static_cast<float>(columns) * cellSize.x +
+         static_cast<float>(std::max(0, columns - 1)) * spacing.x;
+}
+
+float GridLayoutGroup::preferredHeight() const {
+  const int rows = PreferredRows(static_cast<int>(layoutChildren().size()));
+  return static_cast<float>(padding.vertical()) + static_cast<float>(rows) * cellSize.y +
+         static_cast<float>(std::max(0, rows - 1)) * spacing.y;
+}
+
+void GridLayoutGroup::OnCreate() { EnsureRectTransform(object()); }
+
+void GridLayoutGroup::SetLayout() const {
+  for (RectTransform* child : layoutChildren()) child->ForceUpdate();
+}
+
+void GridLayoutGroup::Drive(const RectTransform& child) const {
+  const auto children = layoutChildren();
+  const auto it = std::find(children.begin(), children.end(), &child);
+  if (it == children.end()) return;
+  const int index = static_cast<int>(it - children.begin());
+  const Cells c = Compute(static_cast<int>(children.size()));
+
+  int x = startAxis == GridAxis::Horizontal ? index % c.perMainAxis : index / c.perMainAxis;
+  int y = startAxis == GridAxis::Horizontal ? index / c.perMainAxis : index % c.perMainAxis;
+  if (startCorner == GridCorner::UpperRight || startCorner == GridCorner::LowerRight) x = c.columns - 1 - x;
+  if (startCorner == GridCorner::LowerLeft || startCorner == GridCorner::LowerRight) y = c.rows - 1 - y;
+
+  const float left = c.startOffset.x + (cellSize.x + spacing.x) * static_cast<float>(x);
+  const float top = c.startOffset.y + (cellSize.y + spacing.y) * static_cast<float>(y);
+  child.anchorMin_ = child.anchorMax_ = Vec2(0.0f, 1.0f);
+  child.sizeDelta_ = cellSize;
+  child.anchoredPosition_ = {left + cellSize.x * child.pivot_.x, -(top + cellSize.y * (1.0f - child.pivot_.y))};
+  child.anchoredDirty_ = true;
+}
+
+}  // namespace engine

@@ -1,0 +1,146 @@
+#include "engine/ui/scroll_rect.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+void ScrollRect::OnCreate() {
+  EnsureRectTransform(object());
+  onValueChanged.context(&object());
+}
+
+const RectTransform* ScrollRect::View() const {
+  if (const RectTransform* v = viewport.get()) return v;
+  return object().GetComponent<RectTransform>();
+}
+
+bool ScrollRect::Bounds(Rect& contentBounds, Rect& viewBounds) const {
+  const RectTransform* c = content.get();
+  const RectTransform* v = View();
+  if (!c || !v) return false;
+  viewBounds = v->rect();
+  const Mat4 toView = v->node().worldToLocal();
+  Vec2 lo{0.0f};
+  Vec2 hi{0.0f};
+  bool first = true;
+  for (const Vec3& corner : c->GetWorldCorners()) {
+    const Vec2 p = Vec2(toView * Vec4(corner, 1.0f));
+    lo = first ? p : glm::min(lo, p);
+    hi = first ? p : glm::max(hi, p);
+    first = false;
+  }
+  contentBounds = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+  return true;
+}
+
+float ScrollRect::NormalizedPosition(int axis) const {
+  Rect c;
+  Rect v;
+  if (!Bounds(c, v)) return axis == 1 ? 1.0f : 0.0f;
+  const float excess = c.size()[axis] - v.size()[axis];
+  // Content that fits sits at the top (and left).
+  if (!(excess > 0.0f)) return axis == 1 ? 1.0f : 0.0f;
+  return std::clamp((v.position()[axis] - c.position()[axis]) / excess, 0.0f, 1.0f);
+}
+
+void ScrollRect::SetNormalizedPosition(int axis, float value) {
+  if (std::isnan(value)) return;
+  value = std::clamp(value, 0.0f, 1.0f);
+  Rect c;
+  Rect v;
+  if (!Bounds(c, v)) return;
+  const Vec2 before = normalizedPosition();
+  const float excess = c.size()[axis] - v.size()[axis];
+  if (excess > 0.0f) {
+    Vec2 delta{0.0f};
+    delta[axis] = (v.position()[axis] - value * excess) - c.position()[axis];
+    MoveContent(delta);
+  }
+  Clamp();
+  NotifyIfMoved(before);
+}
+
+void ScrollRect::MoveContent(Vec2 delta) {
+  RectTransform* c = content.get();
+  const RectTransform* v = View();
+  if (!c || !v || delta == Vec2(0.0f)) return;
+  const Vec3 world = Vec3(v->node().localToWorld() * Vec4(delta, 0.0f, 0.0f));
+  const SceneNode* parent = c->node().parent();
+  const Vec2 local = parent ? Vec2(parent->worldToLocal() * Vec4(world, 0.0f)) : Vec2(world);
+  c->anchoredPosition(c->anchoredPosition() + local);
+}
+
+Vec2 ScrollRect::ClampOffset() const {
+  Rect c;
+  Rect v;
+  Vec2 offset{0.0f};
+  if (!Bounds(c, v)) return offset;
+  for (int axis = 0; axis < 2; ++axis) {
+    if (axis == 0 ? !horizontal : !vertical) continue;
+    const float cMin = c.position()[axis];
+    const float cMax = cMin + c.size()[axis];
+    const float vMin = v.position()[axis];
+    const float vMax = vMin + v.size()[axis];
+    if (c.size()[axis] <= v.size()[axis])
+      offset[axis] = axis == 1 ? vMax - cMax : vMin - cMin;
+    else if (cMax < vMax)
+      offset[axis] = vMax - cMax;
+    else if (cMin > vMin)
+      offset[axis] = vMin - cMin;
+  }
+  return offset;
+}
+
+void ScrollRect::Clamp() { MoveContent(ClampOffset()); }
+
+void ScrollRect::NotifyIfMoved(Vec2 before) {
+  const Vec2 after = normalizedPosition();
+  if (after != before) onValueChanged.Invoke(after);
+}
+
+void ScrollRect::OnUpdate() {
+  if (dragging_) return;
+  const Vec2 offset = ClampOffset();
+  if (std::abs(offset.x) < 1e-4f && std::abs(offset.y) < 1e-4f) return;
+  const Vec2 before = normalizedPosition();
+  MoveContent(offset);
+  NotifyIfMoved(before);
+}
+
+void ScrollRect::OnBeginDrag(const PointerEvent& event) {
+  const RectTransform* v = View();
+  RectTransform* c = content.get();
+  if (!v || !c || !isActiveAndEnabled()) return;
+  // From the press, so the content follows the pointer from where it went
+  // down, not from where the drag threshold was passed.
+  const auto local = v->ScreenPointToLocalPoint(event.pressPosition);
+  if (!local) return;
+  dragging_ = true;
+  dragStartPointer_ = *local;
+  Rect cb;
+  Rect vb;
+  Bounds(cb, vb);
+  dragStartContent_ = cb.position();
+}
+
+void ScrollRect::OnDrag(const PointerEvent& event) {
+  if (!dragging_) return;
+  const RectTransform* v = View();
+  if (!v) return;
+  const auto local = v->ScreenPointToLocalPoint(event.position);
+  Rect c;
+  Rect vb;
+  if (!local || !Bounds(c, vb)) return;
+  const Vec2 before = normalizedPosition();
+  Vec2 target = dragStartContent_ + (*local - dragStartPointer_);
+  if (!horizontal) target.x = c.x;
+  if (!vertical) target.y = c.y;
+  MoveContent(target - c.position());
+  Clamp();
+  NotifyIfMoved(before);
+}
+
+void ScrollRect::OnEndDrag(const PointerEvent&) { dragging_ = false; }
+
+}  // namespace engine

@@ -1,0 +1,108 @@
+#include "engine/ui/text.h"
+
+#include <cmath>
+
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+
+namespace engine {
+
+Text::Key Text::CurrentKey() const {
+  Key k;
+  k.text = text;
+  k.font = font ? font : Font::Default();
+  k.color = color;
+  k.alignment = alignment;
+  k.wordWrap = wordWrap;
+  k.richText = richText;
+  k.lineSpacing = lineSpacing;
+  const RectTransform* rt = rectTransform();
+  if (!rt) return k;
+  // Pixels per unit of this rectangle: the canvas's scale, and any scale of
+  // the nodes between the canvas and the label.
+  float perUnit = 1.0f;
+  if (const Canvas* root = rt->rootCanvas()) {
+    const float rootScale = std::abs(root->node().lossyScale().x);
+    const float ownScale = std::abs(node().lossyScale().x);
+    const float relative = rootScale > 0.0f ? ownScale / rootScale : 1.0f;
+    perUnit = relative * (root->renderMode == RenderMode::ScreenSpaceOverlay ? root->scaleFactor() : 1.0f);
+  }
+  const Rect r = rt->rect();
+  k.width = std::max(0, static_cast<int>(std::lround(r.width * perUnit)));
+  k.height = std::max(0, static_cast<int>(std::lround(r.height * perUnit)));
+  k.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * perUnit)));
+  return k;
+}
+
+void Text::Refresh() const {
+  Key k = CurrentKey();
+  if (built_ && k == key_) return;
+  const bool textChanged = !built_ || k.text != key_.text || k.richText != key_.richText;
+  key_ = std::move(k);
+  built_ = true;
+  if (textChanged) parsed_ = ParseRichText(key_.text, key_.richText);
+  layout_ = TextLayout{};
+  layout_.width = key_.width;
+  layout_.height = key_.height;
+  if (key_.font && key_.width > 0 && key_.height > 0) {
+    TextLayoutOptions options;
+    options.width = key_.width;
+    options.height = key_.height;
+    options.pixelSize = key_.pixelSize;
+    options.alignment = key_.alignment;
+    options.wordWrap = key_.wordWrap;
+    options.lineSpacing = key_.lineSpacing;
+    options.color = key_.color;
+    layout_ = LayOutText(parsed_, *key_.font, options);
+    RasterizeText(layout_, *key_.font, key_.pixelSize, texture_);
+  } else {
+    texture_.Reinitialize(0, 0);
+    texture_.Apply();
+  }
+}
+
+const Texture2D* Text::texture() const {
+  Refresh();
+  return texture_.width() > 0 && texture_.height() > 0 ? &texture_ : nullptr;
+}
+
+const std::vector<TextLinkInfo>& Text::links() const {
+  Refresh();
+  return parsed_.links;
+}
+
+int Text::lineCount() const {
+  Refresh();
+  return layout_.lineCount;
+}
+
+std::string Text::GetLinkID(int index) const {
+  const auto& all = links();
+  if (index < 0 || static_cast<std::size_t>(index) >= all.size()) return {};
+  return all[static_cast<std::size_t>(index)].id;
+}
+
+int Text::FindIntersectingLink(Vec2 screenPoint) const {
+  Refresh();
+  const RectTransform* rt = rectTransform();
+  if (!rt || layout_.linkBoxes.empty()) return -1;
+  const auto local = rt->ScreenPointToLocalPoint(screenPoint);
+  const Rect r = rt->rect();
+  if (!local || !(r.width > 0.0f) || !(r.height > 0.0f) || !r.Contains(*local)) return -1;
+  const Vec2 pixel{(local->x - r.x) * static_cast<float>(layout_.width) / r.width,
+                   (local->y - r.y) * static_cast<float>(layout_.height) / r.height};
+  for (const TextLinkBox& box : layout_.linkBoxes)
+    if (box.box.Contains(pixel)) return box.link;
+  return -1;
+}
+
+void Text::AppendQuads(const UiDrawContext& context, std::vector<UiQuad>& out) {
+  const Texture2D* tex = texture();
+  if (!tex) return;
+  UiQuad q = RectQuad(context);
+  q.color = tintColor();
+  q.texture = tex;
+  out.push_back(q);
+}
+
+}  // namespace engine

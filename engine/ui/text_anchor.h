@@ -1,0 +1,27 @@
+#pragma once
+// The nine points a label aligns its text to, or a layout group its cells.
+
+#include <string_view>
+
+namespace engine {
+
+enum class TextAnchor {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
+};
+
+std::string_view TextAnchorName(TextAnchor anchor);
+
+// 0 left, 0.5 centre, 1 right.
+float HorizontalFraction(TextAnchor anchor);
+// 0 top, 0.5 middle, 1 bottom (from the top down, as text is laid out).
+float VerticalFractionFromTop(TextAnchor anchor);
+
+}  // namespace engine

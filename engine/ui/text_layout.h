@@ -1,0 +1,64 @@
+#pragma once
+// Lays rich text out in a box of pixels (word wrap, the nine alignments, line
+// spacing) and draws the result into a texture. Used by Text; kept apart so
+// the layout rules can be read and tested on their own.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/camera.h"
+#include "engine/render/color32.h"
+#include "engine/render/texture.h"
+#include "engine/ui/font.h"
+#include "engine/ui/rich_text.h"
+#include "engine/ui/text_anchor.h"
+
+namespace engine {
+
+struct TextLayoutOptions {
+  int width = 0;   // of the box, pixels
+  int height = 0;
+  int pixelSize = 14;
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  bool wordWrap = true;
+  float lineSpacing = 1.0f;
+  // Runs without a colour of their own take this one; a run's own colour
+  // has its alpha multiplied by this one's.
+  Color color{1.0f};
+};
+
+// One stretch of text of one style on one line.
+struct PlacedText {
+  std::string text;
+  FontStyle style;
+  Color32 color;
+  int link = -1;
+  int line = 0;
+  int x = 0;    // left edge, pixels from the box's left
+  int top = 0;  // top of the line, pixels from the box's top
+  int width = 0;
+  bool blank = false;  // spaces: placed, never drawn
+};
+
+struct TextLinkBox {
+  int link = -1;
+  Rect box;  // pixels of the box, origin bottom-left
+};
+
+struct TextLayout {
+  std::vector<PlacedText> pieces;
+  std::vector<TextLinkBox> linkBoxes;
+  int lineCount = 0;
+  int lineHeight = 0;
+  int width = 0;   // of the box
+  int height = 0;
+};
+
+TextLayout LayOutText(const RichText& text, const Font& font, const TextLayoutOptions& options);
+
+// Makes `target` the size of the layout's box, transparent, with the text
+// drawn over it (parts outside the box are cut off), and applies it.
+void RasterizeText(const TextLayout& layout, const Font& font, int pixelSize, Texture2D& target);
+
+}  // namespace engine

@@ -1,0 +1,248 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/log_sinks.h"
+#include "engine/ui/rich_text.h"
+#include "engine/ui/text.h"
+#include "ui_fixture.h"
+
+namespace {
+
+using engine::Color32;
+using engine::Text;
+using engine::Texture2D;
+using engine::Vec2;
+
+// The box, in texture pixels, of every pixel at least half covered.
+struct Ink {
+  int minX = 1 << 30;
+  int minY = 1 << 30;
+  int maxX = -1;
+  int maxY = -1;
+  int count = 0;
+  bool any() const { return count > 0; }
+};
+
+Ink InkOf(const Texture2D& t, auto&& accept) {
+  Ink ink;
+  for (int y = 0; y < t.height(); ++y)
+    for (int x = 0; x < t.width(); ++x) {
+      const Color32 c = t.GetPixel(x, y);
+      if (c.a < 128 || !accept(c)) continue;
+      ++ink.count;
+      ink.minX = std::min(ink.minX, x);
+      ink.minY = std::min(ink.minY, y);
+      ink.maxX = std::max(ink.maxX, x);
+      ink.maxY = std::max(ink.maxY, y);
+    }
+  return ink;
+}
+
+Ink InkOf(const Texture2D& t) {
+  return InkOf(t, [](Color32) { return true; });
+}
+
+class Label : public uitest::UiTest {
+protected:
+  Text& MakeLabel(const std::string& content, float x, float y, float width, float height, float scale = 1.0f) {
+    auto& canvas = MakeCanvas("Canvas", 0, scale);
+    auto& label = MakeBox("Label", canvas.object(), x, y, width, height).object().AddComponent<Text>();
+    label.text = content;
+    label.fontSize = 32;
+    return label;
+  }
+};
+
+TEST_F(Label, RasterisedPixelsHaveTheTextColourInsideTheRect) {
+  auto& label = MakeLabel("Score: 250", 100, 100, 400, 60);
+  label.color = {1, 0, 0, 1};
+  const Texture2D* t = label.texture();
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->width(), 400);
+  EXPECT_EQ(t->height(), 60);
+  const Ink all = InkOf(*t);
+  ASSERT_GT(all.count, 200);
+  // Every covered pixel is pure red: coverage lives in alpha alone.
+  EXPECT_EQ(InkOf(*t, [](Color32 c) { return c.r == 255 && c.g == 0 && c.b == 0; }).count, all.count);
+  EXPECT_EQ(InkOf(*t, [](Color32 c) { return c.a > 0 && (c.g != 0 || c.b != 0); }).count, 0);
+
+  // The quad covers the label's rectangle on the screen, carrying the texture.
+  auto& canvas = *label.canvas();
+  const auto& quads = canvas.BuildDrawList();
+  ASSERT_EQ(quads.size(), 1u);
+  EXPECT_EQ(quads[0].texture, t);
+  uitest::ExpectRect(quads[0].screenRect, {100, 100, 400, 60});
+  EXPECT_EQ(quads[0].color, engine::Color(1.0f));
+}
+
+TEST_F(Label, AlignmentPlacesTheInkInTheRect) {
+  struct Case {
+    engine::TextAnchor anchor;
+    bool left, right, top, bottom;  // which edges the ink hugs
+  };
+  const Case cases[] = {
+      {engine::TextAnchor::UpperLeft, true, false, true, false},
+      {engine::TextAnchor::MiddleCenter, false, false, false, false},
+      {engine::TextAnchor::LowerRight, false, true, false, true},
+      {engine::TextAnchor::UpperRight, false, true, true, false},
+  };
+  auto& label = MakeLabel("Hi", 0, 0, 400, 200);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(engine::TextAnchorName(c.anchor));
+    label.alignment = c.anchor;
+    const Ink ink = InkOf(*label.texture());
+    ASSERT_TRUE(ink.any());
+    EXPECT_EQ(ink.minX < 20, c.left);
+    EXPECT_EQ(ink.maxX > 380, c.right);
+    EXPECT_EQ(ink.maxY > 160, c.top);  // rows count from the bottom
+    EXPECT_EQ(ink.minY < 40, c.bottom);
+    if (!c.left && !c.right) {
+      EXPECT_NEAR((ink.minX + ink.maxX) / 2.0, 200, 12);
+    }
+  }
+}
+
+TEST_F(Label, LongTextWrapsInsideTheRectUnlessWrappingIsOff) {
+  auto& label = MakeLabel("one two three four five six seven eight", 0, 0, 200, 300);
+  EXPECT_GT(label.lineCount(), 2);
+  const Ink wrapped = InkOf(*label.texture());
+  EXPECT_LT(wrapped.maxX, 200);
+  label.wordWrap = false;
+  EXPECT_EQ(label.lineCount(), 1);
+  label.text = "first\nsecond<br>third";
+  EXPECT_EQ(label.lineCount(), 3);
+  label.wordWrap = true;
+  label.text = "Supercalifragilisticexpialidocious";  // wider than the label: cut between letters
+  EXPECT_GT(label.lineCount(), 1);
+}
+
+TEST_F(Label, RichTextColoursAndBoldShowInThePixels) {
+  auto& label = MakeLabel("<color=#00FF00>green</color> white <b>bold</b>", 0, 0, 600, 60);
+  const Texture2D* t = label.texture();
+  ASSERT_NE(t, nullptr);
+  const Ink green = InkOf(*t, [](Color32 c) { return c.r == 0 && c.g == 255 && c.b == 0; });
+  const Ink white = InkOf(*t, [](Color32 c) { return c.r == 255 && c.g == 255 && c.b == 255; });
+  ASSERT_TRUE(green.any());
+  ASSERT_TRUE(white.any());
+  EXPECT_LT(green.maxX, white.minX);  // "green" comes first
+
+  auto& plain = MakeLabel("white bold", 0, 100, 600, 60);
+  plain.text = "white <b>bold</b>";
+  const int boldInk = InkOf(*plain.texture()).count;
+  plain.text = "white bold";
+  EXPECT_GT(boldInk, InkOf(*plain.texture()).count);
+  plain.richText = false;
+  plain.text = "<b>x</b>";
+  EXPECT_EQ(plain.links().size(), 0u);
+}
+
+TEST_F(Label, LinksAreFoundByScreenPoint) {
+  // Scale 2: the label is 300 x 40 canvas units, 600 x 80 pixels, from (100, 200) on the screen.
+  auto& label = MakeLabel("Mail <link=\"IDTalvo\">Talvo</link> or <link=IDVendri>Vendri</link>", 50, 100, 300, 40, 2.0f);
+  label.fontSize = 16;
+  ASSERT_EQ(label.links().size(), 2u);
+  EXPECT_EQ(label.links()[0].id, "IDTalvo");
+  EXPECT_EQ(label.links()[1].text, "Vendri");
+  EXPECT_EQ(label.GetLinkID(1), "IDVendri");
+  EXPECT_EQ(label.GetLinkID(-1), "");
+  EXPECT_EQ(label.GetLinkID(2), "");
+
+  // Walk along the first line: no link, Talvo, no link, Vendri, no link.
+  const Texture2D* t = label.texture();
+  ASSERT_NE(t, nullptr);
+  ASSERT_EQ(t->width(), 600);
+  const Ink ink = InkOf(*t);
+  const float y = 200 + (ink.minY + ink.maxY) / 2.0f;
+  std::vector<int> seen;
+  int talvoFirst = -1;
+  for (int x = 100; x < 700; ++x) {
+    const int link = label.FindIntersectingLink({static_cast<float>(x) + 0.5f, y});
+    if (link == 0 && talvoFirst < 0) talvoFirst = x - 100;
+    if (seen.empty() || seen.back() != link) seen.push_back(link);
+  }
+  EXPECT_EQ(seen, (std::vector<int>{-1, 0, -1, 1, -1}));
+  // Where Talvo's link starts, its glyphs are drawn.
+  bool inkNear = false;
+  for (int x = talvoFirst; x < talvoFirst + 12; ++x)
+    for (int row = ink.minY; row <= ink.maxY; ++row) inkNear = inkNear || t->GetPixel(x, row).a > 128;
+  EXPECT_TRUE(inkNear);
+
+  EXPECT_EQ(label.FindIntersectingLink({50, y}), -1);       // left of the label
+  EXPECT_EQ(label.FindIntersectingLink({400, 150}), -1);    // below it
+  label.text = "no links here";
+  EXPECT_EQ(label.FindIntersectingLink({200, y}), -1);
+}
+
+TEST_F(Label, TextureIsRasterisedAgainOnlyWhenSomethingChanges) {
+  auto& label = MakeLabel("Stars: 3", 0, 0, 300, 50);
+  const Texture2D* t = label.texture();
+  ASSERT_NE(t, nullptr);
+  const auto first = t->revision();
+  label.canvas()->BuildDrawList();
+  label.texture();
+  EXPECT_EQ(t->revision(), first);
+
+  label.text = "Stars: 4";
+  label.texture();
+  const auto afterText = t->revision();
+  EXPECT_GT(afterText, first);
+  label.color = {0, 0, 1, 1};
+  label.texture();
+  EXPECT_GT(t->revision(), afterText);
+  const auto afterColour = t->revision();
+  label.object().GetComponent<engine::RectTransform>()->sizeDelta({320, 50});
+  EXPECT_EQ(label.texture()->width(), 320);
+  EXPECT_GT(t->revision(), afterColour);
+
+  label.object().GetComponent<engine::RectTransform>()->sizeDelta({0, 50});
+  EXPECT_EQ(label.texture(), nullptr);
+}
+
+TEST(RichText, MarkupParsesIntoStyledRunsAndKeepsWhatIsNotATag) {
+  struct Case {
+    const char* source;
+    std::string plain;  // the runs' text joined
+    std::size_t runs;
+  };
+  const Case cases[] = {
+      {"a < b > c", "a < b > c", 1},
+      {"<unknown>x</unknown>", "<unknown>x</unknown>", 1},
+      {"<color=nonsense>x</color>", "<color=nonsense>x", 1},
+      {"<b>bold</b> plain", "bold plain", 2},
+      {"<B><i>both</I></b>", "both", 1},
+      {"line<br>next", "line\nnext", 1},
+      {"open <b", "open <b", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    const auto parsed = engine::ParseRichText(c.source);
+    std::string joined;
+    for (const auto& r : parsed.runs) joined += r.text;
+    EXPECT_EQ(joined, c.plain);
+    EXPECT_EQ(parsed.runs.size(), c.runs);
+  }
+  const auto nested = engine::ParseRichText("<color=#ff000080>r<color=#00f>b</color>r</color>");
+  ASSERT_EQ(nested.runs.size(), 3u);
+  EXPECT_EQ(*nested.runs[0].color, engine::Color(1, 0, 0, 128.0f / 255.0f));
+  EXPECT_EQ(*nested.runs[1].color, engine::Color(0, 0, 1, 1));
+  EXPECT_EQ(*nested.runs[2].color, *nested.runs[0].color);
+  const auto both = engine::ParseRichText("<b><i>x</i></b>");
+  EXPECT_TRUE(both.runs[0].bold && both.runs[0].italic);
+  const auto links = engine::ParseRichText("<link=a>one</link><link='b'>two<link=c>three</link>");
+  ASSERT_EQ(links.links.size(), 3u);
+  EXPECT_EQ(links.links[1].id, "b");
+  EXPECT_EQ(links.links[1].text, "two");
+  EXPECT_EQ(links.runs[2].link, 2);
+}
+
+TEST(Font, AMissingFontFileIsReportedOnceAndGivesNoFont) {
+  engine::LogCapture log;
+  EXPECT_EQ(engine::Font::Get("/nonexistent/nothing.ttf"), nullptr);
+  EXPECT_EQ(engine::Font::Get("/nonexistent/nothing.ttf"), nullptr);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error, "Font could not be loaded: /nonexistent/nothing.ttf"), 1u);
+  ASSERT_NE(engine::Font::Default(), nullptr);
+  EXPECT_EQ(engine::Font::Default(), engine::Font::Get(engine::Font::DefaultPath()));
+}
+
+}  // namespace
