@@ -5,6 +5,8 @@
 #include "engine/input/pointer_input_system.h"
 #include "engine/input/scripted_pointer_source.h"
 #include "engine/physics/physics_world.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/pointer_input_bridge.h"
 
 namespace engine::testing {
 
@@ -22,6 +24,8 @@ HeadlessWorld::~HeadlessWorld() {
   // Objects first, while the services they talk to still exist.
   for (auto roots = world_->AllRoots(); !roots.empty(); roots = world_->AllRoots())
     for (SceneObject* root : roots) world_->DestroyImmediate(*root);
+  bridge_.reset();
+  ui_.reset();
   input_.reset();
   pointer_.reset();
   audio_.reset();
@@ -53,6 +57,14 @@ PointerInputSystem& HeadlessWorld::input() {
 ScriptedPointerSource& HeadlessWorld::pointer() {
   input();
   return *pointer_;
+}
+
+EventSystem& HeadlessWorld::ui() {
+  if (!ui_) {
+    ui_ = std::make_unique<EventSystem>(*world_);
+    bridge_ = std::make_unique<PointerInputBridge>(input(), *ui_);
+  }
+  return *ui_;
 }
 
 }  // namespace engine::testing

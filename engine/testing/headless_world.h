@@ -13,6 +13,8 @@
 
 namespace engine {
 class AudioSystem;
+class EventSystem;
+class PointerInputBridge;
 class NullAudioBackend;
 class PhysicsWorld;
 class PointerInputSystem;
@@ -49,6 +51,8 @@ public:
   PointerInputSystem& input();
   // A pointer timeline feeding the input system (made with it).
   ScriptedPointerSource& pointer();
+  // The UI's event system, fed by the same pointer as the input system.
+  EventSystem& ui();
 
   World& world() { return *world_; }
   Scene& scene() { return *scene_; }
@@ -71,6 +75,8 @@ private:
   std::unique_ptr<AudioSystem> audio_;
   std::unique_ptr<ScriptedPointerSource> pointer_;
   std::unique_ptr<PointerInputSystem> input_;
+  std::unique_ptr<EventSystem> ui_;
+  std::unique_ptr<PointerInputBridge> bridge_;
 };
 
 }  // namespace engine::testing

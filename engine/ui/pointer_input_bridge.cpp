@@ -1,0 +1,29 @@
+#include "engine/ui/pointer_input_bridge.h"
+
+#include "engine/input/pointer_input_system.h"
+#include "engine/ui/event_system.h"
+
+namespace engine {
+
+PointerInputBridge::PointerInputBridge(PointerInputSystem& input, EventSystem& ui) : input_(input), ui_(ui) {
+  input_.actions().Subscribe(this, [this](const PointerAction& action) { Route(action); });
+}
+
+PointerInputBridge::~PointerInputBridge() { input_.actions().Unsubscribe(this); }
+
+void PointerInputBridge::Route(const PointerAction& action) {
+  const bool pressesWidgets = action.device != PointerDevice::Mouse || action.button <= 1;
+  switch (action.type) {
+    case PointerActionType::Move: ui_.HandlePointer(PointerKind::Move, action.position); break;
+    case PointerActionType::Press:
+      if (pressesWidgets) ui_.HandlePointer(PointerKind::Press, action.position);
+      break;
+    case PointerActionType::Release:
+      if (!pressesWidgets) break;
+      ui_.HandlePointer(PointerKind::Release, action.position);
+      if (action.device == PointerDevice::Touch) ui_.HandlePointer(PointerKind::Leave, action.position);
+      break;
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+// Routes the input layer's pointer actions to the UI, so widgets and the
+// game's pointer-input components hear the same pointer. Mouse buttons other
+// than the left one do not press widgets; a lifted finger also leaves.
+
+#include "engine/core/world.h"
+
+namespace engine {
+
+class EventSystem;
+class PointerInputSystem;
+struct PointerAction;
+
+class PointerInputBridge {
+public:
+  PointerInputBridge(PointerInputSystem& input, EventSystem& ui);
+  ~PointerInputBridge();
+  PointerInputBridge(const PointerInputBridge&) = delete;
+  PointerInputBridge& operator=(const PointerInputBridge&) = delete;
+
+  void Route(const PointerAction& action);
+
+private:
+  PointerInputSystem& input_;
+  EventSystem& ui_;
+};
+
+}  // namespace engine

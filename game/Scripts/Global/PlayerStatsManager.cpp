@@ -1,0 +1,256 @@
+#include "game/Scripts/Global/PlayerStatsManager.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include <fmt/format.h>
+
+#include "engine/core/log.h"
+#include "engine/core/single_instance.h"
+#include "engine/core/world.h"
+#include "engine/platform/key_value_store.h"
+
+namespace Global {
+
+namespace {
+
+constexpr std::string_view kStarsKey = "Stars";
+constexpr std::string_view kCurrentSkinKey = "CurrentSkin";
+constexpr std::string_view kOwnedSkinsKey = "OwnedSkins";
+constexpr std::string_view kDefaultSkinName = "Default";
+
+std::string LevelStarsKey(std::size_t levelIndex) { return fmt::format("LevelStarsCollected_{}", levelIndex); }
+std::string LevelBestScoreKey(std::size_t levelIndex) { return fmt::format("LevelBestScore_{}", levelIndex); }
+
+// Keeps empty pieces: "" is one empty name, "a,,b" three names.
+std::vector<std::string> SplitNames(const std::string& text) {
+  std::vector<std::string> names;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = text.find(',', start);
+    if (comma == std::string::npos) {
+      names.push_back(text.substr(start));
+      return names;
+    }
+    names.push_back(text.substr(start, comma - start));
+    start = comma + 1;
+  }
+}
+
+// Only "1" is an earned star; missing characters are not; past the third is ignored.
+PlayerStatsManager::StarFlags ParseStarFlags(const std::string& text) {
+  PlayerStatsManager::StarFlags flags{};
+  for (std::size_t k = 0; k < flags.size(); ++k) flags[k] = text.size() > k && text[k] == '1';
+  return flags;
+}
+
+std::string FormatStarFlags(const PlayerStatsManager::StarFlags& flags) {
+  std::string text;
+  for (bool earned : flags) text += earned ? '1' : '0';
+  return text;
+}
+
+int CountEarned(const PlayerStatsManager::StarFlags& flags) {
+  return static_cast<int>(std::count(flags.begin(), flags.end(), true));
+}
+
+void MarkEarned(PlayerStatsManager::StarFlags& flags, int starsEarned) {
+  const int marked = std::min(starsEarned, static_cast<int>(flags.size()));
+  for (int k = 0; k < marked; ++k) flags[static_cast<std::size_t>(k)] = true;
+}
+
+const PlayerStatsManager::StarFlags kNoStars{};
+
+}  // namespace
+
+engine::Ref<PlayerStatsManager> PlayerStatsManager::instance;
+
+const SkinScheme& PlayerStatsManager::BuiltInDefaultSkin() {
+  static const SkinScheme skin = [] {
+    SkinScheme s;
+    s.skinName = std::string(kDefaultSkinName);
+    // 255 rather than 1 per channel, as the shipped game has always drawn it.
+    s.skinStartColor = engine::Color(255.0f, 255.0f, 255.0f, 255.0f);
+    s.skinEndColor = engine::Color(255.0f, 255.0f, 255.0f, 0.0f);
+    s.trailWidth = 0.05f;
+    s.price = 0;
+    return s;
+  }();
+  return skin;
+}
+
+void PlayerStatsManager::OnCreate() {
+  // A copy that loses the claim is already on its way out and must not load,
+  // let alone save over the instance's progress.
+  if (!engine::ClaimSingleInstance(instance, *this)) return;
+  world().DontDestroyOnLoad(object());
+  _store = world().Service<engine::KeyValueStore>();
+  if (!_store) engine::Log::Warning("PlayerStatsManager: no key-value store, progress is kept in memory only");
+  LoadStats();
+}
+
+void PlayerStatsManager::LoadStats() {
+  if (!_store || !_store->HasKey(kStarsKey)) {
+    BuildFirstRunDefaults();
+    SaveStats();
+    return;
+  }
+  stars = _store->GetInt(kStarsKey);
+  LoadOwnedSkins(_store->GetString(kOwnedSkinsKey));
+  if (_ownedSkins.empty()) {
+    // Nothing stored is offered any more; the game needs an owned, equipped skin.
+    engine::Log::Warning("PlayerStatsManager: no stored skin is available, the default skin is owned and equipped");
+    _ownedSkins.push_back(&BuiltInDefaultSkin());
+    _currentSkin = &BuiltInDefaultSkin();
+  } else {
+    const std::string current = _store->GetString(kCurrentSkinKey);
+    auto it = std::find_if(_ownedSkins.begin(), _ownedSkins.end(),
+                           [&](const SkinScheme* skin) { return skin->skinName == current; });
+    _currentSkin = it != _ownedSkins.end() ? *it : nullptr;
+  }
+  const int count = LevelCount();
+  LevelsStarsCollected.assign(static_cast<std::size_t>(count), StarFlags{});
+  _levelsBestScores.assign(static_cast<std::size_t>(count), 0);
+  for (std::size_t i = 0; i < LevelsStarsCollected.size(); ++i) {
+    LevelsStarsCollected[i] = ParseStarFlags(_store->GetString(LevelStarsKey(i)));
+    _levelsBestScores[i] = _store->GetInt(LevelBestScoreKey(i));
+  }
+}
+
+// Each name is matched against the available skins in order; "Default" stands
+// for the built-in skin unless the first available skin is itself "Default".
+void PlayerStatsManager::LoadOwnedSkins(const std::string& ownedNames) {
+  _ownedSkins.clear();
+  for (const std::string& name : SplitNames(ownedNames)) {
+    for (const SkinScheme* skin : availableSkins) {
+      if (!skin) continue;
+      if (skin->skinName == name) {
+        _ownedSkins.push_back(skin);
+        break;
+      }
+      if (name == kDefaultSkinName) {
+        _ownedSkins.push_back(&BuiltInDefaultSkin());
+        break;
+      }
+    }
+  }
+}
+
+void PlayerStatsManager::BuildFirstRunDefaults() {
+  _ownedSkins.assign(1, &BuiltInDefaultSkin());
+  _currentSkin = &BuiltInDefaultSkin();
+  const auto count = static_cast<std::size_t>(LevelCount());
+  LevelsStarsCollected.assign(count, StarFlags{});
+  _levelsBestScores.assign(count, 0);
+}
+
+void PlayerStatsManager::SaveStats() {
+  if (!_store) return;
+  _store->SetInt(kStarsKey, stars);
+  _store->SetString(kCurrentSkinKey, _currentSkin ? _currentSkin->skinName : std::string());
+  std::string owned;
+  for (std::size_t i = 0; i < _ownedSkins.size(); ++i) {
+    if (i > 0) owned += ',';
+    owned += _ownedSkins[i]->skinName;
+  }
+  _store->SetString(kOwnedSkinsKey, owned);
+  for (std::size_t i = 0; i < LevelsStarsCollected.size(); ++i)
+    _store->SetString(LevelStarsKey(i), FormatStarFlags(LevelsStarsCollected[i]));
+  for (std::size_t i = 0; i < _levelsBestScores.size(); ++i) _store->SetInt(LevelBestScoreKey(i), _levelsBestScores[i]);
+  // A failed flush is logged by the store, which keeps the changes for the next one.
+  _store->Flush();
+}
+
+void PlayerStatsManager::SetStars(int newStars) {
+  stars = newStars;
+  SaveStats();
+}
+
+void PlayerStatsManager::AddOwnedSkin(std::string_view skinName) {
+  const bool owned = std::any_of(_ownedSkins.begin(), _ownedSkins.end(),
+                                 [&](const SkinScheme* skin) { return skin->skinName == skinName; });
+  if (!owned) {
+    auto it = std::find_if(availableSkins.begin(), availableSkins.end(),
+                           [&](const SkinScheme* skin) { return skin && skin->skinName == skinName; });
+    if (it != availableSkins.end()) _ownedSkins.push_back(*it);
+  }
+  SaveStats();
+}
+
+void PlayerStatsManager::SetCurrentSkin(std::string_view skinName) {
+  auto it = std::find_if(_ownedSkins.begin(), _ownedSkins.end(),
+                         [&](const SkinScheme* skin) { return skin->skinName == skinName; });
+  if (it != _ownedSkins.end()) _currentSkin = *it;
+  SaveStats();
+}
+
+int PlayerStatsManager::LevelCount() const { return levels ? static_cast<int>(levels->levels.size()) : 0; }
+
+bool PlayerStatsManager::HasLevelProgress(int levelIndex) const {
+  if (levelIndex >= 0 && static_cast<std::size_t>(levelIndex) < LevelsStarsCollected.size()) return true;
+  engine::Log::Warning(fmt::format("PlayerStatsManager: level index {} is not in the level set", levelIndex));
+  return false;
+}
+
+const PlayerStatsManager::StarFlags& PlayerStatsManager::GetLevelStarsCollected(int levelIndex) const {
+  if (!HasLevelProgress(levelIndex)) return kNoStars;
+  return LevelsStarsCollected[static_cast<std::size_t>(levelIndex)];
+}
+
+std::string PlayerStatsManager::GetLevelScoreToReach(int levelIndex, int starsCount) const {
+  const LevelComposition* level = GetLevelByIndex(levelIndex);
+  if (!level) return "0";
+  switch (starsCount) {
+    case 0: return std::to_string(level->scoreForStar1);
+    case 1: return std::to_string(level->scoreForStar2);
+    case 2: return std::to_string(level->scoreForStar3);
+    default: return "0";
+  }
+}
+
+std::string PlayerStatsManager::GetLevelBestScore(int levelIndex) const {
+  if (!HasLevelProgress(levelIndex)) return "0";
+  return std::to_string(_levelsBestScores[static_cast<std::size_t>(levelIndex)]);
+}
+
+const LevelComposition* PlayerStatsManager::GetLevelByIndex(int levelIndex) const {
+  if (levelIndex < 0 || levelIndex >= LevelCount()) {
+    engine::Log::Warning(fmt::format("PlayerStatsManager: level index {} is not in the level set", levelIndex));
+    return nullptr;
+  }
+  return levels->levels[static_cast<std::size_t>(levelIndex)];
+}
+
+int PlayerStatsManager::GetCurrentLevelIndex() const {
+  if (!currentLevelToPlay) return -1;
+  for (int i = 0; i < LevelCount(); ++i)
+    if (levels->levels[static_cast<std::size_t>(i)] == currentLevelToPlay) return i;
+  return -1;
+}
+
+void PlayerStatsManager::UpdateLevelBestScore(int currentLevelIndex, int finalScore) {
+  if (!HasLevelProgress(currentLevelIndex)) return;
+  _levelsBestScores[static_cast<std::size_t>(currentLevelIndex)] = finalScore;
+  SaveStats();
+}
+
+void PlayerStatsManager::UpdateLevelStarsCollected(int currentLevelIndex, int starsEarned) {
+  if (!HasLevelProgress(currentLevelIndex)) return;
+  MarkEarned(LevelsStarsCollected[static_cast<std::size_t>(currentLevelIndex)], starsEarned);
+  SaveStats();
+}
+
+int PlayerStatsManager::CreditLevelStars(int currentLevelIndex, int starsEarned) {
+  if (!HasLevelProgress(currentLevelIndex)) return 0;
+  StarFlags& flags = LevelsStarsCollected[static_cast<std::size_t>(currentLevelIndex)];
+  const int earned = std::min(starsEarned, static_cast<int>(flags.size()));
+  const int credited = std::max(0, earned - CountEarned(flags));
+  if (credited > 0) {
+    stars += credited;
+    MarkEarned(flags, earned);
+  }
+  SaveStats();
+  return credited;
+}
+
+}  // namespace Global

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/screen.h"
+#include "engine/input/pointer_input.h"
+#include "engine/input/scripted_pointer_source.h"
+#include "engine/testing/headless_world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+
+namespace {
+
+using engine::PointerActionType;
+using engine::Vec2;
+
+struct Listener : engine::Component {
+  std::vector<std::string>* journal = nullptr;
+  void OnCreate() override {
+    OnMessage("OnPointerPress", [this](const engine::MessageValue&) { journal->push_back("cursor press"); });
+  }
+};
+
+class BridgeTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    engine::Screen::SetSize(1000, 500);
+    w.ui();
+    auto& canvasObject = w.Create("Canvas");
+    canvasObject.AddComponent<engine::RectTransform>();
+    auto& canvas = canvasObject.AddComponent<engine::Canvas>();
+    canvas.uiScaleMode = engine::ScaleMode::ConstantPixelSize;
+    auto& buttonObject = w.Create("Button", &canvasObject);
+    auto& rect = buttonObject.AddComponent<engine::RectTransform>();
+    // 100 x 100 at the bottom-left corner of the screen.
+    rect.anchorMin(Vec2(0.0f));
+    rect.anchorMax(Vec2(0.0f));
+    rect.pivot(Vec2(0.0f));
+    rect.sizeDelta(Vec2(100.0f));
+    buttonObject.AddComponent<engine::Image>();
+    auto& button = buttonObject.AddComponent<engine::Button>();
+    button.onClick.AddListener([this] { journal.push_back("click"); });
+    auto& cursor = w.Create("Cursor");
+    cursor.AddComponent<engine::PointerInput>();
+    cursor.AddComponent<Listener>().journal = &journal;
+  }
+  void TearDown() override { engine::Screen::SetSize(1280, 720); }
+
+  std::vector<std::string> journal;
+  engine::testing::HeadlessWorld w;
+};
+
+TEST_F(BridgeTest, OnePointerReachesWidgetsAndPointerInputComponents) {
+  // Window pixels are top-left based: y 450 is 50 px above the bottom edge.
+  w.pointer().Add(0.1, PointerActionType::Press, Vec2(50.0f, 450.0f));
+  w.pointer().Add(0.2, PointerActionType::Release, Vec2(50.0f, 450.0f));
+  w.StepSeconds(0.3);
+  EXPECT_EQ(journal, (std::vector<std::string>{"cursor press", "click"}));
+}
+
+TEST_F(BridgeTest, PressOutsideTheWidgetDoesNotClickIt) {
+  w.pointer().Add(0.1, PointerActionType::Press, Vec2(50.0f, 50.0f));
+  w.pointer().Add(0.2, PointerActionType::Release, Vec2(50.0f, 50.0f));
+  w.StepSeconds(0.3);
+  EXPECT_EQ(journal, (std::vector<std::string>{"cursor press"}));
+}
+
+}  // namespace
