@@ -1,0 +1,60 @@
+#pragma once
+// Everything one content folder holds once read: records, templates, scenes
+// and the assets loaded so far. The database keeps one; loading fills a new
+// one and keeps it only when all of it is valid.
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
+
+#include "engine/content/object_spec.h"
+#include "engine/content/template.h"
+
+namespace engine {
+
+class AssetKind;
+class RecordType;
+
+struct RecordEntry {
+  std::string name;
+  std::string file;
+  const RecordType* type = nullptr;
+  std::shared_ptr<void> instance;
+};
+
+class ContentCatalog {
+public:
+  explicit ContentCatalog(std::filesystem::path root) : root_(std::move(root)) {}
+
+  const std::filesystem::path& root() const { return root_; }
+
+  std::map<std::string, RecordEntry, std::less<>>& records() { return records_; }
+  const std::map<std::string, RecordEntry, std::less<>>& records() const { return records_; }
+  std::map<std::string, std::unique_ptr<Template>, std::less<>>& templates() { return templates_; }
+  const std::map<std::string, std::unique_ptr<Template>, std::less<>>& templates() const { return templates_; }
+  std::map<std::string, SceneSpec, std::less<>>& scenes() { return scenes_; }
+  const std::map<std::string, SceneSpec, std::less<>>& scenes() const { return scenes_; }
+
+  const RecordEntry* FindRecord(std::string_view name) const;
+  const Template* FindTemplate(std::string_view name) const;
+  const SceneSpec* FindScene(std::string_view name) const;
+
+  // Loads an asset on first use and keeps it. Null, with `error` saying why,
+  // when the name is unsafe, names no file, or the file cannot be loaded.
+  // `missing` tells a name that names no file from a file that failed.
+  const void* LoadAsset(const AssetKind& kind, std::string_view name, std::string& error, bool* missing = nullptr) const;
+
+private:
+  std::filesystem::path root_;
+  std::map<std::string, RecordEntry, std::less<>> records_;
+  std::map<std::string, std::unique_ptr<Template>, std::less<>> templates_;
+  std::map<std::string, SceneSpec, std::less<>> scenes_;
+  mutable std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> assets_;
+};
+
+}  // namespace engine

@@ -1,0 +1,153 @@
+#include "engine/content/content_database.h"
+
+#include <fmt/format.h>
+
+#include "engine/content/content_catalog.h"
+#include "engine/content/content_loader.h"
+#include "engine/content/instance_builder.h"
+#include "engine/content/registry.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+ContentDatabase::ContentDatabase(const Registry& registry) : registry_(registry) {}
+
+ContentDatabase::~ContentDatabase() = default;
+
+bool ContentDatabase::Load(const std::filesystem::path& folder) {
+  if (catalog_) {
+    error_ = {"", "", "content is already loaded"};
+    Log::Error(error_.Text());
+    return false;
+  }
+  auto catalog = std::make_unique<ContentCatalog>(folder);
+  ContentError error;
+  bool ok = false;
+  try {
+    ok = LoadContentFolder(*catalog, registry_, *this, error);
+  } catch (const std::exception& e) {
+    // Nothing below should throw; if something does, the content is still
+    // refused rather than half taken.
+    if (error.empty()) error = {"", "", fmt::format("content couldn't be loaded: {}", e.what())};
+    ok = false;
+  }
+  if (!ok) {
+    error_ = error;
+    Log::Error(error_.Text());
+    return false;
+  }
+  error_ = {};
+  catalog_ = std::move(catalog);
+  return true;
+}
+
+const Template* ContentDatabase::FindTemplate(std::string_view name) const {
+  return catalog_ ? catalog_->FindTemplate(name) : nullptr;
+}
+
+const void* ContentDatabase::FindTyped(std::type_index type, std::string_view name) const {
+  if (!catalog_) return nullptr;
+  if (registry_.FindRecordType(type)) {
+    const RecordEntry* entry = catalog_->FindRecord(name);
+    return entry && entry->type->type() == type ? entry->instance.get() : nullptr;
+  }
+  if (const AssetKind* kind = registry_.FindAssetKind(type)) {
+    std::string error;
+    bool missing = false;
+    const void* asset = catalog_->LoadAsset(*kind, name, error, &missing);
+    if (!asset && !missing) Log::Error(error);
+    return asset;
+  }
+  return nullptr;
+}
+
+std::vector<const void*> ContentDatabase::FindAllTyped(std::type_index type) const {
+  std::vector<const void*> out;
+  if (!catalog_) return out;
+  for (const auto& [name, entry] : catalog_->records())
+    if (entry.type->type() == type) out.push_back(entry.instance.get());
+  return out;
+}
+
+std::string_view ContentDatabase::NameOf(const void* record) const {
+  if (!catalog_ || !record) return {};
+  for (const auto& [name, entry] : catalog_->records())
+    if (entry.instance.get() == record) return entry.name;
+  return {};
+}
+
+bool ContentDatabase::HasScene(std::string_view name) const {
+  return catalog_ && catalog_->FindScene(name) != nullptr;
+}
+
+std::vector<std::string> ContentDatabase::sceneNames() const {
+  std::vector<std::string> out;
+  if (catalog_)
+    for (const auto& [name, scene] : catalog_->scenes()) out.push_back(name);
+  return out;
+}
+
+bool ContentDatabase::BuildScene(Scene& scene) const {
+  const SceneSpec* spec = catalog_ ? catalog_->FindScene(scene.name()) : nullptr;
+  if (!spec) {
+    Log::Error(fmt::format("Scene '{}' is not in the content", scene.name()));
+    return false;
+  }
+  InstanceBuilder builder(scene.world(), registry_, *catalog_);
+  if (!builder.AddScene(*spec) || !builder.ApplyFields() || !builder.CheckSceneRequirements()) {
+    Log::Error(builder.error().Text());
+    return false;
+  }
+  return true;
+}
+
+SceneObject* ContentDatabase::Make(World& world, const Template& of, SceneObject* parent,
+                                   const std::optional<Placement>& at) const {
+  if (&of.database() != this) return of.database().Make(world, of, parent, at);
+  World::CreationBatch batch(world);
+  InstanceBuilder builder(world, registry_, *catalog_);
+  SceneObject* root = builder.AddInstance(of, parent);
+  if (root && at) {
+    root->node().position(at->position);
+    root->node().rotation(at->rotation);
+  }
+  if (!root || !builder.ApplyFields()) {
+    Log::Error(builder.error().Text());
+    if (root) world.DestroyImmediate(*root);
+    return nullptr;
+  }
+  return root;
+}
+
+SceneObject* ContentDatabase::Instantiate(World& world, const Template& of, SceneObject* parent) const {
+  return Make(world, of, parent, std::nullopt);
+}
+
+SceneObject* ContentDatabase::Instantiate(World& world, const Template& of, Vec3 position, Quat rotation,
+                                          SceneObject* parent) const {
+  return Make(world, of, parent, Placement{position, rotation});
+}
+
+namespace {
+
+World* WorldFor(SceneObject* parent) {
+  if (parent) return &parent->world();
+  World* world = World::Current();
+  if (!world) Log::Error("Instantiate: there is no world to make the instance in");
+  return world;
+}
+
+}  // namespace
+
+SceneObject* Instantiate(const Template& of, SceneObject* parent) {
+  World* world = WorldFor(parent);
+  return world ? of.database().Instantiate(*world, of, parent) : nullptr;
+}
+
+SceneObject* Instantiate(const Template& of, Vec3 position, Quat rotation, SceneObject* parent) {
+  World* world = WorldFor(parent);
+  return world ? of.database().Instantiate(*world, of, position, rotation, parent) : nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+// A template: an object tree from content/templates, made into instances at
+// run time (Instantiate) or as part of scenes and other templates. Shared and
+// read-only, owned by its content database.
+
+#include <string>
+
+#include "engine/content/object_spec.h"
+
+namespace engine {
+
+class ContentDatabase;
+
+class Template {
+public:
+  Template(std::string name, std::string file, const ContentDatabase& database)
+      : name_(std::move(name)), file_(std::move(file)), database_(&database) {}
+  Template(const Template&) = delete;
+  Template& operator=(const Template&) = delete;
+
+  const std::string& name() const { return name_; }  // "enemies/blob"
+  const std::string& file() const { return file_; }  // "templates/enemies/blob.json"
+  const ContentDatabase& database() const { return *database_; }
+
+  const ObjectSpec& root() const { return root_; }
+  ObjectSpec& root() { return root_; }
+
+private:
+  std::string name_;
+  std::string file_;
+  const ContentDatabase* database_;
+  ObjectSpec root_;
+};
+
+}  // namespace engine
