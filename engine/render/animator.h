@@ -1,0 +1,184 @@
+#pragma once
+// Plays an AnimatorController on its node and the nodes below it.
+//
+// Each frame, at the render system's advance stage (render_system.h), in
+// scaled game time times `speed`:
+//   1. the current state (and, during a cross-fade, the next one) moves on
+//      by the frame time times the state's speed (times its speed parameter);
+//   2. a cross-fade whose duration has passed ends: the next state becomes
+//      the current one;
+//   3. when no cross-fade runs, the first transition that may fire does:
+//      any-state transitions first, then the current state's, each in file
+//      order. A transition may fire when all its conditions hold and, with
+//      an exit time, when the state's normalised time has reached exitTime
+//      (on a looping state with exitTime below 1: its fractional part
+//      has). Firing consumes the triggers its conditions read. A duration of
+//      0 switches at once; otherwise a cross-fade begins;
+//   4. every node a playing clip keys is posed. During a cross-fade each
+//      keyed value is blended from the current state's value to the next
+//      state's by the fade's progress (linear for position and scale,
+//      spherical for rotation); a value only one of the two states keys is
+//      blended with the node's rest value, the one it had when the animator
+//      first found it. Values no playing clip keys are left alone, so code
+//      may move them freely.
+// Play, CrossFade and parameter changes take effect at the next advance.
+// There is one layer; layer arguments are accepted and ignored.
+
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/render/animator_controller.h"
+#include "engine/render/animator_hash.h"
+
+namespace engine {
+
+struct AnimatorStateInfo {
+  // AnimatorNameHash of the state's name; 0 when nothing plays.
+  int shortNameHash = 0;
+  int nameHash = 0;
+  // Passes through the state so far: 0.5 halfway through the first, 2.25 a
+  // quarter into the third. It keeps growing on a state that does not loop.
+  float normalizedTime = 0.0f;
+  // Seconds of one pass at speed 1.
+  float length = 0.0f;
+  float speed = 1.0f;
+  bool loop = false;
+
+  bool IsName(std::string_view name) const { return shortNameHash != 0 && AnimatorNameHash(name) == shortNameHash; }
+};
+
+struct AnimatorTransitionInfo {
+  // The fade's progress, 0 to 1: the next state's weight.
+  float normalizedTime = 0.0f;
+  // Seconds the fade lasts.
+  float duration = 0.0f;
+};
+
+class Animator : public Component {
+  // A parameter's value; only the member of its type is read.
+  struct Value {
+    float f = 0.0f;
+    int i = 0;
+    bool b = false;
+  };
+
+public:
+  // The id a state or parameter name has (animator_hash.h).
+  static constexpr int StringToHash(std::string_view name) { return AnimatorNameHash(name); }
+  static constexpr float kKeepTime = -std::numeric_limits<float>::infinity();
+
+  float speed = 1.0f;
+
+  template <class V>
+  void Fields(V& v) {
+    v("controller", controller_);
+    v("speed", speed);
+  }
+
+  const AnimatorController* runtimeAnimatorController() const { return controller_; }
+  // Rebinds: parameters back to their defaults, the default state from its start.
+  void runtimeAnimatorController(const AnimatorController* controller);
+  // Parameters to their defaults, no trigger set, the default state from its
+  // start, and the keyed nodes looked up again (their rest values taken anew).
+  void Rebind();
+
+  // An unknown name or id, or one of another type, logs a warning and does nothing.
+  void SetTrigger(std::string_view name) { SetValue(StringToHash(name), name, AnimatorParameterType::Trigger, {0.0f, 0, true}); }
+  void SetTrigger(int id) { SetValue(id, {}, AnimatorParameterType::Trigger, {0.0f, 0, true}); }
+  void ResetTrigger(std::string_view name) { SetValue(StringToHash(name), name, AnimatorParameterType::Trigger, {}); }
+  void ResetTrigger(int id) { SetValue(id, {}, AnimatorParameterType::Trigger, {}); }
+  void SetBool(std::string_view name, bool value) { SetValue(StringToHash(name), name, AnimatorParameterType::Bool, {0.0f, 0, value}); }
+  void SetBool(int id, bool value) { SetValue(id, {}, AnimatorParameterType::Bool, {0.0f, 0, value}); }
+  void SetFloat(std::string_view name, float value) { SetValue(StringToHash(name), name, AnimatorParameterType::Float, {value, 0, false}); }
+  void SetFloat(int id, float value) { SetValue(id, {}, AnimatorParameterType::Float, {value, 0, false}); }
+  void SetInteger(std::string_view name, int value) { SetValue(StringToHash(name), name, AnimatorParameterType::Int, {0.0f, value, false}); }
+  void SetInteger(int id, int value) { SetValue(id, {}, AnimatorParameterType::Int, {0.0f, value, false}); }
+  // An unknown name or id, or one of another type, reads false or 0.
+  bool GetBool(std::string_view name) const { return GetBool(StringToHash(name)); }
+  bool GetBool(int id) const { return GetValue(id, AnimatorParameterType::Bool).b; }
+  float GetFloat(std::string_view name) const { return GetFloat(StringToHash(name)); }
+  float GetFloat(int id) const { return GetValue(id, AnimatorParameterType::Float).f; }
+  int GetInteger(std::string_view name) const { return GetInteger(StringToHash(name)); }
+  int GetInteger(int id) const { return GetValue(id, AnimatorParameterType::Int).i; }
+  // Whether a trigger is set and not yet consumed.
+  bool IsTriggerSet(std::string_view name) const { return GetValue(StringToHash(name), AnimatorParameterType::Trigger).b; }
+  bool HasParameter(std::string_view name) const { return controller_ && controller_->FindParameter(name) >= 0; }
+
+  // Jumps to the state, ending any cross-fade. With kKeepTime a state that
+  // is already current keeps playing and another starts from 0; otherwise
+  // it starts at that normalised time. Unknown states log a warning.
+  void Play(std::string_view stateName, int layer = -1, float normalizedTime = kKeepTime);
+  void Play(int stateId, int layer = -1, float normalizedTime = kKeepTime);
+  // Fades from the current state to the named one over
+  // normalizedTransitionDuration times the current state's length; the new
+  // state starts at normalizedTimeOffset. Fading to the current state
+  // restarts it under the fade. During a fade, the state with the larger
+  // weight becomes the one faded from. Unknown states log a warning.
+  void CrossFade(std::string_view stateName, float normalizedTransitionDuration, int layer = -1,
+                 float normalizedTimeOffset = 0.0f);
+  void CrossFade(int stateId, float normalizedTransitionDuration, int layer = -1, float normalizedTimeOffset = 0.0f);
+  // As CrossFade with the duration in seconds.
+  void CrossFadeInFixedTime(std::string_view stateName, float seconds, int layer = -1, float normalizedTimeOffset = 0.0f);
+
+  AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer = 0) const;
+  // The state being faded to; all zero when no fade runs.
+  AnimatorStateInfo GetNextAnimatorStateInfo(int layer = 0) const;
+  bool IsInTransition(int layer = 0) const { return (void)layer, fading_; }
+  AnimatorTransitionInfo GetAnimatorTransitionInfo(int layer = 0) const;
+
+  // One frame of play (see the top of this file). The render system calls it.
+  void Update(float deltaTime);
+
+  void OnCreate() override;
+
+private:
+  struct Playing {
+    int state = -1;
+    double time = 0.0;  // seconds into the state
+  };
+  struct Target {
+    std::string path;
+    Ref<SceneObject> object;
+    Vec3 restPosition{0.0f};
+    Quat restRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 restScale{1.0f};
+  };
+
+  void SetValue(int id, std::string_view name, AnimatorParameterType type, Value value);
+  Value GetValue(int id, AnimatorParameterType type) const;
+  // The state index for a request, or -1 with a warning naming `action`.
+  int StateFor(int id, std::string_view name, std::string_view action);
+  void PlayIndex(int state, float normalizedTime);
+  void FadeTo(int state, float seconds, float normalizedOffset);
+  float StateSpeed(int state) const;
+  float StateLength(int state) const { return controller_->StateLength(state); }
+  float NormalizedTime(const Playing& playing) const;
+  bool MayFire(const AnimatorTransition& transition) const;
+  bool ConditionHolds(const AnimatorCondition& condition) const;
+  void Fire(const AnimatorTransition& transition);
+  AnimatorStateInfo InfoFor(const Playing& playing) const;
+  Target* Resolve(Target& target);
+  void Pose();
+  // False (with a warning, once) without a controller; binds a new one.
+  bool Ready();
+  bool bound() const { return controller_ && bound_ == controller_; }
+
+  const AnimatorController* controller_ = nullptr;
+  const AnimatorController* bound_ = nullptr;
+  std::vector<Value> values_;
+  Playing current_;
+  Playing next_;
+  bool fading_ = false;
+  double fadeElapsed_ = 0.0;
+  double fadeDuration_ = 0.0;
+  std::vector<Target> targets_;
+  // For each clip, for each of its curves, the index of its target.
+  std::vector<std::vector<int>> curveTargets_;
+  bool warnedNoController_ = false;
+};
+
+}  // namespace engine

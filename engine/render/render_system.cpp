@@ -1,0 +1,75 @@
+#include "engine/render/render_system.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/core/world.h"
+#include "engine/render/animator.h"
+#include "engine/render/camera.h"
+#include "engine/render/outline.h"
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+RenderSystem& RenderSystem::Of(World& world) {
+  if (auto* existing = world.Service<RenderSystem>()) return *existing;
+  // The advance hook holds the system, so it goes when the world drops its
+  // hooks, after every object has been destroyed.
+  auto system = std::make_shared<RenderSystem>(Key{}, world);
+  RenderSystem* raw = system.get();
+  world.SetService<RenderSystem>(raw);
+  world.AddStageHook(kAdvanceStage, [system] { system->Advance(); });
+  world.AddStageHook(kDrawStage, [raw] { raw->Draw(); });
+  return *raw;
+}
+
+void RenderSystem::Add(Renderer& renderer) { renderers_.emplace_back(renderer); }
+void RenderSystem::Add(Animator& animator) { animators_.emplace_back(animator); }
+void RenderSystem::Add(Outline& outline) { outlines_.emplace_back(outline); }
+
+template <class T>
+void RenderSystem::Prune(std::vector<Ref<T>>& list) {
+  list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<T>& r) { return !r; }), list.end());
+}
+
+std::vector<Renderer*> RenderSystem::VisibleRenderers() const {
+  std::vector<Renderer*> out;
+  for (const auto& r : renderers_)
+    if (Renderer* renderer = r.get(); renderer && renderer->isVisible()) out.push_back(renderer);
+  return out;
+}
+
+std::vector<Outline*> RenderSystem::ActiveOutlines() const {
+  std::vector<Outline*> out;
+  for (const auto& o : outlines_)
+    if (Outline* outline = o.get(); outline && outline->isActiveAndEnabled()) out.push_back(outline);
+  return out;
+}
+
+DrawList RenderSystem::BuildDrawList() const {
+  DrawList list;
+  list.cameras = Camera::allCameras(*world_);
+  list.renderers = VisibleRenderers();
+  list.outlines = ActiveOutlines();
+  return list;
+}
+
+void RenderSystem::Advance() {
+  Prune(renderers_);
+  Prune(animators_);
+  Prune(outlines_);
+  const Time& time = world_->time();
+  // Walk copies: an advance may create or destroy components.
+  const std::vector<Ref<Animator>> animators = animators_;
+  for (const auto& a : animators)
+    if (Animator* animator = a.get(); animator && animator->isActiveAndEnabled()) animator->Update(time.deltaTime());
+  const std::vector<Ref<Renderer>> renderers = renderers_;
+  for (const auto& r : renderers)
+    if (Renderer* renderer = r.get(); renderer && renderer->isVisible()) renderer->AdvanceFrame(time);
+}
+
+void RenderSystem::Draw() {
+  if (backend_) backend_->Draw(BuildDrawList());
+}
+
+}  // namespace engine

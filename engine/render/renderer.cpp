@@ -1,0 +1,20 @@
+#include "engine/render/renderer.h"
+
+#include "engine/render/render_system.h"
+
+namespace engine {
+
+void Renderer::sharedMaterial(const Material* material) {
+  shared_ = material;
+  own_.reset();
+}
+
+Material* Renderer::material() {
+  if (!own_) own_ = shared_ ? std::make_shared<Material>(*shared_)
+                            : std::make_shared<Material>(Shader::Find(defaultShaderName()));
+  return own_.get();
+}
+
+void Renderer::OnCreate() { RenderSystem::Of(world()).Add(*this); }
+
+}  // namespace engine
