@@ -14,13 +14,16 @@ ParseOutcome ParseArguments(int argc, const char* const* argv, AppOptions& optio
   app.add_option("--frames", options.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
   app.add_option("--seconds", options.seconds, "Stop after S seconds of unscaled time")
       ->check(CLI::NonNegativeNumber);
-  app.add_option("--seed", options.seed, "Seed of the world's random generator");
+  app.add_option("--seed", options.seed, "Seed of the world's random generator")->check(CLI::NonNegativeNumber);
   app.add_option("--save-dir", options.saveDir, "Folder of the saved progress (default: the user's data folder)");
   app.add_option("--content", options.contentDir, "Content folder to load instead of the built-in one");
   app.add_option("--scene", options.scene, "Boot into this scene instead of the boot scene");
   app.add_flag("--log-json", options.logJson, "Write the log as JSON lines");
   app.add_flag("--editor", options.editor, "Development mode");
   app.add_flag("--mobile", options.mobile, "Behave as on a phone");
+  app.add_option("--input", options.inputFile, "Replay pointer events from a JSON-lines file")
+      ->check(CLI::ExistingFile);
+  app.add_option("--record-input", options.recordInputFile, "Write the pointer events seen to a JSON-lines file");
 
   try {
     app.parse(argc, argv);

@@ -19,6 +19,8 @@ struct AppOptions {
   bool logJson = false;
   bool editor = false;
   bool mobile = false;
+  std::string inputFile;        // replay pointer events from this file
+  std::string recordInputFile;  // write the pointer events seen to this file
 };
 
 enum class ParseOutcome { Run, ExitSuccess, ExitFailure };

@@ -1,16 +1,22 @@
 #include "app/runner.h"
 
+#include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <ostream>
+#include <thread>
 
+#include <SDL.h>
 #include <fmt/format.h>
 
-#include "app/content_paths.h"
+#include "app/game_content.h"
+#include "app/game_services.h"
 #include "engine/core/log.h"
 #include "engine/core/log_sinks.h"
 #include "engine/core/world.h"
+#include "engine/platform/display.h"
+#include "engine/platform/frame_limiter.h"
 #include "engine/platform/save_dir.h"
 #include "engine/platform/sqlite_key_value_store.h"
 #include "engine/platform/window.h"
@@ -37,6 +43,11 @@ bool StopConditionMet(const AppOptions& options, const engine::World& world) {
   return false;
 }
 
+double WallSeconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
 }  // namespace
 
 int RunGame(const AppOptions& options, std::ostream& err) {
@@ -52,22 +63,26 @@ int RunGame(const AppOptions& options, std::ostream& err) {
     }
   }
 
-  const std::filesystem::path contentDir = ResolveContentDir(options.contentDir);
-  const std::filesystem::path saveDir = options.saveDir.empty() ? engine::DefaultSaveDir() : options.saveDir;
+  const std::filesystem::path saveDir =
+      options.saveDir.empty() ? engine::DefaultSaveDir() : std::filesystem::path(options.saveDir);
   auto store = engine::SqliteKeyValueStore::Open(engine::SaveFilePath(saveDir));
   if (!store) {
     err << "slicefield: cannot open the saved progress in " << saveDir.string() << "\n";
     return 1;
   }
 
+  // Declared in this order so the world's objects go first, then the
+  // services, then the world, and the content they point into last.
+  GameContent content;
   engine::WorldOptions worldOptions;
   worldOptions.seed = options.seed;
   worldOptions.headless = options.headless;
   engine::World world(worldOptions);
-  world.SetService<engine::KeyValueStore>(store.get());
+  GameServices services;
+  if (!services.Start(options, world, window.get(), *store)) return 1;
 
-  GameContent content;
-  if (!content.Load(contentDir, world)) {
+  const std::filesystem::path contentDir = ResolveContentDir(options.contentDir);
+  if (!content.Load(contentDir, world, services.audio())) {
     err << "slicefield: the content in " << contentDir.string() << " was refused (see the log above)\n";
     return 1;
   }
@@ -75,11 +90,18 @@ int RunGame(const AppOptions& options, std::ostream& err) {
   const std::string firstScene = options.scene.empty() ? kBootScene : options.scene;
   if (!world.LoadSceneAsync(firstScene)) return 1;
 
+  engine::FrameLimiter limiter;
   bool running = true;
   while (running && !StopConditionMet(options, world)) {
-    if (window) running = window->PumpEvents();
+    const double frameStart = WallSeconds();
+    if (window)
+      running = window->PumpEvents([&services](const SDL_Event& event) { services.OnWindowEvent(&event); });
     world.Step();
-    if (window) window->Present();
+    if (window) {
+      window->Present();
+      const double sleep = limiter.SleepAfterFrame(services.display().targetFrameRate(), frameStart, WallSeconds());
+      if (sleep > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
+    }
   }
   store->Flush();
   engine::Log::Info(fmt::format("Stopped after {} frames", world.time().frameCount()));

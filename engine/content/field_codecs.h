@@ -70,6 +70,7 @@ void DecodeField(const nlohmann::json& j, Vec3& out, DecodeContext& ctx);
 void DecodeField(const nlohmann::json& j, Vec4& out, DecodeContext& ctx);
 void DecodeField(const nlohmann::json& j, Quat& out, DecodeContext& ctx);
 void DecodeField(const nlohmann::json& j, MethodCall& out, DecodeContext& ctx);
+void DecodeField(const nlohmann::json& j, ValueMethodCall& out, DecodeContext& ctx);
 
 std::string DescribeType(std::type_identity<bool>, DescribeContext&);
 std::string DescribeType(std::type_identity<std::string>, DescribeContext&);
@@ -78,6 +79,7 @@ std::string DescribeType(std::type_identity<Vec3>, DescribeContext&);
 std::string DescribeType(std::type_identity<Vec4>, DescribeContext&);
 std::string DescribeType(std::type_identity<Quat>, DescribeContext&);
 std::string DescribeType(std::type_identity<MethodCall>, DescribeContext&);
+std::string DescribeType(std::type_identity<ValueMethodCall>, DescribeContext&);
 
 // Integers (int is the usual one; others are range-checked the same way).
 template <class I>

@@ -47,4 +47,17 @@ bool MethodCall::Invoke() const {
   return true;
 }
 
+bool MethodCall::Invoke(const MethodArgument& eventValue) const {
+  Component* target = target_.get();
+  if (!target || !method_) return false;
+  if (method_->argument == ArgumentKind::None || KindOf(argument_) != ArgumentKind::None) {
+    method_->call(*target, argument_);
+    return true;
+  }
+  MethodArgument value = eventValue;
+  if (!FitArgument(method_->argument, value)) return false;
+  method_->call(*target, value);
+  return true;
+}
+
 }  // namespace engine

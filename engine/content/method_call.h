@@ -49,11 +49,23 @@ public:
   // Calls the method; false (and nothing happens) when the target is gone or
   // nothing was bound.
   bool Invoke() const;
+  // The same, but a call bound without an argument to a method that takes
+  // one passes `eventValue` (a slider's new value), converted as FitArgument
+  // does; false when it does not fit.
+  bool Invoke(const MethodArgument& eventValue) const;
 
 private:
   Ref<Component> target_;
   const MethodInfo* method_ = nullptr;
   MethodArgument argument_;
+};
+
+// A method call of a value-change action: content may leave out the
+// argument of a method that takes a bool, int or float, and the widget's
+// value is passed instead.
+class ValueMethodCall : public MethodCall {
+public:
+  using MethodCall::MethodCall;
 };
 
 }  // namespace engine

@@ -33,15 +33,15 @@ bool ReadArgument(const nlohmann::json& j, MethodArgument& out, DecodeContext& c
   return true;
 }
 
-}  // namespace
 
-std::string DescribeType(std::type_identity<MethodCall>, DescribeContext& ctx) {
-  if (!ctx.objectReferencesAllowed)
-    ctx.problems.push_back(ctx.where + " is a method call, which only components can hold");
-  return std::string(kCallText);
+bool TakesWidgetValue(ArgumentKind kind) {
+  return kind == ArgumentKind::Bool || kind == ArgumentKind::Int || kind == ArgumentKind::Float;
 }
 
-void DecodeField(const nlohmann::json& j, MethodCall& out, DecodeContext& ctx) {
+// Reads a method call; `valueCall` lets a method that takes a value leave it
+// to the widget that runs the call.
+template <class Call>
+void DecodeCall(const nlohmann::json& j, Call& out, DecodeContext& ctx, bool valueCall) {
   const nlohmann::json* call = &j;
   const nlohmann::json* argument = nullptr;
   if (j.is_object()) {
@@ -104,7 +104,7 @@ void DecodeField(const nlohmann::json& j, MethodCall& out, DecodeContext& ctx) {
                                  ArgumentKindName(method->argument), ArgumentKindName(KindOf(value))));
       return;
     }
-  } else if (method->argument != ArgumentKind::None) {
+  } else if (method->argument != ArgumentKind::None && !(valueCall && TakesWidgetValue(method->argument))) {
     ctx.Fail(fmt::format("{}.{} takes {}; give it as \"argument\"", type->name(), method->name,
                          ArgumentKindName(method->argument)));
     return;
@@ -114,7 +114,23 @@ void DecodeField(const nlohmann::json& j, MethodCall& out, DecodeContext& ctx) {
   if (call != &j) pathStep.emplace(ctx, "call");
   const ObjectFound found = ctx.Object(request);
   if (!found.ok) return;
-  if (found.component) out = MethodCall(*found.component, *method, std::move(value));
+  if (found.component) out = Call(*found.component, *method, std::move(value));
 }
+
+}  // namespace
+
+std::string DescribeType(std::type_identity<MethodCall>, DescribeContext& ctx) {
+  if (!ctx.objectReferencesAllowed)
+    ctx.problems.push_back(ctx.where + " is a method call, which only components can hold");
+  return std::string(kCallText);
+}
+
+std::string DescribeType(std::type_identity<ValueMethodCall>, DescribeContext& ctx) {
+  return DescribeType(std::type_identity<MethodCall>{}, ctx) + " (its value argument may be left to the widget)";
+}
+
+void DecodeField(const nlohmann::json& j, MethodCall& out, DecodeContext& ctx) { DecodeCall(j, out, ctx, false); }
+
+void DecodeField(const nlohmann::json& j, ValueMethodCall& out, DecodeContext& ctx) { DecodeCall(j, out, ctx, true); }
 
 }  // namespace engine

@@ -46,8 +46,7 @@ World::World(WorldOptions options) : options_(options), random_(options.seed) {
 
 World::~World() {
   MakeCurrent();
-  for (auto roots = AllRoots(); !roots.empty(); roots = AllRoots())
-    for (SceneObject* root : roots) DestroyImmediate(*root);
+  DestroyAllObjects();
   routines_.clear();
   Bury();
   if (g_current == this) {
@@ -57,6 +56,12 @@ World::~World() {
 }
 
 World* World::Current() { return g_current; }
+
+void World::DestroyAllObjects() {
+  // A destroy hook may make objects of its own; go on until none are left.
+  for (auto roots = AllRoots(); !roots.empty(); roots = AllRoots())
+    for (SceneObject* root : roots) DestroyImmediate(*root);
+}
 
 void World::MakeCurrent() {
   g_current = this;

@@ -86,6 +86,9 @@ public:
   }
   // Roots of every loaded scene in load order, then the persistent scene's.
   std::vector<SceneObject*> AllRoots() const;
+  // Destroys every object now, kept ones included: for shutting down while
+  // the services their components talk to still exist.
+  void DestroyAllObjects();
 
   // While a batch is open, new components wait; closing the outermost batch
   // runs every waiting creation hook, so a whole tree exists before any of

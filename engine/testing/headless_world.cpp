@@ -22,8 +22,7 @@ HeadlessWorld::HeadlessWorld(std::uint64_t seed, double fixedStep) {
 
 HeadlessWorld::~HeadlessWorld() {
   // Objects first, while the services they talk to still exist.
-  for (auto roots = world_->AllRoots(); !roots.empty(); roots = world_->AllRoots())
-    for (SceneObject* root : roots) world_->DestroyImmediate(*root);
+  world_->DestroyAllObjects();
   bridge_.reset();
   ui_.reset();
   input_.reset();

@@ -2,9 +2,9 @@
 // ActionList<Args...>: the actions a widget runs when it is clicked or its
 // value changes. Two kinds of action:
 //   - listeners added by code (AddListener), run in the order added;
-//   - calls bound in content (persistentCalls): an object path, a component
-//     type and a method name, turned into a callable by the resolver that the
-//     content layer installs with SetActionResolver.
+//   - calls bound in content (persistentCalls): public operations of
+//     components, bound and checked when the content loads. A value list's
+//     call may leave its argument to the widget's value.
 // Invoke runs the bound calls first, then the listeners. Adding or removing
 // listeners while it runs is safe: a removed listener is not called after its
 // removal, an added one first runs at the next Invoke.
@@ -18,43 +18,13 @@
 #include <utility>
 #include <vector>
 
+#include "engine/content/method_call.h"
 #include "engine/core/component.h"
 #include "engine/core/lifetime.h"
-#include "engine/core/message.h"
 #include "engine/core/ref.h"
 
 namespace engine {
 
-
-// One action bound in content. `argument` is passed to the method; when it is
-// empty (std::monostate) the method receives the value the widget reports
-// (a slider's new value, say), or nothing for a click.
-struct PersistentCall {
-  std::string target;     // object path, such as "Canvas/Panel/Play"
-  std::string component;  // component type name as the content registry knows it
-  std::string method;     // a name the component lists in its Methods()
-  MessageValue argument;
-
-  template <class V>
-  void Fields(V& v) {
-    v("target", target);
-    v("component", component);
-    v("method", method);
-    v("argument", argument);
-  }
-};
-
-// What a resolved call runs: the method, given the argument to pass.
-using BoundAction = std::function<void(const MessageValue& argument)>;
-// Resolves a bound call; `context` is the object whose widget holds the call
-// (nullptr when unknown). An empty result means the call cannot be resolved.
-using ActionResolver = std::function<BoundAction(const PersistentCall& call, SceneObject* context)>;
-
-// Installs the resolver (an empty function removes it). Calls are resolved
-// each time they run, so a target made or destroyed later is seen.
-void SetActionResolver(ActionResolver resolver);
-// Runs one bound call, or logs a warning when it cannot be resolved.
-void RunPersistentCall(const PersistentCall& call, SceneObject* context, const MessageValue& eventValue);
 
 template <class... Args>
 class ActionList {
@@ -64,7 +34,8 @@ public:
   using Listener = std::function<void(Args...)>;
   using ListenerId = std::uint64_t;
 
-  std::vector<PersistentCall> persistentCalls;
+  using BoundCall = std::conditional_t<sizeof...(Args) == 0, MethodCall, ValueMethodCall>;
+  std::vector<BoundCall> persistentCalls;
 
   // Returns an id for RemoveListener.
   ListenerId AddListener(Listener listener) { return Add(nullptr, {}, false, std::move(listener)); }
@@ -100,13 +71,10 @@ public:
     }));
   }
 
-  // The object whose widget holds this list, for resolving bound calls.
-  SceneObject* context() const { return context_.get(); }
-  void context(SceneObject* object) { context_ = Ref<SceneObject>(object); }
 
   void Invoke(Args... args) {
     const auto calls = persistentCalls;
-    for (const auto& call : calls) RunPersistentCall(call, context_.get(), EventValue(args...));
+    for (const auto& call : calls) call.Invoke(EventValue(args...));
     ++raising_;
     const auto snapshot = entries_;
     for (const auto& e : snapshot) {
@@ -150,11 +118,11 @@ private:
     if (raising_ > 0) return;
     std::erase_if(entries_, [](const auto& e) { return e->removed; });
   }
-  static MessageValue EventValue() { return {}; }
+  static MethodArgument EventValue() { return {}; }
   template <class T>
-  static MessageValue EventValue(const T& value) {
-    if constexpr (std::is_constructible_v<MessageValue, const T&>)
-      return MessageValue(value);
+  static MethodArgument EventValue(const T& value) {
+    if constexpr (std::is_constructible_v<MethodArgument, const T&>)
+      return MethodArgument(value);
     else
       return {};
   }
@@ -162,7 +130,6 @@ private:
   std::vector<std::shared_ptr<Entry>> entries_;
   ListenerId nextId_ = 1;
   int raising_ = 0;
-  Ref<SceneObject> context_;
 };
 
 }  // namespace engine

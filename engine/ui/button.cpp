@@ -4,7 +4,6 @@ namespace engine {
 
 void Button::OnCreate() {
   Selectable::OnCreate();
-  onClick.context(&object());
 }
 
 bool Button::Press() {

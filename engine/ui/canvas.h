@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/content/enum_names.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
@@ -84,3 +85,6 @@ private:
 std::vector<Canvas*> CanvasesInDrawOrder(const World& world);
 
 }  // namespace engine
+
+ENGINE_ENUM_NAMES(engine::RenderMode, ScreenSpaceOverlay, WorldSpace);
+ENGINE_ENUM_NAMES(engine::ScaleMode, ConstantPixelSize, ScaleWithScreenSize);

@@ -58,6 +58,19 @@ const Font* Font::Get(const std::string& path) {
   return nullptr;
 }
 
+std::unique_ptr<Font> Font::Open(const std::string& path, std::string& error) {
+  if (!InitTtf()) {
+    error = "the font library could not start";
+    return nullptr;
+  }
+  std::unique_ptr<Font> font(new Font(path));
+  if (!font->Open(16, {})) {
+    error = "not a font that can be opened";
+    return nullptr;
+  }
+  return font;
+}
+
 const Font* Font::Default() { return Get(DefaultPathSlot()); }
 
 void Font::SetDefaultPath(std::string path) { DefaultPathSlot() = std::move(path); }

@@ -48,6 +48,9 @@ public:
   // The font at this path, opened once for the run. nullptr when the file is
   // missing or not a font; that is logged as an error once per path.
   static const Font* Get(const std::string& path);
+  // A font of its own, for holders that keep it (content assets). nullptr
+  // with the reason in `error` when the file is missing or not a font.
+  static std::unique_ptr<Font> Open(const std::string& path, std::string& error);
   // The font labels use when they name none: the shipped DejaVu Sans, from
   // the source tree's content/fonts unless SetDefaultPath says otherwise.
   static const Font* Default();

@@ -27,7 +27,7 @@ class Graphic : public Component {
 public:
   Color color{1.0f};
   bool raycastTarget = true;
-  Material* material = nullptr;
+  const Material* material = nullptr;
 
   RectTransform* rectTransform() const;
   Canvas* canvas() const;

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/content/enum_names.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/ui/text_anchor.h"
@@ -105,3 +106,7 @@ private:
 };
 
 }  // namespace engine
+
+ENGINE_ENUM_NAMES(engine::GridCorner, UpperLeft, UpperRight, LowerLeft, LowerRight);
+ENGINE_ENUM_NAMES(engine::GridAxis, Horizontal, Vertical);
+ENGINE_ENUM_NAMES(engine::GridConstraint, Flexible, FixedColumnCount, FixedRowCount);

@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "engine/content/enum_names.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/ui_quad.h"
@@ -48,3 +49,5 @@ private:
 };
 
 }  // namespace engine
+
+ENGINE_ENUM_NAMES(engine::ImageType, Simple, Filled);

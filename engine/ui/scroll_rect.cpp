@@ -7,7 +7,6 @@ namespace engine {
 
 void ScrollRect::OnCreate() {
   EnsureRectTransform(object());
-  onValueChanged.context(&object());
 }
 
 const RectTransform* ScrollRect::View() const {

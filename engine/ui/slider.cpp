@@ -69,7 +69,6 @@ void Slider::normalizedValue(float fraction) {
 
 void Slider::OnCreate() {
   Selectable::OnCreate();
-  onValueChanged.context(&object());
   value_ = ClampValue(value_);
   UpdateVisuals();
 }

@@ -10,6 +10,7 @@
 
 #include <string_view>
 
+#include "engine/content/enum_names.h"
 #include "engine/core/ref.h"
 #include "engine/ui/action_list.h"
 #include "engine/ui/pointer_handlers.h"
@@ -82,3 +83,5 @@ private:
 };
 
 }  // namespace engine
+
+ENGINE_ENUM_NAMES(engine::SliderDirection, LeftToRight, RightToLeft, BottomToTop, TopToBottom);

@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "engine/content/enum_names.h"
+
 namespace engine {
 
 enum class TextAnchor {
@@ -25,3 +27,6 @@ float HorizontalFraction(TextAnchor anchor);
 float VerticalFractionFromTop(TextAnchor anchor);
 
 }  // namespace engine
+
+ENGINE_ENUM_NAMES(engine::TextAnchor, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
+                  LowerLeft, LowerCenter, LowerRight);

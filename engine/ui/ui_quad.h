@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/content/enum_names.h"
 #include "engine/core/math.h"
 #include "engine/render/camera.h"
 
@@ -38,7 +39,7 @@ struct UiQuad {
   const Texture2D* texture = nullptr;
   // The part of the texture drawn, in 0..1 with the origin bottom-left.
   Rect uvRect{0.0f, 0.0f, 1.0f, 1.0f};
-  Material* material = nullptr;
+  const Material* material = nullptr;
 
   // Horizontal and vertical fills are already cut into the corners and
   // uvRect. A radial fill below 1 is left to the backend: draw
@@ -69,3 +70,5 @@ std::vector<UiVertex> RadialFillFan(const UiQuad& quad);
 Vec2 QuadPoint(const std::array<Vec2, 4>& corners, Vec2 uv);
 
 }  // namespace engine
+
+ENGINE_ENUM_NAMES(engine::ImageFillMethod, Horizontal, Vertical, Radial360);

@@ -278,41 +278,30 @@ TEST(ActionList, ListenersOfADestroyedReceiverAreSkipped) {
   EXPECT_EQ(list.listenerCount(), 0u);
 }
 
-TEST(ActionList, BoundCallsGoThroughTheResolverBeforeListeners) {
+struct VolumeTarget : engine::Component {
+  std::vector<std::string>* calls = nullptr;
+};
+
+TEST(ActionList, BoundCallsRunBeforeListenersAndTakeTheWidgetValueWhenUnbound) {
   engine::testing::HeadlessWorld w;
-  auto& holder = w.Create("Holder");
   std::vector<std::string> calls;
-  engine::SetActionResolver([&](const engine::PersistentCall& call, engine::SceneObject* context) -> engine::BoundAction {
-    if (call.method == "Missing") return {};
-    return [&calls, call, context](const engine::MessageValue& arg) {
-      std::string text = call.target + ":" + call.component + "." + call.method + " from " +
-                         (context ? context->name() : std::string("none"));
-      if (const float* f = std::get_if<float>(&arg)) text += " " + std::to_string(*f);
-      if (const int* i = std::get_if<int>(&arg)) text += " #" + std::to_string(*i);
-      calls.push_back(text);
-    };
-  });
+  auto& target = w.Create("Settings").AddComponent<VolumeTarget>();
+  const engine::MethodInfo setVolume{"OnVolumeChanged", engine::ArgumentKind::Float,
+                                     [&](engine::Component&, const engine::MethodArgument& a) {
+                                       calls.push_back("volume " + std::to_string(std::get<float>(a)));
+                                     }};
+  const engine::MethodInfo showLevel{"DisplayLevelPanel", engine::ArgumentKind::Int,
+                                     [&](engine::Component&, const engine::MethodArgument& a) {
+                                       calls.push_back("level " + std::to_string(std::get<int>(a)));
+                                     }};
   engine::ActionList<float> list;
-  list.context(&holder);
-  list.persistentCalls.push_back({"Canvas/Settings", "SettingsCanvas", "OnVolumeChanged", {}});
-  list.persistentCalls.push_back({"Canvas/Menu", "MenuManager", "DisplayLevelPanel", engine::MessageValue(3)});
-  list.persistentCalls.push_back({"Canvas/Nowhere", "Thing", "Missing", {}});
+  list.persistentCalls.emplace_back(target, setVolume, engine::MethodArgument{});
+  list.persistentCalls.emplace_back(target, showLevel, engine::MethodArgument{3});
   list.AddListener([&](float) { calls.push_back("listener"); });
   list.Invoke(0.5f);
-  engine::SetActionResolver({});
-  list.Invoke(1.0f);
-  EXPECT_EQ(calls, (std::vector<std::string>{"Canvas/Settings:SettingsCanvas.OnVolumeChanged from Holder 0.500000",
-                                             "Canvas/Menu:MenuManager.DisplayLevelPanel from Holder #3", "listener",
-                                             "listener"}));
-  EXPECT_TRUE(w.log().Contains(engine::LogLevel::Warning, "Unresolved action Thing.Missing on \"Canvas/Nowhere\""));
-  EXPECT_TRUE(w.log().Contains(engine::LogLevel::Warning,
-                               "Unresolved action SettingsCanvas.OnVolumeChanged on \"Canvas/Settings\""));
-}
-
-TEST_F(Widgets, ButtonClickActionsKnowTheirButton) {
-  auto& canvas = MakeCanvas("Canvas");
-  auto& button = MakeBox("Play", canvas.object(), 0, 0, 100, 100).object().AddComponent<engine::Button>();
-  EXPECT_EQ(button.onClick.context(), &button.object());
+  w.world().DestroyImmediate(target.object());
+  list.Invoke(1.0f);  // the bound target is gone: only the listener runs
+  EXPECT_EQ(calls, (std::vector<std::string>{"volume 0.500000", "level 3", "listener", "listener"}));
 }
 
 }  // namespace

@@ -1,0 +1,44 @@
+#include "app/game_content.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/ui/font.h"
+#include "game/registry.h"
+
+namespace slicefield {
+
+std::filesystem::path ResolveContentDir(const std::string& given) {
+  if (!given.empty()) return given;
+  const std::filesystem::path candidates[] = {
+      std::filesystem::path(SLICEFIELD_SOURCE_DIR) / "content",
+      std::filesystem::path("/usr/share/slicefield/content"),
+      std::filesystem::path("content"),
+  };
+  for (const auto& c : candidates)
+    if (std::filesystem::is_directory(c / "scenes")) return c;
+  return candidates[0];
+}
+
+bool GameContent::Load(const std::filesystem::path& folder, engine::World& world, engine::AudioSystem& audio) {
+  RegisterContentTypes(registry_, audio);
+  if (const auto problems = registry_.Problems(); !problems.empty()) {
+    for (const auto& p : problems) engine::Log::Error(p);
+    return false;
+  }
+  if (!std::filesystem::is_directory(folder)) {
+    engine::Log::Error(fmt::format("No content folder at {}", folder.string()));
+    return false;
+  }
+  // Labels that name no font use the one shipped with this content.
+  const auto font = folder / "fonts" / "DejaVuSans.ttf";
+  if (std::filesystem::exists(font)) engine::Font::SetDefaultPath(font.string());
+  database_ = std::make_unique<engine::ContentDatabase>(registry_);
+  if (!database_->Load(folder)) return false;
+  scenes_ = std::make_unique<engine::ContentSceneSource>(*database_);
+  world.SetSceneSource(scenes_.get());
+  return true;
+}
+
+}  // namespace slicefield

@@ -1,0 +1,39 @@
+#pragma once
+// The game's content for one run: the registry of types, the database of the
+// content folder, and the scene source that plugs it into the world.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/content/content_database.h"
+#include "engine/content/content_scene_source.h"
+#include "engine/content/registry.h"
+
+namespace engine {
+class AudioSystem;
+class World;
+}  // namespace engine
+
+namespace slicefield {
+
+// The folder given on the command line, else the content folder next to the
+// program's source tree or its installed share folder, else ./content.
+std::filesystem::path ResolveContentDir(const std::string& given);
+
+class GameContent {
+public:
+  // Loads and checks the whole folder; false (with the error logged) when it
+  // is refused. On success the world's scenes come from it.
+  bool Load(const std::filesystem::path& folder, engine::World& world, engine::AudioSystem& audio);
+
+  const engine::ContentDatabase& database() const { return *database_; }
+  const engine::Registry& registry() const { return registry_; }
+
+private:
+  engine::Registry registry_;
+  std::unique_ptr<engine::ContentDatabase> database_;
+  std::unique_ptr<engine::ContentSceneSource> scenes_;
+};
+
+}  // namespace slicefield

@@ -1,0 +1,95 @@
+#include "app/game_services.h"
+
+#include <SDL.h>
+
+#include "engine/audio/audio_system.h"
+#include "engine/audio/null/null_audio_backend.h"
+#include "engine/audio/sdl/open_audio_backend.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/input/pointer_input_system.h"
+#include "engine/input/pointer_recorder.h"
+#include "engine/input/pointer_script_file.h"
+#include "engine/input/scripted_pointer_source.h"
+#include "engine/input/sdl_pointer_source.h"
+#include "engine/physics/physics_world.h"
+#include "engine/platform/display.h"
+#include "engine/platform/key_value_store.h"
+#include "engine/platform/sdl_display.h"
+#include "engine/platform/url_opener.h"
+#include "engine/platform/url_opener_sdl.h"
+#include "engine/platform/window.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/pointer_input_bridge.h"
+
+namespace slicefield {
+
+bool GameServices::Start(const AppOptions& options, engine::World& world, engine::Window* window,
+                         engine::KeyValueStore& store) {
+  world_ = &world;
+  world.SetService<engine::KeyValueStore>(&store);
+
+  auto* sdlWindow = window ? static_cast<SDL_Window*>(window->nativeHandle()) : nullptr;
+  display_ = window ? std::make_unique<engine::Display>(engine::SdlRefreshRateSource(sdlWindow))
+                    : std::make_unique<engine::Display>();
+  display_->ApplyFlags({options.editor, options.mobile});
+  world.SetService<engine::Display>(display_.get());
+
+  // Headless runs record the links they would open.
+  urls_ = window ? std::make_unique<engine::UrlOpener>(engine::SdlUrlLauncher()) : std::make_unique<engine::UrlOpener>();
+  world.SetService<engine::UrlOpener>(urls_.get());
+
+  audio_ = window ? std::make_unique<engine::AudioSystem>(world, engine::OpenAudioBackend())
+                  : std::make_unique<engine::AudioSystem>(world, std::make_unique<engine::NullAudioBackend>());
+  physics_ = std::make_unique<engine::PhysicsWorld>(world);
+
+  input_ = std::make_unique<engine::PointerInputSystem>(world);
+  if (!options.inputFile.empty()) {
+    engine::PointerScript script = engine::ReadPointerScriptFile(options.inputFile);
+    if (!script.ok()) {
+      engine::Log::Error(script.error);
+      return false;
+    }
+    scriptedPointer_ = std::make_unique<engine::ScriptedPointerSource>(std::move(script.events));
+    input_->AddSource(*scriptedPointer_);
+  } else if (window) {
+    sdlPointer_ = std::make_unique<engine::SdlPointerSource>(sdlWindow);
+    input_->AddSource(*sdlPointer_);
+  }
+  if (!options.recordInputFile.empty()) {
+    recorder_ = std::make_unique<engine::PointerRecorder>(options.recordInputFile);
+    if (!recorder_->isOpen()) return false;
+    input_->SetRecorder(recorder_.get());
+  }
+
+  ui_ = std::make_unique<engine::EventSystem>(world);
+  bridge_ = std::make_unique<engine::PointerInputBridge>(*input_, *ui_);
+  return true;
+}
+
+GameServices::GameServices() = default;
+
+GameServices::~GameServices() {
+  // Every object goes while the services its components use are still here.
+  if (world_) world_->DestroyAllObjects();
+  bridge_.reset();
+  ui_.reset();
+  if (input_) input_->SetRecorder(nullptr);
+  recorder_.reset();
+  input_.reset();
+  sdlPointer_.reset();
+  scriptedPointer_.reset();
+  physics_.reset();
+  audio_.reset();
+  if (world_) {
+    world_->SetService<engine::UrlOpener>(nullptr);
+    world_->SetService<engine::Display>(nullptr);
+    world_->SetService<engine::KeyValueStore>(nullptr);
+  }
+}
+
+void GameServices::OnWindowEvent(const void* sdlEvent) {
+  if (sdlPointer_) sdlPointer_->Push(*static_cast<const SDL_Event*>(sdlEvent));
+}
+
+}  // namespace slicefield

@@ -1,0 +1,56 @@
+#pragma once
+// The world's services for one run of the game, made in dependency order and
+// taken down, after every object, in the reverse order.
+
+#include <memory>
+
+#include "app/options.h"
+
+namespace engine {
+class AudioSystem;
+class Display;
+class EventSystem;
+class KeyValueStore;
+class PhysicsWorld;
+class PointerInputBridge;
+class PointerInputSystem;
+class PointerRecorder;
+class ScriptedPointerSource;
+class SdlPointerSource;
+class UrlOpener;
+class Window;
+class World;
+}  // namespace engine
+
+namespace slicefield {
+
+class GameServices {
+public:
+  // `window` is null for headless runs. Returns false (having logged why)
+  // when an input file is refused.
+  bool Start(const AppOptions& options, engine::World& world, engine::Window* window, engine::KeyValueStore& store);
+  GameServices();
+  ~GameServices();
+  GameServices(const GameServices&) = delete;
+  GameServices& operator=(const GameServices&) = delete;
+
+  engine::AudioSystem& audio() { return *audio_; }
+  engine::Display& display() { return *display_; }
+  // Hands one window event to the input layer.
+  void OnWindowEvent(const void* sdlEvent);
+
+private:
+  engine::World* world_ = nullptr;
+  std::unique_ptr<engine::Display> display_;
+  std::unique_ptr<engine::UrlOpener> urls_;
+  std::unique_ptr<engine::AudioSystem> audio_;
+  std::unique_ptr<engine::PhysicsWorld> physics_;
+  std::unique_ptr<engine::PointerInputSystem> input_;
+  std::unique_ptr<engine::SdlPointerSource> sdlPointer_;
+  std::unique_ptr<engine::ScriptedPointerSource> scriptedPointer_;
+  std::unique_ptr<engine::PointerRecorder> recorder_;
+  std::unique_ptr<engine::EventSystem> ui_;
+  std::unique_ptr<engine::PointerInputBridge> bridge_;
+};
+
+}  // namespace slicefield
