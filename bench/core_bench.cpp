@@ -3,6 +3,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/content/content_database.h"
+#include "engine/content/registry.h"
 #include "engine/core/world.h"
 
 namespace {
@@ -51,5 +57,41 @@ void BM_CreateAndDestroyObjects(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CreateAndDestroyObjects)->Unit(benchmark::kMillisecond);
+
+// A template of a small enemy-like tree, written to a temporary content folder.
+std::filesystem::path WriteTemplateContent() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "slicefield-bench-XXXXXX").string();
+  const std::filesystem::path root = mkdtemp(pattern.data());
+  std::filesystem::create_directories(root / "templates");
+  std::ofstream(root / "templates" / "walker.json") << R"({"name": "Walker", "tag": "Enemy",
+      "components": [{"type": "Spinner"}],
+      "children": [{"name": "Body", "position": [0, 0.5, 0], "components": [{"type": "Waiter"}]},
+                   {"name": "Star hit", "active": false}, {"name": "Sweat hit", "active": false}]})";
+  return root;
+}
+
+void BM_InstantiateFromTemplate(benchmark::State& state) {
+  const auto root = WriteTemplateContent();
+  engine::Registry registry;
+  registry.Component<Spinner>("Spinner");
+  registry.Component<Waiter>("Waiter");
+  engine::ContentDatabase content(registry);
+  if (!content.Load(root)) {
+    state.SkipWithError("the benchmark's content was refused");
+    return;
+  }
+  const engine::Template* walker = content.FindTemplate("walker");
+  engine::World world;
+  world.CreateScene("Bench");
+  for (auto _ : state) {
+    for (int i = 0; i < 1000; ++i) content.Instantiate(world, *walker);
+    state.PauseTiming();
+    world.DestroyAllObjects();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * 1000);
+  std::filesystem::remove_all(root);
+}
+BENCHMARK(BM_InstantiateFromTemplate)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,17 @@
 #pragma once
 // The game's window: SDL2 with an OpenGL ES 3.0 context. Without a display
 // (and without SDL's offscreen driver) opening it fails with a reason.
+//
+// Offscreen runs (SDL_VIDEODRIVER=offscreen, CI screenshots) need no other
+// setting: SDL's offscreen driver asks EGL for a device through
+// EGL_EXT_device_enumeration, and Mesa always offers its software device
+// (llvmpipe, or swrast) among them, so a machine without a GPU or a display
+// still gets a GL ES 3 context on a pbuffer. What it needs at run time is
+// libEGL (glvnd) with Mesa's vendor file, Mesa's DRI drivers and libGLESv2.
+//
+// Sizes: the window's size is in screen points; the drawable size is in
+// pixels, larger than the points on a high-DPI display. Screen::width() and
+// height() follow the drawable size.
 
 #include <functional>
 #include <memory>
@@ -10,12 +21,25 @@ union SDL_Event;
 
 namespace engine {
 
+class Texture2D;
+
 struct WindowOptions {
   std::string title = "Slicefield";
+  // In screen points; values below 1 are taken as 1.
   int width = 1280;
   int height = 720;
   bool vsync = true;
+  bool resizable = true;
+  // Asks for a drawable of the display's full pixel density.
+  bool highDpi = true;
+  bool fullscreen = false;
+  // Shown by window managers that show one; not kept after Open.
+  const Texture2D* icon = nullptr;
 };
+
+// How presenting waits for the display, after the fallbacks Open went through.
+enum class SwapMode { Immediate, Vsync, AdaptiveVsync };
+const char* SwapModeName(SwapMode mode);
 
 class Window {
 public:
@@ -25,19 +49,47 @@ public:
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  // Handles window events and hands every event to `forward` (input);
-  // false once the user asked to quit.
+  // Handles window events (F11 toggles fullscreen, a resize updates the
+  // screen size) and hands every event to `forward` (input); false once the
+  // user asked to quit.
   bool PumpEvents(const std::function<void(const SDL_Event&)>& forward = {});
   void Present();
+
+  std::string title() const;
+  void title(const std::string& text);
+  // Returns false (the old icon stays) for a texture without readable pixels.
+  bool SetIcon(const Texture2D& icon);
+
+  // In screen points.
+  int width() const;
+  int height() const;
+  // Resizes the window (points); ignored in fullscreen.
+  void Resize(int width, int height);
+  // In pixels, what GL draws into.
   int drawableWidth() const;
   int drawableHeight() const;
+  // Drawable pixels per screen point (1 on an ordinary display).
+  float pixelDensity() const;
+  bool resizable() const;
+
+  bool fullscreen() const;
+  void fullscreen(bool on);
+  void ToggleFullscreen() { fullscreen(!fullscreen()); }
+
+  SwapMode swapMode() const { return swapMode_; }
+
   // The SDL window, for backends that need it.
   void* nativeHandle() const { return window_; }
+  // Makes this window's GL context the current one (it is after Open).
+  void MakeCurrent();
 
 private:
   Window() = default;
+  void UpdateScreenSize();
+
   void* window_ = nullptr;
   void* context_ = nullptr;
+  SwapMode swapMode_ = SwapMode::Immediate;
 };
 
 }  // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+// What the current GL context is, and the check that it is good enough for
+// this backend (OpenGL ES 3.0 or later). Needs a current context.
+
+#include <string>
+
+namespace engine::gl {
+
+struct ContextInfo {
+  std::string version;   // GL_VERSION as the driver gives it
+  std::string renderer;  // GL_RENDERER, e.g. "llvmpipe (LLVM 15.0.6, 256 bits)"
+  std::string vendor;
+  int major = 0;
+  int minor = 0;
+  bool es = false;
+};
+
+// Reads the current (SDL-made) context; every field is empty or zero
+// without one.
+ContextInfo QueryContext();
+
+// True for a GL ES 3.0+ context; otherwise false with the reason in `error`.
+bool SupportsBackend(const ContextInfo& info, std::string& error);
+
+// Every pending GL error as text ("GL_INVALID_ENUM, GL_OUT_OF_MEMORY"), or
+// empty when there is none; reading clears them.
+std::string TakeErrors();
+
+}  // namespace engine::gl

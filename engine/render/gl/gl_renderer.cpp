@@ -1,0 +1,209 @@
+#include "engine/render/gl/gl_renderer.h"
+
+#include <epoxy/gl.h>
+
+#include "engine/core/log.h"
+#include "engine/core/screen.h"
+#include "engine/render/camera.h"
+#include "engine/render/gl/builtin_shaders.h"
+#include "engine/render/gl/camera_view.h"
+#include "engine/render/gl/framebuffer.h"
+#include "engine/render/gl/gl_context.h"
+#include "engine/render/gl/mesh_cache.h"
+#include "engine/render/gl/scene_pass.h"
+#include "engine/render/gl/shader_program.h"
+#include "engine/render/gl/texture_cache.h"
+#include "engine/render/gl/ui_pass.h"
+#include "engine/render/render_system.h"
+#include "engine/render/render_target.h"
+#include "engine/render/texture.h"
+#include "engine/ui/canvas.h"
+
+namespace engine::gl {
+namespace {
+
+std::unique_ptr<ShaderProgram> BuildBuiltin(const ShaderSource& source, std::string& error) {
+  return ShaderProgram::Build(std::string(source.name), source.vertex, source.fragment, error);
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer(World& world) : world_(world) {}
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(World& world, std::string& error) {
+  if (!SupportsBackend(QueryContext(), error)) return nullptr;
+  std::unique_ptr<GlRenderer> renderer(new GlRenderer(world));
+  if (!renderer->Init(error)) return nullptr;
+  RenderSystem::Of(world).backend(renderer.get());
+  world.SetService<GlRenderer>(renderer.get());
+  return renderer;
+}
+
+bool GlRenderer::Init(std::string& error) {
+  if (!(lit_ = BuildBuiltin(kLitShader, error))) return false;
+  if (!(unlit_ = BuildBuiltin(kUnlitShader, error))) return false;
+  if (!(outline_ = BuildBuiltin(kOutlineShader, error))) return false;
+  if (!(ui_ = BuildBuiltin(kUiShader, error))) return false;
+  textures_ = std::make_unique<TextureCache>();
+  meshes_ = std::make_unique<MeshCache>();
+  uiPass_ = std::make_unique<UiPass>(*ui_, *textures_);
+  scenePass_ = std::make_unique<ScenePass>(ScenePrograms{*lit_, *unlit_, *outline_}, *textures_, *meshes_);
+  return true;
+}
+
+GlRenderer::~GlRenderer() {
+  RenderSystem& system = RenderSystem::Of(world_);
+  if (system.backend() == this) system.backend(nullptr);
+  if (world_.Service<GlRenderer>() == this) world_.SetService<GlRenderer>(nullptr);
+}
+
+bool GlRenderer::EnsureFrame(std::string& error) {
+  const int w = Screen::width();
+  const int h = Screen::height();
+  if (frame_ && frame_->width() == w && frame_->height() == h) return true;
+  auto frame = Framebuffer::Create(w, h, 24, error);
+  if (!frame) return false;
+  frame_ = std::move(frame);
+  frameDrawn_ = false;
+  return true;
+}
+
+Framebuffer* GlRenderer::TargetFramebuffer(const std::shared_ptr<RenderTarget>& target) {
+  for (auto it = targets_.begin(); it != targets_.end();)
+    it = it->second.target.expired() ? targets_.erase(it) : std::next(it);
+  TargetEntry& entry = targets_[target.get()];
+  const TargetShape shape{target->width(), target->height(), target->depthBits()};
+  if (entry.target.lock() != target || !(entry.shape == shape)) {
+    entry.target = target;
+    entry.shape = shape;
+    std::string error;
+    entry.framebuffer = Framebuffer::Create(shape.width, shape.height, shape.depthBits, error);
+    // Said once per target and size, not every frame it stays unusable.
+    if (!entry.framebuffer) Log::Error("Renderer: cannot render into the camera's target: " + error);
+  }
+  return entry.framebuffer.get();
+}
+
+void GlRenderer::Draw(const DrawList& list) {
+  if (world_.inFrame() && world_.stage() == FrameStage::Draw) {
+    DrawFrame(list);
+    return;
+  }
+  stats_ = FrameStats{};
+  for (Camera* camera : list.cameras)
+    if (camera) DrawCameraAnywhere(*camera, list);
+}
+
+void GlRenderer::Render(Camera& camera) {
+  stats_ = FrameStats{};
+  DrawCameraAnywhere(camera, RenderSystem::Of(world_).BuildDrawList());
+}
+
+void GlRenderer::DrawFrame(const DrawList& list) {
+  stats_ = FrameStats{};
+  std::string error;
+  if (!EnsureFrame(error)) {
+    if (!reportedFrameError_) Log::Error("Renderer: cannot draw the frame: " + error);
+    reportedFrameError_ = true;
+    return;
+  }
+  reportedFrameError_ = false;
+
+  const std::vector<Canvas*> canvases = CanvasesInDrawOrder(world_);
+  for (Canvas* canvas : canvases) canvas->BuildDrawList();
+
+  frame_->Bind();
+  glViewport(0, 0, frame_->width(), frame_->height());
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  for (Camera* camera : list.cameras)
+    if (camera) DrawCameraAnywhere(*camera, list);
+
+  frame_->Bind();
+  glViewport(0, 0, frame_->width(), frame_->height());
+  for (Canvas* canvas : canvases) {
+    if (canvas->renderMode != RenderMode::ScreenSpaceOverlay) continue;
+    const auto before = uiPass_->quadsDrawn();
+    uiPass_->DrawOverlay(canvas->drawList(), frame_->width(), frame_->height());
+    stats_.uiQuads += static_cast<int>(uiPass_->quadsDrawn() - before);
+  }
+  frameDrawn_ = true;
+  CopyFrameToWindow();
+  textures_->EndFrame();
+  meshes_->EndFrame();
+}
+
+void GlRenderer::DrawCameraAnywhere(Camera& camera, const DrawList& list) {
+  if (const auto& target = camera.targetTexture()) {
+    Framebuffer* fb = TargetFramebuffer(target);
+    if (!fb) return;
+    DrawCamera(camera, list, *fb);
+    fb->ReadInto(*target);
+    return;
+  }
+  std::string error;
+  if (!EnsureFrame(error)) {
+    Log::Error("Renderer: cannot draw the frame: " + error);
+    return;
+  }
+  DrawCamera(camera, list, *frame_);
+}
+
+void GlRenderer::DrawCamera(Camera& camera, const DrawList& list, Framebuffer& into) {
+  const CameraView view = CameraView::Of(camera);
+  const Rect& r = view.viewport;
+  if (r.width <= 0.0f || r.height <= 0.0f) return;
+  ++stats_.cameras;
+  into.Bind();
+  const auto x = static_cast<GLint>(r.x), y = static_cast<GLint>(r.y);
+  const auto w = static_cast<GLsizei>(r.width), h = static_cast<GLsizei>(r.height);
+  glViewport(x, y, w, h);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x, y, w, h);
+  const Color c = camera.clearColor;
+  glClearColor(c.r, c.g, c.b, c.a);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
+
+  scenePass_->Draw(list, view, lighting, stats_);
+
+  const Mat4 viewProjection = view.projection * view.view;
+  for (Canvas* canvas : CanvasesInDrawOrder(world_)) {
+    if (canvas->renderMode != RenderMode::WorldSpace || canvas->eventCamera() != &camera) continue;
+    const auto before = uiPass_->quadsDrawn();
+    uiPass_->DrawWorld(canvas->drawList(), viewProjection, r);
+    stats_.uiQuads += static_cast<int>(uiPass_->quadsDrawn() - before);
+  }
+}
+
+void GlRenderer::CopyFrameToWindow() {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_->id());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, frame_->width(), frame_->height(), 0, 0, frame_->width(), frame_->height(),
+                    GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+int GlRenderer::frameWidth() const { return frameDrawn_ ? frame_->width() : 0; }
+int GlRenderer::frameHeight() const { return frameDrawn_ ? frame_->height() : 0; }
+
+std::vector<Color32> GlRenderer::ReadFrame() const {
+  if (!frameDrawn_) return {};
+  std::vector<Color32> pixels = frame_->ReadPixels();
+  // The window shows no alpha, and a clear colour with alpha 0 (a common
+  // choice for cameras) must not make a screenshot see-through.
+  for (Color32& p : pixels) p.a = 255;
+  return pixels;
+}
+
+bool GlRenderer::ReadFrame(Texture2D& texture) const {
+  if (!frameDrawn_) return false;
+  StorePixels(ReadFrame(), frame_->width(), frame_->height(), texture);
+  return true;
+}
+
+}  // namespace engine::gl

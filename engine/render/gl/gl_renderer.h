@@ -1,0 +1,129 @@
+#pragma once
+// The OpenGL ES 3 backend of a world's render system. At FrameStage::Draw
+// it draws every camera of the draw list in depth order (cameras with a
+// render target into it, the pixels then read back into the target), then
+// the overlay canvases on top, into a frame buffer of the screen's size that
+// it then copies to the window. The frame stays readable after the window
+// presented it, which is what screenshots read.
+//
+// A Draw call made outside the Draw stage (a tool rendering one camera into
+// a texture) draws only the list's cameras: no overlays, no copy to the window.
+//
+// One camera's pass: clear its pixel rectangle to its clear colour; draw the
+// mesh renderers (materials on "Lit" or "Unlit"), outlines, then trails,
+// lines and particles blended; then the world-space canvases it sees.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/world.h"
+#include "engine/render/color32.h"
+#include "engine/render/render_backend.h"
+
+namespace engine {
+class Camera;
+class RenderTarget;
+class Texture2D;
+}  // namespace engine
+
+namespace engine::gl {
+
+class Framebuffer;
+class MeshCache;
+class ScenePass;
+class ShaderProgram;
+class TextureCache;
+class UiPass;
+
+// The one directional light and the ambient term of the "Lit" shader.
+struct Lighting {
+  // The way the light travels, in world space (down and forward by default,
+  // from above the viewer's left shoulder).
+  Vec3 direction = glm::normalize(Vec3(0.3f, -0.75f, 0.6f));
+  Color color{1.0f, 0.96f, 0.9f, 1.0f};
+  Color ambient{0.25f, 0.26f, 0.3f, 1.0f};
+};
+
+struct FrameStats {
+  int cameras = 0;
+  int meshes = 0;
+  int outlines = 0;
+  int trails = 0;
+  int lines = 0;
+  int particles = 0;
+  int uiQuads = 0;
+};
+
+class GlRenderer : public RenderBackend {
+public:
+  // Needs the window's GL ES 3 context current. Becomes the backend of the
+  // world's render system and the world's GlRenderer service until
+  // destroyed, which must happen before the world and the context go.
+  // nullptr, with the reason in `error`, when the context is not good enough
+  // or a built-in shader does not build.
+  static std::unique_ptr<GlRenderer> Create(World& world, std::string& error);
+  ~GlRenderer() override;
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  Lighting lighting;
+
+  void Draw(const DrawList& list) override;
+  // One camera now, with everything the render system has visible: into its
+  // render target (read back into it) or into the frame. Overlay canvases
+  // are not drawn.
+  void Render(Camera& camera);
+
+  // The last frame: screen-sized, bottom row first, opaque (the screen has
+  // no alpha). Empty before the first.
+  int frameWidth() const;
+  int frameHeight() const;
+  std::vector<Color32> ReadFrame() const;
+  // Fills the texture (resized to the frame, applied); false before the first frame.
+  bool ReadFrame(Texture2D& texture) const;
+
+  const FrameStats& lastFrameStats() const { return stats_; }
+
+private:
+  explicit GlRenderer(World& world);
+  bool Init(std::string& error);
+  bool EnsureFrame(std::string& error);
+  Framebuffer* TargetFramebuffer(const std::shared_ptr<RenderTarget>& target);
+  void DrawFrame(const DrawList& list);
+  void DrawCameraAnywhere(Camera& camera, const DrawList& list);
+  void DrawCamera(Camera& camera, const DrawList& list, Framebuffer& into);
+  void CopyFrameToWindow();
+
+  struct TargetShape {
+    int width = -1;
+    int height = -1;
+    int depthBits = -1;
+    friend bool operator==(const TargetShape&, const TargetShape&) = default;
+  };
+  struct TargetEntry {
+    std::weak_ptr<RenderTarget> target;
+    TargetShape shape;
+    std::unique_ptr<Framebuffer> framebuffer;
+  };
+
+  World& world_;
+  std::unique_ptr<TextureCache> textures_;
+  std::unique_ptr<MeshCache> meshes_;
+  std::unique_ptr<ShaderProgram> lit_;
+  std::unique_ptr<ShaderProgram> unlit_;
+  std::unique_ptr<ShaderProgram> outline_;
+  std::unique_ptr<ShaderProgram> ui_;
+  std::unique_ptr<UiPass> uiPass_;
+  std::unique_ptr<ScenePass> scenePass_;
+  std::unique_ptr<Framebuffer> frame_;
+  std::unordered_map<const RenderTarget*, TargetEntry> targets_;
+  bool frameDrawn_ = false;
+  bool reportedFrameError_ = false;
+  FrameStats stats_;
+};
+
+}  // namespace engine::gl

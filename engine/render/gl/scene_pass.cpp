@@ -1,0 +1,246 @@
+#include "engine/render/gl/scene_pass.h"
+
+#include <algorithm>
+
+#include <epoxy/gl.h>
+
+#include "engine/render/gl/gl_renderer.h"
+#include "engine/render/gl/material_binding.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/outline.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/skinned_mesh_renderer.h"
+#include "engine/render/trail_renderer.h"
+
+namespace engine::gl {
+namespace {
+
+const Material& MaterialOf(const Renderer& renderer) {
+  const Material* material = renderer.sharedMaterial();
+  return material ? *material : DefaultMaterial();
+}
+
+// Ribbon and particle vertices carry a position, a colour and a uv.
+template <class Source>
+void AppendColored(const Source& source, Geometry& out) {
+  const auto base = static_cast<std::uint32_t>(out.vertices.size());
+  for (const auto& v : source.vertices) {
+    Vertex vertex;
+    vertex.position = v.position;
+    vertex.color = v.color;
+    vertex.uv = v.uv;
+    out.vertices.push_back(vertex);
+  }
+  for (std::uint32_t i : source.indices) out.indices.push_back(base + i);
+}
+
+struct OutlinePasses {
+  GLenum maskDepth;
+  GLenum hullDepth;
+  bool width;
+};
+
+OutlinePasses PassesFor(Outline::Mode mode) {
+  switch (mode) {
+    case Outline::Mode::OutlineAll: return {GL_ALWAYS, GL_ALWAYS, true};
+    case Outline::Mode::OutlineVisible: return {GL_ALWAYS, GL_LEQUAL, true};
+    case Outline::Mode::OutlineHidden: return {GL_ALWAYS, GL_GREATER, true};
+    case Outline::Mode::OutlineAndSilhouette: return {GL_LEQUAL, GL_ALWAYS, true};
+    case Outline::Mode::SilhouetteOnly: return {GL_LEQUAL, GL_GREATER, false};
+  }
+  return {GL_ALWAYS, GL_ALWAYS, true};
+}
+
+// A mirroring placement (negative scale on an odd number of axes) turns the
+// winding around.
+void FrontFaceFor(const Mat4& model) { glFrontFace(glm::determinant(glm::mat3(model)) < 0.0f ? GL_CCW : GL_CW); }
+
+// The cofactor matrix: the inverse transpose times the determinant, so the
+// same directions (the shaders normalise them), and defined even for a node
+// flattened to zero on an axis, whose flat faces keep their normals.
+Mat4 NormalMatrix(const Mat4& model) {
+  const glm::mat3 m(model);
+  const glm::mat3 cofactor(glm::cross(m[1], m[2]), glm::cross(m[2], m[0]), glm::cross(m[0], m[1]));
+  return Mat4(glm::determinant(m) < 0.0f ? -cofactor : cofactor);
+}
+
+}  // namespace
+
+void ScenePass::SetCamera(const ShaderProgram& program, const CameraView& view, const Mat4& model) {
+  program.Set("uModel", model);
+  program.Set("uView", view.view);
+  program.Set("uProjection", view.projection);
+  program.Set("uNormalMatrix", NormalMatrix(model));
+}
+
+const Mesh* ScenePass::MeshOf(Renderer& renderer) {
+  if (auto* plain = dynamic_cast<MeshRenderer*>(&renderer)) return plain->mesh;
+  if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(&renderer)) return meshes_.Posed(*skinned);
+  return nullptr;
+}
+
+void ScenePass::Draw(const DrawList& list, const CameraView& view, const Lighting& lighting, FrameStats& stats) {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glDisable(GL_BLEND);
+  glDisable(GL_STENCIL_TEST);
+
+  struct Deferred {
+    Renderer* renderer;
+    float distance;
+  };
+  std::vector<Deferred> blended;
+  for (Renderer* renderer : list.renderers) {
+    if (!renderer) continue;
+    const bool isMesh = dynamic_cast<MeshRenderer*>(renderer) || dynamic_cast<SkinnedMeshRenderer*>(renderer);
+    const Material& material = MaterialOf(*renderer);
+    if (!isMesh || material.color().a < 1.0f) {
+      blended.push_back({renderer, glm::distance(renderer->node().position(), view.position)});
+      continue;
+    }
+    const Mesh* mesh = MeshOf(*renderer);
+    if (!mesh) continue;
+    DrawMesh(*mesh, renderer->node().localToWorld(), material, view, lighting);
+    ++stats.meshes;
+  }
+
+  for (Outline* outline : list.outlines)
+    if (outline && DrawOutline(*outline, view)) ++stats.outlines;
+
+  std::stable_sort(blended.begin(), blended.end(),
+                   [](const Deferred& a, const Deferred& b) { return a.distance > b.distance; });
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  for (const Deferred& d : blended) DrawBlended(*d.renderer, view, lighting, stats);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glFrontFace(GL_CW);
+  glEnable(GL_CULL_FACE);
+}
+
+void ScenePass::DrawMesh(const Mesh& mesh, const Mat4& model, const Material& material, const CameraView& view,
+                         const Lighting& lighting) {
+  const GpuMesh* gpu = meshes_.Get(mesh);
+  if (!gpu) return;
+  const ShaderProgram& program = ProgramFor(material.shader()) == ProgramKind::Lit ? programs_.lit : programs_.unlit;
+  program.Use();
+  SetCamera(program, view, model);
+  if (&program == &programs_.lit) {
+    program.Set("uLightDirection", lighting.direction);
+    program.Set("uLightColor", Vec3(lighting.color));
+    program.Set("uAmbient", Vec3(lighting.ambient));
+  }
+  BindMaterial(program, material, textures_);
+  FrontFaceFor(model);
+  gpu->Draw();
+}
+
+void ScenePass::DrawBlended(Renderer& renderer, const CameraView& view, const Lighting& lighting, FrameStats& stats) {
+  const Material& material = MaterialOf(renderer);
+  geometry_.Clear();
+  if (auto* trail = dynamic_cast<TrailRenderer*>(&renderer)) {
+    AppendColored(trail->BuildGeometry(view.position), geometry_);
+    ++stats.trails;
+  } else if (auto* line = dynamic_cast<LineRenderer*>(&renderer)) {
+    AppendColored(line->BuildGeometry(view.position), geometry_);
+    ++stats.lines;
+  } else if (auto* particles = dynamic_cast<ParticleSystem*>(&renderer)) {
+    AppendColored(particles->BuildGeometry(view.right, view.up), geometry_);
+    ++stats.particles;
+  } else if (const Mesh* mesh = MeshOf(renderer)) {
+    DrawMesh(*mesh, renderer.node().localToWorld(), material, view, lighting);
+    ++stats.meshes;
+    return;
+  } else {
+    return;
+  }
+  DrawGeometry(material, view);
+}
+
+void ScenePass::DrawGeometry(const Material& material, const CameraView& view) {
+  if (geometry_.indices.empty()) return;
+  // Ribbons and particles are flat and seen from either side; they carry no
+  // normals to light, so every shader draws them unlit.
+  glDisable(GL_CULL_FACE);
+  const ShaderProgram& program = programs_.unlit;
+  program.Use();
+  SetCamera(program, view, Mat4(1.0f));
+  BindMaterial(program, material, textures_);
+  dynamic_.Upload(geometry_.vertices, geometry_.indices, true);
+  dynamic_.Draw();
+  glEnable(GL_CULL_FACE);
+}
+
+bool ScenePass::DrawOutline(const Outline& outline, const CameraView& view) {
+  struct Part {
+    const Mesh* mesh;
+    Mat4 model;
+  };
+  std::vector<Part> parts;
+  for (Renderer* renderer : outline.OutlinedRenderers())
+    if (const Mesh* mesh = MeshOf(*renderer)) parts.push_back({mesh, renderer->node().localToWorld()});
+  if (parts.empty()) return false;
+
+  const OutlinePasses passes = PassesFor(outline.OutlineMode);
+  const ShaderProgram& program = programs_.outline;
+  program.Use();
+  program.Set("uView", view.view);
+  program.Set("uProjection", view.projection);
+  program.Set("uViewportSize", Vec2(std::max(view.viewport.width, 1.0f), std::max(view.viewport.height, 1.0f)));
+
+  // Each outline masks only itself.
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(static_cast<GLint>(view.viewport.x), static_cast<GLint>(view.viewport.y),
+            static_cast<GLsizei>(view.viewport.width), static_cast<GLsizei>(view.viewport.height));
+  glStencilMask(0xFF);
+  glClearStencil(0);
+  glClear(GL_STENCIL_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
+  glEnable(GL_STENCIL_TEST);
+
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  glDepthMask(GL_FALSE);
+  glDepthFunc(passes.maskDepth);
+  glStencilFunc(GL_ALWAYS, 1, 0xFF);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+  glCullFace(GL_BACK);
+  program.Set("uOutlineWidth", 0.0f);
+  for (const Part& part : parts)
+    if (const GpuMesh* gpu = meshes_.Get(*part.mesh)) {
+      SetCamera(program, view, part.model);
+      FrontFaceFor(part.model);
+      gpu->Draw();
+    }
+
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthFunc(passes.hullDepth);
+  glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+  glCullFace(GL_FRONT);
+  program.Set("uColor", outline.OutlineColor);
+  program.Set("uOutlineWidth", passes.width ? std::max(outline.OutlineWidth, 0.0f) : 0.0f);
+  for (const Part& part : parts)
+    if (const GpuMesh* gpu = meshes_.GetHull(*part.mesh)) {
+      SetCamera(program, view, part.model);
+      FrontFaceFor(part.model);
+      gpu->Draw();
+    }
+
+  glDisable(GL_STENCIL_TEST);
+  glDisable(GL_BLEND);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LEQUAL);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  return true;
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,24 @@
+#include "engine/render/gl/screenshot.h"
+
+#include "engine/platform/image_codec.h"
+#include "engine/render/gl/gl_renderer.h"
+
+namespace engine::gl {
+
+std::optional<Texture2D> Screenshot::Capture(const GlRenderer& renderer) {
+  Texture2D texture(1, 1, TextureFormat::RGBA32, false);
+  if (!renderer.ReadFrame(texture)) return std::nullopt;
+  texture.name("Screenshot");
+  return texture;
+}
+
+bool Screenshot::Save(const GlRenderer& renderer, const std::filesystem::path& path, std::string* error) {
+  const std::optional<Texture2D> frame = Capture(renderer);
+  if (!frame) {
+    if (error) *error = "no frame has been drawn yet";
+    return false;
+  }
+  return SavePng(path, *frame, error);
+}
+
+}  // namespace engine::gl

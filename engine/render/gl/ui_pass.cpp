@@ -1,0 +1,161 @@
+#include "engine/render/gl/ui_pass.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/material.h"
+
+namespace engine::gl {
+namespace {
+
+struct Scissor {
+  bool on = false;
+  int x = 0, y = 0, w = 0, h = 0;
+  friend bool operator==(const Scissor&, const Scissor&) = default;
+};
+
+// The pixels of a rectangle (or of its overlap with `limit`), rounded out.
+Scissor ScissorOf(const UiQuad& quad, const Rect* limit) {
+  if (!quad.clipped && !limit) return {};
+  float x0 = -1e9f, y0 = -1e9f, x1 = 1e9f, y1 = 1e9f;
+  if (quad.clipped) {
+    x0 = quad.clipRect.xMin();
+    y0 = quad.clipRect.yMin();
+    x1 = quad.clipRect.xMax();
+    y1 = quad.clipRect.yMax();
+  }
+  if (limit) {
+    x0 = std::max(x0, limit->xMin());
+    y0 = std::max(y0, limit->yMin());
+    x1 = std::min(x1, limit->xMax());
+    y1 = std::min(y1, limit->yMax());
+  }
+  Scissor s;
+  s.on = true;
+  s.x = static_cast<int>(std::floor(x0));
+  s.y = static_cast<int>(std::floor(y0));
+  s.w = std::max(0, static_cast<int>(std::ceil(x1)) - s.x);
+  s.h = std::max(0, static_cast<int>(std::ceil(y1)) - s.y);
+  return s;
+}
+
+Vec3 Point3(const UiQuad& quad, bool world, Vec2 uv) {
+  if (!world) return Vec3(QuadPoint(quad.corners, uv), 0.0f);
+  const auto& c = quad.worldCorners;
+  // Bilinear over bottom left, top left, top right, bottom right.
+  const Vec3 bottom = glm::mix(c[0], c[3], uv.x);
+  const Vec3 top = glm::mix(c[1], c[2], uv.x);
+  return glm::mix(bottom, top, uv.y);
+}
+
+// A quad's material, when it has one, tints it and gives the picture of a
+// quad without its own.
+const Texture2D* TextureOf(const UiQuad& quad) {
+  if (quad.texture || !quad.material) return quad.texture;
+  return quad.material->mainTexture();
+}
+
+Color ColorOf(const UiQuad& quad) { return quad.material ? quad.color * quad.material->color() : quad.color; }
+
+Vec2 TextureUv(const UiQuad& quad, Vec2 local) {
+  return {quad.uvRect.x + local.x * quad.uvRect.width, quad.uvRect.y + local.y * quad.uvRect.height};
+}
+
+void AppendQuad(const UiQuad& quad, bool world, Geometry& out) {
+  const auto base = static_cast<std::uint32_t>(out.vertices.size());
+  if (quad.radialFill && quad.fillAmount < 1.0f) {
+    const std::vector<UiVertex> fan = RadialFillFan(quad);
+    if (fan.size() < 3) return;
+    for (const UiVertex& f : fan) {
+      Vertex v;
+      // The fan's points lie on the quad; find where, to place them in the
+      // world as well. Its uv is the texture's; undo the uv rect for that.
+      const Vec2 local{quad.uvRect.width != 0.0f ? (f.uv.x - quad.uvRect.x) / quad.uvRect.width : 0.5f,
+                       quad.uvRect.height != 0.0f ? (f.uv.y - quad.uvRect.y) / quad.uvRect.height : 0.5f};
+      v.position = world ? Point3(quad, true, local) : Vec3(f.position, 0.0f);
+      v.uv = f.uv;
+      v.color = ColorOf(quad);
+      out.vertices.push_back(v);
+    }
+    for (std::uint32_t k = 1; k + 1 < fan.size(); ++k) out.indices.insert(out.indices.end(), {base, base + k, base + k + 1});
+    return;
+  }
+  static constexpr Vec2 kCorners[4] = {{0.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}};
+  for (int k = 0; k < 4; ++k) {
+    Vertex v;
+    v.position = world ? quad.worldCorners[static_cast<std::size_t>(k)]
+                       : Vec3(quad.corners[static_cast<std::size_t>(k)], 0.0f);
+    v.uv = TextureUv(quad, kCorners[k]);
+    v.color = ColorOf(quad);
+    out.vertices.push_back(v);
+  }
+  out.indices.insert(out.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+}  // namespace
+
+void UiPass::DrawOverlay(std::span<const UiQuad> quads, int width, int height) {
+  const Mat4 projection = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
+  glDisable(GL_DEPTH_TEST);
+  Draw(quads, projection, false, nullptr);
+}
+
+void UiPass::DrawWorld(std::span<const UiQuad> quads, const Mat4& viewProjection, const Rect& viewport) {
+  // Seen through the camera's depth buffer, but flat: nothing behind it is hidden by it.
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  Draw(quads, viewProjection, true, &viewport);
+  glDepthMask(GL_TRUE);
+}
+
+void UiPass::Draw(std::span<const UiQuad> quads, const Mat4& projection, bool world, const Rect* limit) {
+  if (quads.empty()) return;
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  shader_.Use();
+  shader_.Set("uProjection", projection);
+  shader_.Set("uMainTex", 0);
+
+  const Texture2D* texture = nullptr;
+  Scissor scissor;
+  bool first = true;
+  auto apply = [&](const Scissor& s) {
+    if (s.on) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(s.x, s.y, s.w, s.h);
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
+  };
+  for (const UiQuad& quad : quads) {
+    if (quad.worldSpace != world) continue;
+    const Scissor s = ScissorOf(quad, limit);
+    const Texture2D* quadTexture = TextureOf(quad);
+    if (first || quadTexture != texture || !(s == scissor)) {
+      if (!first) Flush(textures_.Get(texture));
+      texture = quadTexture;
+      scissor = s;
+      apply(scissor);
+      first = false;
+    }
+    AppendQuad(quad, world, batch_);
+    ++quadsDrawn_;
+  }
+  if (!first) Flush(textures_.Get(texture));
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+}
+
+void UiPass::Flush(const GpuTexture& texture) {
+  if (batch_.indices.empty()) return;
+  texture.Bind(0);
+  mesh_.Upload(batch_.vertices, batch_.indices, true);
+  mesh_.Draw();
+  ++drawCalls_;
+  batch_.Clear();
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,47 @@
+#pragma once
+// Draws canvas quads: overlay canvases in screen pixels on top of
+// everything, world-space canvases through a camera. Consecutive quads that
+// share a texture and a clip rectangle go to the GPU in one draw. A quad's
+// material multiplies its colour by the material's and, for a quad without
+// a texture, lends its main texture.
+
+#include <cstdint>
+#include <span>
+
+#include "engine/core/math.h"
+#include "engine/render/camera.h"
+#include "engine/render/gl/gpu_mesh.h"
+#include "engine/render/gl/shader_program.h"
+#include "engine/render/gl/texture_cache.h"
+#include "engine/ui/ui_quad.h"
+
+namespace engine::gl {
+
+class UiPass {
+public:
+  // Needs a current context; the shader and cache must outlive the pass.
+  UiPass(const ShaderProgram& shader, TextureCache& textures) : shader_(shader), textures_(textures) {}
+
+  // Into the bound framebuffer, whose size is width x height pixels; quads
+  // are placed by their screen corners.
+  void DrawOverlay(std::span<const UiQuad> quads, int width, int height);
+  // Into the bound framebuffer through a camera, quads placed by their world
+  // corners; nothing is drawn outside `viewport`, the camera's pixel rectangle.
+  void DrawWorld(std::span<const UiQuad> quads, const Mat4& viewProjection, const Rect& viewport);
+
+  std::uint64_t drawCalls() const { return drawCalls_; }
+  std::uint64_t quadsDrawn() const { return quadsDrawn_; }
+
+private:
+  void Draw(std::span<const UiQuad> quads, const Mat4& projection, bool world, const Rect* limit);
+  void Flush(const GpuTexture& texture);
+
+  const ShaderProgram& shader_;
+  TextureCache& textures_;
+  GpuMesh mesh_;
+  Geometry batch_;
+  std::uint64_t drawCalls_ = 0;
+  std::uint64_t quadsDrawn_ = 0;
+};
+
+}  // namespace engine::gl

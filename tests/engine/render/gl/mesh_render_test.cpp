@@ -1,0 +1,283 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/gl/gl_renderer.h"
+#include "engine/render/mesh.h"
+#include "engine/render/render_target.h"
+#include "engine/render/skinned_mesh_renderer.h"
+#include "engine/render/texture.h"
+#include "render_fixture.h"
+
+namespace engine::gl {
+namespace {
+
+using testing::kBlue;
+using testing::kFrameHeight;
+using testing::kFrameWidth;
+using testing::kGreen;
+using testing::kRed;
+using testing::RenderTest;
+
+TEST_F(RenderTest, BeforeAnyFrameThereIsNothingToRead) {
+  EXPECT_TRUE(renderer_->ReadFrame().empty());
+  EXPECT_EQ(renderer_->frameWidth(), 0);
+  Texture2D texture;
+  EXPECT_FALSE(renderer_->ReadFrame(texture));
+}
+
+TEST_F(RenderTest, CameraClearsToItsColourAndTheFrameIsScreenSized) {
+  MakeCamera(Vec3(0.0f), Color(0.0f, 1.0f, 0.0f, 1.0f));
+  Frame();
+  EXPECT_EQ(renderer_->frameWidth(), kFrameWidth);
+  EXPECT_EQ(renderer_->frameHeight(), kFrameHeight);
+  EXPECT_EQ(Pixel(0, 0), kGreen);
+  EXPECT_EQ(Pixel(kFrameWidth - 1, kFrameHeight - 1), kGreen);
+  EXPECT_EQ(renderer_->lastFrameStats().cameras, 1);
+}
+
+TEST_F(RenderTest, MeshShowsItsMaterialColourAtItsProjectedCentre) {
+  struct Case {
+    const char* shader;
+    PrimitiveType shape;
+    Vec3 position;
+  };
+  const Case cases[] = {
+      {"Lit", PrimitiveType::Cube, {0.0f, 0.0f, 5.0f}},
+      {"Lit", PrimitiveType::Sphere, {1.5f, -0.5f, 6.0f}},
+      {"Unlit", PrimitiveType::Quad, {-1.0f, 0.8f, 4.0f}},
+      {"Unlit", PrimitiveType::Capsule, {0.5f, 0.0f, 8.0f}},
+  };
+  Camera& camera = MakeCamera();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.shader) + " " + std::string(PrimitiveTypeName(c.shape)));
+    MeshRenderer& shape = MakeShape(c.shape, c.position, &MakeMaterial(c.shader, Color(1.0f, 0.0f, 0.0f, 1.0f)));
+    // Along the line of sight, so the surface seen at the centre faces the light.
+    renderer_->lighting.direction = glm::normalize(c.position);
+    Frame();
+    const Vec3 centre = camera.WorldToScreenPoint(c.position);
+    EXPECT_COLOR_NEAR(PixelAt(centre), kRed, 3);
+    // Well outside the shape the clear colour shows.
+    EXPECT_EQ(PixelAt(centre + Vec3(40.0f, 0.0f, 0.0f)), kBlue);
+    EXPECT_EQ(renderer_->lastFrameStats().meshes, 1);
+    w_.world().DestroyImmediate(shape.object());
+  }
+}
+
+TEST_F(RenderTest, LitShadingFollowsTheLightAndTheAmbient) {
+  MakeCamera(Vec3(0.0f), Color(0.0f, 0.0f, 0.0f, 1.0f));
+  Material& material = MakeMaterial("Lit", Color(1.0f, 1.0f, 1.0f, 1.0f));
+  MakeShape(PrimitiveType::Quad, Vec3(0.0f, 0.0f, 3.0f), &material, Vec3(4.0f));
+  const Vec3 centre(kFrameWidth / 2.0f, kFrameHeight / 2.0f, 0.0f);
+
+  // The quad faces -z: light travelling along +z strikes it head on, one
+  // along the quad's plane leaves only the ambient, one from behind none.
+  struct Case {
+    const char* what;
+    Vec3 direction;
+    Color ambient;
+    Color32 expected;
+  };
+  const Case cases[] = {
+      {"head on", {0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 1.0f}, {255, 255, 255, 255}},
+      {"at 60 degrees", {std::sin(glm::radians(60.0f)), 0.0f, 0.5f}, {0.0f, 0.0f, 0.0f, 1.0f}, {128, 128, 128, 255}},
+      {"grazing, ambient only", {1.0f, 0.0f, 0.0f}, {0.2f, 0.4f, 0.6f, 1.0f}, {51, 102, 153, 255}},
+      {"from behind", {0.0f, 0.0f, -1.0f}, {0.0f, 0.0f, 0.0f, 1.0f}, {0, 0, 0, 255}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    renderer_->lighting.direction = c.direction;
+    renderer_->lighting.ambient = c.ambient;
+    Frame();
+    EXPECT_COLOR_NEAR(PixelAt(centre), c.expected, 3);
+  }
+
+  // Emission adds its colour whatever the light, once its keyword is on.
+  material.SetColor("_EmissionColor", Color(0.0f, 0.5f, 0.0f, 1.0f));
+  Frame();
+  EXPECT_EQ(PixelAt(centre), (Color32{0, 0, 0, 255}));
+  material.EnableKeyword("_EMISSION");
+  Frame();
+  EXPECT_COLOR_NEAR(PixelAt(centre), (Color32{0, 128, 0, 255}), 2);
+}
+
+TEST_F(RenderTest, MaterialTextureScaleAndOffsetPickThePartShown) {
+  // Left half red, right half green; sampled without mipmaps.
+  Texture2D texture(8, 1, TextureFormat::RGBA32, false);
+  for (int x = 0; x < 8; ++x) texture.SetPixel(x, 0, x < 4 ? Color32{255, 0, 0, 255} : Color32{0, 255, 0, 255});
+  texture.Apply();
+  Material& material = MakeMaterial("Unlit", Color(1.0f));
+  material.mainTexture(&texture);
+  Camera& camera = MakeCamera();
+  MakeShape(PrimitiveType::Quad, Vec3(0.0f, 0.0f, 2.0f), &material, Vec3(2.0f));
+  // At u = 0.2 and u = 0.8 of the quad.
+  const Vec3 left = camera.WorldToScreenPoint(Vec3(-0.6f, 0.0f, 2.0f));
+  const Vec3 right = camera.WorldToScreenPoint(Vec3(0.6f, 0.0f, 2.0f));
+
+  struct Case {
+    const char* what;
+    Vec2 scale;
+    Vec2 offset;
+    Color32 left;
+    Color32 right;
+  };
+  const Case cases[] = {
+      {"whole texture", {1.0f, 1.0f}, {0.0f, 0.0f}, kRed, kGreen},
+      {"right half stretched", {0.5f, 1.0f}, {0.5f, 0.0f}, kGreen, kGreen},
+      {"left half stretched", {0.5f, 1.0f}, {0.0f, 0.0f}, kRed, kRed},
+      {"shifted by half, repeating", {1.0f, 1.0f}, {0.5f, 0.0f}, kGreen, kRed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    material.mainTextureScale(c.scale);
+    material.mainTextureOffset(c.offset);
+    Frame();
+    EXPECT_COLOR_NEAR(PixelAt(left), c.left, 8);
+    EXPECT_COLOR_NEAR(PixelAt(right), c.right, 8);
+  }
+}
+
+TEST_F(RenderTest, TextureAndMeshChangesShowOnlyOnceApplied) {
+  Texture2D texture(1, 1, TextureFormat::RGBA32, false);
+  texture.SetPixel(0, 0, Color32{255, 0, 0, 255});
+  texture.Apply();
+  Material& material = MakeMaterial("Unlit", Color(1.0f));
+  material.mainTexture(&texture);
+  Camera& camera = MakeCamera();
+  Mesh mesh = CreatePrimitiveMesh(PrimitiveType::Quad);
+  MeshRenderer& shape = MakeShape(PrimitiveType::Quad, Vec3(0.0f, 0.0f, 2.0f), &material);
+  shape.mesh = &mesh;
+  const Vec3 centre = camera.WorldToScreenPoint(Vec3(0.0f, 0.0f, 2.0f));
+  Frame();
+  EXPECT_EQ(PixelAt(centre), kRed);
+
+  // Pixels written but not applied are not uploaded.
+  texture.SetPixel(0, 0, Color32{0, 255, 0, 255});
+  Frame();
+  EXPECT_EQ(PixelAt(centre), kRed);
+  texture.Apply();
+  Frame();
+  EXPECT_EQ(PixelAt(centre), kGreen);
+
+  // A mesh moved by its own vertices is uploaded again.
+  std::vector<Vec3> moved = mesh.vertices();
+  for (Vec3& v : moved) v.x += 1.0f;
+  mesh.vertices(moved);
+  Frame();
+  EXPECT_EQ(PixelAt(centre), kBlue);
+  EXPECT_EQ(PixelAt(camera.WorldToScreenPoint(Vec3(1.0f, 0.0f, 2.0f))), kGreen);
+}
+
+TEST_F(RenderTest, CamerasDrawInDepthOrderIntoTheirRectangles) {
+  // Made first but deepest, so drawn last, over the left half only.
+  Camera& top = MakeCamera(Vec3(0.0f), Color(0.0f, 1.0f, 0.0f, 1.0f), "Top");
+  top.depth = 1.0f;
+  top.rect = Rect{0.0f, 0.0f, 0.5f, 1.0f};
+  MakeCamera(Vec3(0.0f), Color(0.0f, 0.0f, 1.0f, 1.0f), "Bottom");
+  Camera& off = MakeCamera(Vec3(0.0f), Color(1.0f, 0.0f, 0.0f, 1.0f), "Off");
+  off.depth = 2.0f;
+  off.enabled(false);
+  Frame();
+  EXPECT_EQ(Pixel(10, 60), kGreen);
+  EXPECT_EQ(Pixel(79, 60), kGreen);
+  EXPECT_EQ(Pixel(80, 60), kBlue);
+  EXPECT_EQ(Pixel(150, 60), kBlue);
+  EXPECT_EQ(renderer_->lastFrameStats().cameras, 2);
+}
+
+TEST_F(RenderTest, CameraWithARenderTargetDrawsIntoItAndNotOnTheScreen) {
+  MakeCamera(Vec3(0.0f), Color(0.0f, 0.0f, 1.0f, 1.0f), "Screen");
+  Camera& offscreen = MakeCamera(Vec3(0.0f, 50.0f, 0.0f), Color(0.0f, 1.0f, 0.0f, 1.0f), "Target");
+  offscreen.depth = 1.0f;
+  auto target = std::make_shared<RenderTarget>(32, 24);
+  offscreen.targetTexture(target);
+  MakeShape(PrimitiveType::Cube, Vec3(0.0f, 50.0f, 3.0f), &MakeMaterial("Unlit", Color(1.0f, 0.0f, 0.0f, 1.0f)));
+  Frame();
+  EXPECT_EQ(Pixel(80, 60), kBlue);
+  EXPECT_EQ(target->GetPixel(16, 12), kRed);
+  EXPECT_EQ(target->GetPixel(0, 0), kGreen);
+  EXPECT_EQ(target->GetPixel(31, 23), kGreen);
+
+  // Resized: drawn again at the new size.
+  auto bigger = std::make_shared<RenderTarget>(64, 48);
+  offscreen.targetTexture(bigger);
+  Frame();
+  EXPECT_EQ(bigger->GetPixel(32, 24), kRed);
+  EXPECT_EQ(bigger->GetPixel(63, 47), kGreen);
+}
+
+TEST_F(RenderTest, UnusableTargetIsReportedOnceAndTheOtherCamerasStillDraw) {
+  MakeCamera(Vec3(0.0f), Color(0.0f, 1.0f, 0.0f, 1.0f), "Screen");
+  Camera& broken = MakeCamera(Vec3(0.0f), Color(1.0f, 0.0f, 0.0f, 1.0f), "Broken");
+  broken.depth = 1.0f;
+  broken.targetTexture(std::make_shared<RenderTarget>(0, 16));
+  Frame(3);
+  EXPECT_EQ(Pixel(80, 60), kGreen);
+  EXPECT_EQ(w_.log().Count(LogLevel::Error,
+                           "Renderer: cannot render into the camera's target: a framebuffer of 0x16 pixels cannot be made"),
+            1u);
+}
+
+TEST_F(RenderTest, OneCameraRenderedOnDemandIntoATargetReadsBack) {
+  // The way a tool takes a picture of one camera outside the frame.
+  Camera& camera = MakeCamera(Vec3(0.0f), Color(0.0f, 1.0f, 0.0f, 1.0f));
+  MakeShape(PrimitiveType::Sphere, Vec3(0.0f, 0.0f, 2.0f), &MakeMaterial("Lit", Color(0.0f, 0.0f, 1.0f, 1.0f)));
+  auto target = std::make_shared<RenderTarget>(16, 16);
+  camera.targetTexture(target);
+  renderer_->Render(camera);
+  EXPECT_COLOR_NEAR(target->GetPixel(8, 8), kBlue, 3);
+  EXPECT_EQ(target->GetPixel(0, 0), kGreen);
+  camera.targetTexture(nullptr);
+  // Nothing was drawn to the screen's frame by it.
+  EXPECT_TRUE(renderer_->ReadFrame().empty());
+
+  // A draw list handed in outside the frame draws just its cameras too.
+  camera.targetTexture(target);
+  camera.clearColor = Color(1.0f, 0.0f, 0.0f, 1.0f);
+  renderer_->Draw(DrawList{{&camera}, {}, {}});
+  EXPECT_EQ(target->GetPixel(8, 8), kRed);
+}
+
+TEST_F(RenderTest, MirroredFlattenedAndBlendShapedMeshesKeepTheirFrontFaces) {
+  Camera& camera = MakeCamera();
+  // Flattened to nothing along z: its front face still faces, and is lit by, the light.
+  MakeShape(PrimitiveType::Cube, Vec3(0.0f, 1.2f, 3.0f), &MakeMaterial("Lit", Color(1.0f, 1.0f, 0.0f, 1.0f)),
+            Vec3(0.6f, 0.6f, 0.0f));
+  // Mirrored on x: the winding flips, and culling must follow.
+  MakeShape(PrimitiveType::Quad, Vec3(-1.0f, 0.0f, 3.0f), &MakeMaterial("Unlit", Color(1.0f, 0.0f, 0.0f, 1.0f)),
+            Vec3(-1.0f, 1.0f, 1.0f));
+
+  Mesh mesh = CreatePrimitiveMesh(PrimitiveType::Quad);
+  std::vector<Vec3> up(static_cast<std::size_t>(mesh.vertexCount()), Vec3(0.0f, 1.0f, 0.0f));
+  ASSERT_TRUE(mesh.AddBlendShape("Up", up));
+  SceneObject& object = w_.Create("Skinned");
+  object.node().position(Vec3(1.0f, 0.0f, 3.0f));
+  auto& skinned = object.AddComponent<SkinnedMeshRenderer>();
+  skinned.sharedMesh(&mesh);
+  skinned.sharedMaterial(&MakeMaterial("Unlit", Color(0.0f, 1.0f, 0.0f, 1.0f)));
+  const Vec3 rest = camera.WorldToScreenPoint(Vec3(1.0f, 0.0f, 3.0f));
+  const Vec3 raised = camera.WorldToScreenPoint(Vec3(1.0f, 1.0f, 3.0f));
+  Frame();
+  EXPECT_COLOR_NEAR(PixelAt(camera.WorldToScreenPoint(Vec3(0.0f, 1.2f, 3.0f))), (Color32{255, 255, 0, 255}), 3);
+  EXPECT_EQ(PixelAt(camera.WorldToScreenPoint(Vec3(-1.0f, 0.0f, 3.0f))), kRed);
+  EXPECT_EQ(PixelAt(rest), kGreen);
+  EXPECT_EQ(PixelAt(raised), kBlue);
+
+  skinned.SetBlendShapeWeight(0, 100.0f);
+  Frame();
+  EXPECT_EQ(PixelAt(rest), kBlue);
+  EXPECT_EQ(PixelAt(raised), kGreen);
+  skinned.SetBlendShapeWeight(0, 0.0f);
+  Frame();
+  EXPECT_EQ(PixelAt(rest), kGreen);
+}
+
+TEST_F(RenderTest, TranslucentMaterialsBlendOverWhatIsBehind) {
+  MakeCamera(Vec3(0.0f), Color(0.0f, 0.0f, 0.0f, 1.0f));
+  MakeShape(PrimitiveType::Quad, Vec3(0.0f, 0.0f, 4.0f), &MakeMaterial("Unlit", Color(0.0f, 0.0f, 1.0f, 1.0f)),
+            Vec3(10.0f));
+  MakeShape(PrimitiveType::Quad, Vec3(0.0f, 0.0f, 2.0f), &MakeMaterial("Unlit", Color(1.0f, 0.0f, 0.0f, 0.5f)));
+  Frame();
+  EXPECT_COLOR_NEAR(Pixel(80, 60), (Color32{128, 0, 127, 255}), 3);
+}
+
+}  // namespace
+}  // namespace engine::gl

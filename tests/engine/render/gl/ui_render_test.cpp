@@ -1,0 +1,201 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/render/texture.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_mask_2d.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/text.h"
+#include "render_fixture.h"
+
+namespace engine::gl {
+namespace {
+
+using testing::kBlue;
+using testing::kFrameHeight;
+using testing::kFrameWidth;
+using testing::kGreen;
+using testing::kRed;
+using testing::RenderTest;
+
+class UiRenderTest : public RenderTest {
+protected:
+  void SetUp() override {
+    RenderTest::SetUp();
+    camera_ = &MakeCamera();
+  }
+
+  // Canvas units are screen pixels.
+  Canvas& MakeCanvas(int sortingOrder = 0, std::string name = "Canvas") {
+    SceneObject& object = w_.Create(std::move(name));
+    object.AddComponent<RectTransform>();
+    Canvas& canvas = object.AddComponent<Canvas>();
+    canvas.uiScaleMode = ScaleMode::ConstantPixelSize;
+    canvas.constantScaleFactor = 1.0f;
+    canvas.sortingOrder = sortingOrder;
+    return canvas;
+  }
+  // A rectangle with its bottom-left corner at (x, y) of the parent's.
+  RectTransform& MakeBox(SceneObject& parent, float x, float y, float width, float height,
+                         std::string name = "Box") {
+    SceneObject& object = w_.Create(std::move(name), &parent);
+    RectTransform& rt = object.AddComponent<RectTransform>();
+    rt.anchorMin(Vec2(0.0f));
+    rt.anchorMax(Vec2(0.0f));
+    rt.pivot(Vec2(0.0f));
+    rt.sizeDelta(Vec2(width, height));
+    rt.anchoredPosition(Vec2(x, y));
+    return rt;
+  }
+  Image& MakeImage(SceneObject& parent, float x, float y, float width, float height, Color color) {
+    Image& image = MakeBox(parent, x, y, width, height, "Image").object().AddComponent<Image>();
+    image.color = color;
+    return image;
+  }
+  // Pixels of the colour inside and outside the rectangle.
+  std::pair<int, int> CountInsideOutside(Color32 colour, const Rect& rect, int tolerance = 8) const {
+    int inside = 0, outside = 0;
+    for (int y = 0; y < kFrameHeight; ++y)
+      for (int x = 0; x < kFrameWidth; ++x)
+        if (testing::Near(Pixel(x, y), colour, tolerance))
+          (rect.Contains(Vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f)) ? inside : outside)++;
+    return {inside, outside};
+  }
+
+  Camera* camera_ = nullptr;
+};
+
+TEST_F(UiRenderTest, TintedImageFillsItsRectOverTheScene) {
+  MakeShape(PrimitiveType::Quad, Vec3(0.0f, 0.0f, 2.0f), &MakeMaterial("Unlit", Color(1.0f, 0.0f, 0.0f, 1.0f)),
+            Vec3(5.0f));
+  Canvas& canvas = MakeCanvas();
+  Texture2D white(4, 4, TextureFormat::RGBA32, false);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) white.SetPixel(x, y, Color32{255, 255, 255, 255});
+  white.Apply();
+  Sprite sprite{&white, {}, "White"};
+  Image& image = MakeImage(canvas.object(), 20, 30, 50, 40, Color(0.0f, 1.0f, 0.0f, 1.0f));
+  image.sprite = &sprite;
+  Frame();
+  const auto [inside, outside] = CountInsideOutside(kGreen, Rect{20, 30, 50, 40});
+  EXPECT_EQ(inside, 50 * 40);
+  EXPECT_EQ(outside, 0);
+  // The scene still shows around it.
+  EXPECT_EQ(Pixel(100, 60), kRed);
+  EXPECT_EQ(renderer_->lastFrameStats().uiQuads, 1);
+
+  // Half transparent: blended over the scene.
+  image.color = Color(0.0f, 1.0f, 0.0f, 0.5f);
+  Frame();
+  EXPECT_COLOR_NEAR(Pixel(45, 50), (Color32{127, 128, 0, 255}), 3);
+}
+
+TEST_F(UiRenderTest, ImageMaterialTintsAndLendsItsTexture) {
+  Canvas& canvas = MakeCanvas();
+  Material& tint = MakeMaterial("UI", Color(1.0f, 0.0f, 1.0f, 1.0f));
+  Image& tinted = MakeImage(canvas.object(), 0, 0, 40, 40, Color(1.0f, 1.0f, 0.0f, 1.0f));
+  tinted.material = &tint;
+  Texture2D green(2, 2, TextureFormat::RGBA32, false);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x) green.SetPixel(x, y, kGreen);
+  green.Apply();
+  Material& textured = MakeMaterial("UI", Color(1.0f));
+  textured.mainTexture(&green);
+  Image& plain = MakeImage(canvas.object(), 60, 0, 40, 40, Color(1.0f));
+  plain.material = &textured;
+  Frame();
+  EXPECT_EQ(Pixel(20, 20), kRed);
+  EXPECT_EQ(Pixel(80, 20), kGreen);
+}
+
+TEST_F(UiRenderTest, LaterCanvasesAndLaterSiblingsDrawOnTop) {
+  Canvas& top = MakeCanvas(5, "Top");
+  Canvas& bottom = MakeCanvas(0, "Bottom");
+  MakeImage(bottom.object(), 0, 0, 100, 100, Color(1.0f, 0.0f, 0.0f, 1.0f));
+  MakeImage(top.object(), 50, 0, 100, 100, Color(0.0f, 1.0f, 0.0f, 1.0f));
+  MakeImage(top.object(), 60, 0, 20, 20, Color(1.0f, 1.0f, 1.0f, 1.0f));
+  Frame();
+  EXPECT_EQ(Pixel(25, 50), kRed);
+  EXPECT_EQ(Pixel(75, 50), kGreen);
+  EXPECT_EQ(Pixel(70, 10), (Color32{255, 255, 255, 255}));
+  EXPECT_EQ(Pixel(155, 50), kBlue);
+}
+
+TEST_F(UiRenderTest, FilledImagesShowTheirFilledShare) {
+  Canvas& canvas = MakeCanvas();
+  Image& bar = MakeImage(canvas.object(), 0, 0, 100, 20, Color(0.0f, 1.0f, 0.0f, 1.0f));
+  bar.type = ImageType::Filled;
+  bar.fillMethod = ImageFillMethod::Horizontal;
+  bar.fillOrigin = 0;
+  bar.fillAmount(0.3f);
+  Image& dial = MakeImage(canvas.object(), 100, 60, 40, 40, Color(1.0f, 0.0f, 0.0f, 1.0f));
+  dial.type = ImageType::Filled;
+  dial.fillMethod = ImageFillMethod::Radial360;
+  dial.fillOrigin = 2;  // from the top
+  dial.fillClockwise = true;
+  dial.fillAmount(0.25f);
+  Frame();
+  EXPECT_EQ(CountInsideOutside(kGreen, Rect{0, 0, 30, 20}), (std::pair{600, 0}));
+  // A quarter turn clockwise from the top: the upper right quarter.
+  const auto [inside, outside] = CountInsideOutside(kRed, Rect{120, 80, 20, 20});
+  EXPECT_EQ(inside, 400);
+  EXPECT_EQ(outside, 0);
+
+  dial.fillAmount(0.0f);
+  Frame();
+  EXPECT_EQ(CountNear(kRed, 8), 0);
+}
+
+TEST_F(UiRenderTest, MaskedImagesAreCutToTheMask) {
+  Canvas& canvas = MakeCanvas();
+  RectTransform& viewport = MakeBox(canvas.object(), 10, 10, 40, 30, "Viewport");
+  viewport.object().AddComponent<RectMask2D>();
+  MakeImage(viewport.object(), -20, -20, 200, 200, Color(0.0f, 1.0f, 0.0f, 1.0f));
+  Frame();
+  EXPECT_EQ(CountInsideOutside(kGreen, Rect{10, 10, 40, 30}), (std::pair{1200, 0}));
+}
+
+TEST_F(UiRenderTest, TextGlyphsInTheTextColourLieInsideTheLabel) {
+  Canvas& canvas = MakeCanvas();
+  Text& label = MakeBox(canvas.object(), 10, 40, 140, 40, "Label").object().AddComponent<Text>();
+  label.text = "Slice WW";
+  label.fontSize = 24;
+  label.color = Color(1.0f, 0.0f, 0.0f, 1.0f);
+  Frame();
+  ASSERT_NE(label.texture(), nullptr) << "no font for labels";
+  // Glyph cores are fully covered: exact text colour, and only inside.
+  const auto [inside, outside] = CountInsideOutside(kRed, Rect{10, 40, 140, 40}, 2);
+  EXPECT_GT(inside, 60);
+  EXPECT_EQ(outside, 0);
+  // Around the glyphs the scene shows through.
+  EXPECT_EQ(Pixel(5, 60), kBlue);
+  EXPECT_GT(CountInsideOutside(kBlue, Rect{10, 40, 140, 40}, 0).first, 140 * 40 / 2);
+}
+
+TEST_F(UiRenderTest, WorldSpaceCanvasIsSeenThroughItsCameraAndHiddenByWhatIsInFront) {
+  camera_->object().tag("MainCamera");
+  Canvas& canvas = MakeCanvas(0, "Sign");
+  canvas.renderMode = RenderMode::WorldSpace;
+  canvas.node().position(Vec3(1.0f, 0.0f, 5.0f));
+  canvas.node().localScale(Vec3(0.01f));
+  canvas.GetComponent<RectTransform>()->sizeDelta(Vec2(100.0f, 100.0f));
+  Image& image = MakeImage(canvas.object(), 0, 0, 0, 0, Color(0.0f, 1.0f, 0.0f, 1.0f));
+  RectTransform& fill = *image.GetComponent<RectTransform>();
+  fill.anchorMax(Vec2(1.0f));
+  Frame();
+  EXPECT_EQ(PixelAt(camera_->WorldToScreenPoint(Vec3(1.0f, 0.0f, 5.0f))), kGreen);
+  EXPECT_EQ(PixelAt(camera_->WorldToScreenPoint(Vec3(1.0f, 0.8f, 5.0f))), kBlue);
+
+  // A wall between the camera and the sign's left half.
+  MakeShape(PrimitiveType::Quad, Vec3(0.0f, 0.0f, 3.0f), &MakeMaterial("Unlit", Color(1.0f, 0.0f, 0.0f, 1.0f)),
+            Vec3(1.2f));
+  Frame();
+  EXPECT_EQ(PixelAt(camera_->WorldToScreenPoint(Vec3(0.7f, 0.0f, 5.0f))), kRed);
+  EXPECT_EQ(PixelAt(camera_->WorldToScreenPoint(Vec3(1.3f, 0.0f, 5.0f))), kGreen);
+}
+
+}  // namespace
+}  // namespace engine::gl

@@ -1,0 +1,111 @@
+#include "engine/platform/window.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "engine/core/screen.h"
+#include "engine/render/texture.h"
+#include "gl_test_context.h"
+
+namespace engine {
+namespace {
+
+using gl::testing::OpenTestWindow;
+
+SDL_Event KeyDown(SDL_Keycode key) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.keysym.sym = key;
+  event.key.state = SDL_PRESSED;
+  return event;
+}
+
+TEST(Window, OpensWithTheTitleSizeAndFlagsAsked) {
+  WindowOptions options;
+  options.title = "Slicefield test";
+  options.width = 120;
+  options.height = 80;
+  options.vsync = false;
+  options.resizable = false;
+  std::string error;
+  auto window = Window::Open(options, error);
+  ASSERT_NE(window, nullptr) << error;
+  EXPECT_EQ(window->title(), "Slicefield test");
+  EXPECT_EQ(window->width(), 120);
+  EXPECT_EQ(window->height(), 80);
+  EXPECT_FALSE(window->resizable());
+  EXPECT_FALSE(window->fullscreen());
+  EXPECT_EQ(window->swapMode(), SwapMode::Immediate);
+  EXPECT_EQ(Screen::width(), window->drawableWidth());
+  EXPECT_EQ(Screen::height(), window->drawableHeight());
+  EXPECT_FLOAT_EQ(window->pixelDensity(), static_cast<float>(window->drawableWidth()) / 120.0f);
+
+  window->title("Renamed");
+  EXPECT_EQ(window->title(), "Renamed");
+}
+
+TEST(Window, ResizingMovesTheDrawableAndTheScreenSize) {
+  auto window = OpenTestWindow(100, 60);
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->resizable());
+  window->Resize(64, 48);
+  EXPECT_EQ(window->width(), 64);
+  EXPECT_EQ(window->height(), 48);
+  EXPECT_EQ(window->drawableWidth(), 64);
+  EXPECT_EQ(window->drawableHeight(), 48);
+  EXPECT_EQ(Screen::width(), 64);
+  EXPECT_EQ(Screen::height(), 48);
+  // Nonsense sizes are held to one point rather than refused by SDL.
+  window->Resize(0, -5);
+  EXPECT_EQ(window->width(), 1);
+  EXPECT_EQ(window->height(), 1);
+}
+
+TEST(Window, IconNeedsReadablePixels) {
+  auto window = OpenTestWindow();
+  ASSERT_NE(window, nullptr);
+  Texture2D icon(16, 16, TextureFormat::RGBA32, false);
+  icon.SetPixel(0, 0, Color32{255, 0, 0, 255});
+  EXPECT_TRUE(window->SetIcon(icon));
+  EXPECT_FALSE(window->SetIcon(Texture2D()));
+  Texture2D compressed(8, 8, TextureFormat::ETC2_RGBA8, false);
+  EXPECT_FALSE(window->SetIcon(compressed));
+  Texture2D released(8, 8, TextureFormat::RGBA32, false);
+  released.Apply(true);
+  EXPECT_FALSE(window->SetIcon(released));
+}
+
+TEST(Window, PumpForwardsEventsTogglesFullscreenOnF11AndStopsOnQuit) {
+  auto window = OpenTestWindow();
+  ASSERT_NE(window, nullptr);
+  int forwarded = 0;
+  auto count = [&](const SDL_Event&) { ++forwarded; };
+
+  SDL_Event f11 = KeyDown(SDLK_F11);
+  SDL_PushEvent(&f11);
+  EXPECT_TRUE(window->PumpEvents(count));
+  EXPECT_TRUE(window->fullscreen());
+  EXPECT_GE(forwarded, 1);
+  SDL_PushEvent(&f11);
+  EXPECT_TRUE(window->PumpEvents(count));
+  EXPECT_FALSE(window->fullscreen());
+
+  SDL_Event other = KeyDown(SDLK_a);
+  SDL_PushEvent(&other);
+  EXPECT_TRUE(window->PumpEvents());
+  EXPECT_FALSE(window->fullscreen());
+
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_FALSE(window->PumpEvents(count));
+}
+
+TEST(Window, SwapModeNames) {
+  EXPECT_STREQ(SwapModeName(SwapMode::Immediate), "Immediate");
+  EXPECT_STREQ(SwapModeName(SwapMode::Vsync), "Vsync");
+  EXPECT_STREQ(SwapModeName(SwapMode::AdaptiveVsync), "AdaptiveVsync");
+}
+
+}  // namespace
+}  // namespace engine
