@@ -24,6 +24,10 @@ ParseOutcome ParseArguments(int argc, const char* const* argv, AppOptions& optio
   app.add_option("--input", options.inputFile, "Replay pointer events from a JSON-lines file")
       ->check(CLI::ExistingFile);
   app.add_option("--record-input", options.recordInputFile, "Write the pointer events seen to a JSON-lines file");
+  auto* frames = app.get_option("--frames");
+  app.add_option("--screenshot", options.screenshotFile, "Write a PNG of the last frame (needs --frames)")
+      ->needs(frames)
+      ->excludes("--headless");
 
   try {
     app.parse(argc, argv);

@@ -21,6 +21,7 @@ struct AppOptions {
   bool mobile = false;
   std::string inputFile;        // replay pointer events from this file
   std::string recordInputFile;  // write the pointer events seen to this file
+  std::string screenshotFile;   // a PNG of the last frame drawn
 };
 
 enum class ParseOutcome { Run, ExitSuccess, ExitFailure };

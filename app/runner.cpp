@@ -20,6 +20,8 @@
 #include "engine/platform/save_dir.h"
 #include "engine/platform/sqlite_key_value_store.h"
 #include "engine/platform/window.h"
+#include "engine/render/gl/gl_renderer.h"
+#include "engine/render/gl/screenshot.h"
 
 namespace slicefield {
 
@@ -81,6 +83,18 @@ int RunGame(const AppOptions& options, std::ostream& err) {
   GameServices services;
   if (!services.Start(options, world, window.get(), *store)) return 1;
 
+  // Drawing goes before the services and the world's objects (it is declared
+  // after them) and is unset from the world when it goes.
+  std::unique_ptr<engine::gl::GlRenderer> renderer;
+  if (window) {
+    std::string reason;
+    renderer = engine::gl::GlRenderer::Create(world, reason);
+    if (!renderer) {
+      err << "slicefield: cannot draw in the window (" << reason << ")\n";
+      return 1;
+    }
+  }
+
   const std::filesystem::path contentDir = ResolveContentDir(options.contentDir);
   if (!content.Load(contentDir, world, services.audio())) {
     err << "slicefield: the content in " << contentDir.string() << " was refused (see the log above)\n";
@@ -101,6 +115,13 @@ int RunGame(const AppOptions& options, std::ostream& err) {
       window->Present();
       const double sleep = limiter.SleepAfterFrame(services.display().targetFrameRate(), frameStart, WallSeconds());
       if (sleep > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
+    }
+  }
+  if (renderer && !options.screenshotFile.empty()) {
+    std::string reason;
+    if (!engine::gl::Screenshot::Save(*renderer, options.screenshotFile, &reason)) {
+      err << "slicefield: the screenshot could not be written (" << reason << ")\n";
+      return 1;
     }
   }
   store->Flush();

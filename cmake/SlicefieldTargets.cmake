@@ -50,5 +50,6 @@ function(slicefield_test name)
   slicefield_warnings(${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-                       PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+                       # Tests that open SDL's audio pick the dummy driver themselves.
+                       PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen")
 endfunction()

@@ -8,6 +8,8 @@
 
 #include "engine/core/screen.h"
 #include "engine/core/world.h"
+#include "engine/render/render_backend.h"
+#include "engine/render/render_system.h"
 #include "engine/render/render_target.h"
 
 namespace engine {
@@ -170,6 +172,15 @@ Ray Camera::ViewportPointToRay(Vec2 viewport) const {
 Ray Camera::ScreenPointToRay(Vec2 screen) const {
   const Vec3 viewport = ScreenToViewportPoint(Vec3(screen, 0.0f));
   return ViewportPointToRay(Vec2(viewport));
+}
+
+bool Camera::Render() {
+  RenderBackend* backend = RenderSystem::Of(world()).backend();
+  if (!backend) return false;
+  DrawList list = RenderSystem::Of(world()).BuildDrawList();
+  list.cameras = {this};
+  backend->Draw(list);
+  return true;
 }
 
 }  // namespace engine

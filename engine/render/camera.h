@@ -98,6 +98,10 @@ public:
   Ray ScreenPointToRay(Vec2 screen) const;
   Ray ViewportPointToRay(Vec2 viewport) const;
 
+  // Draws this camera once, now, into its target (or the screen) through the
+  // world's render backend. False when the world has no backend to draw with.
+  bool Render();
+
 private:
   float TanHalfFov() const;
   float NearPlane() const;

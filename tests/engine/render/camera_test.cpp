@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/screen.h"
+#include "engine/render/render_backend.h"
+#include "engine/render/render_system.h"
 #include "engine/render/render_target.h"
 #include "engine/testing/headless_world.h"
 
@@ -313,3 +315,25 @@ TEST(RenderTargetTest, HoldsClampedSizeAndReadsEdgePixels) {
 
 }  // namespace
 }  // namespace engine
+
+namespace {
+
+struct CountingBackend : engine::RenderBackend {
+  std::vector<std::vector<engine::Camera*>> draws;
+  void Draw(const engine::DrawList& list) override { draws.push_back(list.cameras); }
+};
+
+TEST(CameraRender, DrawsOnlyThatCameraNowThroughTheBackend) {
+  engine::testing::HeadlessWorld w;
+  auto& a = w.Create("A").AddComponent<engine::Camera>();
+  w.Create("B").AddComponent<engine::Camera>();
+  EXPECT_FALSE(a.Render());  // no backend yet
+  CountingBackend backend;
+  engine::RenderSystem::Of(w.world()).backend(&backend);
+  EXPECT_TRUE(a.Render());
+  ASSERT_EQ(backend.draws.size(), 1u);
+  EXPECT_EQ(backend.draws[0], std::vector<engine::Camera*>{&a});
+  engine::RenderSystem::Of(w.world()).backend(nullptr);
+}
+
+}  // namespace
