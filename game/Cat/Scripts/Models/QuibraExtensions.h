@@ -1,8 +1,9 @@
 #pragma once
-// The kit's static utility class: stateless helpers on lists, texts and the
-// world's random generator. Every draw goes through engine::CurrentRandom(), so
-// these picks interleave with every other draw in the program and are repeatable
-// under a seed; the class never seeds the generator itself.
+// The kit's static utility class: stateless helpers on lists, texts, the
+// world's random generator, scene objects, 2D geometry and textures. Every draw
+// goes through engine::CurrentRandom(), so these picks interleave with every
+// other draw in the program and are repeatable under a seed; the class never
+// seeds the generator itself.
 //
 // List helpers are templates over std::vector<T>; "the default value of T" is
 // T{} (null for pointers, 0 for numbers and enumerations).
@@ -23,15 +24,47 @@
 
 #include "engine/core/math.h"
 #include "engine/core/random.h"
+#include "engine/core/rect.h"
+#include "engine/render/bounds.h"
+#include "engine/render/texture.h"
 
-// A rectangle as the engine exposes it: xMin, yMin, width and height accessors.
+namespace engine {
+class Camera;
+class RectTransform;
+class SceneObject;
+}  // namespace engine
+
+// A rectangle with xMin and yMin accessors and a width and height, either as
+// accessors or as public fields (engine::Rect has the fields).
 template <class R>
 concept QuibraRect = requires(const R& rect) {
   { rect.xMin() } -> std::convertible_to<float>;
   { rect.yMin() } -> std::convertible_to<float>;
+} && (requires(const R& rect) {
   { rect.width() } -> std::convertible_to<float>;
   { rect.height() } -> std::convertible_to<float>;
-};
+} || requires(const R& rect) {
+  { rect.width } -> std::convertible_to<float>;
+  { rect.height } -> std::convertible_to<float>;
+});
+
+template <QuibraRect R>
+float QuibraRectWidth(const R& rect) {
+  if constexpr (requires { { rect.width() } -> std::convertible_to<float>; }) {
+    return static_cast<float>(rect.width());
+  } else {
+    return static_cast<float>(rect.width);
+  }
+}
+
+template <QuibraRect R>
+float QuibraRectHeight(const R& rect) {
+  if constexpr (requires { { rect.height() } -> std::convertible_to<float>; }) {
+    return static_cast<float>(rect.height());
+  } else {
+    return static_cast<float>(rect.height);
+  }
+}
 
 class QuibraExtensions {
 public:
@@ -94,6 +127,82 @@ public:
   static int Count(std::string_view text, char c);
   // How many characters of the UTF-8 text equal c; 0 for a value that is no character.
   static int Count(std::string_view text, char32_t c);
+
+  // UTF-8 texts cased by the user's locale (LC_ALL, LC_CTYPE, then LANG; the
+  // plain C locale, or one that is not installed, falls back to the
+  // language-neutral C.UTF-8 rules). The first character is upper-cased and
+  // the rest lower-cased; bytes that are not valid UTF-8 are kept as they are.
+  static std::string FirstCharToUpper(std::string_view text);
+  static std::string Capitalize(std::string_view str);
+
+  // Scene objects
+
+  static void SetLocalPositionX(engine::SceneObject& object, float xValue);
+  static void SetLocalPositionY(engine::SceneObject& object, float yValue);
+  static void SetLocalPositionZ(engine::SceneObject& object, float zValue);
+  // Replaces the y of the world position, keeping its x and z.
+  static void SetPositionY(engine::SceneObject& object, float yValue);
+  // Local position 0, rotation the identity, scale 1.
+  static void ResetXForm(engine::SceneObject& object);
+
+  // Deferred destruction: the children go at the end of the frame and are
+  // still counted as children until then.
+  static void DestroyChildren(engine::SceneObject& object, const engine::SceneObject* but = nullptr);
+  static void DestroyChildren(engine::SceneObject& object, const std::vector<engine::SceneObject*>& but);
+  // Every child but `but` is gone when this returns, the last child first.
+  static void DestroyImmediateChildren(engine::SceneObject& object, const engine::SceneObject* but = nullptr);
+
+  // Gives the object `layer`, then its subtrees, except direct children whose
+  // layer is in exceptedLayers: they keep their layer and so do their
+  // subtrees. Below the direct children the list no longer applies.
+  static void SetGameLayerRecursive(engine::SceneObject& object, int layer,
+                                    const std::vector<int>& exceptedLayers = {});
+
+  // Geometry (angles in radians)
+
+  static engine::Vec2 GetVector2(engine::Vec3 v);
+  static engine::Vec2 Scale(engine::Vec2 v, float xFactor, float yFactor);
+  // Counter-clockwise.
+  static engine::Vec2 Rotate(engine::Vec2 v, float radians);
+  // atan2(x, y): 0 straight up, pi/2 to the right, -pi/2 to the left.
+  static float Angle(engine::Vec2 v);
+  // Angle moved into [0, 2 pi).
+  static float AnglePositif(engine::Vec2 v);
+  static float DistanceSqr(engine::Vec2 a, engine::Vec2 b);
+  // Grows the rectangle just enough to hold the point.
+  static void Add(engine::Rect& rect, engine::Vec2 point);
+  // x and y of the point as fractions of the bounds, clamped to [0, 1]; 0 on a flat axis.
+  static engine::Vec2 PointToNormalized(const engine::Bounds& bounds, engine::Vec2 point);
+  // The screen rectangle spanned by the element's top-left and bottom-right
+  // corners. Elements of an overlay canvas are in screen pixels already;
+  // others are projected by `camera`, or the main camera when it is null. An
+  // empty rectangle when no camera is there to project them.
+  static engine::Rect GetScreenRect(const engine::RectTransform& element, const engine::Camera* camera = nullptr);
+
+  // Textures
+
+  // PNG for RGBA32 and ARGB32; any other format logs "texture.format = NAME",
+  // then gives the raw blocks of ETC2_RGBA8 and a quality-80 JPEG otherwise.
+  // Empty when the texture's data cannot be read.
+  static std::vector<std::uint8_t> Encode(const engine::Texture2D& texture);
+  // An RGBA32 or ARGB32 texture in which more than one pixel in a thousand is
+  // not fully opaque.
+  static bool HasAlpha(const engine::Texture2D& texture);
+  // Renders the camera once into a res x res target of its own (through the
+  // world's render backend; without one the picture stays transparent black)
+  // and returns it as an RGBA32 texture without a mip chain. The camera gets
+  // its previous target back and the temporary one is released.
+  static engine::Texture2D TakeScreenshot(engine::Camera& camera, int res = 128);
+
+  // Box blur: each output pixel averages the source pixels from blurSize below
+  // to blurSize - 1 above it on both axes, cut at the edges; alpha becomes 255
+  // and an empty window (blurSize <= 0) gives opaque black. Computed from a
+  // summed-area table, so the cost does not grow with blurSize.
+  static engine::Texture2D Blur(const engine::Texture2D& image, int blurSize = 8);
+  // Also sets meanColor to the mean of the source pixels, alpha 1.
+  static engine::Texture2D Blur(const engine::Texture2D& image, int blurSize, engine::Color& meanColor);
+  // The same bytes as Blur by walking every window pixel; the reference Blur is checked against.
+  static engine::Texture2D BlurDirect(const engine::Texture2D& image, int blurSize);
 
 private:
   static int RandomIndex(std::size_t size);
@@ -194,8 +303,8 @@ engine::Vec2 QuibraExtensions::Random(const R& rect) {
   auto& rng = engine::CurrentRandom();
   const float xMin = static_cast<float>(rect.xMin());
   const float yMin = static_cast<float>(rect.yMin());
-  const float x = rng.Range(xMin, xMin + static_cast<float>(rect.width()));
-  const float y = rng.Range(yMin, yMin + static_cast<float>(rect.height()));
+  const float x = rng.Range(xMin, xMin + QuibraRectWidth(rect));
+  const float y = rng.Range(yMin, yMin + QuibraRectHeight(rect));
   return {x, y};
 }
 
