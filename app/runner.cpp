@@ -22,6 +22,7 @@
 #include "engine/platform/window.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/gl/screenshot.h"
+#include "engine/render/texture.h"
 
 namespace slicefield {
 
@@ -100,6 +101,9 @@ int RunGame(const AppOptions& options, std::ostream& err) {
     err << "slicefield: the content in " << contentDir.string() << " was refused (see the log above)\n";
     return 1;
   }
+
+  if (window)
+    if (const auto* icon = content.database().Find<engine::Texture2D>("icon")) window->SetIcon(*icon);
 
   const std::string firstScene = options.scene.empty() ? kBootScene : options.scene;
   if (!world.LoadSceneAsync(firstScene)) return 1;
