@@ -1,0 +1,61 @@
+#include "game/Scripts/Global/SceneTransitionManager.h"
+
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "engine/core/log.h"
+#include "engine/core/single_instance.h"
+#include "engine/core/world.h"
+
+engine::Ref<SceneTransitionManager> SceneTransitionManager::instance;
+
+namespace {
+
+// An operation that could not be started (none returned) has nothing to wait
+// for; the world has already said why.
+engine::Routine WaitUntilDone(std::shared_ptr<engine::SceneOperation> operation) {
+  while (operation && !operation->isDone()) co_await engine::NextFrame{};
+}
+
+}  // namespace
+
+void SceneTransitionManager::OnCreate() {
+  if (!engine::ClaimSingleInstance(instance, *this)) return;
+  world().DontDestroyOnLoad(object());
+}
+
+void SceneTransitionManager::GoToScene(std::string sceneName) {
+  if (isTransitioning()) {
+    engine::Log::Warning(
+        fmt::format("GoToScene(\"{}\") ignored: a transition to \"{}\" is running", sceneName, _targetScene));
+    return;
+  }
+  _transition = StartRoutine(Transition(std::move(sceneName)));
+}
+
+engine::Routine SceneTransitionManager::Transition(std::string sceneName) {
+  engine::World& w = world();
+  _targetScene = sceneName;
+
+  _loadingLoad = w.LoadSceneAsync(LoadingScene);
+  co_await WaitUntilDone(_loadingLoad);
+
+  // Loading "Loading" left the active scene alone, so this is the scene that
+  // was showing when the change was asked for.
+  _previousUnload = nullptr;
+  if (engine::Scene* previous = w.activeScene()) _previousUnload = w.UnloadSceneAsync(previous->name());
+  co_await WaitUntilDone(_previousUnload);
+
+  _targetLoad = w.LoadSceneAsync(sceneName);
+  co_await WaitUntilDone(_targetLoad);
+
+  _loadingUnload = w.UnloadSceneAsync(LoadingScene);
+  co_await WaitUntilDone(_loadingUnload);
+
+  engine::Scene* target = w.GetSceneByName(sceneName);
+  if (target && w.SetActiveScene(*target)) co_return;
+  const engine::Scene* active = w.activeScene();
+  engine::Log::Error(fmt::format("SceneTransitionManager: scene \"{}\" is not loaded; the active scene stays \"{}\"",
+                                 sceneName, active ? active->name() : std::string()));
+}

@@ -1,0 +1,35 @@
+#pragma once
+// Gives every button of the scenes loaded at its start, hidden ones included,
+// a click sound. Clicks are one-shots on a channel of this component's own,
+// so they overlap each other and never cut the sound player. Buttons made
+// later get no click from it; each UIButtonAudio adds its own listener, so
+// two of them make every click sound twice.
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+
+namespace engine {
+class AudioClip;
+}
+
+class UIButtonAudio : public engine::Component {
+public:
+  const engine::AudioClip* clickSound = nullptr;
+  // Added to this component's object when it is created.
+  engine::Ref<engine::AudioSource> audioSource;
+
+  template <class V>
+  void Fields(V& v) {
+    v("clickSound", clickSound);
+  }
+  template <class V>
+  void Methods(V& v) {
+    v("PlayClick", &UIButtonAudio::PlayClick);
+  }
+
+  void OnCreate() override;
+  void OnStart() override;
+
+  void PlayClick();
+};
