@@ -24,6 +24,8 @@ ParseOutcome ParseArguments(int argc, const char* const* argv, AppOptions& optio
   app.add_option("--input", options.inputFile, "Replay pointer events from a JSON-lines file")
       ->check(CLI::ExistingFile);
   app.add_option("--record-input", options.recordInputFile, "Write the pointer events seen to a JSON-lines file");
+  app.add_option("--level", options.level, "Boot straight into the level at this index (0 is the first)")
+      ->check(CLI::NonNegativeNumber);
   auto* frames = app.get_option("--frames");
   app.add_option("--screenshot", options.screenshotFile, "Write a PNG of the last frame (needs --frames)")
       ->needs(frames)

@@ -22,6 +22,7 @@ struct AppOptions {
   std::string inputFile;        // replay pointer events from this file
   std::string recordInputFile;  // write the pointer events seen to this file
   std::string screenshotFile;   // a PNG of the last frame drawn
+  std::optional<int> level;     // boot straight into this level index
 };
 
 enum class ParseOutcome { Run, ExitSuccess, ExitFailure };

@@ -23,6 +23,7 @@
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/gl/screenshot.h"
 #include "engine/render/texture.h"
+#include "game/Scripts/Global/StartGame.h"
 
 namespace slicefield {
 
@@ -105,6 +106,7 @@ int RunGame(const AppOptions& options, std::ostream& err) {
   if (window)
     if (const auto* icon = content.database().Find<engine::Texture2D>("icon")) window->SetIcon(*icon);
 
+  StartGame::bootLevel = options.level;
   const std::string firstScene = options.scene.empty() ? kBootScene : options.scene;
   if (!world.LoadSceneAsync(firstScene)) return 1;
 

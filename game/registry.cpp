@@ -41,7 +41,20 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
+#include "game/Scripts/Game/Enemy.h"
+#include "game/Scripts/Game/EnemyEndTrigger.h"
+#include "game/Scripts/Game/EnemySpawner.h"
+#include "game/Scripts/Game/GameManager.h"
+#include "game/Scripts/Game/ResultsCanvas.h"
+#include "game/Scripts/Game/TutorialCanvas.h"
 #include "game/Scripts/Global/PlayerStatsManager.h"
+#include "game/Scripts/Global/SceneTransitionManager.h"
+#include "game/Scripts/Global/SoundCollection.h"
+#include "game/Scripts/Global/SoundManager.h"
+#include "game/Scripts/Global/StartGame.h"
+#include "game/Scripts/Global/TargetRefreshRatemanager.h"
+#include "game/Scripts/Global/UIButtonAudio.h"
+#include "game/Scripts/Menu/PlayLevelButton.h"
 #include "game/Scripts/Scriptables/EnemyStats.h"
 #include "game/Scripts/Scriptables/LevelComposition.h"
 #include "game/Scripts/Scriptables/LevelSet.h"
@@ -175,7 +188,20 @@ void RegisterGame(engine::Registry& registry) {
   registry.Record<LevelSet>("LevelSet");
   registry.Record<SkinScheme>("SkinScheme");
   registry.Record<SoundAsset>("SoundAsset");
+  registry.Record<SoundCollection>("SoundCollection");
   registry.Component<Global::PlayerStatsManager>("PlayerStatsManager");
+  registry.Component<SceneTransitionManager>("SceneTransitionManager");
+  registry.Component<StartGame>("StartGame");
+  registry.Component<TargetRefreshRateManager>("TargetRefreshRateManager");
+  registry.Component<Global::SoundManager>("SoundManager");
+  registry.Component<UIButtonAudio>("UIButtonAudio");
+  registry.Component<Game::GameManager>("GameManager");
+  registry.Component<TutorialCanvas>("TutorialCanvas");
+  registry.Component<Game::ResultsCanvas>("ResultsCanvas");
+  registry.Component<Game::Enemy>("Enemy");
+  registry.Component<Game::EnemySpawner>("EnemySpawner");
+  registry.Component<Game::EnemyEndTrigger>("EnemyEndTrigger");
+  registry.Component<Menu::PlayLevelButton>("PlayLevelButton");
 }
 
 }  // namespace
