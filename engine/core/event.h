@@ -6,6 +6,8 @@
 // lifetime (scene objects, components) is skipped once it is destroyed.
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -20,17 +22,27 @@ template <class... Args>
 class Event {
 public:
   using Handler = std::function<void(Args...)>;
+  // Names one subscription, for removing just that one.
+  using SubscriptionId = std::uint64_t;
 
+  // `receiver` may be null for a handler that belongs to nobody.
   template <class Receiver>
-  void Subscribe(const Receiver* receiver, Handler handler) {
+  SubscriptionId Subscribe(const Receiver* receiver, Handler handler) {
     auto entry = std::make_shared<Entry>();
+    entry->id = nextId_++;
     entry->receiver = receiver;
     entry->handler = std::move(handler);
     if constexpr (std::is_base_of_v<HasLifetime, Receiver>) {
-      entry->life = receiver->lifetime();
-      entry->watchesLife = true;
+      if (receiver) {
+        entry->life = receiver->lifetime();
+        entry->watchesLife = true;
+      }
     }
     entries_.push_back(std::move(entry));
+    return entries_.back()->id;
+  }
+  SubscriptionId Subscribe(std::nullptr_t, Handler handler) {
+    return Subscribe(static_cast<const void*>(nullptr), std::move(handler));
   }
 
   // Removes every handler of `receiver`.
@@ -38,6 +50,15 @@ public:
     for (auto& e : entries_)
       if (e->receiver == receiver) e->removed = true;
     Prune();
+  }
+
+  // Removes one subscription; false when it was already gone.
+  bool Unsubscribe(SubscriptionId id) {
+    bool found = false;
+    for (auto& e : entries_)
+      if (e->id == id && !e->removed) e->removed = found = true;
+    Prune();
+    return found;
   }
 
   void Raise(Args... args) {
@@ -68,6 +89,7 @@ public:
 
 private:
   struct Entry {
+    SubscriptionId id = 0;
     const void* receiver = nullptr;
     Handler handler;
     std::weak_ptr<LifetimeToken> life;
@@ -81,6 +103,7 @@ private:
   }
 
   std::vector<std::shared_ptr<Entry>> entries_;
+  SubscriptionId nextId_ = 1;
   int raising_ = 0;
 };
 

@@ -20,6 +20,7 @@
 
 #include "engine/content/method_call.h"
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/lifetime.h"
 #include "engine/core/ref.h"
 
@@ -32,61 +33,29 @@ class ActionList {
 
 public:
   using Listener = std::function<void(Args...)>;
-  using ListenerId = std::uint64_t;
+  using ListenerId = typename Event<Args...>::SubscriptionId;
 
   using BoundCall = std::conditional_t<sizeof...(Args) == 0, MethodCall, ValueMethodCall>;
   std::vector<BoundCall> persistentCalls;
 
   // Returns an id for RemoveListener.
-  ListenerId AddListener(Listener listener) { return Add(nullptr, {}, false, std::move(listener)); }
+  ListenerId AddListener(Listener listener) { return listeners_.Subscribe(nullptr, std::move(listener)); }
   // A listener that belongs to `receiver`: RemoveListeners(receiver) removes
   // it, and it is skipped once a receiver with a lifetime is destroyed.
   template <class Receiver>
   ListenerId AddListener(const Receiver* receiver, Listener listener) {
-    if constexpr (std::is_base_of_v<HasLifetime, Receiver>)
-      return Add(receiver, receiver->lifetime(), true, std::move(listener));
-    else
-      return Add(receiver, {}, false, std::move(listener));
+    return listeners_.Subscribe(receiver, std::move(listener));
   }
-  bool RemoveListener(ListenerId id) {
-    bool found = false;
-    for (auto& e : entries_)
-      if (e->id == id && !e->removed) e->removed = found = true;
-    Prune();
-    return found;
-  }
-  void RemoveListeners(const void* receiver) {
-    for (auto& e : entries_)
-      if (e->receiver == receiver) e->removed = true;
-    Prune();
-  }
-  void RemoveAllListeners() {
-    for (auto& e : entries_) e->removed = true;
-    Prune();
-  }
+  bool RemoveListener(ListenerId id) { return listeners_.Unsubscribe(id); }
+  void RemoveListeners(const void* receiver) { listeners_.Unsubscribe(receiver); }
+  void RemoveAllListeners() { listeners_.Clear(); }
   // Listeners added by code that are still live; bound calls not counted.
-  std::size_t listenerCount() const {
-    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [](const auto& e) {
-      return !e->removed && !(e->watchesLife && e->life.expired());
-    }));
-  }
-
+  std::size_t listenerCount() const { return listeners_.subscriberCount(); }
 
   void Invoke(Args... args) {
     const auto calls = persistentCalls;
     for (const auto& call : calls) call.Invoke(EventValue(args...));
-    ++raising_;
-    const auto snapshot = entries_;
-    for (const auto& e : snapshot) {
-      if (e->removed) continue;
-      if (e->watchesLife && e->life.expired()) {
-        e->removed = true;
-        continue;
-      }
-      e->listener(args...);
-    }
-    --raising_;
-    Prune();
+    listeners_.Raise(args...);
   }
 
   template <class V>
@@ -95,29 +64,6 @@ public:
   }
 
 private:
-  struct Entry {
-    ListenerId id = 0;
-    const void* receiver = nullptr;
-    std::weak_ptr<LifetimeToken> life;
-    bool watchesLife = false;
-    bool removed = false;
-    Listener listener;
-  };
-
-  ListenerId Add(const void* receiver, std::weak_ptr<LifetimeToken> life, bool watches, Listener listener) {
-    auto e = std::make_shared<Entry>();
-    e->id = nextId_++;
-    e->receiver = receiver;
-    e->life = std::move(life);
-    e->watchesLife = watches;
-    e->listener = std::move(listener);
-    entries_.push_back(std::move(e));
-    return entries_.back()->id;
-  }
-  void Prune() {
-    if (raising_ > 0) return;
-    std::erase_if(entries_, [](const auto& e) { return e->removed; });
-  }
   static MethodArgument EventValue() { return {}; }
   template <class T>
   static MethodArgument EventValue(const T& value) {
@@ -127,9 +73,7 @@ private:
       return {};
   }
 
-  std::vector<std::shared_ptr<Entry>> entries_;
-  ListenerId nextId_ = 1;
-  int raising_ = 0;
+  Event<Args...> listeners_;
 };
 
 }  // namespace engine

@@ -1,0 +1,16 @@
+#include "game/Scripts/Game/EnemyEndTrigger.h"
+
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "game/Scripts/Game/Enemy.h"
+
+namespace Game {
+
+void EnemyEndTrigger::OnTriggerEnter(engine::Collider& other) {
+  engine::SceneObject& entering = other.object();
+  if (!entering.CompareTag("Enemy")) return;
+  const Enemy* enemy = entering.GetComponent<Enemy>();
+  if (enemy && enemy->targetWaypoint.get() == &object()) world().Destroy(entering);
+}
+
+}  // namespace Game
