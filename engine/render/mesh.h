@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/instance_id.h"
 #include "engine/core/math.h"
 #include "engine/render/bounds.h"
 
@@ -80,6 +81,8 @@ public:
   void Clear();
 
   std::uint64_t revision() const { return revision_; }
+  // Unique to this mesh object for the run (see instance_id.h).
+  std::uint64_t instanceId() const { return instanceId_.value(); }
 
 private:
   bool FitsVertices(std::size_t count, std::string_view what) const;
@@ -93,6 +96,7 @@ private:
   std::vector<BlendShape> blendShapes_;
   Bounds bounds_;
   std::uint64_t revision_ = 0;
+  InstanceId instanceId_;
 };
 
 }  // namespace engine

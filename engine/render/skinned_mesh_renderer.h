@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/instance_id.h"
 #include "engine/render/bounds.h"
 #include "engine/render/mesh.h"
 #include "engine/render/renderer.h"
@@ -46,11 +47,14 @@ public:
 
   // Raised by every weight change, so a backend re-bakes only when it moved.
   std::uint64_t poseRevision() const { return poseRevision_; }
+  // Unique to this renderer for the run (see instance_id.h).
+  std::uint64_t instanceId() const { return instanceId_.value(); }
 
 private:
   const Mesh* mesh_ = nullptr;
   std::vector<float> weights_;
   std::uint64_t poseRevision_ = 0;
+  InstanceId instanceId_;
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 
 #include <glm/vec4.hpp>
 
+#include "engine/core/instance_id.h"
 #include "engine/render/color32.h"
 
 namespace engine {
@@ -91,6 +92,8 @@ public:
   void Apply(bool makeNoLongerReadable = false);
   // 0 until the first Apply; a backend uploads when this differs from what it uploaded last.
   std::uint64_t revision() const { return revision_; }
+  // Unique to this texture object for the run (see instance_id.h).
+  std::uint64_t instanceId() const { return instanceId_.value(); }
 
   // For GPU backends, readable or not: uncompressed formats as RGBA bytes, 4 per pixel, bottom
   // row first (the format tag says how to upload them); ETC2_RGBA8 as its blocks.
@@ -114,6 +117,7 @@ private:
   // The block data of a compressed format; uncompressed formats keep pixels_ instead.
   std::vector<std::uint8_t> blocks_;
   std::uint64_t revision_ = 0;
+  InstanceId instanceId_;
 };
 
 }  // namespace engine

@@ -23,6 +23,7 @@ std::vector<Vertex> InterleaveVertices(const Mesh& mesh, const std::vector<Vec3>
 
 MeshCache::Fingerprint MeshCache::FingerprintOf(const Mesh& mesh) {
   Fingerprint f;
+  f.instance = mesh.instanceId();
   f.revision = mesh.revision();
   f.vertices = mesh.vertexCount();
   f.triangles = mesh.triangleCount();
@@ -58,6 +59,7 @@ const Mesh* MeshCache::Posed(const SkinnedMeshRenderer& renderer) {
   Fingerprint f = FingerprintOf(*mesh);
   f.source = mesh;
   f.pose = renderer.poseRevision();
+  f.renderer = renderer.instanceId();
   bool fresh = false;
   auto& entry = poses_.Lookup(&renderer, f, fresh);
   if (fresh) {

@@ -47,6 +47,7 @@ public:
 
 private:
   struct Fingerprint {
+    std::uint64_t instance = 0;
     std::uint64_t revision = 0;
     int vertices = 0;
     int triangles = 0;
@@ -54,6 +55,7 @@ private:
     std::string name;
     const Mesh* source = nullptr;
     std::uint64_t pose = 0;
+    std::uint64_t renderer = 0;
     friend bool operator==(const Fingerprint&, const Fingerprint&) = default;
   };
   static Fingerprint FingerprintOf(const Mesh& mesh);

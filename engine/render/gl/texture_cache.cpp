@@ -13,7 +13,7 @@ const GpuTexture& TextureCache::Get(const Texture2D* texture) {
   if (!texture) return white();
   bool fresh = false;
   auto& entry = cache_.Lookup(
-      texture, Fingerprint{texture->revision(), texture->width(), texture->height(), texture->format(), texture->name()},
+      texture, Fingerprint{texture->instanceId(), texture->revision(), texture->width(), texture->height(), texture->format(), texture->name()},
       fresh);
   if (fresh) {
     if (!entry.gpu) entry.gpu = std::make_unique<GpuTexture>();

@@ -27,6 +27,7 @@ public:
 
 private:
   struct Fingerprint {
+    std::uint64_t instance = 0;
     std::uint64_t revision = 0;
     int width = 0;
     int height = 0;

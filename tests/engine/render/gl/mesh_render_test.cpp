@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/mesh.h"
 #include "engine/render/render_target.h"
@@ -164,6 +166,28 @@ TEST_F(RenderTest, TextureAndMeshChangesShowOnlyOnceApplied) {
   Frame();
   EXPECT_EQ(PixelAt(centre), kBlue);
   EXPECT_EQ(PixelAt(camera.WorldToScreenPoint(Vec3(1.0f, 0.0f, 2.0f))), kGreen);
+}
+
+TEST_F(RenderTest, ANewTextureAtAFreedTexturesAddressIsUploadedAfresh) {
+  // The same storage, the same size, name and revision: only the pixels differ.
+  std::optional<Texture2D> slot;
+  const auto make = [&slot](Color32 colour) {
+    slot.emplace(1, 1, TextureFormat::RGBA32, false);
+    slot->SetPixel(0, 0, colour);
+    slot->Apply();
+  };
+  make(Color32{255, 0, 0, 255});
+  Material& material = MakeMaterial("Unlit", Color(1.0f));
+  material.mainTexture(&*slot);
+  Camera& camera = MakeCamera();
+  MakeShape(PrimitiveType::Quad, Vec3(0.0f, 0.0f, 2.0f), &material);
+  const Vec3 centre = camera.WorldToScreenPoint(Vec3(0.0f, 0.0f, 2.0f));
+  Frame();
+  EXPECT_EQ(PixelAt(centre), kRed);
+  slot.reset();
+  make(Color32{0, 255, 0, 255});
+  Frame();
+  EXPECT_EQ(PixelAt(centre), kGreen);
 }
 
 TEST_F(RenderTest, CamerasDrawInDepthOrderIntoTheirRectangles) {
