@@ -45,16 +45,6 @@ std::vector<Vec3> LineRenderer::WorldPositions() const {
   return out;
 }
 
-float LineRenderer::WidthAt(float t) const {
-  t = std::clamp(t, 0.0f, 1.0f);
-  return (startWidth + (endWidth - startWidth) * t) * widthMultiplier;
-}
-
-Color LineRenderer::ColorAt(float t) const {
-  t = std::clamp(t, 0.0f, 1.0f);
-  return startColor + (endColor - startColor) * t;
-}
-
 ColoredGeometry LineRenderer::BuildGeometry(Vec3 viewPosition) const {
   const std::vector<Vec3> points = WorldPositions();
   std::vector<float> widths;
@@ -63,13 +53,8 @@ ColoredGeometry LineRenderer::BuildGeometry(Vec3 viewPosition) const {
     widths.push_back(WidthAt(t));
     colours.push_back(ColorAt(t));
   }
-  RibbonStyle style;
-  style.alignment = alignment;
-  style.textureMode = textureMode;
-  style.textureScale = textureScale;
+  RibbonStyle style = Ribbon(viewPosition, node().forward());
   style.loop = loop;
-  style.viewPosition = viewPosition;
-  style.alignAxis = node().forward();
   return BuildRibbon(points, widths, colours, style);
 }
 

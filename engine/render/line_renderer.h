@@ -14,18 +14,10 @@
 
 namespace engine {
 
-class LineRenderer : public Renderer {
+class LineRenderer : public Renderer, public LineStyle {
 public:
   bool useWorldSpace = true;
   bool loop = false;
-  float startWidth = 1.0f;
-  float endWidth = 1.0f;
-  float widthMultiplier = 1.0f;
-  Color startColor{1.0f};
-  Color endColor{1.0f};
-  LineAlignment alignment = LineAlignment::View;
-  LineTextureMode textureMode = LineTextureMode::Stretch;
-  Vec2 textureScale{1.0f, 1.0f};
 
   template <class V>
   void Fields(V& v) {
@@ -59,8 +51,6 @@ public:
   // The positions in world space, whatever useWorldSpace says.
   std::vector<Vec3> WorldPositions() const;
 
-  float WidthAt(float t) const;
-  Color ColorAt(float t) const;
   // The ribbon to draw, seen from `viewPosition` (ribbon.h).
   ColoredGeometry BuildGeometry(Vec3 viewPosition) const;
 

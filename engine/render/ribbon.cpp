@@ -1,5 +1,6 @@
 #include "engine/render/ribbon.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -78,6 +79,26 @@ ColoredGeometry BuildRibbon(std::span<const Vec3> points, std::span<const float>
     addTriangle(a + 1, a + 3, a + 2);
   }
   return out;
+}
+
+float LineStyle::WidthAt(float t) const {
+  t = std::clamp(t, 0.0f, 1.0f);
+  return (startWidth + (endWidth - startWidth) * t) * widthMultiplier;
+}
+
+Color LineStyle::ColorAt(float t) const {
+  t = std::clamp(t, 0.0f, 1.0f);
+  return startColor + (endColor - startColor) * t;
+}
+
+RibbonStyle LineStyle::Ribbon(Vec3 viewPosition, Vec3 alignAxis) const {
+  RibbonStyle style;
+  style.alignment = alignment;
+  style.textureMode = textureMode;
+  style.textureScale = textureScale;
+  style.viewPosition = viewPosition;
+  style.alignAxis = alignAxis;
+  return style;
 }
 
 }  // namespace engine

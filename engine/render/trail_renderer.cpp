@@ -52,16 +52,6 @@ void TrailRenderer::AddPositions(std::span<const Vec3> positions) {
   for (const Vec3& p : positions) points_.push_back({p, now});
 }
 
-float TrailRenderer::WidthAt(float t) const {
-  t = std::clamp(t, 0.0f, 1.0f);
-  return (startWidth + (endWidth - startWidth) * t) * widthMultiplier;
-}
-
-Color TrailRenderer::ColorAt(float t) const {
-  t = std::clamp(t, 0.0f, 1.0f);
-  return startColor + (endColor - startColor) * t;
-}
-
 ColoredGeometry TrailRenderer::BuildGeometry(Vec3 viewPosition) const {
   std::vector<Vec3> points = GetPositions();
   // The head follows the node between recorded points, so the ribbon ends
@@ -76,13 +66,7 @@ ColoredGeometry TrailRenderer::BuildGeometry(Vec3 viewPosition) const {
     widths.push_back(WidthAt(t));
     colours.push_back(ColorAt(t));
   }
-  RibbonStyle style;
-  style.alignment = alignment;
-  style.textureMode = textureMode;
-  style.textureScale = textureScale;
-  style.viewPosition = viewPosition;
-  style.alignAxis = node().forward();
-  return BuildRibbon(points, widths, colours, style);
+  return BuildRibbon(points, widths, colours, Ribbon(viewPosition, node().forward()));
 }
 
 void TrailRenderer::AdvanceFrame(const Time& clock) {

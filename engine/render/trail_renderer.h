@@ -27,21 +27,13 @@
 
 namespace engine {
 
-class TrailRenderer : public Renderer {
+class TrailRenderer : public Renderer, public LineStyle {
 public:
   // Seconds of scaled game time a point lives.
   float time = 5.0f;
   // World units the node must move from the newest point to record another.
   float minVertexDistance = 0.1f;
-  float startWidth = 1.0f;
-  float endWidth = 1.0f;
-  float widthMultiplier = 1.0f;
-  Color startColor{1.0f};
-  Color endColor{1.0f};
   bool emitting = true;
-  LineAlignment alignment = LineAlignment::View;
-  LineTextureMode textureMode = LineTextureMode::Stretch;
-  Vec2 textureScale{1.0f, 1.0f};
 
   template <class V>
   void Fields(V& v) {
@@ -75,9 +67,8 @@ public:
   void AddPositions(std::span<const Vec3> positions);
   void Clear() { points_.clear(); }
 
-  // t from 0 at the head to 1 at the tail, clamped.
-  float WidthAt(float t) const;
-  Color ColorAt(float t) const;
+  // Width and colour (LineStyle::WidthAt, ColorAt) run with t from 0 at the
+  // head to 1 at the tail.
   // The ribbon to draw, seen from `viewPosition` (ribbon.h). While emitting
   // it reaches on from the newest point to where the node is now.
   ColoredGeometry BuildGeometry(Vec3 viewPosition) const;
