@@ -41,7 +41,7 @@ const Template* ContentCatalog::FindTemplate(std::string_view name) const {
   return it == templates_.end() ? nullptr : it->second.get();
 }
 
-const SceneSpec* ContentCatalog::FindScene(std::string_view name) const {
+const SceneDescription* ContentCatalog::FindScene(std::string_view name) const {
   auto it = scenes_.find(name);
   return it == scenes_.end() ? nullptr : &it->second;
 }

@@ -12,7 +12,7 @@
 #include <typeindex>
 #include <utility>
 
-#include "engine/content/object_spec.h"
+#include "engine/content/object_description.h"
 #include "engine/content/template.h"
 
 namespace engine {
@@ -37,12 +37,12 @@ public:
   const std::map<std::string, RecordEntry, std::less<>>& records() const { return records_; }
   std::map<std::string, std::unique_ptr<Template>, std::less<>>& templates() { return templates_; }
   const std::map<std::string, std::unique_ptr<Template>, std::less<>>& templates() const { return templates_; }
-  std::map<std::string, SceneSpec, std::less<>>& scenes() { return scenes_; }
-  const std::map<std::string, SceneSpec, std::less<>>& scenes() const { return scenes_; }
+  std::map<std::string, SceneDescription, std::less<>>& scenes() { return scenes_; }
+  const std::map<std::string, SceneDescription, std::less<>>& scenes() const { return scenes_; }
 
   const RecordEntry* FindRecord(std::string_view name) const;
   const Template* FindTemplate(std::string_view name) const;
-  const SceneSpec* FindScene(std::string_view name) const;
+  const SceneDescription* FindScene(std::string_view name) const;
 
   // Loads an asset on first use and keeps it. Null, with `error` saying why,
   // when the name is unsafe, names no file, or the file cannot be loaded.
@@ -53,7 +53,7 @@ private:
   std::filesystem::path root_;
   std::map<std::string, RecordEntry, std::less<>> records_;
   std::map<std::string, std::unique_ptr<Template>, std::less<>> templates_;
-  std::map<std::string, SceneSpec, std::less<>> scenes_;
+  std::map<std::string, SceneDescription, std::less<>> scenes_;
   mutable std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> assets_;
 };
 

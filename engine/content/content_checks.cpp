@@ -9,7 +9,7 @@
 #include "engine/content/decode_context.h"
 #include "engine/content/object_resolvers.h"
 #include "engine/content/registry.h"
-#include "engine/content/spec_tree.h"
+#include "engine/content/description_tree.h"
 #include "engine/content/template.h"
 
 namespace engine {
@@ -24,9 +24,9 @@ void CheckComponentFields(const ComponentType& type, const nlohmann::json& field
   type.ApplyFields(*scratch, fields, ctx);
 }
 
-void CheckOverride(const ObjectSpec& instance, const OverrideSpec& o, DecodeContext& ctx) {
+void CheckOverride(const ObjectDescription& instance, const OverrideDescription& o, DecodeContext& ctx) {
   std::string error;
-  const ObjectSpec* target = content_detail::FindInInstance(instance, o.path, error);
+  const ObjectDescription* target = content_detail::FindInInstance(instance, o.path, error);
   if (!target) {
     ctx.pointer(PointerStep(o.pointer, "target"));
     ctx.Fail(error);
@@ -43,19 +43,19 @@ void CheckOverride(const ObjectSpec& instance, const OverrideSpec& o, DecodeCont
   CheckComponentFields(*o.type, o.fields, o.pointer, ctx);
 }
 
-// The document's own specs: an instance's template was checked on its own.
-void CheckNode(const ObjectSpec& spec, DecodeContext& ctx) {
-  for (const ComponentSpec& c : spec.components) {
+// The document's own object descriptions: an instance's template was checked on its own.
+void CheckNode(const ObjectDescription& desc, DecodeContext& ctx) {
+  for (const ComponentDescription& c : desc.components) {
     if (ctx.failed()) return;
     CheckComponentFields(*c.type, c.fields, c.pointer, ctx);
   }
-  for (const ObjectSpec& child : spec.children) {
+  for (const ObjectDescription& child : desc.children) {
     if (ctx.failed()) return;
     CheckNode(child, ctx);
   }
-  for (const OverrideSpec& o : spec.overrides) {
+  for (const OverrideDescription& o : desc.overrides) {
     if (ctx.failed()) return;
-    CheckOverride(spec, o, ctx);
+    CheckOverride(desc, o, ctx);
   }
 }
 
@@ -70,13 +70,13 @@ public:
   }
 
   // Objects deep, counting through instances; -1 once a fault is found.
-  int NodeDepth(const ObjectSpec& spec, const std::string& file) {
+  int NodeDepth(const ObjectDescription& desc, const std::string& file) {
     int depth = 1;
-    if (spec.instanceOf) {
-      if (!Visit(*spec.instanceOf, &spec, file)) return -1;
-      depth = depth_[spec.instanceOf];
+    if (desc.instanceOf) {
+      if (!Visit(*desc.instanceOf, &desc, file)) return -1;
+      depth = depth_[desc.instanceOf];
     }
-    for (const ObjectSpec& child : spec.children) {
+    for (const ObjectDescription& child : desc.children) {
       const int d = NodeDepth(child, file);
       if (d < 0) return -1;
       depth = std::max(depth, d + 1);
@@ -87,7 +87,7 @@ public:
 private:
   enum class State { Visiting, Done };
 
-  bool Visit(const Template& t, const ObjectSpec* from = nullptr, const std::string& fromFile = {}) {
+  bool Visit(const Template& t, const ObjectDescription* from = nullptr, const std::string& fromFile = {}) {
     auto it = state_.find(&t);
     if (it != state_.end()) {
       if (it->second == State::Done) return true;
@@ -131,18 +131,18 @@ bool CheckTemplateNesting(const ContentCatalog& catalog, ContentError& error) {
 
 bool CheckTemplateDocument(const Template& t, const Registry& registry, const ContentCatalog& catalog,
                            ContentError& error) {
-  SpecResolver resolver(t.root(), "this template");
+  DescriptionResolver resolver(t.root(), "this template");
   DecodeContext ctx(registry, catalog, t.file(), &resolver);
   CheckNode(t.root(), ctx);
   if (ctx.failed()) error = ctx.error();
   return !ctx.failed();
 }
 
-bool CheckSceneDocument(const SceneSpec& scene, const Registry& registry, const ContentCatalog& catalog,
+bool CheckSceneDocument(const SceneDescription& scene, const Registry& registry, const ContentCatalog& catalog,
                         ContentError& error) {
   // Templates are known to be sound here; only the scene's own depth is new.
   NestingCheck nesting(catalog, error);
-  for (const ObjectSpec& root : scene.roots) {
+  for (const ObjectDescription& root : scene.roots) {
     const int depth = nesting.NodeDepth(root, scene.file);
     if (depth < 0) return false;
     if (depth > kMaxObjectDepth) {
@@ -151,9 +151,9 @@ bool CheckSceneDocument(const SceneSpec& scene, const Registry& registry, const 
       return false;
     }
   }
-  SpecResolver resolver(scene.roots);
+  DescriptionResolver resolver(scene.roots);
   DecodeContext ctx(registry, catalog, scene.file, &resolver);
-  for (const ObjectSpec& root : scene.roots) {
+  for (const ObjectDescription& root : scene.roots) {
     if (ctx.failed()) break;
     CheckNode(root, ctx);
   }

@@ -5,7 +5,7 @@
 // its document, and templates that contain themselves refused.
 
 #include "engine/content/content_error.h"
-#include "engine/content/object_spec.h"
+#include "engine/content/object_description.h"
 
 namespace engine {
 
@@ -19,7 +19,7 @@ inline constexpr int kMaxObjectDepth = 128;
 bool CheckTemplateNesting(const ContentCatalog& catalog, ContentError& error);
 bool CheckTemplateDocument(const Template& t, const Registry& registry, const ContentCatalog& catalog,
                            ContentError& error);
-bool CheckSceneDocument(const SceneSpec& scene, const Registry& registry, const ContentCatalog& catalog,
+bool CheckSceneDocument(const SceneDescription& scene, const Registry& registry, const ContentCatalog& catalog,
                         ContentError& error);
 
 }  // namespace engine

@@ -89,13 +89,13 @@ std::vector<std::string> ContentDatabase::sceneNames() const {
 }
 
 bool ContentDatabase::BuildScene(Scene& scene) const {
-  const SceneSpec* spec = catalog_ ? catalog_->FindScene(scene.name()) : nullptr;
-  if (!spec) {
+  const SceneDescription* desc = catalog_ ? catalog_->FindScene(scene.name()) : nullptr;
+  if (!desc) {
     Log::Error(fmt::format("Scene '{}' is not in the content", scene.name()));
     return false;
   }
   InstanceBuilder builder(scene.world(), registry_, *catalog_);
-  if (!builder.AddScene(*spec) || !builder.ApplyFields() || !builder.CheckSceneRequirements()) {
+  if (!builder.AddScene(*desc) || !builder.ApplyFields() || !builder.CheckSceneRequirements()) {
     Log::Error(builder.error().Text());
     return false;
   }

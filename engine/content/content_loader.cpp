@@ -10,7 +10,7 @@
 #include "engine/content/content_checks.h"
 #include "engine/content/content_json.h"
 #include "engine/content/decode_context.h"
-#include "engine/content/object_spec_reader.h"
+#include "engine/content/object_description_reader.h"
 #include "engine/content/registry.h"
 
 namespace engine {
@@ -144,7 +144,7 @@ bool LoadContentFolder(ContentCatalog& catalog, const Registry& registry, const 
 
   for (const ContentFile& f : templates) {
     DecodeContext ctx(registry, catalog, f.file);
-    ReadObjectSpec(f.document, catalog.templates()[f.name]->root(), ctx);
+    ReadObjectDescription(f.document, catalog.templates()[f.name]->root(), ctx);
     if (ctx.failed()) {
       error = ctx.error();
       return false;
@@ -155,17 +155,17 @@ bool LoadContentFolder(ContentCatalog& catalog, const Registry& registry, const 
     if (!CheckTemplateDocument(*t, registry, catalog, error)) return false;
 
   for (const ContentFile& f : scenes) {
-    SceneSpec spec;
-    spec.name = f.name;
-    spec.file = f.file;
+    SceneDescription desc;
+    desc.name = f.name;
+    desc.file = f.file;
     DecodeContext ctx(registry, catalog, f.file);
-    ReadSceneSpec(f.document, spec, ctx);
+    ReadSceneDescription(f.document, desc, ctx);
     if (ctx.failed()) {
       error = ctx.error();
       return false;
     }
-    if (!CheckSceneDocument(spec, registry, catalog, error)) return false;
-    catalog.scenes()[f.name] = std::move(spec);
+    if (!CheckSceneDocument(desc, registry, catalog, error)) return false;
+    catalog.scenes()[f.name] = std::move(desc);
   }
   return true;
 }

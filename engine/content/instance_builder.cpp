@@ -42,9 +42,9 @@ SceneObject* InstanceBuilder::AddInstance(const Template& of, SceneObject* paren
   return BuildDocument(of, parent, nullptr);
 }
 
-bool InstanceBuilder::AddScene(const SceneSpec& scene) {
+bool InstanceBuilder::AddScene(const SceneDescription& scene) {
   Document doc{&scene.file, nullptr, true};
-  for (const ObjectSpec& root : scene.roots) {
+  for (const ObjectDescription& root : scene.roots) {
     SceneObject* made = BuildNode(root, nullptr, doc, nullptr);
     if (!made) return false;
     sceneRoots_.push_back(made);
@@ -57,22 +57,22 @@ SceneObject* InstanceBuilder::BuildDocument(const Template& of, SceneObject* par
   return BuildNode(of.root(), parent, doc, origin);
 }
 
-SceneObject* InstanceBuilder::BuildNode(const ObjectSpec& spec, SceneObject* parent, Document& doc,
+SceneObject* InstanceBuilder::BuildNode(const ObjectDescription& desc, SceneObject* parent, Document& doc,
                                         const Origin* origin) {
   SceneObject* object = nullptr;
-  if (spec.instanceOf) {
+  if (desc.instanceOf) {
     // Components of a template met while building a scene are reported at
     // the instance that brought them in.
-    Origin here{doc.file, spec.pointer};
-    object = BuildDocument(*spec.instanceOf, parent, origin ? origin : &here);
+    Origin here{doc.file, desc.pointer};
+    object = BuildDocument(*desc.instanceOf, parent, origin ? origin : &here);
     if (!object) return nullptr;
   } else {
-    object = &world_.CreateObject(spec.props.name.value_or(""), parent);
+    object = &world_.CreateObject(desc.props.name.value_or(""), parent);
   }
   if (!doc.scene && !doc.root) doc.root = object;
-  ApplyProps(*object, spec.props);
+  ApplyProps(*object, desc.props);
 
-  for (const ComponentSpec& c : spec.components) {
+  for (const ComponentDescription& c : desc.components) {
     std::unique_ptr<Component> made = c.type->Create();
     made->enabled(c.enabled);
     Component& component = object->AddComponent(std::move(made));
@@ -81,14 +81,14 @@ SceneObject* InstanceBuilder::BuildNode(const ObjectSpec& spec, SceneObject* par
                        doc.scene ? nullptr : doc.root});
     made_.push_back({&component, c.type, origin ? *origin : Origin{doc.file, c.pointer}});
   }
-  for (const ObjectSpec& child : spec.children)
+  for (const ObjectDescription& child : desc.children)
     if (!BuildNode(child, object, doc, origin)) return nullptr;
-  for (const OverrideSpec& o : spec.overrides)
-    if (!ApplyOverride(*object, *spec.instanceOf, o, doc)) return nullptr;
+  for (const OverrideDescription& o : desc.overrides)
+    if (!ApplyOverride(*object, *desc.instanceOf, o, doc)) return nullptr;
   return object;
 }
 
-bool InstanceBuilder::ApplyOverride(SceneObject& instance, const Template& of, const OverrideSpec& o, Document& doc) {
+bool InstanceBuilder::ApplyOverride(SceneObject& instance, const Template& of, const OverrideDescription& o, Document& doc) {
   std::string error;
   SceneObject* target = content_detail::FindInInstance(instance, of, o.path, error);
   if (!target) {

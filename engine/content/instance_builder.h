@@ -1,5 +1,5 @@
 #pragma once
-// Makes real objects from ObjectSpecs, in two steps: first every object and
+// Makes real objects from ObjectDescriptions, in two steps: first every object and
 // component of the tree (so every path can be resolved), then every
 // component's fields in the order the documents give them (a template's own
 // values before the overrides of the instance that holds it). Call inside a
@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/content_error.h"
-#include "engine/content/object_spec.h"
+#include "engine/content/object_description.h"
 
 namespace engine {
 
@@ -30,7 +30,7 @@ public:
   // The root of a new instance, or null with error() set.
   SceneObject* AddInstance(const Template& of, SceneObject* parent);
   // Root objects of a scene, made in the world's current scene for new objects.
-  bool AddScene(const SceneSpec& scene);
+  bool AddScene(const SceneDescription& scene);
   bool ApplyFields();
   // The scene requirements of every component made.
   bool CheckSceneRequirements();
@@ -38,7 +38,7 @@ public:
   const ContentError& error() const { return error_; }
 
 private:
-  // The document a spec was written in: paths resolve inside it.
+  // The document a description was written in: paths resolve inside it.
   struct Document {
     const std::string* file = nullptr;
     SceneObject* root = nullptr;  // template documents
@@ -64,8 +64,8 @@ private:
   };
 
   SceneObject* BuildDocument(const Template& of, SceneObject* parent, const Origin* origin);
-  SceneObject* BuildNode(const ObjectSpec& spec, SceneObject* parent, Document& doc, const Origin* origin);
-  bool ApplyOverride(SceneObject& instance, const Template& of, const OverrideSpec& o, Document& doc);
+  SceneObject* BuildNode(const ObjectDescription& desc, SceneObject* parent, Document& doc, const Origin* origin);
+  bool ApplyOverride(SceneObject& instance, const Template& of, const OverrideDescription& o, Document& doc);
   void Fail(const std::string& file, std::string pointer, std::string message);
 
   World& world_;

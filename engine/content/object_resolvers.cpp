@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/content/registry.h"
-#include "engine/content/spec_tree.h"
+#include "engine/content/description_tree.h"
 #include "engine/content/template.h"
 
 namespace engine {
@@ -17,7 +17,7 @@ std::vector<const SceneObject*> ChildrenOf(const SceneObject* o) {
 }
 
 std::string_view NameOf(const SceneObject* o) { return o->name(); }
-std::string_view SpecNameOf(const ObjectSpec* s) { return EffectiveName(*s); }
+std::string_view DescriptionNameOf(const ObjectDescription* s) { return EffectiveName(*s); }
 
 // The registered name of the component type a field holds, if it has one.
 std::string_view WantedName(const ObjectRequest& request, const Registry& registry) {
@@ -56,27 +56,27 @@ int PickComponent(const ObjectRequest& request, const std::vector<std::pair<cons
 
 }  // namespace
 
-SpecResolver::SpecResolver(const ObjectSpec& templateRoot, std::string where) : root_(&templateRoot) {
+DescriptionResolver::DescriptionResolver(const ObjectDescription& templateRoot, std::string where) : root_(&templateRoot) {
   scope_.fromRoot = true;
   scope_.where = std::move(where);
 }
 
-SpecResolver::SpecResolver(const std::vector<ObjectSpec>& sceneRoots) {
+DescriptionResolver::DescriptionResolver(const std::vector<ObjectDescription>& sceneRoots) {
   scope_.where = "this scene";
-  for (const ObjectSpec& r : sceneRoots) sceneRoots_.push_back(&r);
+  for (const ObjectDescription& r : sceneRoots) sceneRoots_.push_back(&r);
 }
 
-const ObjectSpec* SpecResolver::Find(std::string_view path, std::string& error) const {
-  return content_detail::WalkObjectPath<ObjectSpec>(
-      path, scope_, root_, sceneRoots_, [](const ObjectSpec* s) { return EffectiveChildren(*s); }, SpecNameOf, error);
+const ObjectDescription* DescriptionResolver::Find(std::string_view path, std::string& error) const {
+  return content_detail::WalkObjectPath<ObjectDescription>(
+      path, scope_, root_, sceneRoots_, [](const ObjectDescription* s) { return EffectiveChildren(*s); }, DescriptionNameOf, error);
 }
 
-ObjectFound SpecResolver::Resolve(const ObjectRequest& request, const Registry& registry, std::string& error) {
-  const ObjectSpec* spec = Find(request.path, error);
-  if (!spec) return {};
+ObjectFound DescriptionResolver::Resolve(const ObjectRequest& request, const Registry& registry, std::string& error) {
+  const ObjectDescription* desc = Find(request.path, error);
+  if (!desc) return {};
   if (!request.accepts) return {true, nullptr, nullptr};
   std::vector<std::pair<const ComponentType*, const Component*>> candidates;
-  for (const ComponentType* t : EffectiveComponents(*spec)) candidates.emplace_back(t, &t->prototype());
+  for (const ComponentType* t : EffectiveComponents(*desc)) candidates.emplace_back(t, &t->prototype());
   if (PickComponent(request, candidates, registry, error) < 0) return {};
   return {true, nullptr, nullptr};
 }
@@ -115,10 +115,10 @@ std::string InstanceTargetText(const Template& of, std::string_view path) {
                       : fmt::format("object \"{}\" of {}", path, InstanceWhere(of));
 }
 
-const ObjectSpec* FindInInstance(const ObjectSpec& instance, std::string_view path, std::string& error) {
+const ObjectDescription* FindInInstance(const ObjectDescription& instance, std::string_view path, std::string& error) {
   PathScope scope{true, InstanceWhere(*instance.instanceOf), true};
-  return WalkObjectPath<ObjectSpec>(
-      path, scope, &instance, {}, [](const ObjectSpec* s) { return EffectiveChildren(*s); }, SpecNameOf, error);
+  return WalkObjectPath<ObjectDescription>(
+      path, scope, &instance, {}, [](const ObjectDescription* s) { return EffectiveChildren(*s); }, DescriptionNameOf, error);
 }
 
 SceneObject* FindInInstance(SceneObject& instance, const Template& of, std::string_view path, std::string& error) {

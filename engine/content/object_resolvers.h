@@ -8,25 +8,25 @@
 
 #include "engine/content/decode_context.h"
 #include "engine/content/object_paths.h"
-#include "engine/content/object_spec.h"
+#include "engine/content/object_description.h"
 
 namespace engine {
 
-class SpecResolver : public ObjectResolver {
+class DescriptionResolver : public ObjectResolver {
 public:
   // Paths of a template document, from its root.
-  SpecResolver(const ObjectSpec& templateRoot, std::string where);
+  DescriptionResolver(const ObjectDescription& templateRoot, std::string where);
   // Paths of a scene document.
-  explicit SpecResolver(const std::vector<ObjectSpec>& sceneRoots);
+  explicit DescriptionResolver(const std::vector<ObjectDescription>& sceneRoots);
 
   ObjectFound Resolve(const ObjectRequest& request, const Registry& registry, std::string& error) override;
   // The object a path names, or null with `error`.
-  const ObjectSpec* Find(std::string_view path, std::string& error) const;
+  const ObjectDescription* Find(std::string_view path, std::string& error) const;
 
 private:
   content_detail::PathScope scope_;
-  const ObjectSpec* root_ = nullptr;
-  std::vector<const ObjectSpec*> sceneRoots_;
+  const ObjectDescription* root_ = nullptr;
+  std::vector<const ObjectDescription*> sceneRoots_;
 };
 
 class TreeResolver : public ObjectResolver {
@@ -44,7 +44,7 @@ private:
 
 namespace content_detail {
 // An override's target inside an instance: "" is the instance root itself.
-const ObjectSpec* FindInInstance(const ObjectSpec& instance, std::string_view path, std::string& error);
+const ObjectDescription* FindInInstance(const ObjectDescription& instance, std::string_view path, std::string& error);
 SceneObject* FindInInstance(SceneObject& instance, const Template& of, std::string_view path, std::string& error);
 // The "where" of an instance in messages: this instance of "ui/button".
 std::string InstanceWhere(const Template& of);

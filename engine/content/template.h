@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/content/object_spec.h"
+#include "engine/content/object_description.h"
 
 namespace engine {
 
@@ -22,14 +22,14 @@ public:
   const std::string& file() const { return file_; }  // "templates/enemies/blob.json"
   const ContentDatabase& database() const { return *database_; }
 
-  const ObjectSpec& root() const { return root_; }
-  ObjectSpec& root() { return root_; }
+  const ObjectDescription& root() const { return root_; }
+  ObjectDescription& root() { return root_; }
 
 private:
   std::string name_;
   std::string file_;
   const ContentDatabase* database_;
-  ObjectSpec root_;
+  ObjectDescription root_;
 };
 
 }  // namespace engine

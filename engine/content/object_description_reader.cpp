@@ -1,4 +1,4 @@
-#include "engine/content/object_spec_reader.h"
+#include "engine/content/object_description_reader.h"
 
 #include <algorithm>
 #include <array>
@@ -103,7 +103,7 @@ void ReadFieldsObject(const json& j, json& out, DecodeContext& ctx) {
   out = *it;
 }
 
-void ReadComponentSpec(const json& j, ComponentSpec& out, DecodeContext& ctx) {
+void ReadComponentDescription(const json& j, ComponentDescription& out, DecodeContext& ctx) {
   out.pointer = ctx.pointer();
   if (!j.is_object()) {
     ctx.Expected("component {\"type\": ..., \"fields\": {...}}", j);
@@ -123,7 +123,7 @@ void ReadComponentSpec(const json& j, ComponentSpec& out, DecodeContext& ctx) {
   ReadFieldsObject(j, out.fields, ctx);
 }
 
-void ReadOverrideSpec(const json& j, OverrideSpec& out, DecodeContext& ctx) {
+void ReadOverrideDescription(const json& j, OverrideDescription& out, DecodeContext& ctx) {
   out.pointer = ctx.pointer();
   if (!j.is_object()) {
     ctx.Expected("override {\"target\": \"Path:Type\", ...}", j);
@@ -163,7 +163,7 @@ void ReadOverrideSpec(const json& j, OverrideSpec& out, DecodeContext& ctx) {
 
 }  // namespace
 
-void ReadObjectSpec(const json& j, ObjectSpec& out, DecodeContext& ctx) {
+void ReadObjectDescription(const json& j, ObjectDescription& out, DecodeContext& ctx) {
   out.pointer = ctx.pointer();
   if (!j.is_object()) {
     ctx.Expected("object {\"name\": ..., ...}", j);
@@ -193,19 +193,19 @@ void ReadObjectSpec(const json& j, ObjectSpec& out, DecodeContext& ctx) {
   ReadProps(j, out.props, ctx);
   ForEachIn(j, "components", ctx, [&](const json& c) {
     out.components.emplace_back();
-    ReadComponentSpec(c, out.components.back(), ctx);
+    ReadComponentDescription(c, out.components.back(), ctx);
   });
   ForEachIn(j, "children", ctx, [&](const json& c) {
     out.children.emplace_back();
-    ReadObjectSpec(c, out.children.back(), ctx);
+    ReadObjectDescription(c, out.children.back(), ctx);
   });
   ForEachIn(j, "overrides", ctx, [&](const json& o) {
     out.overrides.emplace_back();
-    ReadOverrideSpec(o, out.overrides.back(), ctx);
+    ReadOverrideDescription(o, out.overrides.back(), ctx);
   });
 }
 
-void ReadSceneSpec(const json& j, SceneSpec& out, DecodeContext& ctx) {
+void ReadSceneDescription(const json& j, SceneDescription& out, DecodeContext& ctx) {
   if (!j.is_object()) {
     ctx.Expected("scene {\"objects\": [...]}", j);
     return;
@@ -222,7 +222,7 @@ void ReadSceneSpec(const json& j, SceneSpec& out, DecodeContext& ctx) {
   }
   ForEachIn(j, "objects", ctx, [&](const json& o) {
     out.roots.emplace_back();
-    ReadObjectSpec(o, out.roots.back(), ctx);
+    ReadObjectDescription(o, out.roots.back(), ctx);
   });
 }
 

@@ -25,7 +25,7 @@ struct ObjectProps {
   std::optional<Vec3> scale;
 };
 
-struct ComponentSpec {
+struct ComponentDescription {
   const ComponentType* type = nullptr;
   bool enabled = true;
   nlohmann::json fields;  // an object, or null for none
@@ -33,7 +33,7 @@ struct ComponentSpec {
 };
 
 // Changes an instance makes inside its template's tree.
-struct OverrideSpec {
+struct OverrideDescription {
   std::string path;                    // from the instance root; empty for the root itself
   const ComponentType* type = nullptr;  // when the target names a component
   ObjectProps props;
@@ -42,20 +42,20 @@ struct OverrideSpec {
   std::string pointer;  // of the override's entry
 };
 
-struct ObjectSpec {
+struct ObjectDescription {
   std::string pointer;
   // Set for an instance of another template: its tree, then what follows.
   const Template* instanceOf = nullptr;
   ObjectProps props;
-  std::vector<ComponentSpec> components;
-  std::vector<ObjectSpec> children;
-  std::vector<OverrideSpec> overrides;
+  std::vector<ComponentDescription> components;
+  std::vector<ObjectDescription> children;
+  std::vector<OverrideDescription> overrides;
 };
 
-struct SceneSpec {
+struct SceneDescription {
   std::string name;
   std::string file;
-  std::vector<ObjectSpec> roots;
+  std::vector<ObjectDescription> roots;
 };
 
 }  // namespace engine
