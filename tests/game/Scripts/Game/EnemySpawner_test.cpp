@@ -9,9 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/content/content_database.h"
-#include "engine/content/content_scene_source.h"
-#include "engine/content/registry.h"
 #include "engine/core/log_sinks.h"
 #include "engine/core/math.h"
 #include "engine/physics/physics_world.h"
@@ -19,8 +16,7 @@
 #include "engine/testing/headless_world.h"
 #include "game/Scripts/Game/Enemy.h"
 #include "game/Scripts/Game/GameManager.h"
-#include "game/registry.h"
-#include "tests/engine/content/temp_content.h"
+#include "level_content_test.h"
 
 namespace {
 
@@ -89,14 +85,13 @@ std::string LevelScene(const LevelOptions& o) {
 // Index of the first spawner in LevelScene's objects.
 constexpr int kFirstSpawnerIndex = 7;
 
-class SpawnerTest : public ::testing::Test {
+class SpawnerTest : public gametest::LevelContentTest {
 protected:
-  SpawnerTest() : w(11, kStep) {}
+  SpawnerTest() : LevelContentTest(11, kStep) {}
 
   void SetUp() override {
-    w.physics();
-    slicefield::RegisterContentTypes(registry, w.audio());
-    ASSERT_TRUE(registry.Problems().empty()) << registry.Problems().front();
+    LevelContentTest::SetUp();
+    if (HasFatalFailure()) return;
     content.Write("records/enemies/runner.json",
                   R"({"type": "EnemyStats", "fields": {"scoreValue": 10, "size": 1, "speed": 3, "health": 1}})");
     content.Write("templates/enemies/blob.json", EnemyTemplate("Blob"));
@@ -106,15 +101,7 @@ protected:
   // Writes the level scene, loads it and runs its first frame (play starts).
   bool StartLevel(const LevelOptions& options) {
     content.Write("scenes/Game.json", LevelScene(options));
-    if (!db.Load(content.root())) {
-      ADD_FAILURE() << db.error().Text();
-      return false;
-    }
-    w.world().SetSceneSource(&scenes);
-    auto load = w.world().LoadSceneAsync("Game");
-    for (int i = 0; i < 10 && load && !load->isDone(); ++i) w.StepFrames(1);
-    if (!load || !load->isDone() || load->failed()) return false;
-    manager = GameManager::instance.get();
+    if (!LoadGame()) return false;
     if (manager) w.StepFrames(1);
     return true;
   }
@@ -123,13 +110,6 @@ protected:
   SceneObject& Object(std::string_view path) { return *w.world().Find(path); }
   // Seconds of play the level controller has counted.
   float Played() const { return 1000.0f - manager->timeBeforeEnd; }
-
-  contenttest::TempContent content;
-  engine::Registry registry;
-  engine::ContentDatabase db{registry};
-  engine::ContentSceneSource scenes{db};
-  engine::testing::HeadlessWorld w;
-  GameManager* manager = nullptr;
 };
 
 TEST_F(SpawnerTest, TheFirstEnemyComesAfterTheEditorDelayAndLaterOnesOneToThreeSecondsApart) {

@@ -10,9 +10,6 @@
 #include <vector>
 
 #include "engine/audio/null/null_audio_backend.h"
-#include "engine/content/content_database.h"
-#include "engine/content/content_scene_source.h"
-#include "engine/content/registry.h"
 #include "engine/core/log_sinks.h"
 #include "engine/core/math.h"
 #include "engine/physics/physics_world.h"
@@ -21,8 +18,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/testing/headless_world.h"
 #include "game/Scripts/Game/GameManager.h"
-#include "game/registry.h"
-#include "tests/engine/content/temp_content.h"
+#include "level_content_test.h"
 
 namespace {
 
@@ -80,14 +76,13 @@ public:
   void Flash(Enemy& enemy) { StartRoutine(enemy.ShowOutline()); }
 };
 
-class EnemyTest : public ::testing::Test {
+class EnemyTest : public gametest::LevelContentTest {
 protected:
-  EnemyTest() : w(7, kStep) {}
+  EnemyTest() : LevelContentTest(7, kStep) {}
 
   void SetUp() override {
-    w.physics();
-    slicefield::RegisterContentTypes(registry, w.audio());
-    ASSERT_TRUE(registry.Problems().empty()) << registry.Problems().front();
+    LevelContentTest::SetUp();
+    if (HasFatalFailure()) return;
 
     const auto audio = std::filesystem::path(SLICEFIELD_SOURCE_DIR) / "content" / "audio";
     std::filesystem::create_directories(content.root() / "audio");
@@ -107,15 +102,8 @@ protected:
     content.Write("templates/enemies/blank.json",
                   R"({"name": "Blank", "tag": "Enemy", "scale": [2, 2, 2], "components": [{"type": "Enemy"}]})");
     content.Write("scenes/Game.json", kLevelScene);
-    ASSERT_TRUE(db.Load(content.root())) << db.error().Text();
-
-    w.world().SetSceneSource(&scenes);
-    auto load = w.world().LoadSceneAsync("Game");
-    ASSERT_TRUE(load);
-    for (int i = 0; i < 10 && !load->isDone(); ++i) w.StepFrames(1);
-    ASSERT_TRUE(load->isDone() && !load->failed());
+    ASSERT_TRUE(LoadGame());
     w.StepFrames(1);
-    manager = GameManager::instance.get();
     ASSERT_NE(manager, nullptr);
     ASSERT_EQ(manager->state(), Game::State::Playing);
     w.audioHistory().ClearHistory();
@@ -156,13 +144,6 @@ protected:
         out.push_back(record.message);
     return out;
   }
-
-  contenttest::TempContent content;
-  engine::Registry registry;
-  engine::ContentDatabase db{registry};
-  engine::ContentSceneSource scenes{db};
-  engine::testing::HeadlessWorld w;
-  GameManager* manager = nullptr;
 };
 
 TEST_F(EnemyTest, CreationListsTheEnemyInOrderSizesItAndHidesTheKillEffect) {
