@@ -19,7 +19,7 @@
 #include "engine/platform/url_opener.h"
 #include "engine/platform/url_opener_sdl.h"
 #include "engine/platform/window.h"
-#include "engine/ui/event_system.h"
+#include "engine/ui/pointer_router.h"
 #include "engine/ui/pointer_input_bridge.h"
 
 namespace slicefield {
@@ -62,7 +62,7 @@ bool GameServices::Start(const AppOptions& options, engine::World& world, engine
     input_->SetRecorder(recorder_.get());
   }
 
-  ui_ = std::make_unique<engine::EventSystem>(world);
+  ui_ = std::make_unique<engine::PointerRouter>(world);
   bridge_ = std::make_unique<engine::PointerInputBridge>(*input_, *ui_);
   return true;
 }

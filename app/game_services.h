@@ -9,7 +9,7 @@
 namespace engine {
 class AudioSystem;
 class Display;
-class EventSystem;
+class PointerRouter;
 class KeyValueStore;
 class PhysicsWorld;
 class PointerInputBridge;
@@ -49,7 +49,7 @@ private:
   std::unique_ptr<engine::SdlPointerSource> sdlPointer_;
   std::unique_ptr<engine::ScriptedPointerSource> scriptedPointer_;
   std::unique_ptr<engine::PointerRecorder> recorder_;
-  std::unique_ptr<engine::EventSystem> ui_;
+  std::unique_ptr<engine::PointerRouter> ui_;
   std::unique_ptr<engine::PointerInputBridge> bridge_;
 };
 

@@ -104,11 +104,11 @@ int RunGame(const AppOptions& options, std::ostream& err) {
   }
 
   if (window)
-    if (const auto* icon = content.database().Find<engine::Texture2D>("icon")) window->SetIcon(*icon);
+    if (const auto* icon = content.database().Find<engine::Texture>("icon")) window->SetIcon(*icon);
 
   StartGame::bootLevel = options.level;
   const std::string firstScene = options.scene.empty() ? kBootScene : options.scene;
-  if (!world.LoadSceneAsync(firstScene)) return 1;
+  if (!world.BeginLoadScene(firstScene)) return 1;
 
   engine::FrameLimiter limiter;
   bool running = true;

@@ -11,34 +11,34 @@
 
 namespace {
 
-engine::Texture2D NoiseImage(int side) {
+engine::Texture NoiseImage(int side) {
   std::mt19937 rng(42);
   std::uniform_int_distribution<int> byte(0, 255);
-  std::vector<engine::Color32> pixels(static_cast<std::size_t>(side) * static_cast<std::size_t>(side));
-  for (engine::Color32& p : pixels) {
+  std::vector<engine::Rgba8> pixels(static_cast<std::size_t>(side) * static_cast<std::size_t>(side));
+  for (engine::Rgba8& p : pixels) {
     p = {static_cast<std::uint8_t>(byte(rng)), static_cast<std::uint8_t>(byte(rng)),
          static_cast<std::uint8_t>(byte(rng)), 255};
   }
-  engine::Texture2D image(side, side, engine::TextureFormat::RGBA32, false);
+  engine::Texture image(side, side, engine::TextureFormat::RGBA32, false);
   image.SetPixels(pixels);
   return image;
 }
 
 void BM_Blur(benchmark::State& state) {
-  const engine::Texture2D image = NoiseImage(static_cast<int>(state.range(0)));
+  const engine::Texture image = NoiseImage(static_cast<int>(state.range(0)));
   const int blurSize = static_cast<int>(state.range(1));
   for (auto _ : state) {
-    engine::Texture2D blurred = QuibraExtensions::Blur(image, blurSize);
+    engine::Texture blurred = QuibraExtensions::Blur(image, blurSize);
     benchmark::DoNotOptimize(blurred);
   }
   state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(0));
 }
 
 void BM_BlurDirect(benchmark::State& state) {
-  const engine::Texture2D image = NoiseImage(static_cast<int>(state.range(0)));
+  const engine::Texture image = NoiseImage(static_cast<int>(state.range(0)));
   const int blurSize = static_cast<int>(state.range(1));
   for (auto _ : state) {
-    engine::Texture2D blurred = QuibraExtensions::BlurDirect(image, blurSize);
+    engine::Texture blurred = QuibraExtensions::BlurDirect(image, blurSize);
     benchmark::DoNotOptimize(blurred);
   }
   state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(0));

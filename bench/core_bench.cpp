@@ -15,7 +15,7 @@ namespace {
 
 struct Spinner : engine::Component {
   float angle = 0.0f;
-  void OnUpdate() override { angle += world().time().deltaTime(); }
+  void OnUpdate() override { angle += world().time().frameTime(); }
 };
 
 struct Waiter : engine::Component {};
@@ -29,9 +29,9 @@ void BM_FrameWithUpdatingComponents(benchmark::State& state) {
   world.CreateScene("Bench");
   const int components = static_cast<int>(state.range(0));
   const int routines = static_cast<int>(state.range(1));
-  for (int i = 0; i < components; ++i) world.CreateObject("Spinner").AddComponent<Spinner>();
+  for (int i = 0; i < components; ++i) world.CreateObject("Spinner").Attach<Spinner>();
   for (int i = 0; i < routines; ++i) {
-    auto& waiter = world.CreateObject("Waiter").AddComponent<Waiter>();
+    auto& waiter = world.CreateObject("Waiter").Attach<Waiter>();
     waiter.StartRoutine(WaitForever());
   }
   world.Step();
@@ -48,8 +48,8 @@ void BM_CreateAndDestroyObjects(benchmark::State& state) {
       engine::World::CreationBatch batch(world);
       for (int i = 0; i < 1000; ++i) {
         auto& o = world.CreateObject("Enemy");
-        o.AddComponent<Spinner>();
-        world.CreateObject("Child", &o).AddComponent<Waiter>();
+        o.Attach<Spinner>();
+        world.CreateObject("Child", &o).Attach<Waiter>();
       }
     }
     for (engine::SceneObject* root : world.activeScene()->rootObjects()) world.Destroy(*root);
@@ -70,7 +70,7 @@ std::filesystem::path WriteTemplateContent() {
   return root;
 }
 
-void BM_InstantiateFromTemplate(benchmark::State& state) {
+void BM_CreateFromTemplate(benchmark::State& state) {
   const auto root = WriteTemplateContent();
   engine::Registry registry;
   registry.Component<Spinner>("Spinner");
@@ -84,7 +84,7 @@ void BM_InstantiateFromTemplate(benchmark::State& state) {
   engine::World world;
   world.CreateScene("Bench");
   for (auto _ : state) {
-    for (int i = 0; i < 1000; ++i) content.Instantiate(world, *walker);
+    for (int i = 0; i < 1000; ++i) content.Create(world, *walker);
     state.PauseTiming();
     world.DestroyAllObjects();
     state.ResumeTiming();
@@ -92,6 +92,6 @@ void BM_InstantiateFromTemplate(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 1000);
   std::filesystem::remove_all(root);
 }
-BENCHMARK(BM_InstantiateFromTemplate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreateFromTemplate)->Unit(benchmark::kMillisecond);
 
 }  // namespace

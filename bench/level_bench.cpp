@@ -80,7 +80,7 @@ void WriteLevel(const std::filesystem::path& root) {
         "waypointsLeft": "WaypointsLeft", "waypointsRight": "WaypointsRight", "TimeSlider": "CanvasPlay/TimeBar"}}]},
     {"name": "CanvasPause", "tag": "CanvasPause"},
     {"name": "CanvasPlay", "tag": "CanvasPlay",
-     "children": [{"name": "TimeBar", "components": [{"type": "RectTransform"}, {"type": "Slider"}]}]},
+     "children": [{"name": "TimeBar", "components": [{"type": "RectNode"}, {"type": "Slider"}]}]},
     {"name": "CanvasGameOver", "tag": "CanvasGameOver"},
     {"name": "CanvasTutorial", "tag": "CanvasTutorial"},
     {"name": "WaypointsLeft", "children": [)" +
@@ -103,7 +103,7 @@ public:
     ok_ = database_.Load(root_);
     if (!ok_) return;
     world_.world().SetSceneSource(&scenes_);
-    auto load = world_.world().LoadSceneAsync("Game");
+    auto load = world_.world().BeginLoadScene("Game");
     for (int i = 0; i < 10 && load && !load->isDone(); ++i) world_.StepFrames(1);
     ok_ = load && load->isDone() && !load->failed() && Game::GameManager::instance;
     if (!ok_) return;
@@ -133,9 +133,9 @@ private:
     for (int i = 0; i < kEnemies; ++i) {
       const Game::Side towards = i % 2 ? Game::Side::Right : Game::Side::Left;
       const engine::Vec3 at(random.Range(-kHalfField + 2, kHalfField - 2), 0, random.Range(-11.0f, 11.0f));
-      engine::SceneObject* made = database_.Instantiate(world_.world(), walker, at, engine::IdentityRotation());
+      engine::SceneObject* made = database_.Create(world_.world(), walker, at, engine::IdentityRotation());
       engine::SceneNode* target = manager.GetWaypoints(towards);
-      made->GetComponent<Game::Enemy>()->targetWaypoint = target ? &target->object() : nullptr;
+      made->Find<Game::Enemy>()->targetWaypoint = target ? &target->object() : nullptr;
     }
   }
 

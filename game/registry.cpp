@@ -33,11 +33,11 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/font.h"
-#include "engine/ui/grid_layout_group.h"
+#include "engine/ui/grid_layout.h"
 #include "engine/ui/image.h"
-#include "engine/ui/rect_mask_2d.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/scroll_rect.h"
+#include "engine/ui/clip_rect.h"
+#include "engine/ui/rect_node.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
@@ -65,18 +65,18 @@ namespace slicefield {
 
 namespace {
 
-std::unique_ptr<engine::Texture2D> LoadTexture(const std::filesystem::path& file, std::string& error) {
+std::unique_ptr<engine::Texture> LoadTexture(const std::filesystem::path& file, std::string& error) {
   auto texture = engine::LoadImageFile(file, &error);
   if (!texture) return nullptr;
   texture->Apply();
-  return std::make_unique<engine::Texture2D>(std::move(*texture));
+  return std::make_unique<engine::Texture>(std::move(*texture));
 }
 
 // Textures named by material files, from the textures folder beside their
 // materials folder; loaded once and kept for the run.
-const engine::Texture2D* MaterialTexture(const std::filesystem::path& materialFile, std::string_view name,
+const engine::Texture* MaterialTexture(const std::filesystem::path& materialFile, std::string_view name,
                                          std::string& error) {
-  static std::map<std::filesystem::path, std::unique_ptr<engine::Texture2D>> loaded;
+  static std::map<std::filesystem::path, std::unique_ptr<engine::Texture>> loaded;
   std::filesystem::path root = materialFile.parent_path();
   while (!root.empty() && root.filename() != "materials" && root != root.root_path()) root = root.parent_path();
   const std::string text(name);
@@ -130,8 +130,8 @@ void RegisterAssets(engine::Registry& registry, engine::AudioSystem& audio) {
         return clip;
       },
       {".wav", ".ogg"});
-  registry.Asset<engine::Texture2D>(
-      "Texture2D", "textures",
+  registry.Asset<engine::Texture>(
+      "Texture", "textures",
       LoadTexture, {".png", ".jpg", ".jpeg"});
   registry.Asset<engine::Material>(
       "Material", "materials",
@@ -172,14 +172,14 @@ void RegisterEngineComponents(engine::Registry& registry) {
   registry.Component<engine::PointerInput>("PointerInput");
   registry.Record<engine::Sprite>("Sprite");
   registry.Component<engine::Canvas>("Canvas");
-  registry.Component<engine::RectTransform>("RectTransform");
+  registry.Component<engine::RectNode>("RectNode");
   registry.Component<engine::Image>("Image");
   registry.Component<engine::Text>("Text");
   registry.Component<engine::Button>("Button");
   registry.Component<engine::Slider>("Slider");
-  registry.Component<engine::ScrollRect>("ScrollRect");
-  registry.Component<engine::GridLayoutGroup>("GridLayoutGroup");
-  registry.Component<engine::RectMask2D>("RectMask2D");
+  registry.Component<engine::ScrollView>("ScrollView");
+  registry.Component<engine::GridLayout>("GridLayout");
+  registry.Component<engine::ClipRect>("ClipRect");
 }
 
 void RegisterGame(engine::Registry& registry) {

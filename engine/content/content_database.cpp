@@ -120,11 +120,11 @@ SceneObject* ContentDatabase::Make(World& world, const Template& of, SceneObject
   return root;
 }
 
-SceneObject* ContentDatabase::Instantiate(World& world, const Template& of, SceneObject* parent) const {
+SceneObject* ContentDatabase::Create(World& world, const Template& of, SceneObject* parent) const {
   return Make(world, of, parent, std::nullopt);
 }
 
-SceneObject* ContentDatabase::Instantiate(World& world, const Template& of, Vec3 position, Quat rotation,
+SceneObject* ContentDatabase::Create(World& world, const Template& of, Vec3 position, Quat rotation,
                                           SceneObject* parent) const {
   return Make(world, of, parent, Placement{position, rotation});
 }
@@ -134,20 +134,20 @@ namespace {
 World* WorldFor(SceneObject* parent) {
   if (parent) return &parent->world();
   World* world = World::Current();
-  if (!world) Log::Error("Instantiate: there is no world to make the instance in");
+  if (!world) Log::Error("Create: there is no world to make the instance in");
   return world;
 }
 
 }  // namespace
 
-SceneObject* Instantiate(const Template& of, SceneObject* parent) {
+SceneObject* Create(const Template& of, SceneObject* parent) {
   World* world = WorldFor(parent);
-  return world ? of.database().Instantiate(*world, of, parent) : nullptr;
+  return world ? of.database().Create(*world, of, parent) : nullptr;
 }
 
-SceneObject* Instantiate(const Template& of, Vec3 position, Quat rotation, SceneObject* parent) {
+SceneObject* Create(const Template& of, Vec3 position, Quat rotation, SceneObject* parent) {
   World* world = WorldFor(parent);
-  return world ? of.database().Instantiate(*world, of, position, rotation, parent) : nullptr;
+  return world ? of.database().Create(*world, of, position, rotation, parent) : nullptr;
 }
 
 }  // namespace engine

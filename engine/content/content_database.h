@@ -3,7 +3,7 @@
 // as a whole before anything uses it:
 //   records/**.json    named, shared, read-only records ("enemies/blob")
 //   templates/**.json  object trees made into instances ("enemies/blob")
-//   scenes/*.json      scenes built by World::LoadSceneAsync ("Game")
+//   scenes/*.json      scenes built by World::BeginLoadScene ("Game")
 // and assets (audio clips, textures, ...) loaded by the asset kinds that the
 // registry knows. content/README.md describes the formats.
 //
@@ -79,9 +79,9 @@ public:
   // Makes an instance (under `parent`, or a root of the active scene) inside
   // a creation batch, so every creation hook has run when this returns.
   // Null, with the error logged, if it cannot be made.
-  SceneObject* Instantiate(World& world, const Template& of, SceneObject* parent = nullptr) const;
+  SceneObject* Create(World& world, const Template& of, SceneObject* parent = nullptr) const;
   // The same, then placed at a world position and rotation before any hook runs.
-  SceneObject* Instantiate(World& world, const Template& of, Vec3 position, Quat rotation,
+  SceneObject* Create(World& world, const Template& of, Vec3 position, Quat rotation,
                            SceneObject* parent = nullptr) const;
 
 private:
@@ -98,9 +98,9 @@ private:
   ContentError error_;
 };
 
-// Instantiate on the template's own database, in the parent's world (or the
+// Create on the template's own database, in the parent's world (or the
 // current world without a parent).
-SceneObject* Instantiate(const Template& of, SceneObject* parent = nullptr);
-SceneObject* Instantiate(const Template& of, Vec3 position, Quat rotation, SceneObject* parent = nullptr);
+SceneObject* Create(const Template& of, SceneObject* parent = nullptr);
+SceneObject* Create(const Template& of, Vec3 position, Quat rotation, SceneObject* parent = nullptr);
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 #pragma once
-// Plugs a content database into a world: World::LoadSceneAsync("Game")
+// Plugs a content database into a world: World::BeginLoadScene("Game")
 // builds content/scenes/Game.json.
 //   ContentSceneSource scenes(database);
 //   world.SetSceneSource(&scenes);

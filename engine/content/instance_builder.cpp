@@ -20,7 +20,7 @@ void ApplyProps(SceneObject& object, const ObjectProps& props) {
   if (props.position) object.node().localPosition(*props.position);
   if (props.rotation) object.node().localRotation(*props.rotation);
   if (props.scale) object.node().localScale(*props.scale);
-  if (props.active) object.SetActive(*props.active);
+  if (props.active) object.active(*props.active);
 }
 
 }  // namespace
@@ -75,7 +75,7 @@ SceneObject* InstanceBuilder::BuildNode(const ObjectDescription& desc, SceneObje
   for (const ComponentDescription& c : desc.components) {
     std::unique_ptr<Component> made = c.type->Create();
     made->enabled(c.enabled);
-    Component& component = object->AddComponent(std::move(made));
+    Component& component = object->Attach(std::move(made));
     if (!c.fields.is_null())
       jobs_.push_back({&component, c.type, &c.fields, doc.file, PointerStep(c.pointer, "fields"),
                        doc.scene ? nullptr : doc.root});

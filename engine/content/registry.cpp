@@ -159,7 +159,7 @@ std::string_view ComponentTypeName(const Registry& registry, std::type_index typ
 namespace {
 
 const SceneObject* FindTagged(const SceneObject& o, std::string_view tag) {
-  if (!o.activeInHierarchy()) return nullptr;
+  if (!o.activeInTree()) return nullptr;
   if (o.tag() == tag) return &o;
   for (const SceneNode* child : o.node().children())
     if (const SceneObject* found = FindTagged(child->object(), tag)) return found;
@@ -182,7 +182,7 @@ const SceneObject* FindActiveInSceneByPath(const SceneObject& object, std::strin
   for (const SceneObject* root : object.scene()->rootObjects()) {
     if (root->name() != rootName) continue;
     const SceneObject* found = slash == std::string_view::npos ? root : root->FindChild(path.substr(slash + 1));
-    if (found && found->activeInHierarchy()) return found;
+    if (found && found->activeInTree()) return found;
   }
   return nullptr;
 }

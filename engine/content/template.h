@@ -1,6 +1,6 @@
 #pragma once
 // A template: an object tree from content/templates, made into instances at
-// run time (Instantiate) or as part of scenes and other templates. Shared and
+// run time (Create) or as part of scenes and other templates. Shared and
 // read-only, owned by its content database.
 
 #include <string>

@@ -16,7 +16,7 @@ void Component::enabled(bool on) {
 }
 
 bool Component::isActiveAndEnabled() const {
-  return alive() && enabled_ && object_ && object_->activeInHierarchy();
+  return alive() && enabled_ && object_ && object_->activeInTree();
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {

@@ -62,7 +62,7 @@ public:
   void OnMessage(std::string name, std::function<void(const MessageValue&)> handler);
 
   template <class T>
-  T* GetComponent() const;
+  T* Find() const;
 
 private:
   friend class World;

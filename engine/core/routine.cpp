@@ -48,7 +48,7 @@ bool RoutineHandle::running() const {
 
 namespace routine_detail {
 double GameTimeOf(const RoutineSlot& slot) { return slot.world->time().time(); }
-double RealTimeOf(const RoutineSlot& slot) { return slot.world->time().realtimeSinceStartup(); }
+double RealTimeOf(const RoutineSlot& slot) { return slot.world->time().realTime(); }
 }  // namespace routine_detail
 
 }  // namespace engine

@@ -36,8 +36,8 @@ void SceneNode::rotation(Quat worldRotation) {
 Vec3 SceneNode::eulerAngles() const { return ToEulerDegrees(rotation()); }
 void SceneNode::eulerAngles(Vec3 degrees) { rotation(FromEulerDegrees(degrees)); }
 
-Vec3 SceneNode::lossyScale() const {
-  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+Vec3 SceneNode::worldScale() const {
+  return parent_ ? parent_->worldScale() * localScale_ : localScale_;
 }
 
 Mat4 SceneNode::localMatrix() const {
@@ -84,14 +84,14 @@ bool SceneNode::SetParent(SceneNode* newParent, bool keepWorld) {
   if (newParent == this || (newParent && newParent->IsChildOf(*this))) return false;
   const Vec3 worldPos = position();
   const Quat worldRot = rotation();
-  const Vec3 worldScale = lossyScale();
+  const Vec3 oldScale = worldScale();
   owner_->world().Reparent(*owner_, newParent ? &newParent->object() : nullptr);
   if (keepWorld) {
     position(worldPos);
     rotation(worldRot);
-    const Vec3 parentScale = parent_ ? parent_->lossyScale() : Vec3(1.0f);
+    const Vec3 parentScale = parent_ ? parent_->worldScale() : Vec3(1.0f);
     for (int i = 0; i < 3; ++i)
-      localScale_[i] = parentScale[i] != 0.0f ? worldScale[i] / parentScale[i] : worldScale[i];
+      localScale_[i] = parentScale[i] != 0.0f ? oldScale[i] / parentScale[i] : oldScale[i];
   }
   return true;
 }

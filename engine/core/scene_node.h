@@ -36,7 +36,7 @@ public:
   Vec3 eulerAngles() const;
   void eulerAngles(Vec3 degrees);
   // The world scale, ignoring any shear a rotated, non-uniformly scaled parent makes.
-  Vec3 lossyScale() const;
+  Vec3 worldScale() const;
 
   Vec3 forward() const { return rotation() * kForward; }
   Vec3 right() const { return rotation() * kRight; }

@@ -13,9 +13,9 @@ SceneObject::~SceneObject() = default;
 
 void SceneObject::layer(int l) { layer_ = std::clamp(l, 0, 31); }
 
-void SceneObject::SetActive(bool active) {
-  if (activeSelf_ == active || destroyed_) return;
-  activeSelf_ = active;
+void SceneObject::active(bool value) {
+  if (active_ == value || destroyed_) return;
+  active_ = value;
   world_->ActiveChanged(*this);
 }
 
@@ -29,7 +29,7 @@ SceneObject* SceneObject::GetChild(int index) const {
   return n ? &n->object() : nullptr;
 }
 
-Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
+Component& SceneObject::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.object_ = this;
   components_.push_back(std::move(component));

@@ -35,16 +35,16 @@ public:
   void name(std::string n) { name_ = std::move(n); }
   const std::string& tag() const { return tag_; }
   void tag(std::string t) { tag_ = std::move(t); }
-  bool CompareTag(std::string_view t) const { return tag_ == t; }
+  bool HasTag(std::string_view t) const { return tag_ == t; }
   // 0..31; values outside are clamped.
   int layer() const { return layer_; }
   void layer(int l);
 
-  bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const { return activeInHierarchy_; }
+  bool active() const { return active_; }
+  bool activeInTree() const { return activeInTree_; }
   // Shows or hides this object and its children; components see
   // OnEnable/OnDisable as their active state changes.
-  void SetActive(bool active);
+  void active(bool value);
 
   SceneNode& node() { return node_; }
   const SceneNode& node() const { return node_; }
@@ -56,26 +56,26 @@ public:
   bool destructionPending() const { return destroyPending_; }
 
   template <class T, class... A>
-  T& AddComponent(A&&... args) {
+  T& Attach(A&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
     auto owned = std::make_unique<T>(std::forward<A>(args)...);
     T& ref = *owned;
-    AddComponent(std::unique_ptr<Component>(std::move(owned)));
+    Attach(std::unique_ptr<Component>(std::move(owned)));
     return ref;
   }
-  Component& AddComponent(std::unique_ptr<Component> component);
+  Component& Attach(std::unique_ptr<Component> component);
 
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
   template <class T>
-  T* GetComponent() const {
+  T* Find() const {
     for (const auto& c : components_)
       if (c->alive())
         if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
   }
   template <class T>
-  std::vector<T*> GetComponents() const {
+  std::vector<T*> FindAll() const {
     std::vector<T*> out;
     for (const auto& c : components_)
       if (c->alive())
@@ -85,23 +85,23 @@ public:
   // This object first, then its descendants depth-first in child order;
   // inactive objects are skipped unless includeInactive.
   template <class T>
-  T* GetComponentInChildren(bool includeInactive = false) const {
-    if (!includeInactive && !activeInHierarchy_) return nullptr;
-    if (auto* t = GetComponent<T>()) return t;
+  T* FindInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInTree_) return nullptr;
+    if (auto* t = Find<T>()) return t;
     for (SceneNode* c : node_.children())
-      if (auto* t = c->object().template GetComponentInChildren<T>(includeInactive)) return t;
+      if (auto* t = c->object().template FindInChildren<T>(includeInactive)) return t;
     return nullptr;
   }
   template <class T>
-  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+  std::vector<T*> FindAllInChildren(bool includeInactive = false) const {
     std::vector<T*> out;
     CollectInChildren<T>(out, includeInactive);
     return out;
   }
   template <class T>
-  T* GetComponentInParent() const {
+  T* FindInParents() const {
     for (const SceneObject* o = this; o; o = o->parent())
-      if (auto* t = o->GetComponent<T>()) return t;
+      if (auto* t = o->Find<T>()) return t;
     return nullptr;
   }
 
@@ -113,8 +113,8 @@ private:
   friend class World;
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
-    if (!includeInactive && !activeInHierarchy_) return;
-    for (auto* t : GetComponents<T>()) out.push_back(t);
+    if (!includeInactive && !activeInTree_) return;
+    for (auto* t : FindAll<T>()) out.push_back(t);
     for (SceneNode* c : node_.children()) c->object().template CollectInChildren<T>(out, includeInactive);
   }
 
@@ -123,8 +123,8 @@ private:
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
-  bool activeSelf_ = true;
-  bool activeInHierarchy_ = true;
+  bool active_ = true;
+  bool activeInTree_ = true;
   bool destroyPending_ = false;
   bool destroyed_ = false;
   Scene* scene_ = nullptr;
@@ -133,8 +133,8 @@ private:
 };
 
 template <class T>
-T* Component::GetComponent() const {
-  return object_->template GetComponent<T>();
+T* Component::Find() const {
+  return object_->template Find<T>();
 }
 
 }  // namespace engine

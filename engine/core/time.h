@@ -1,5 +1,5 @@
 #pragma once
-// The clocks of one world. Scaled time (deltaTime, time) stops when the time
+// The clocks of one world. Scaled time (frameTime, time) stops when the time
 // scale is 0; unscaled and real time always run. A headless world advances
 // every clock by a fixed step, so its runs repeat exactly.
 
@@ -10,13 +10,13 @@ namespace engine {
 class Time {
 public:
   // Seconds of scaled time in the current frame.
-  float deltaTime() const { return deltaTime_; }
+  float frameTime() const { return frameTime_; }
   // Seconds of scaled time since the world started.
   double time() const { return time_; }
-  float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+  float unscaledFrameTime() const { return unscaledFrameTime_; }
   double unscaledTime() const { return unscaledTime_; }
   // Seconds since the world started by the wall clock (simulated when headless).
-  double realtimeSinceStartup() const { return realtime_; }
+  double realTime() const { return realtime_; }
 
   float timeScale() const { return timeScale_; }
   // Negative scales are treated as 0; takes effect from the next frame.
@@ -28,8 +28,8 @@ public:
   void BeginFrame(double unscaledDelta, double realtime);
 
 private:
-  float deltaTime_ = 0.0f;
-  float unscaledDeltaTime_ = 0.0f;
+  float frameTime_ = 0.0f;
+  float unscaledFrameTime_ = 0.0f;
   double time_ = 0.0;
   double unscaledTime_ = 0.0;
   double realtime_ = 0.0;

@@ -37,7 +37,7 @@ constexpr double kTimeEpsilon = 1e-5;
 }  // namespace
 
 World::World(WorldOptions options) : options_(options), random_(options.seed) {
-  persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad", true);
+  persistent_ = std::make_unique<Scene>(*this, "Kept", true);
   persistent_->loaded_ = true;
   realClockStart_ = WallClockSeconds();
   lastRealClock_ = realClockStart_;
@@ -85,7 +85,7 @@ SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
     object.scene_ = parent->scene_;
     object.node_.parent_ = &parent->node_;
     parent->node_.children_.push_back(&object.node_);
-    object.activeInHierarchy_ = parent->activeInHierarchy_;
+    object.activeInTree_ = parent->activeInTree_;
   } else {
     Scene& scene = SceneForNewObjects();
     object.scene_ = &scene;
@@ -213,7 +213,7 @@ void World::SetSceneRecursive(SceneObject& object, Scene* scene) {
   for (SceneNode* child : object.node_.children_) SetSceneRecursive(child->object(), scene);
 }
 
-void World::DontDestroyOnLoad(SceneObject& object) {
+void World::KeepAcrossScenes(SceneObject& object) {
   SceneObject& root = object.node_.root().object();
   if (root.destroyed_ || root.scene_ == persistent_.get()) return;
   if (root.scene_) std::erase(root.scene_->roots_, &root);
@@ -237,7 +237,7 @@ void World::Reparent(SceneObject& object, SceneObject* newParent) {
     if (!object.scene_) object.scene_ = &SceneForNewObjects();
     object.scene_->roots_.push_back(&object);
   }
-  RefreshActive(object, newParent ? newParent->activeInHierarchy_ : true);
+  RefreshActive(object, newParent ? newParent->activeInTree_ : true);
 }
 
 int World::RootIndexOf(const SceneObject& object) const {
@@ -264,7 +264,7 @@ std::vector<SceneObject*> World::AllRoots() const {
 }
 
 SceneObject* World::FindIn(SceneObject& object, std::string_view name) const {
-  if (!object.activeInHierarchy_ || object.destroyed_) return nullptr;
+  if (!object.activeInTree_ || object.destroyed_) return nullptr;
   if (object.name_ == name) return &object;
   for (SceneNode* child : object.node_.children_)
     if (SceneObject* found = FindIn(child->object(), name)) return found;
@@ -285,23 +285,23 @@ SceneObject* World::Find(std::string_view nameOrPath) const {
   for (SceneObject* root : AllRoots()) {
     if (root->name_ != rootName) continue;
     SceneObject* found = rest.empty() ? root : root->FindChild(rest);
-    if (found && found->activeInHierarchy_ && !found->destroyed_) return found;
+    if (found && found->activeInTree_ && !found->destroyed_) return found;
   }
   return nullptr;
 }
 
 void World::CollectFind(SceneObject& object, std::string_view tag, std::vector<SceneObject*>& out) const {
-  if (!object.activeInHierarchy_ || object.destroyed_) return;
+  if (!object.activeInTree_ || object.destroyed_) return;
   if (object.tag_ == tag) out.push_back(&object);
   for (SceneNode* child : object.node_.children_) CollectFind(child->object(), tag, out);
 }
 
-SceneObject* World::FindWithTag(std::string_view tag) const {
-  auto all = FindObjectsWithTag(tag);
+SceneObject* World::FindByTag(std::string_view tag) const {
+  auto all = FindAllByTag(tag);
   return all.empty() ? nullptr : all.front();
 }
 
-std::vector<SceneObject*> World::FindObjectsWithTag(std::string_view tag) const {
+std::vector<SceneObject*> World::FindAllByTag(std::string_view tag) const {
   std::vector<SceneObject*> out;
   for (SceneObject* root : AllRoots()) CollectFind(*root, tag, out);
   return out;
@@ -315,7 +315,7 @@ void World::ComponentAdded(Component& component) {
   updateOrder_.push_back(&component);
   if (batchDepth_ > 0) {
     batchQueue_.emplace_back(component.lifetime(), &component);
-  } else if (component.object_->activeInHierarchy_) {
+  } else if (component.object_->activeInTree_) {
     Awaken(component);
   }
 }
@@ -326,7 +326,7 @@ void World::EndBatch() {
     std::vector<QueuedComponent> queue;
     queue.swap(batchQueue_);
     for (auto& [life, c] : queue)
-      if (!life.expired() && c->object_->activeInHierarchy_) Awaken(*c);
+      if (!life.expired() && c->object_->activeInTree_) Awaken(*c);
   }
   if (!inFrame_ && hookDepth_ == 0) Bury();
 }
@@ -343,7 +343,7 @@ void World::Awaken(Component& component) {
 
 void World::ApplyEnableState(Component& component) {
   if (!component.alive() || !component.created_) return;
-  const bool want = component.enabled_ && component.object_->activeInHierarchy_ && !component.object_->destroyed_;
+  const bool want = component.enabled_ && component.object_->activeInTree_ && !component.object_->destroyed_;
   CallbackScope scope(hookDepth_);
   if (want && !component.enableCalled_) {
     component.enableCalled_ = true;
@@ -362,13 +362,13 @@ void World::ComponentEnabledChanged(Component& component) { ApplyEnableState(com
 
 void World::ActiveChanged(SceneObject& object) {
   SceneObject* parent = object.parent();
-  RefreshActive(object, parent ? parent->activeInHierarchy_ : true);
+  RefreshActive(object, parent ? parent->activeInTree_ : true);
 }
 
 void World::RefreshActive(SceneObject& object, bool parentActive) {
-  const bool now = parentActive && object.activeSelf_;
-  if (now == object.activeInHierarchy_) return;
-  object.activeInHierarchy_ = now;
+  const bool now = parentActive && object.active_;
+  if (now == object.activeInTree_) return;
+  object.activeInTree_ = now;
   // Snapshot: hooks may add or destroy components.
   std::vector<std::pair<std::weak_ptr<LifetimeToken>, Component*>> comps;
   for (const auto& c : object.components_) comps.emplace_back(c->lifetime(), c.get());
@@ -459,7 +459,7 @@ void World::RunRoutines(bool endOfFrame) {
         break;
       case RoutineWait::RealSeconds:
         due = !endOfFrame && frame >= slot->eligibleFrame &&
-              time_.realtimeSinceStartup() + kTimeEpsilon >= slot->wakeTime;
+              time_.realTime() + kTimeEpsilon >= slot->wakeTime;
         break;
       case RoutineWait::Until: due = !endOfFrame && frame >= slot->eligibleFrame && slot->until(); break;
       case RoutineWait::None: break;
@@ -563,7 +563,7 @@ void World::Step() {
 void World::Step(double unscaledDelta) {
   MakeCurrent();
   const double now = WallClockSeconds();
-  const double realtime = options_.headless ? time_.realtimeSinceStartup() + std::max(0.0, unscaledDelta)
+  const double realtime = options_.headless ? time_.realTime() + std::max(0.0, unscaledDelta)
                                             : now - realClockStart_;
   lastRealClock_ = now;
   time_.BeginFrame(unscaledDelta, realtime);
@@ -593,7 +593,7 @@ Scene& World::CreateScene(std::string name) {
   return ref;
 }
 
-std::shared_ptr<SceneOperation> World::LoadSceneAsync(std::string name) {
+std::shared_ptr<SceneOperation> World::BeginLoadScene(std::string name) {
   if (!sceneSource_ || !sceneSource_->HasScene(name)) {
     Log::Error(fmt::format("Scene '{}' couldn't be loaded: no scene of that name in the content", name));
     return nullptr;
@@ -603,7 +603,7 @@ std::shared_ptr<SceneOperation> World::LoadSceneAsync(std::string name) {
   return op;
 }
 
-std::shared_ptr<SceneOperation> World::UnloadSceneAsync(std::string_view name) {
+std::shared_ptr<SceneOperation> World::BeginUnloadScene(std::string_view name) {
   Scene* scene = GetSceneByName(name);
   if (!scene || scenes_.size() <= 1) return nullptr;
   for (const auto& op : operations_)
@@ -613,7 +613,7 @@ std::shared_ptr<SceneOperation> World::UnloadSceneAsync(std::string_view name) {
   return op;
 }
 
-bool World::SetActiveScene(Scene& scene) {
+bool World::MakeSceneActive(Scene& scene) {
   if (scene.persistent_ || !scene.loaded_) return false;
   for (const auto& s : scenes_)
     if (s.get() == &scene) {

@@ -65,23 +65,23 @@ public:
   void Destroy(Component& component);
   void DestroyImmediate(Component& component);
   // Moves a root object (or the root of its tree) to the persistent scene.
-  void DontDestroyOnLoad(SceneObject& object);
+  void KeepAcrossScenes(SceneObject& object);
 
   // Active objects only. A name, or a path from a root such as "Canvas/Panel".
   SceneObject* Find(std::string_view nameOrPath) const;
-  SceneObject* FindWithTag(std::string_view tag) const;
-  std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag) const;
+  SceneObject* FindByTag(std::string_view tag) const;
+  std::vector<SceneObject*> FindAllByTag(std::string_view tag) const;
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
     for (SceneObject* root : AllRoots())
-      if (auto* t = root->GetComponentInChildren<T>(includeInactive)) return t;
+      if (auto* t = root->FindInChildren<T>(includeInactive)) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
     for (SceneObject* root : AllRoots())
-      for (auto* t : root->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+      for (auto* t : root->FindAllInChildren<T>(includeInactive)) out.push_back(t);
     return out;
   }
   // Roots of every loaded scene in load order, then the persistent scene's.
@@ -109,11 +109,11 @@ public:
   // Makes an empty loaded scene at once (tests, tools); the first becomes active.
   Scene& CreateScene(std::string name);
   // Additive load; nullptr (with an error logged) when no such scene exists.
-  std::shared_ptr<SceneOperation> LoadSceneAsync(std::string name);
+  std::shared_ptr<SceneOperation> BeginLoadScene(std::string name);
   // nullptr when the scene is not loaded or is the only loaded scene.
-  std::shared_ptr<SceneOperation> UnloadSceneAsync(std::string_view name);
+  std::shared_ptr<SceneOperation> BeginUnloadScene(std::string_view name);
   Scene* activeScene() const { return active_; }
-  bool SetActiveScene(Scene& scene);
+  bool MakeSceneActive(Scene& scene);
   Scene* GetSceneByName(std::string_view name) const;
   int sceneCount() const { return static_cast<int>(scenes_.size()); }
   Scene* GetSceneAt(int index) const;

@@ -14,9 +14,9 @@ ColliderShape Collider::PlacedShape(ShapeKind kind, Vec3 center) const {
   return shape;
 }
 
-Vec3 Collider::worldScale() const { return glm::abs(node().lossyScale()); }
+Vec3 Collider::worldScale() const { return glm::abs(node().worldScale()); }
 
-Rigidbody* Collider::attachedRigidbody() const { return object().GetComponentInParent<Rigidbody>(); }
+Rigidbody* Collider::attachedRigidbody() const { return object().FindInParents<Rigidbody>(); }
 
 void Collider::OnEnable() {
   if (auto* physics = world().Service<PhysicsWorld>()) physics->Add(*this);

@@ -5,7 +5,7 @@
 // object is seen by the next query.
 //
 // Scale: each collider applies the absolute world scale of its node
-// (SceneNode::lossyScale) to its own dimensions and places its `center`
+// (SceneNode::worldScale) to its own dimensions and places its `center`
 // through the node's full local-to-world transform:
 //   sphere   radius x the largest of the three scale components
 //   box      size x scale, component by component

@@ -15,10 +15,7 @@ using NameTable = std::array<std::string, LayerMask::kLayerCount>;
 NameTable BuiltInNames() {
   NameTable names;
   names[0] = "Default";
-  names[1] = "TransparentFX";
-  names[2] = "Ignore Raycast";
-  names[4] = "Water";
-  names[5] = "UI";
+  names[1] = "NoQuery";
   return names;
 }
 

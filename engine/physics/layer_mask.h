@@ -1,9 +1,9 @@
 #pragma once
 // The 32 layers a scene object can be on, their names, and masks of layers.
 //
-// Layers 0, 1, 2, 4 and 5 are built in ("Default", "TransparentFX",
-// "Ignore Raycast", "Water", "UI") and keep their names; the game names the
-// others (3 and 6..31) once at start with SetLayerName. Names are one table for
+// Layers 0 and 1 are built in ("Default", and "NoQuery", which default
+// queries skip) and keep their names; the game names the others (2..31)
+// once at start with SetLayerName. Names are one table for
 // the whole process, like the layer numbers stored in content.
 
 #include <cstdint>
@@ -16,7 +16,7 @@ namespace engine {
 struct LayerMask {
   static constexpr int kLayerCount = 32;
   static constexpr int kDefaultLayer = 0;
-  static constexpr int kIgnoreRaycastLayer = 2;
+  static constexpr int kNoQueryLayer = 1;
 
   std::uint32_t value = 0;
 
@@ -25,8 +25,8 @@ struct LayerMask {
 
   static constexpr LayerMask Nothing() { return LayerMask(0u); }
   static constexpr LayerMask Everything() { return LayerMask(~0u); }
-  // What queries look at unless told otherwise: every layer but "Ignore Raycast".
-  static constexpr LayerMask DefaultRaycastLayers() { return LayerMask(~(1u << kIgnoreRaycastLayer)); }
+  // What queries look at unless told otherwise: every layer but "NoQuery".
+  static constexpr LayerMask DefaultQueryLayers() { return LayerMask(~(1u << kNoQueryLayer)); }
   static constexpr LayerMask OfLayer(int layer) {
     return layer >= 0 && layer < kLayerCount ? LayerMask(1u << layer) : LayerMask(0u);
   }
@@ -44,7 +44,7 @@ struct LayerMask {
   }
   static LayerMask GetMask(const std::vector<std::string>& names);
 
-  // Names a game layer (3 or 6..31); an empty name clears it. Refused, with a
+  // Names a game layer (2..31); an empty name clears it. Refused, with a
   // warning, for a built-in layer, a number outside 0..31, or a name another
   // layer already has.
   static bool SetLayerName(int layer, std::string_view name);

@@ -108,7 +108,7 @@ std::vector<ColliderEntry*> OverlapsOfSphere(ColliderRegistry& registry, Vec3 ce
 
 }  // namespace
 
-std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask layerMask,
+std::optional<RayHit> PhysicsWorld::CastRay(Vec3 origin, Vec3 direction, float maxDistance, LayerMask layerMask,
                                                 QueryTriggerInteraction triggers) {
   const auto dir = UsableDirection(origin, direction, maxDistance);
   if (!dir) return std::nullopt;
@@ -120,7 +120,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, flo
   registry_->collisionWorld().rayTest(from, ToBullet(origin + *dir * length), collector);
   const Nearest& nearest = collector.nearest;
   if (!nearest.entry) return std::nullopt;
-  RaycastHit hit;
+  RayHit hit;
   hit.collider = nearest.entry->live();
   hit.distance = nearest.fraction * length;
   hit.point = origin + *dir * hit.distance;
@@ -128,7 +128,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, flo
   return hit;
 }
 
-std::optional<RaycastHit> PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
+std::optional<RayHit> PhysicsWorld::SweepSphere(Vec3 origin, float radius, Vec3 direction, float maxDistance,
                                                    LayerMask layerMask, QueryTriggerInteraction triggers) {
   const auto dir = UsableDirection(origin, direction, maxDistance);
   if (!dir || !std::isfinite(radius) || radius < 0.0f) return std::nullopt;
@@ -136,8 +136,8 @@ std::optional<RaycastHit> PhysicsWorld::SphereCast(Vec3 origin, float radius, Ve
   const QueryFilter filter{layerMask, HitsTriggers(triggers)};
   // A sweep cannot tell where it entered a collider it starts in.
   const auto already = OverlapsOfSphere(*registry_, origin, radius, filter);
-  if (!already.empty()) return RaycastHit{already.front()->live(), origin, -*dir, 0.0f};
-  if (radius == 0.0f) return Raycast(origin, *dir, maxDistance, layerMask, triggers);
+  if (!already.empty()) return RayHit{already.front()->live(), origin, -*dir, 0.0f};
+  if (radius == 0.0f) return CastRay(origin, *dir, maxDistance, layerMask, triggers);
   const btVector3 from = ToBullet(origin);
   const float length = registry_->Reach(from, maxDistance, radius);
   if (length <= 0.0f) return std::nullopt;
@@ -148,7 +148,7 @@ std::optional<RaycastHit> PhysicsWorld::SphereCast(Vec3 origin, float radius, Ve
       btTransform(btQuaternion::getIdentity(), ToBullet(origin + *dir * length)), collector);
   const Nearest& nearest = collector.nearest;
   if (!nearest.entry) return std::nullopt;
-  RaycastHit hit;
+  RayHit hit;
   hit.collider = nearest.entry->live();
   hit.distance = nearest.fraction * length;
   hit.point = FromBullet(nearest.point);

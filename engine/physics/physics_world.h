@@ -1,7 +1,7 @@
 #pragma once
 // The physics world of one engine::World: every enabled collider of an active
 // object, kept in a collision world (Bullet's collision module, no dynamics),
-// answering ray casts, sphere casts and overlap queries and reporting trigger
+// answering ray casts, sphere sweeps and overlap queries and reporting trigger
 // enters. Make one per World after the World and destroy it before the World:
 //     engine::PhysicsWorld physics(world);
 // It registers itself as the world's PhysicsWorld service and runs in
@@ -14,7 +14,7 @@
 //
 // Queries: a collider takes part when its layer is in the mask and, for a
 // trigger, when the query sees triggers. The default mask leaves out the
-// "Ignore Raycast" layer. Touching counts as overlapping. Of several hits at
+// "NoQuery" layer. Touching counts as overlapping. Of several hits at
 // the same distance the one first in creation order wins (see OverlapSphere).
 //
 // Triggers: in each Physics stage every pair of overlapping colliders with a
@@ -40,7 +40,7 @@
 #include "engine/core/math.h"
 #include "engine/core/world.h"
 #include "engine/physics/layer_mask.h"
-#include "engine/physics/raycast_hit.h"
+#include "engine/physics/ray_hit.h"
 
 namespace engine {
 
@@ -68,8 +68,8 @@ public:
   // inside a collider does not hit that one (it has no surface to enter).
   // `direction` need not be unit length; a zero or non-finite direction, a
   // negative maxDistance or a non-finite origin hit nothing.
-  std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance = kInfinity,
-                                    LayerMask layerMask = LayerMask::DefaultRaycastLayers(),
+  std::optional<RayHit> CastRay(Vec3 origin, Vec3 direction, float maxDistance = kInfinity,
+                                    LayerMask layerMask = LayerMask::DefaultQueryLayers(),
                                     QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
   // The first collider met by a sphere of `radius` swept from `origin` along
@@ -77,8 +77,8 @@ public:
   // the origin reports it at distance 0, with the point at the origin and the
   // normal opposite the direction. A radius of 0 sweeps a point; a negative
   // radius hits nothing.
-  std::optional<RaycastHit> SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance = kInfinity,
-                                       LayerMask layerMask = LayerMask::DefaultRaycastLayers(),
+  std::optional<RayHit> SweepSphere(Vec3 origin, float radius, Vec3 direction, float maxDistance = kInfinity,
+                                       LayerMask layerMask = LayerMask::DefaultQueryLayers(),
                                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
   // Every collider overlapping or touching the sphere, each once, in creation
@@ -86,7 +86,7 @@ public:
   // collider's place among its object's components. A negative or non-finite
   // radius or centre finds nothing.
   std::vector<Collider*> OverlapSphere(Vec3 center, float radius,
-                                       LayerMask layerMask = LayerMask::DefaultRaycastLayers(),
+                                       LayerMask layerMask = LayerMask::DefaultQueryLayers(),
                                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
   // Brings every collider up to date with its node now. Queries and the

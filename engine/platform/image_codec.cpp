@@ -36,7 +36,7 @@ void CopyMessage(char* out, const char* message) {
 }
 
 // Why a texture cannot be encoded, or null when it can.
-const char* UnencodableReason(const Texture2D& texture) {
+const char* UnencodableReason(const Texture& texture) {
   if (IsCompressedFormat(texture.format())) {
     return "a compressed texture has no pixels to encode";
   }
@@ -75,7 +75,7 @@ struct PngReader {
   png_uint_32 width = 0;
   png_uint_32 height = 0;
   bool hasAlpha = false;
-  std::vector<Color32> pixels;  // bottom row first
+  std::vector<Rgba8> pixels;  // bottom row first
   std::vector<png_bytep> rows;  // file row order, pointing into pixels
 
   ~PngReader() { png_destroy_read_struct(&png, &info, nullptr); }
@@ -102,8 +102,8 @@ bool ReadPng(PngReader& r) {
   int depth = 0;
   int colourType = 0;
   png_get_IHDR(r.png, r.info, &width, &height, &depth, &colourType, nullptr, nullptr, nullptr);
-  if (width > static_cast<png_uint_32>(Texture2D::kMaxSize) ||
-      height > static_cast<png_uint_32>(Texture2D::kMaxSize)) {
+  if (width > static_cast<png_uint_32>(Texture::kMaxSize) ||
+      height > static_cast<png_uint_32>(Texture::kMaxSize)) {
     png_error(r.png, "the image is larger than a texture may be");
   }
   const std::uint64_t pixelBits =
@@ -124,7 +124,7 @@ bool ReadPng(PngReader& r) {
   }
   png_set_interlace_handling(r.png);
   png_read_update_info(r.png, r.info);
-  if (png_get_rowbytes(r.png, r.info) != std::size_t{width} * sizeof(Color32)) {
+  if (png_get_rowbytes(r.png, r.info) != std::size_t{width} * sizeof(Rgba8)) {
     png_error(r.png, "unexpected row layout after conversion");
   }
 
@@ -215,7 +215,7 @@ struct JpegReader {
   std::size_t width = 0;
   std::size_t height = 0;
   // Top row first; grows row by row, so a truncated file never costs its full claimed size.
-  std::vector<Color32> pixels;
+  std::vector<Rgba8> pixels;
   char message[kMessageCapacity] = "";
 
   ~JpegReader() { jpeg_destroy_decompress(&info); }
@@ -230,14 +230,14 @@ bool ReadJpeg(JpegReader& r, std::span<const std::uint8_t> data) {
   jpeg_create_decompress(&r.info);
   jpeg_mem_src(&r.info, data.data(), static_cast<unsigned long>(data.size()));
   jpeg_read_header(&r.info, TRUE);
-  if (r.info.image_width > static_cast<JDIMENSION>(Texture2D::kMaxSize) ||
-      r.info.image_height > static_cast<JDIMENSION>(Texture2D::kMaxSize)) {
+  if (r.info.image_width > static_cast<JDIMENSION>(Texture::kMaxSize) ||
+      r.info.image_height > static_cast<JDIMENSION>(Texture::kMaxSize)) {
     CopyMessage(r.message, "the image is larger than a texture may be");
     return false;
   }
   r.info.out_color_space = JCS_EXT_RGBA;
   jpeg_start_decompress(&r.info);
-  if (r.info.output_components != static_cast<int>(sizeof(Color32))) {
+  if (r.info.output_components != static_cast<int>(sizeof(Rgba8))) {
     CopyMessage(r.message, "unexpected pixel layout after conversion");
     return false;
   }
@@ -265,7 +265,7 @@ struct JpegWriter {
   }
 };
 
-bool WriteJpeg(JpegWriter& w, const Texture2D& texture, int quality) {
+bool WriteJpeg(JpegWriter& w, const Texture& texture, int quality) {
   InstallJpegErrors(w.error, reinterpret_cast<j_common_ptr>(&w.info));
   if (setjmp(w.error.jump)) {
     return false;
@@ -274,16 +274,16 @@ bool WriteJpeg(JpegWriter& w, const Texture2D& texture, int quality) {
   jpeg_mem_dest(&w.info, &w.buffer, &w.size);
   w.info.image_width = static_cast<JDIMENSION>(texture.width());
   w.info.image_height = static_cast<JDIMENSION>(texture.height());
-  w.info.input_components = static_cast<int>(sizeof(Color32));
+  w.info.input_components = static_cast<int>(sizeof(Rgba8));
   w.info.in_color_space = JCS_EXT_RGBX;
   jpeg_set_defaults(&w.info);
   jpeg_set_quality(&w.info, quality, TRUE);
   jpeg_start_compress(&w.info, TRUE);
-  const std::span<const Color32> pixels = texture.GetPixels();
+  const std::span<const Rgba8> pixels = texture.GetPixels();
   const std::size_t width = w.info.image_width;
   const std::size_t height = w.info.image_height;
   while (w.info.next_scanline < w.info.image_height) {
-    const Color32* row = pixels.data() + TextureRowOffset(w.info.next_scanline, width, height);
+    const Rgba8* row = pixels.data() + TextureRowOffset(w.info.next_scanline, width, height);
     JSAMPROW source = const_cast<JSAMPROW>(reinterpret_cast<const JSAMPLE*>(row));
     jpeg_write_scanlines(&w.info, &source, 1);
   }
@@ -299,16 +299,16 @@ bool HasJpegSignature(std::span<const std::uint8_t> data) {
   return data.size() >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
 }
 
-std::optional<Texture2D> MakeTexture(std::size_t width, std::size_t height, TextureFormat format,
-                                     std::span<const Color32> pixels) {
-  Texture2D texture(static_cast<int>(width), static_cast<int>(height), format, true);
+std::optional<Texture> MakeTexture(std::size_t width, std::size_t height, TextureFormat format,
+                                     std::span<const Rgba8> pixels) {
+  Texture texture(static_cast<int>(width), static_cast<int>(height), format, true);
   texture.SetPixels(pixels);
   return texture;
 }
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodePng(const Texture2D& texture, std::string* error) {
+std::vector<std::uint8_t> EncodePng(const Texture& texture, std::string* error) {
   if (const char* reason = UnencodableReason(texture)) {
     SetError(error, std::string("cannot encode PNG: ") + reason);
     return {};
@@ -323,10 +323,10 @@ std::vector<std::uint8_t> EncodePng(const Texture2D& texture, std::string* error
     }
     const auto width = static_cast<std::size_t>(texture.width());
     const auto height = static_cast<std::size_t>(texture.height());
-    const std::span<const Color32> pixels = texture.GetPixels();
+    const std::span<const Rgba8> pixels = texture.GetPixels();
     w.rows.resize(height);
     for (std::size_t y = 0; y < height; ++y) {
-      const Color32* row = pixels.data() + TextureRowOffset(y, width, height);
+      const Rgba8* row = pixels.data() + TextureRowOffset(y, width, height);
       w.rows[y] = const_cast<png_bytep>(reinterpret_cast<const png_byte*>(row));
     }
     const bool withAlpha = texture.format() != TextureFormat::RGB24;
@@ -342,7 +342,7 @@ std::vector<std::uint8_t> EncodePng(const Texture2D& texture, std::string* error
   }
 }
 
-std::vector<std::uint8_t> EncodeJpeg(const Texture2D& texture, int quality, std::string* error) {
+std::vector<std::uint8_t> EncodeJpeg(const Texture& texture, int quality, std::string* error) {
   if (const char* reason = UnencodableReason(texture)) {
     SetError(error, std::string("cannot encode JPEG: ") + reason);
     return {};
@@ -360,7 +360,7 @@ std::vector<std::uint8_t> EncodeJpeg(const Texture2D& texture, int quality, std:
   }
 }
 
-std::optional<Texture2D> DecodePng(std::span<const std::uint8_t> data, std::string* error) {
+std::optional<Texture> DecodePng(std::span<const std::uint8_t> data, std::string* error) {
   if (!HasPngSignature(data)) {
     SetError(error, "invalid PNG data: not a PNG file");
     return std::nullopt;
@@ -386,14 +386,14 @@ std::optional<Texture2D> DecodePng(std::span<const std::uint8_t> data, std::stri
   }
 }
 
-std::optional<Texture2D> DecodeJpeg(std::span<const std::uint8_t> data, std::string* error) {
+std::optional<Texture> DecodeJpeg(std::span<const std::uint8_t> data, std::string* error) {
   try {
     JpegReader r;
     if (!ReadJpeg(r, data)) {
       SetError(error, std::string("invalid JPEG data: ") + r.message);
       return std::nullopt;
     }
-    std::vector<Color32> flipped(r.pixels.size());
+    std::vector<Rgba8> flipped(r.pixels.size());
     for (std::size_t y = 0; y < r.height; ++y) {
       const auto source = r.pixels.begin() + static_cast<std::ptrdiff_t>(y * r.width);
       std::copy(
@@ -407,7 +407,7 @@ std::optional<Texture2D> DecodeJpeg(std::span<const std::uint8_t> data, std::str
   }
 }
 
-std::optional<Texture2D> DecodeImage(std::span<const std::uint8_t> data, std::string* error) {
+std::optional<Texture> DecodeImage(std::span<const std::uint8_t> data, std::string* error) {
   if (HasPngSignature(data)) {
     return DecodePng(data, error);
   }
@@ -418,7 +418,7 @@ std::optional<Texture2D> DecodeImage(std::span<const std::uint8_t> data, std::st
   return std::nullopt;
 }
 
-std::optional<Texture2D> LoadImageFile(const std::filesystem::path& path, std::string* error) {
+std::optional<Texture> LoadImageFile(const std::filesystem::path& path, std::string* error) {
   std::ifstream file(path, std::ios::binary);
   if (!file) {
     SetError(error, path.string() + ": cannot open the file");
@@ -436,7 +436,7 @@ std::optional<Texture2D> LoadImageFile(const std::filesystem::path& path, std::s
     return std::nullopt;
   }
   std::string reason;
-  std::optional<Texture2D> texture = DecodeImage(data, &reason);
+  std::optional<Texture> texture = DecodeImage(data, &reason);
   if (!texture) {
     SetError(error, path.string() + ": " + reason);
     return std::nullopt;
@@ -445,7 +445,7 @@ std::optional<Texture2D> LoadImageFile(const std::filesystem::path& path, std::s
   return texture;
 }
 
-bool SavePng(const std::filesystem::path& path, const Texture2D& texture, std::string* error) {
+bool SavePng(const std::filesystem::path& path, const Texture& texture, std::string* error) {
   std::string reason;
   const std::vector<std::uint8_t> png = EncodePng(texture, &reason);
   if (png.empty()) {

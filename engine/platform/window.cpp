@@ -107,7 +107,7 @@ std::string Window::title() const { return SDL_GetWindowTitle(AsSdl(window_)); }
 
 void Window::title(const std::string& text) { SDL_SetWindowTitle(AsSdl(window_), text.c_str()); }
 
-bool Window::SetIcon(const Texture2D& icon) {
+bool Window::SetIcon(const Texture& icon) {
   const auto pixels = icon.GetPixels();
   const int w = icon.width();
   const int h = icon.height();
@@ -116,10 +116,10 @@ bool Window::SetIcon(const Texture2D& icon) {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   if (!surface) return false;
   // Textures keep the bottom row first, surfaces the top row.
-  const std::size_t rowBytes = static_cast<std::size_t>(w) * sizeof(Color32);
+  const std::size_t rowBytes = static_cast<std::size_t>(w) * sizeof(Rgba8);
   auto* dest = static_cast<std::uint8_t*>(surface->pixels);
   for (int y = 0; y < h; ++y) {
-    const Color32* source = pixels.data() + static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w);
+    const Rgba8* source = pixels.data() + static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w);
     std::memcpy(dest + static_cast<std::size_t>(y) * static_cast<std::size_t>(surface->pitch), source, rowBytes);
   }
   SDL_SetWindowIcon(AsSdl(window_), surface);

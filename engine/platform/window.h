@@ -21,7 +21,7 @@ union SDL_Event;
 
 namespace engine {
 
-class Texture2D;
+class Texture;
 
 struct WindowOptions {
   std::string title = "Slicefield";
@@ -34,7 +34,7 @@ struct WindowOptions {
   bool highDpi = true;
   bool fullscreen = false;
   // Shown by window managers that show one; not kept after Open.
-  const Texture2D* icon = nullptr;
+  const Texture* icon = nullptr;
 };
 
 // How presenting waits for the display, after the fallbacks Open went through.
@@ -58,7 +58,7 @@ public:
   std::string title() const;
   void title(const std::string& text);
   // Returns false (the old icon stays) for a texture without readable pixels.
-  bool SetIcon(const Texture2D& icon);
+  bool SetIcon(const Texture& icon);
 
   // In screen points.
   int width() const;

@@ -216,9 +216,9 @@ void Animator::Fire(const AnimatorTransition& transition) {
   FadeTo(transition.to, seconds, transition.offset);
 }
 
-void Animator::Update(float deltaTime) {
+void Animator::Update(float frameTime) {
   if (!Ready()) return;
-  const double step = static_cast<double>(deltaTime) * speed;
+  const double step = static_cast<double>(frameTime) * speed;
   current_.time += step * StateSpeed(current_.state);
   if (fading_) {
     next_.time += step * StateSpeed(next_.state);

@@ -131,7 +131,7 @@ public:
   AnimatorTransitionInfo GetAnimatorTransitionInfo(int layer = 0) const;
 
   // One frame of play (see the top of this file). The render system calls it.
-  void Update(float deltaTime);
+  void Update(float frameTime);
 
   void OnCreate() override;
 

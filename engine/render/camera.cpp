@@ -54,7 +54,7 @@ Camera* Camera::main(const World& world) {
   std::vector<Camera*> cameras;
   CollectCameras(world, cameras);
   for (Camera* camera : cameras)
-    if (camera->object().CompareTag("MainCamera")) return camera;
+    if (camera->object().HasTag("MainCamera")) return camera;
   return nullptr;
 }
 
@@ -158,18 +158,18 @@ Vec3 Camera::ViewportToScreenPoint(Vec3 viewport) const {
 
 Vec3 Camera::WorldToViewportPoint(Vec3 world) const { return CameraToViewport(WorldToCamera(world)); }
 
-Vec3 Camera::WorldToScreenPoint(Vec3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
+Vec3 Camera::WorldToScreen(Vec3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
 
-Vec3 Camera::ViewportToWorldPoint(Vec3 viewport) const { return CameraToWorld(ViewportToCamera(viewport)); }
+Vec3 Camera::ViewportToWorld(Vec3 viewport) const { return CameraToWorld(ViewportToCamera(viewport)); }
 
-Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
+Vec3 Camera::ScreenToWorld(Vec3 screen) const { return ViewportToWorld(ScreenToViewportPoint(screen)); }
 
 Ray Camera::ViewportPointToRay(Vec2 viewport) const {
   const Vec3 local = ViewportToCamera(Vec3(viewport, NearPlane()));
   return Ray{CameraToWorld(local), glm::normalize(glm::normalize(node().rotation()) * local)};
 }
 
-Ray Camera::ScreenPointToRay(Vec2 screen) const {
+Ray Camera::RayThroughScreen(Vec2 screen) const {
   const Vec3 viewport = ScreenToViewportPoint(Vec3(screen, 0.0f));
   return ViewportPointToRay(Vec2(viewport));
 }

@@ -87,15 +87,15 @@ public:
   // Points at depth 0 (in the camera's plane) have no projection; they are treated as lying
   // a tiny distance in front of (or behind) the camera, so results stay finite. Points behind
   // the camera come out mirrored, with a negative z.
-  Vec3 WorldToScreenPoint(Vec3 world) const;
+  Vec3 WorldToScreen(Vec3 world) const;
   Vec3 WorldToViewportPoint(Vec3 world) const;
-  Vec3 ScreenToWorldPoint(Vec3 screen) const;
-  Vec3 ViewportToWorldPoint(Vec3 viewport) const;
+  Vec3 ScreenToWorld(Vec3 screen) const;
+  Vec3 ViewportToWorld(Vec3 viewport) const;
   Vec3 ScreenToViewportPoint(Vec3 screen) const;
   Vec3 ViewportToScreenPoint(Vec3 viewport) const;
 
   // The ray from the near plane through the point, away from the camera; direction unit length.
-  Ray ScreenPointToRay(Vec2 screen) const;
+  Ray RayThroughScreen(Vec2 screen) const;
   Ray ViewportPointToRay(Vec2 viewport) const;
 
   // Draws this camera once, now, into its target (or the screen) through the

@@ -60,9 +60,9 @@ const TextureSlot* Material::FindSlot(std::string_view name) const {
   return it == textures_.end() ? nullptr : &it->second;
 }
 
-void Material::SetTexture(std::string_view name, const Texture2D* texture) { Slot(name).texture = texture; }
+void Material::SetTexture(std::string_view name, const Texture* texture) { Slot(name).texture = texture; }
 
-const Texture2D* Material::GetTexture(std::string_view name) const {
+const Texture* Material::GetTexture(std::string_view name) const {
   const TextureSlot* slot = FindSlot(name);
   return slot ? slot->texture : nullptr;
 }

@@ -23,7 +23,7 @@
 namespace engine {
 
 struct TextureSlot {
-  const Texture2D* texture = nullptr;
+  const Texture* texture = nullptr;
   Vec2 scale{1.0f, 1.0f};
   Vec2 offset{0.0f, 0.0f};
 };
@@ -49,8 +49,8 @@ public:
   Color color() const { return GetColor(kMainColor); }
   void color(Color value) { SetColor(kMainColor, value); }
   // "_MainTex", with its scale and offset.
-  const Texture2D* mainTexture() const { return GetTexture(kMainTexture); }
-  void mainTexture(const Texture2D* texture) { SetTexture(kMainTexture, texture); }
+  const Texture* mainTexture() const { return GetTexture(kMainTexture); }
+  void mainTexture(const Texture* texture) { SetTexture(kMainTexture, texture); }
   Vec2 mainTextureScale() const { return GetTextureScale(kMainTexture); }
   void mainTextureScale(Vec2 scale) { SetTextureScale(kMainTexture, scale); }
   Vec2 mainTextureOffset() const { return GetTextureOffset(kMainTexture); }
@@ -73,8 +73,8 @@ public:
 
   // Textures are not owned; a null texture clears the slot's picture but
   // keeps its scale and offset.
-  void SetTexture(std::string_view name, const Texture2D* texture);
-  const Texture2D* GetTexture(std::string_view name) const;
+  void SetTexture(std::string_view name, const Texture* texture);
+  const Texture* GetTexture(std::string_view name) const;
   void SetTextureScale(std::string_view name, Vec2 scale);
   Vec2 GetTextureScale(std::string_view name) const;
   void SetTextureOffset(std::string_view name, Vec2 offset);

@@ -83,7 +83,7 @@ private:
         if (it.value().is_null()) continue;
         if (!it.value().is_string()) return Fail(at + "/texture", "expected a texture name");
         std::string why;
-        const Texture2D* texture = textures_ ? textures_(it.value().get<std::string>(), why) : nullptr;
+        const Texture* texture = textures_ ? textures_(it.value().get<std::string>(), why) : nullptr;
         if (!texture) return Fail(at + "/texture", why.empty() ? "no such texture" : why);
         material.SetTexture(slot, texture);
       } else if (key == "scale" || key == "offset") {

@@ -19,10 +19,10 @@
 
 namespace engine {
 
-class Texture2D;
+class Texture;
 
 // Finds a texture by its content name; null with `error` set when there is none.
-using MaterialTextureResolver = std::function<const Texture2D*(std::string_view name, std::string& error)>;
+using MaterialTextureResolver = std::function<const Texture*(std::string_view name, std::string& error)>;
 
 std::unique_ptr<Material> ParseMaterial(std::string_view json, std::string_view fileLabel,
                                         const MaterialTextureResolver& textures, std::string& error);

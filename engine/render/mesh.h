@@ -8,7 +8,7 @@
 //     +x right, left-handed);
 //   - a triangle's front face winds clockwise when seen from the front, so
 //     cross(b - a, c - a) points out of the front face, along its normal;
-//   - uv (0, 0) is the bottom-left of a texture, matching Texture2D rows;
+//   - uv (0, 0) is the bottom-left of a texture, matching Texture rows;
 //   - colours multiply the material's colour; a mesh without colours is
 //     drawn as if every vertex were white.
 // Every change raises revision(), so a backend uploads again only when it moved.

@@ -12,7 +12,7 @@ namespace engine {
 
 std::vector<Renderer*> Outline::OutlinedRenderers() const {
   std::vector<Renderer*> out;
-  for (Renderer* r : object().GetComponentsInChildren<Renderer>())
+  for (Renderer* r : object().FindAllInChildren<Renderer>())
     if (r->isVisible() && (dynamic_cast<MeshRenderer*>(r) || dynamic_cast<SkinnedMeshRenderer*>(r))) out.push_back(r);
   return out;
 }

@@ -72,7 +72,7 @@ void ParticleSystem::OnDestroy() { Stop(ParticleSystemStopBehavior::StopEmitting
 
 void ParticleSystem::AdvanceFrame(const Time& clock) {
   if (state_ != State::Playing) return;
-  Simulate(clock.deltaTime());
+  Simulate(clock.frameTime());
 }
 
 void ParticleSystem::Simulate(float dt) {

@@ -37,13 +37,13 @@ namespace engine {
 
 // A value drawn uniformly between constantMin and constantMax for each
 // particle; equal ends make it a constant.
-struct MinMaxFloat {
+struct FloatRange {
   float constantMin = 0.0f;
   float constantMax = 0.0f;
 
-  MinMaxFloat() = default;
-  MinMaxFloat(float value) : constantMin(value), constantMax(value) {}
-  MinMaxFloat(float min, float max) : constantMin(min), constantMax(max) {}
+  FloatRange() = default;
+  FloatRange(float value) : constantMin(value), constantMax(value) {}
+  FloatRange(float min, float max) : constantMin(min), constantMax(max) {}
 
   // The upper end, which is the value itself for a constant.
   float constant() const { return constantMax; }
@@ -95,12 +95,12 @@ enum class ParticleShapeType {
 
 enum class ParticleSystemStopBehavior { StopEmitting, StopEmittingAndClear };
 
-struct ParticleMainModule {
+struct ParticleSettings {
   float duration = 5.0f;
   bool loop = true;
-  MinMaxFloat startLifetime{5.0f};
-  MinMaxFloat startSpeed{5.0f};
-  MinMaxFloat startSize{1.0f};
+  FloatRange startLifetime{5.0f};
+  FloatRange startSpeed{5.0f};
+  FloatRange startSize{1.0f};
   Color startColor{1.0f};
   float gravityModifier = 0.0f;
   ParticleSimulationSpace simulationSpace = ParticleSimulationSpace::Local;
@@ -122,7 +122,7 @@ struct ParticleMainModule {
   }
 };
 
-struct ParticleEmissionModule {
+struct ParticleEmission {
   bool enabled = true;
   float rateOverTime = 10.0f;
   std::vector<ParticleBurst> bursts;
@@ -135,7 +135,7 @@ struct ParticleEmissionModule {
   }
 };
 
-struct ParticleShapeModule {
+struct ParticleShape {
   bool enabled = true;
   ParticleShapeType shapeType = ParticleShapeType::Cone;
   float radius = 1.0f;
@@ -164,9 +164,9 @@ struct Particle {
 
 class ParticleSystem : public Renderer {
 public:
-  ParticleMainModule main;
-  ParticleEmissionModule emission;
-  ParticleShapeModule shape;
+  ParticleSettings main;
+  ParticleEmission emission;
+  ParticleShape shape;
   std::uint32_t randomSeed = 0;
 
   template <class V>

@@ -62,7 +62,7 @@ void RenderSystem::Advance() {
   // Walk copies: an advance may create or destroy components.
   const std::vector<Ref<Animator>> animators = animators_;
   for (const auto& a : animators)
-    if (Animator* animator = a.get(); animator && animator->isActiveAndEnabled()) animator->Update(time.deltaTime());
+    if (Animator* animator = a.get(); animator && animator->isActiveAndEnabled()) animator->Update(time.frameTime());
   const std::vector<Ref<Renderer>> renderers = renderers_;
   for (const auto& r : renderers)
     if (Renderer* renderer = r.get(); renderer && renderer->isVisible()) renderer->AdvanceFrame(time);

@@ -1,14 +1,14 @@
 #pragma once
 // An offscreen image a camera can render into instead of the screen. The CPU side holds the
 // size and the pixels read back after rendering; the GL backend owns the GPU objects and fills
-// the pixels. Rows are stored bottom first, like Texture2D and screen space.
+// the pixels. Rows are stored bottom first, like Texture and screen space.
 
 #include <algorithm>
 #include <cstddef>
 #include <span>
 #include <vector>
 
-#include "engine/render/color32.h"
+#include "engine/render/rgba8.h"
 
 namespace engine {
 
@@ -28,11 +28,11 @@ public:
   int depthBits() const { return depthBits_; }
 
   // width * height pixels, index x + width * y; transparent black until something renders.
-  std::span<const Color32> pixels() const { return pixels_; }
-  std::span<Color32> pixels() { return pixels_; }
+  std::span<const Rgba8> pixels() const { return pixels_; }
+  std::span<Rgba8> pixels() { return pixels_; }
 
   // Out-of-range coordinates read the nearest edge pixel; an empty target reads transparent black.
-  Color32 GetPixel(int x, int y) const {
+  Rgba8 GetPixel(int x, int y) const {
     if (pixels_.empty()) return {};
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
@@ -43,7 +43,7 @@ private:
   int width_;
   int height_;
   int depthBits_;
-  std::vector<Color32> pixels_;
+  std::vector<Rgba8> pixels_;
 };
 
 }  // namespace engine

@@ -10,7 +10,7 @@ namespace {
 constexpr int kEtc2BlockSide = 4;
 constexpr std::size_t kEtc2RgbaBlockBytes = 16;
 
-int ClampSize(int size) { return std::clamp(size, 0, Texture2D::kMaxSize); }
+int ClampSize(int size) { return std::clamp(size, 0, Texture::kMaxSize); }
 
 std::size_t BytesPerPixel(TextureFormat format) { return format == TextureFormat::RGB24 ? 3 : 4; }
 
@@ -42,11 +42,11 @@ std::size_t RawTextureDataSize(TextureFormat format, int width, int height) {
   return w * h * BytesPerPixel(format);
 }
 
-Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain) {
+Texture::Texture(int width, int height, TextureFormat format, bool mipChain) {
   Reinitialize(width, height, format, mipChain);
 }
 
-int Texture2D::mipmapCount() const {
+int Texture::mipmapCount() const {
   if (!mipChain_) {
     return 1;
   }
@@ -54,34 +54,34 @@ int Texture2D::mipmapCount() const {
   return std::bit_width(largest);
 }
 
-bool Texture2D::HasPixelAccess() const {
+bool Texture::HasPixelAccess() const {
   return readable_ && !IsCompressedFormat(format_) && !pixels_.empty();
 }
 
-std::size_t Texture2D::IndexOf(int x, int y) const {
+std::size_t Texture::IndexOf(int x, int y) const {
   const int cx = std::clamp(x, 0, width_ - 1);
   const int cy = std::clamp(y, 0, height_ - 1);
   return static_cast<std::size_t>(cx) +
          static_cast<std::size_t>(width_) * static_cast<std::size_t>(cy);
 }
 
-Color32 Texture2D::Stored(Color32 colour) const {
+Rgba8 Texture::Stored(Rgba8 colour) const {
   if (format_ == TextureFormat::RGB24) {
     colour.a = 255;
   }
   return colour;
 }
 
-Color32 Texture2D::GetPixel(int x, int y) const {
+Rgba8 Texture::GetPixel(int x, int y) const {
   if (!HasPixelAccess()) {
     return {};
   }
   return pixels_[IndexOf(x, y)];
 }
 
-glm::vec4 Texture2D::GetPixelColor(int x, int y) const { return ToColor(GetPixel(x, y)); }
+glm::vec4 Texture::GetPixelColor(int x, int y) const { return ToColor(GetPixel(x, y)); }
 
-bool Texture2D::SetPixel(int x, int y, Color32 colour) {
+bool Texture::SetPixel(int x, int y, Rgba8 colour) {
   if (!HasPixelAccess()) {
     return false;
   }
@@ -89,31 +89,31 @@ bool Texture2D::SetPixel(int x, int y, Color32 colour) {
   return true;
 }
 
-bool Texture2D::SetPixel(int x, int y, const glm::vec4& colour) {
-  return SetPixel(x, y, ToColor32(colour));
+bool Texture::SetPixel(int x, int y, const glm::vec4& colour) {
+  return SetPixel(x, y, ToRgba8(colour));
 }
 
-std::span<const Color32> Texture2D::GetPixels() const {
+std::span<const Rgba8> Texture::GetPixels() const {
   if (!HasPixelAccess()) {
     return {};
   }
   return pixels_;
 }
 
-bool Texture2D::SetPixels(std::span<const Color32> pixels) {
+bool Texture::SetPixels(std::span<const Rgba8> pixels) {
   if (!readable_ || IsCompressedFormat(format_) || pixels.size() != pixels_.size()) {
     return false;
   }
   std::transform(pixels.begin(), pixels.end(), pixels_.begin(),
-                 [this](Color32 colour) { return Stored(colour); });
+                 [this](Rgba8 colour) { return Stored(colour); });
   return true;
 }
 
-void Texture2D::Reinitialize(int width, int height) {
+void Texture::Reinitialize(int width, int height) {
   Reinitialize(width, height, format_, mipChain_);
 }
 
-void Texture2D::Reinitialize(int width, int height, TextureFormat format, bool mipChain) {
+void Texture::Reinitialize(int width, int height, TextureFormat format, bool mipChain) {
   width_ = ClampSize(width);
   height_ = ClampSize(height);
   format_ = format;
@@ -126,12 +126,12 @@ void Texture2D::Reinitialize(int width, int height, TextureFormat format, bool m
     pixels_.shrink_to_fit();
   } else {
     pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_),
-                   Stored(Color32{}));
+                   Stored(Rgba8{}));
     blocks_.shrink_to_fit();
   }
 }
 
-std::vector<std::uint8_t> Texture2D::GetRawTextureData() const {
+std::vector<std::uint8_t> Texture::GetRawTextureData() const {
   if (!readable_) {
     return {};
   }
@@ -140,7 +140,7 @@ std::vector<std::uint8_t> Texture2D::GetRawTextureData() const {
   }
   std::vector<std::uint8_t> data;
   data.reserve(RawTextureDataSize(format_, width_, height_));
-  for (const Color32& p : pixels_) {
+  for (const Rgba8& p : pixels_) {
     switch (format_) {
       case TextureFormat::ARGB32:
         data.insert(data.end(), {p.a, p.r, p.g, p.b});
@@ -156,7 +156,7 @@ std::vector<std::uint8_t> Texture2D::GetRawTextureData() const {
   return data;
 }
 
-bool Texture2D::LoadRawTextureData(std::span<const std::uint8_t> data) {
+bool Texture::LoadRawTextureData(std::span<const std::uint8_t> data) {
   if (!readable_ || data.size() != RawTextureDataSize(format_, width_, height_)) {
     return false;
   }
@@ -182,21 +182,21 @@ bool Texture2D::LoadRawTextureData(std::span<const std::uint8_t> data) {
   return true;
 }
 
-void Texture2D::Apply(bool makeNoLongerReadable) {
+void Texture::Apply(bool makeNoLongerReadable) {
   ++revision_;
   if (makeNoLongerReadable) {
     readable_ = false;
   }
 }
 
-std::span<const std::byte> Texture2D::UploadData() const {
+std::span<const std::byte> Texture::UploadData() const {
   if (IsCompressedFormat(format_)) {
     return std::as_bytes(std::span<const std::uint8_t>(blocks_));
   }
-  return std::as_bytes(std::span<const Color32>(pixels_));
+  return std::as_bytes(std::span<const Rgba8>(pixels_));
 }
 
-void Texture2D::ReleaseCpuCopy() {
+void Texture::ReleaseCpuCopy() {
   if (!readable_) {
     pixels_ = {};
     blocks_ = {};

@@ -13,7 +13,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/instance_id.h"
-#include "engine/render/color32.h"
+#include "engine/render/rgba8.h"
 
 namespace engine {
 
@@ -41,13 +41,13 @@ std::size_t RawTextureDataSize(TextureFormat format, int width, int height);
 // would be, for reads and writes alike. Operations that cannot apply (a texture with no pixels,
 // a compressed texture, a texture made non-readable by Apply) read transparent black and refuse
 // writes by returning false; none of them is undefined.
-class Texture2D {
+class Texture {
 public:
   // The largest side a texture may have; larger requests are clamped to it, negative ones to 0.
   static constexpr int kMaxSize = 16384;
 
-  Texture2D() = default;
-  Texture2D(int width, int height, TextureFormat format = TextureFormat::RGBA32,
+  Texture() = default;
+  Texture(int width, int height, TextureFormat format = TextureFormat::RGBA32,
             bool mipChain = true);
 
   int width() const { return width_; }
@@ -63,17 +63,17 @@ public:
   // True while the CPU copy of the texture's data is kept (see Apply).
   bool isReadable() const { return readable_; }
 
-  Color32 GetPixel(int x, int y) const;
+  Rgba8 GetPixel(int x, int y) const;
   glm::vec4 GetPixelColor(int x, int y) const;
   // An RGB24 texture stores alpha as 255 whatever the colour's alpha.
-  bool SetPixel(int x, int y, Color32 colour);
+  bool SetPixel(int x, int y, Rgba8 colour);
   // Channels are clamped to [0, 1] and rounded to bytes.
   bool SetPixel(int x, int y, const glm::vec4& colour);
 
   // All pixels, bottom row first; empty when the texture has no pixel access.
-  std::span<const Color32> GetPixels() const;
+  std::span<const Rgba8> GetPixels() const;
   // Replaces every pixel; refused (nothing changes) unless the span holds width * height pixels.
-  bool SetPixels(std::span<const Color32> pixels);
+  bool SetPixels(std::span<const Rgba8> pixels);
 
   // Gives the texture a new size (and format), every pixel transparent black (opaque black for
   // RGB24), readable again. The name and revision are kept; call Apply to upload.
@@ -105,7 +105,7 @@ public:
 private:
   bool HasPixelAccess() const;
   std::size_t IndexOf(int x, int y) const;
-  Color32 Stored(Color32 colour) const;
+  Rgba8 Stored(Rgba8 colour) const;
 
   int width_ = 0;
   int height_ = 0;
@@ -113,7 +113,7 @@ private:
   bool mipChain_ = true;
   bool readable_ = true;
   std::string name_;
-  std::vector<Color32> pixels_;
+  std::vector<Rgba8> pixels_;
   // The block data of a compressed format; uncompressed formats keep pixels_ instead.
   std::vector<std::uint8_t> blocks_;
   std::uint64_t revision_ = 0;

@@ -5,7 +5,7 @@
 #include "engine/input/pointer_input_system.h"
 #include "engine/input/scripted_pointer_source.h"
 #include "engine/physics/physics_world.h"
-#include "engine/ui/event_system.h"
+#include "engine/ui/pointer_router.h"
 #include "engine/ui/pointer_input_bridge.h"
 
 namespace engine::testing {
@@ -58,9 +58,9 @@ ScriptedPointerSource& HeadlessWorld::pointer() {
   return *pointer_;
 }
 
-EventSystem& HeadlessWorld::ui() {
+PointerRouter& HeadlessWorld::ui() {
   if (!ui_) {
-    ui_ = std::make_unique<EventSystem>(*world_);
+    ui_ = std::make_unique<PointerRouter>(*world_);
     bridge_ = std::make_unique<PointerInputBridge>(input(), *ui_);
   }
   return *ui_;

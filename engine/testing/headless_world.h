@@ -13,7 +13,7 @@
 
 namespace engine {
 class AudioSystem;
-class EventSystem;
+class PointerRouter;
 class PointerInputBridge;
 class NullAudioBackend;
 class PhysicsWorld;
@@ -51,8 +51,8 @@ public:
   PointerInputSystem& input();
   // A pointer timeline feeding the input system (made with it).
   ScriptedPointerSource& pointer();
-  // The UI's event system, fed by the same pointer as the input system.
-  EventSystem& ui();
+  // The UI pointer router, fed by the same pointer as the input system.
+  PointerRouter& ui();
 
   World& world() { return *world_; }
   Scene& scene() { return *scene_; }
@@ -75,7 +75,7 @@ private:
   std::unique_ptr<AudioSystem> audio_;
   std::unique_ptr<ScriptedPointerSource> pointer_;
   std::unique_ptr<PointerInputSystem> input_;
-  std::unique_ptr<EventSystem> ui_;
+  std::unique_ptr<PointerRouter> ui_;
   std::unique_ptr<PointerInputBridge> bridge_;
 };
 

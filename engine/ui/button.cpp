@@ -3,7 +3,7 @@
 namespace engine {
 
 void Button::OnCreate() {
-  Selectable::OnCreate();
+  Control::OnCreate();
 }
 
 bool Button::Press() {

@@ -1,21 +1,21 @@
 #pragma once
-// A button: a Selectable whose click runs its onClick actions, unless it is
+// A button: a Control whose click runs its onClick actions, unless it is
 // not interactable (or disabled, or hidden). A click is a press and a release
-// on the same button; see EventSystem.
+// on the same button; see PointerRouter.
 
 #include "engine/ui/action_list.h"
 #include "engine/ui/pointer_handlers.h"
-#include "engine/ui/selectable.h"
+#include "engine/ui/control.h"
 
 namespace engine {
 
-class Button : public Selectable, public ClickHandler {
+class Button : public Control, public ClickHandler {
 public:
   ActionList<> onClick;
 
   template <class V>
   void Fields(V& v) {
-    Selectable::Fields(v);
+    Control::Fields(v);
     v("onClick", onClick);
   }
 

@@ -5,8 +5,8 @@
 
 #include "engine/core/screen.h"
 #include "engine/core/world.h"
-#include "engine/ui/graphic.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/drawable.h"
+#include "engine/ui/rect_node.h"
 #include "engine/ui/ui_traversal.h"
 
 namespace engine {
@@ -31,14 +31,14 @@ float Canvas::scaleFactor() const {
   return std::exp2(logWidth + (logHeight - logWidth) * match);
 }
 
-void Canvas::OnCreate() { EnsureRectTransform(object()); }
+void Canvas::OnCreate() { EnsureRectNode(object()); }
 
 bool Canvas::isRootCanvas() const { return rootCanvas() == this; }
 
 Canvas* Canvas::rootCanvas() const {
   const Canvas* found = this;
   for (const SceneObject* o = object().parent(); o; o = o->parent())
-    if (const auto* c = o->GetComponent<Canvas>()) found = c;
+    if (const auto* c = o->Find<Canvas>()) found = c;
   return const_cast<Canvas*>(found);
 }
 
@@ -54,10 +54,10 @@ const std::vector<UiQuad>& Canvas::BuildDrawList() {
   if (!isRootCanvas() || !isActiveAndEnabled()) return drawList_;
   UiDrawContext context;
   context.canvas = this;
-  for (const VisibleGraphic& v : CollectGraphics(*this)) {
+  for (const VisibleDrawable& v : CollectDrawables(*this)) {
     context.clipped = v.clipped;
     context.clipRect = v.clipRect;
-    v.graphic->AppendQuads(context, drawList_);
+    v.drawable->AppendQuads(context, drawList_);
   }
   return drawList_;
 }

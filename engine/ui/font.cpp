@@ -116,7 +116,7 @@ int Font::MeasureWidth(std::string_view utf8, int pixelSize, FontStyle style) co
   return w;
 }
 
-TextBitmap Font::Render(std::string_view utf8, int pixelSize, FontStyle style, Color32 colour) const {
+TextBitmap Font::Render(std::string_view utf8, int pixelSize, FontStyle style, Rgba8 colour) const {
   TextBitmap out;
   if (utf8.empty()) return out;
   const Face* f = Open(pixelSize, style);

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/render/color32.h"
+#include "engine/render/rgba8.h"
 
 namespace engine {
 
@@ -36,7 +36,7 @@ struct FontMetrics {
 struct TextBitmap {
   int width = 0;
   int height = 0;
-  std::vector<Color32> pixels;
+  std::vector<Rgba8> pixels;
 };
 
 class Font {
@@ -64,7 +64,7 @@ public:
   int MeasureWidth(std::string_view utf8, int pixelSize, FontStyle style) const;
   // The text drawn in `colour`, its alpha the glyphs' coverage; as wide as
   // MeasureWidth and as high as the metrics' height. Empty for empty text.
-  TextBitmap Render(std::string_view utf8, int pixelSize, FontStyle style, Color32 colour) const;
+  TextBitmap Render(std::string_view utf8, int pixelSize, FontStyle style, Rgba8 colour) const;
 
 private:
   struct Face;

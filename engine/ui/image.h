@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/content/enum_names.h"
-#include "engine/ui/graphic.h"
+#include "engine/ui/drawable.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/ui_quad.h"
 
@@ -15,7 +15,7 @@ namespace engine {
 enum class ImageType { Simple, Filled };
 std::string_view ImageTypeName(ImageType type);
 
-class Image : public Graphic {
+class Image : public Drawable {
 public:
   // nullptr draws the rectangle in the colour alone.
   const Sprite* sprite = nullptr;
@@ -34,7 +34,7 @@ public:
   template <class V>
   void Fields(V& v) {
     v("sprite", sprite);
-    GraphicFields(v);
+    DrawableFields(v);
     v("type", type);
     v("fillMethod", fillMethod);
     v("fillOrigin", fillOrigin);

@@ -1,5 +1,5 @@
 #pragma once
-// The pointer events a widget can receive from the EventSystem besides
+// The pointer events a widget can receive from the PointerRouter besides
 // Component::OnPointerClick. A component takes part by also deriving from one
 // of these. Each event goes to the nearest object, from the one under the
 // pointer up through its parents, that carries an enabled component of the
@@ -34,7 +34,7 @@ public:
   virtual void OnDrag(const PointerEvent&) {}
   virtual void OnEndDrag(const PointerEvent&) {}
   // False makes a drag start with the first move after the press, however
-  // short; true waits until the pointer has moved the EventSystem's threshold.
+  // short; true waits until the pointer has moved the PointerRouter's threshold.
   virtual bool usesDragThreshold() const { return true; }
 };
 

@@ -1,11 +1,11 @@
 #include "engine/ui/pointer_input_bridge.h"
 
 #include "engine/input/pointer_input_system.h"
-#include "engine/ui/event_system.h"
+#include "engine/ui/pointer_router.h"
 
 namespace engine {
 
-PointerInputBridge::PointerInputBridge(PointerInputSystem& input, EventSystem& ui) : input_(input), ui_(ui) {
+PointerInputBridge::PointerInputBridge(PointerInputSystem& input, PointerRouter& ui) : input_(input), ui_(ui) {
   input_.actions().Subscribe(this, [this](const PointerAction& action) { Route(action); });
 }
 

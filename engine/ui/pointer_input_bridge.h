@@ -7,13 +7,13 @@
 
 namespace engine {
 
-class EventSystem;
+class PointerRouter;
 class PointerInputSystem;
 struct PointerAction;
 
 class PointerInputBridge {
 public:
-  PointerInputBridge(PointerInputSystem& input, EventSystem& ui);
+  PointerInputBridge(PointerInputSystem& input, PointerRouter& ui);
   ~PointerInputBridge();
   PointerInputBridge(const PointerInputBridge&) = delete;
   PointerInputBridge& operator=(const PointerInputBridge&) = delete;
@@ -22,7 +22,7 @@ public:
 
 private:
   PointerInputSystem& input_;
-  EventSystem& ui_;
+  PointerRouter& ui_;
 };
 
 }  // namespace engine

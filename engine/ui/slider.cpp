@@ -68,43 +68,41 @@ void Slider::normalizedValue(float fraction) {
 }
 
 void Slider::OnCreate() {
-  Selectable::OnCreate();
+  Control::OnCreate();
   value_ = ClampValue(value_);
   UpdateVisuals();
 }
 
 void Slider::OnEnable() {
-  Selectable::OnEnable();
+  Control::OnEnable();
   UpdateVisuals();
 }
 
 void Slider::UpdateVisuals() {
   const float n = normalizedValue();
   const int a = axis();
-  if (RectTransform* fill = fillRect.get()) {
+  if (RectNode* fill = fillRect.get()) {
     Vec2 lo{0.0f};
     Vec2 hi{1.0f};
-    auto* image = fill->object().GetComponent<Image>();
+    auto* image = fill->object().Find<Image>();
     if (image && image->type == ImageType::Filled)
       image->fillAmount(n);
     else if (reversed())
       lo[a] = 1.0f - n;
     else
       hi[a] = n;
-    fill->anchorMin(lo);
-    fill->anchorMax(hi);
+    fill->anchors({lo, hi});
   }
-  if (RectTransform* handle = handleRect.get()) {
+  if (RectNode* handle = handleRect.get()) {
     Vec2 lo{0.0f};
     Vec2 hi{1.0f};
     lo[a] = hi[a] = reversed() ? 1.0f - n : n;
-    handle->anchorMin(lo);
-    handle->anchorMax(hi);
+    handle->anchors({lo, hi});
   }
 }
 
 void Slider::OnPointerDown(const PointerEvent& event) {
-  Selectable::OnPointerDown(event);
+  Control::OnPointerDown(event);
   UpdateDrag(event);
 }
 
@@ -112,11 +110,11 @@ void Slider::OnDrag(const PointerEvent& event) { UpdateDrag(event); }
 
 void Slider::UpdateDrag(const PointerEvent& event) {
   if (!IsInteractable()) return;
-  const RectTransform* area = nullptr;
-  if (const RectTransform* handle = handleRect.get()) area = handle->parentRect();
+  const RectNode* area = nullptr;
+  if (const RectNode* handle = handleRect.get()) area = handle->parentRect();
   if (!area)
-    if (const RectTransform* fill = fillRect.get()) area = fill->parentRect();
-  if (!area) area = object().GetComponent<RectTransform>();
+    if (const RectNode* fill = fillRect.get()) area = fill->parentRect();
+  if (!area) area = object().Find<RectNode>();
   if (!area) return;
   const auto local = area->ScreenPointToLocalPoint(event.position);
   const Rect r = area->rect();

@@ -14,21 +14,21 @@
 #include "engine/core/ref.h"
 #include "engine/ui/action_list.h"
 #include "engine/ui/pointer_handlers.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/selectable.h"
+#include "engine/ui/rect_node.h"
+#include "engine/ui/control.h"
 
 namespace engine {
 
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 std::string_view SliderDirectionName(SliderDirection direction);
 
-class Slider : public Selectable, public DragHandler {
+class Slider : public Control, public DragHandler {
 public:
   // Stretched from the start to the value: its anchors span 0..normalizedValue
   // along the slider's axis. A Filled Image on it is filled instead.
-  Ref<RectTransform> fillRect;
+  Ref<RectNode> fillRect;
   // Anchored at the value along the axis.
-  Ref<RectTransform> handleRect;
+  Ref<RectNode> handleRect;
   SliderDirection direction = SliderDirection::LeftToRight;
   ActionList<float> onValueChanged;
 
@@ -50,7 +50,7 @@ public:
 
   template <class V>
   void Fields(V& v) {
-    Selectable::Fields(v);
+    Control::Fields(v);
     v("fillRect", fillRect);
     v("handleRect", handleRect);
     v("direction", direction);

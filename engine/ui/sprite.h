@@ -10,7 +10,7 @@
 namespace engine {
 
 struct Sprite {
-  const Texture2D* texture = nullptr;
+  const Texture* texture = nullptr;
   // The part of the texture, in pixels with the origin bottom-left; an empty
   // rectangle stands for the whole texture.
   Rect rect;

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/ui/canvas.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_node.h"
 
 namespace engine {
 
@@ -16,14 +16,14 @@ Text::Key Text::CurrentKey() const {
   k.wordWrap = wordWrap;
   k.richText = richText;
   k.lineSpacing = lineSpacing;
-  const RectTransform* rt = rectTransform();
+  const RectNode* rt = rectNode();
   if (!rt) return k;
   // Pixels per unit of this rectangle: the canvas's scale, and any scale of
   // the nodes between the canvas and the label.
   float perUnit = 1.0f;
   if (const Canvas* root = rt->rootCanvas()) {
-    const float rootScale = std::abs(root->node().lossyScale().x);
-    const float ownScale = std::abs(node().lossyScale().x);
+    const float rootScale = std::abs(root->node().worldScale().x);
+    const float ownScale = std::abs(node().worldScale().x);
     const float relative = rootScale > 0.0f ? ownScale / rootScale : 1.0f;
     perUnit = relative * (root->renderMode == RenderMode::ScreenSpaceOverlay ? root->scaleFactor() : 1.0f);
   }
@@ -61,7 +61,7 @@ void Text::Refresh() const {
   }
 }
 
-const Texture2D* Text::texture() const {
+const Texture* Text::texture() const {
   Refresh();
   return texture_.width() > 0 && texture_.height() > 0 ? &texture_ : nullptr;
 }
@@ -84,7 +84,7 @@ std::string Text::GetLinkID(int index) const {
 
 int Text::FindIntersectingLink(Vec2 screenPoint) const {
   Refresh();
-  const RectTransform* rt = rectTransform();
+  const RectNode* rt = rectNode();
   if (!rt || layout_.linkBoxes.empty()) return -1;
   const auto local = rt->ScreenPointToLocalPoint(screenPoint);
   const Rect r = rt->rect();
@@ -97,7 +97,7 @@ int Text::FindIntersectingLink(Vec2 screenPoint) const {
 }
 
 void Text::AppendQuads(const UiDrawContext& context, std::vector<UiQuad>& out) {
-  const Texture2D* tex = texture();
+  const Texture* tex = texture();
   if (!tex) return;
   UiQuad q = RectQuad(context);
   q.color = tintColor();

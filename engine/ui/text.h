@@ -5,7 +5,7 @@
 // rectangle's size in pixels changes.
 //
 // The rasterised pixels carry the text's colours (rich-text colours
-// included); the quad's colour is the Selectable tint alone. Text outside the
+// included); the quad's colour is the Control tint alone. Text outside the
 // rectangle is cut off.
 
 #include <string>
@@ -14,14 +14,14 @@
 #include "engine/core/math.h"
 #include "engine/render/texture.h"
 #include "engine/ui/font.h"
-#include "engine/ui/graphic.h"
+#include "engine/ui/drawable.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/text_anchor.h"
 #include "engine/ui/text_layout.h"
 
 namespace engine {
 
-class Text : public Graphic {
+class Text : public Drawable {
 public:
   std::string text;
   // nullptr uses Font::Default().
@@ -38,7 +38,7 @@ public:
     v("text", text);
     v("font", font);
     v("fontSize", fontSize);
-    GraphicFields(v);
+    DrawableFields(v);
     v("alignment", alignment);
     v("wordWrap", wordWrap);
     v("richText", richText);
@@ -47,7 +47,7 @@ public:
 
   // The rasterised label, brought up to date first; nullptr while the
   // rectangle has no pixels or no font can be had.
-  const Texture2D* texture() const;
+  const Texture* texture() const;
   // The links of the text, in the order they appear.
   const std::vector<TextLinkInfo>& links() const;
   // The index of the link under a screen point, or -1 when there is none.
@@ -80,7 +80,7 @@ private:
   mutable Key key_;
   mutable RichText parsed_;
   mutable TextLayout layout_;
-  mutable Texture2D texture_;
+  mutable Texture texture_;
 };
 
 }  // namespace engine

@@ -76,7 +76,7 @@ public:
     const TextRun& run = text_.runs[s.run];
     Color c = options_.color;
     if (run.color) c = Color(Vec3(*run.color), run.color->a * options_.color.a);
-    pieces_.push_back({s.text, StyleOf(s.run), ToColor32(c), run.link, line_, x_, 0, width, blank});
+    pieces_.push_back({s.text, StyleOf(s.run), ToRgba8(c), run.link, line_, x_, 0, width, blank});
     x_ += width;
     if (!blank) {
       inkWidth_ = x_;
@@ -192,12 +192,12 @@ TextLayout LayOutText(const RichText& text, const Font& font, const TextLayoutOp
   return b.Finish();
 }
 
-void RasterizeText(const TextLayout& layout, const Font& font, int pixelSize, Texture2D& target) {
+void RasterizeText(const TextLayout& layout, const Font& font, int pixelSize, Texture& target) {
   const int w = std::max(0, layout.width);
   const int h = std::max(0, layout.height);
   target.Reinitialize(w, h, TextureFormat::RGBA32, false);
   if (w > 0 && h > 0) {
-    std::vector<Color32> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    std::vector<Rgba8> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
     for (const PlacedText& p : layout.pieces) {
       if (p.blank) continue;
       const TextBitmap glyphs = font.Render(p.text, pixelSize, p.style, p.color);
@@ -207,10 +207,10 @@ void RasterizeText(const TextLayout& layout, const Font& font, int pixelSize, Te
         for (int gx = 0; gx < glyphs.width; ++gx) {
           const int x = p.x + gx;
           if (x < 0 || x >= w) continue;
-          const Color32 s = glyphs.pixels[static_cast<std::size_t>(gy) * static_cast<std::size_t>(glyphs.width) +
+          const Rgba8 s = glyphs.pixels[static_cast<std::size_t>(gy) * static_cast<std::size_t>(glyphs.width) +
                                           static_cast<std::size_t>(gx)];
           if (s.a == 0) continue;
-          Color32& d = pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
+          Rgba8& d = pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
           const float sa = static_cast<float>(s.a) / 255.0f;
           const float da = static_cast<float>(d.a) / 255.0f;
           const float oa = sa + da * (1.0f - sa);

@@ -8,7 +8,7 @@
 
 #include "engine/core/math.h"
 #include "engine/render/camera.h"
-#include "engine/render/color32.h"
+#include "engine/render/rgba8.h"
 #include "engine/render/texture.h"
 #include "engine/ui/font.h"
 #include "engine/ui/rich_text.h"
@@ -32,7 +32,7 @@ struct TextLayoutOptions {
 struct PlacedText {
   std::string text;
   FontStyle style;
-  Color32 color;
+  Rgba8 color;
   int link = -1;
   int line = 0;
   int x = 0;    // left edge, pixels from the box's left
@@ -59,6 +59,6 @@ TextLayout LayOutText(const RichText& text, const Font& font, const TextLayoutOp
 
 // Makes `target` the size of the layout's box, transparent, with the text
 // drawn over it (parts outside the box are cut off), and applies it.
-void RasterizeText(const TextLayout& layout, const Font& font, int pixelSize, Texture2D& target);
+void RasterizeText(const TextLayout& layout, const Font& font, int pixelSize, Texture& target);
 
 }  // namespace engine

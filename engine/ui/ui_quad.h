@@ -15,7 +15,7 @@ namespace engine {
 
 class Material;
 class SceneObject;
-class Texture2D;
+class Texture;
 
 enum class ImageFillMethod { Horizontal, Vertical, Radial360 };
 std::string_view ImageFillMethodName(ImageFillMethod method);
@@ -36,7 +36,7 @@ struct UiQuad {
 
   // Multiplies the texture's colour; the whole colour when there is no texture.
   Color color{1.0f};
-  const Texture2D* texture = nullptr;
+  const Texture* texture = nullptr;
   // The part of the texture drawn, in 0..1 with the origin bottom-left.
   Rect uvRect{0.0f, 0.0f, 1.0f, 1.0f};
   const Material* material = nullptr;
@@ -49,7 +49,7 @@ struct UiQuad {
   int fillOrigin = 0;
   bool fillClockwise = true;
 
-  // Set under a RectMask2D: only the part inside clipRect (screen pixels) shows.
+  // Set under a ClipRect: only the part inside clipRect (screen pixels) shows.
   bool clipped = false;
   Rect clipRect;
 

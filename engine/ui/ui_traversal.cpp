@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/ui/canvas.h"
-#include "engine/ui/graphic.h"
-#include "engine/ui/rect_mask_2d.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/drawable.h"
+#include "engine/ui/clip_rect.h"
+#include "engine/ui/rect_node.h"
 
 namespace engine {
 
@@ -19,26 +19,26 @@ Rect Intersect(const Rect& a, const Rect& b) {
   return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-void Visit(const SceneObject& object, const Canvas& root, bool clipped, Rect clip, std::vector<VisibleGraphic>& out) {
-  if (!object.activeInHierarchy()) return;
-  if (const auto* nested = object.GetComponent<Canvas>(); nested && nested != &root && !nested->enabled()) return;
-  if (const auto* mask = object.GetComponent<RectMask2D>(); mask && mask->enabled()) {
-    if (const auto* rt = object.GetComponent<RectTransform>()) {
+void Visit(const SceneObject& object, const Canvas& root, bool clipped, Rect clip, std::vector<VisibleDrawable>& out) {
+  if (!object.activeInTree()) return;
+  if (const auto* nested = object.Find<Canvas>(); nested && nested != &root && !nested->enabled()) return;
+  if (const auto* mask = object.Find<ClipRect>(); mask && mask->enabled()) {
+    if (const auto* rt = object.Find<RectNode>()) {
       const Rect own = rt->screenRect();
       clip = clipped ? Intersect(clip, own) : own;
       clipped = true;
     }
   }
   for (const auto& c : object.components())
-    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->alive() && g->isActiveAndEnabled())
+    if (auto* g = dynamic_cast<Drawable*>(c.get()); g && g->alive() && g->isActiveAndEnabled())
       out.push_back({g, clipped, clip});
   for (const SceneNode* child : object.node().children()) Visit(child->object(), root, clipped, clip, out);
 }
 
 }  // namespace
 
-std::vector<VisibleGraphic> CollectGraphics(const Canvas& root) {
-  std::vector<VisibleGraphic> out;
+std::vector<VisibleDrawable> CollectDrawables(const Canvas& root) {
+  std::vector<VisibleDrawable> out;
   Visit(root.object(), root, false, Rect{}, out);
   return out;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The graphics of a root canvas in drawing order, with the clipping each one
+// The drawables of a root canvas in drawing order, with the clipping each one
 // is under. Shared by drawing and hit-testing so the two always agree.
 
 #include <vector>
@@ -9,16 +9,16 @@
 namespace engine {
 
 class Canvas;
-class Graphic;
+class Drawable;
 
-struct VisibleGraphic {
-  Graphic* graphic = nullptr;
+struct VisibleDrawable {
+  Drawable* drawable = nullptr;
   bool clipped = false;
   Rect clipRect;
 };
 
-// Enabled graphics on active objects, parents before children, siblings in
+// Enabled drawables on active objects, parents before children, siblings in
 // order, components in order. A disabled canvas below the root hides its tree.
-std::vector<VisibleGraphic> CollectGraphics(const Canvas& root);
+std::vector<VisibleDrawable> CollectDrawables(const Canvas& root);
 
 }  // namespace engine

@@ -78,8 +78,8 @@ Framebuffer::~Framebuffer() {
 
 void Framebuffer::Bind() const { glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_); }
 
-std::vector<Color32> Framebuffer::ReadPixels() const {
-  std::vector<Color32> pixels(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
+std::vector<Rgba8> Framebuffer::ReadBack() const {
+  std::vector<Rgba8> pixels(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
   GLint previous = 0;
   glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
@@ -89,7 +89,7 @@ std::vector<Color32> Framebuffer::ReadPixels() const {
   return pixels;
 }
 
-void StorePixels(std::span<const Color32> pixels, int width, int height, Texture2D& texture) {
+void StorePixels(std::span<const Rgba8> pixels, int width, int height, Texture& texture) {
   if (texture.width() != width || texture.height() != height || !texture.isReadable() ||
       IsCompressedFormat(texture.format())) {
     const TextureFormat format = IsCompressedFormat(texture.format()) ? TextureFormat::RGBA32 : texture.format();
@@ -99,11 +99,11 @@ void StorePixels(std::span<const Color32> pixels, int width, int height, Texture
   texture.Apply();
 }
 
-void Framebuffer::ReadInto(Texture2D& texture) const { StorePixels(ReadPixels(), width_, height_, texture); }
+void Framebuffer::ReadInto(Texture& texture) const { StorePixels(ReadBack(), width_, height_, texture); }
 
 bool Framebuffer::ReadInto(RenderTarget& target) const {
   if (target.width() != width_ || target.height() != height_) return false;
-  const std::vector<Color32> pixels = ReadPixels();
+  const std::vector<Rgba8> pixels = ReadBack();
   std::copy(pixels.begin(), pixels.end(), target.pixels().begin());
   return true;
 }

@@ -11,11 +11,11 @@
 
 #include <epoxy/gl.h>
 
-#include "engine/render/color32.h"
+#include "engine/render/rgba8.h"
 
 namespace engine {
 class RenderTarget;
-class Texture2D;
+class Texture;
 }  // namespace engine
 
 namespace engine::gl {
@@ -23,7 +23,7 @@ namespace engine::gl {
 // Gives the texture the pixels (width x height, bottom row first) and
 // applies it; it is resized first when its size differs, made readable
 // again, and a compressed one becomes RGBA32.
-void StorePixels(std::span<const Color32> pixels, int width, int height, Texture2D& texture);
+void StorePixels(std::span<const Rgba8> pixels, int width, int height, Texture& texture);
 
 class Framebuffer {
 public:
@@ -44,10 +44,10 @@ public:
   // Binds it for drawing and reading.
   void Bind() const;
 
-  // Every pixel, bottom row first (GL's order, and Texture2D's: no flip).
-  std::vector<Color32> ReadPixels() const;
+  // Every pixel, bottom row first (GL's order, and Texture's: no flip).
+  std::vector<Rgba8> ReadBack() const;
   // StorePixels of every pixel.
-  void ReadInto(Texture2D& texture) const;
+  void ReadInto(Texture& texture) const;
   // Fills the target's pixels; false when its size differs.
   bool ReadInto(RenderTarget& target) const;
 

@@ -191,16 +191,16 @@ void GlRenderer::CopyFrameToWindow() {
 int GlRenderer::frameWidth() const { return frameDrawn_ ? frame_->width() : 0; }
 int GlRenderer::frameHeight() const { return frameDrawn_ ? frame_->height() : 0; }
 
-std::vector<Color32> GlRenderer::ReadFrame() const {
+std::vector<Rgba8> GlRenderer::ReadFrame() const {
   if (!frameDrawn_) return {};
-  std::vector<Color32> pixels = frame_->ReadPixels();
+  std::vector<Rgba8> pixels = frame_->ReadBack();
   // The window shows no alpha, and a clear colour with alpha 0 (a common
   // choice for cameras) must not make a screenshot see-through.
-  for (Color32& p : pixels) p.a = 255;
+  for (Rgba8& p : pixels) p.a = 255;
   return pixels;
 }
 
-bool GlRenderer::ReadFrame(Texture2D& texture) const {
+bool GlRenderer::ReadFrame(Texture& texture) const {
   if (!frameDrawn_) return false;
   StorePixels(ReadFrame(), frame_->width(), frame_->height(), texture);
   return true;

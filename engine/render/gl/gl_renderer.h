@@ -21,13 +21,13 @@
 
 #include "engine/core/math.h"
 #include "engine/core/world.h"
-#include "engine/render/color32.h"
+#include "engine/render/rgba8.h"
 #include "engine/render/render_backend.h"
 
 namespace engine {
 class Camera;
 class RenderTarget;
-class Texture2D;
+class Texture;
 }  // namespace engine
 
 namespace engine::gl {
@@ -82,9 +82,9 @@ public:
   // no alpha). Empty before the first.
   int frameWidth() const;
   int frameHeight() const;
-  std::vector<Color32> ReadFrame() const;
+  std::vector<Rgba8> ReadFrame() const;
   // Fills the texture (resized to the frame, applied); false before the first frame.
-  bool ReadFrame(Texture2D& texture) const;
+  bool ReadFrame(Texture& texture) const;
 
   const FrameStats& lastFrameStats() const { return stats_; }
 

@@ -25,7 +25,7 @@ void GpuTexture::UploadWhite() {
   height_ = 1;
 }
 
-bool GpuTexture::Upload(const Texture2D& texture, std::string& error) {
+bool GpuTexture::Upload(const Texture& texture, std::string& error) {
   const auto data = texture.UploadData();
   const int w = texture.width();
   const int h = texture.height();

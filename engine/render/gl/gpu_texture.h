@@ -1,5 +1,5 @@
 #pragma once
-// A GL texture holding one engine::Texture2D. Uncompressed formats go up as
+// A GL texture holding one engine::Texture. Uncompressed formats go up as
 // RGBA8 (the CPU copy is already RGBA bytes, RGB24 with opaque alpha);
 // ETC2_RGBA8 goes up as its compressed blocks. Sampling repeats, so texture
 // scale and offset tile.
@@ -9,7 +9,7 @@
 #include <epoxy/gl.h>
 
 namespace engine {
-class Texture2D;
+class Texture;
 }
 
 namespace engine::gl {
@@ -25,7 +25,7 @@ public:
 
   // Uploads the texture's current data. A texture without data (no pixels,
   // or released) leaves the white texel and returns false with a reason.
-  bool Upload(const Texture2D& texture, std::string& error);
+  bool Upload(const Texture& texture, std::string& error);
   void Bind(int unit) const;
 
   GLuint id() const { return texture_; }

@@ -5,15 +5,15 @@
 
 namespace engine::gl {
 
-std::optional<Texture2D> Screenshot::Capture(const GlRenderer& renderer) {
-  Texture2D texture(1, 1, TextureFormat::RGBA32, false);
+std::optional<Texture> Screenshot::Capture(const GlRenderer& renderer) {
+  Texture texture(1, 1, TextureFormat::RGBA32, false);
   if (!renderer.ReadFrame(texture)) return std::nullopt;
   texture.name("Screenshot");
   return texture;
 }
 
 bool Screenshot::Save(const GlRenderer& renderer, const std::filesystem::path& path, std::string* error) {
-  const std::optional<Texture2D> frame = Capture(renderer);
+  const std::optional<Texture> frame = Capture(renderer);
   if (!frame) {
     if (error) *error = "no frame has been drawn yet";
     return false;

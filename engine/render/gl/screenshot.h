@@ -15,7 +15,7 @@ class Screenshot {
 public:
   // The last frame, bottom row first, RGBA32 without a mip chain; nullopt
   // before the first frame was drawn.
-  static std::optional<Texture2D> Capture(const GlRenderer& renderer);
+  static std::optional<Texture> Capture(const GlRenderer& renderer);
   // Writes the last frame as a PNG (replacing the file only once it is
   // whole). False, with the reason in *error when given, before the first
   // frame or when the file cannot be written.

@@ -9,7 +9,7 @@ const GpuTexture& TextureCache::white() {
   return *white_;
 }
 
-const GpuTexture& TextureCache::Get(const Texture2D* texture) {
+const GpuTexture& TextureCache::Get(const Texture* texture) {
   if (!texture) return white();
   bool fresh = false;
   auto& entry = cache_.Lookup(

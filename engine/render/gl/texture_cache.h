@@ -1,5 +1,5 @@
 #pragma once
-// GPU textures for engine::Texture2D, uploaded when the revision moves.
+// GPU textures for engine::Texture, uploaded when the revision moves.
 
 #include <cstdint>
 #include <string>
@@ -17,7 +17,7 @@ public:
 
   // The GPU copy, uploaded now if the texture changed. nullptr gives the
   // white texture; so does a texture that has nothing to upload.
-  const GpuTexture& Get(const Texture2D* texture);
+  const GpuTexture& Get(const Texture* texture);
   const GpuTexture& white();
 
   void EndFrame() { cache_.EndFrame(); }
@@ -36,7 +36,7 @@ private:
     friend bool operator==(const Fingerprint&, const Fingerprint&) = default;
   };
 
-  ResourceCache<Texture2D, GpuTexture, Fingerprint> cache_;
+  ResourceCache<Texture, GpuTexture, Fingerprint> cache_;
   std::unique_ptr<GpuTexture> white_;
   std::uint64_t uploads_ = 0;
 };

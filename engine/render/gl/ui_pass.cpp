@@ -52,7 +52,7 @@ Vec3 Point3(const UiQuad& quad, bool world, Vec2 uv) {
 
 // A quad's material, when it has one, tints it and gives the picture of a
 // quad without its own.
-const Texture2D* TextureOf(const UiQuad& quad) {
+const Texture* TextureOf(const UiQuad& quad) {
   if (quad.texture || !quad.material) return quad.texture;
   return quad.material->mainTexture();
 }
@@ -119,7 +119,7 @@ void UiPass::Draw(std::span<const UiQuad> quads, const Mat4& projection, bool wo
   shader_.Set("uProjection", projection);
   shader_.Set("uMainTex", 0);
 
-  const Texture2D* texture = nullptr;
+  const Texture* texture = nullptr;
   Scissor scissor;
   bool first = true;
   auto apply = [&](const Scissor& s) {
@@ -133,7 +133,7 @@ void UiPass::Draw(std::span<const UiQuad> quads, const Mat4& projection, bool wo
   for (const UiQuad& quad : quads) {
     if (quad.worldSpace != world) continue;
     const Scissor s = ScissorOf(quad, limit);
-    const Texture2D* quadTexture = TextureOf(quad);
+    const Texture* quadTexture = TextureOf(quad);
     if (first || quadTexture != texture || !(s == scissor)) {
       if (!first) Flush(textures_.Get(texture));
       texture = quadTexture;

@@ -59,9 +59,9 @@ void Enemy::OnCreate() {
 
   _killEffectPrefab = object().FindChild("Star hit");
   _sweatEffectPrefab = object().FindChild("Sweat hit");
-  if (_killEffectPrefab) _killEffectPrefab->SetActive(false);
+  if (_killEffectPrefab) _killEffectPrefab->active(false);
 
-  _animator = object().GetComponentInChildren<engine::Animator>(true);
+  _animator = object().FindInChildren<engine::Animator>(true);
   _soundManager = Global::SoundManager::Instance;
 }
 
@@ -69,10 +69,10 @@ void Enemy::OnDestroy() { std::erase(_enemies, this); }
 
 void Enemy::OnUpdate() {
   if (!targetWaypoint || isDead || isCaptured) return;
-  Walk(world().time().deltaTime());
+  Walk(world().time().frameTime());
 }
 
-void Enemy::Walk(float deltaTime) {
+void Enemy::Walk(float frameTime) {
   engine::SceneNode& self = node();
   const engine::Vec3 position = self.position();
   const engine::Vec3 target = targetWaypoint->node().position();
@@ -82,9 +82,9 @@ void Enemy::Walk(float deltaTime) {
   d = length > kMinWalkDistance ? d / length : engine::Vec2(0.0f);
   const engine::Vec3 direction(d.x, 0.0f, d.y);
 
-  self.position(position + direction * _speed * deltaTime);
+  self.position(position + direction * _speed * frameTime);
   const engine::Quat facing = engine::LookRotation(direction, engine::kUp);
-  self.rotation(RotateTowards(self.rotation(), facing, kTurnDegreesPerSecond * deltaTime));
+  self.rotation(RotateTowards(self.rotation(), facing, kTurnDegreesPerSecond * frameTime));
 }
 
 void Enemy::TakeDamage() {
@@ -101,7 +101,7 @@ void Enemy::TakeDamage() {
 
 void Enemy::KillEnemy() {
   isDead = true;
-  if (_killEffectPrefab) _killEffectPrefab->SetActive(true);
+  if (_killEffectPrefab) _killEffectPrefab->active(true);
   if (_animator) _animator->SetTrigger(Dead);
   StartRoutine(KillAnimation());
   if (GameManager* manager = GameManager::instance.get()) {
@@ -113,7 +113,7 @@ void Enemy::KillEnemy() {
 }
 
 engine::Routine Enemy::ShowOutline() {
-  return FlashOutline(engine::Ref<engine::Outline>(GetComponent<engine::Outline>()));
+  return FlashOutline(engine::Ref<engine::Outline>(Find<engine::Outline>()));
 }
 
 void Enemy::PlayHitSound() {
@@ -127,7 +127,7 @@ void Enemy::PlayDeathSound() {
 engine::Routine Enemy::StunCoroutine(float duration) {
   _speed = _speed / 5.0f;
   if (_sweatEffectPrefab)
-    if (auto* particles = _sweatEffectPrefab->GetComponentInChildren<engine::ParticleSystem>(true)) particles->Play();
+    if (auto* particles = _sweatEffectPrefab->FindInChildren<engine::ParticleSystem>(true)) particles->Play();
   co_await engine::Seconds{duration};
   _speed = Stats().speed;
 }
@@ -141,13 +141,13 @@ engine::Routine Enemy::KillAnimation() {
   float elapsed = 0.0f;
   while (elapsed < kGrowSeconds) {
     node().localScale(start + (enlarged - start) * std::clamp(elapsed / kGrowSeconds, 0.0f, 1.0f));
-    elapsed += world().time().deltaTime();
+    elapsed += world().time().frameTime();
     co_await engine::NextFrame{};
   }
   elapsed = 0.0f;
   while (elapsed < kShrinkSeconds) {
     node().localScale(enlarged * (1.0f - std::clamp(elapsed / kShrinkSeconds, 0.0f, 1.0f)));
-    elapsed += world().time().deltaTime();
+    elapsed += world().time().frameTime();
     co_await engine::NextFrame{};
   }
 }

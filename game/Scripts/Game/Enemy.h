@@ -92,7 +92,7 @@ public:
 private:
   // The kind's values, or those of a blank record when the template names none.
   const EnemyStats& Stats() const;
-  void Walk(float deltaTime);
+  void Walk(float frameTime);
 
   engine::Ref<engine::Animator> _animator;
   engine::Ref<engine::SceneObject> _killEffectPrefab;

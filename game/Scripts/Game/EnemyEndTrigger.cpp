@@ -8,8 +8,8 @@ namespace Game {
 
 void EnemyEndTrigger::OnTriggerEnter(engine::Collider& other) {
   engine::SceneObject& entering = other.object();
-  if (!entering.CompareTag("Enemy")) return;
-  const Enemy* enemy = entering.GetComponent<Enemy>();
+  if (!entering.HasTag("Enemy")) return;
+  const Enemy* enemy = entering.Find<Enemy>();
   if (enemy && enemy->targetWaypoint.get() == &object()) world().Destroy(entering);
 }
 

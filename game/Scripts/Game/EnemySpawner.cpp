@@ -31,14 +31,14 @@ std::string MissingWaypoints(const GameManager& manager, Side side) {
 const GameManager* FindManagerInScene(const engine::SceneObject& object) {
   if (!object.scene()) return nullptr;
   for (const engine::SceneObject* root : object.scene()->rootObjects())
-    if (const GameManager* manager = root->GetComponentInChildren<GameManager>(true)) return manager;
+    if (const GameManager* manager = root->FindInChildren<GameManager>(true)) return manager;
   return nullptr;
 }
 
 }  // namespace
 
 bool EnemySpawner::Validate(const engine::SceneObject& object, std::string& error) {
-  const EnemySpawner* spawner = object.GetComponent<EnemySpawner>();
+  const EnemySpawner* spawner = object.Find<EnemySpawner>();
   if (!spawner) return true;
   const GameManager* manager = FindManagerInScene(object);
   if (!manager) {
@@ -68,7 +68,7 @@ void EnemySpawner::DisallowSpawning() { _canSpawn = false; }
 
 void EnemySpawner::OnUpdate() {
   if (!_canSpawn) return;
-  spawnInterval -= world().time().deltaTime();
+  spawnInterval -= world().time().frameTime();
   if (spawnInterval <= 0.0f) {
     SpawnEnemy();
     spawnInterval = world().random().Range(1.0f, 3.0f);
@@ -101,10 +101,10 @@ void EnemySpawner::SpawnEnemy() {
     engine::Log::Error("EnemySpawner \"" + object().name() + "\": enemy template " + std::to_string(i) + " is empty");
     return;
   }
-  engine::SceneObject* spawned = prefab->database().Instantiate(
+  engine::SceneObject* spawned = prefab->database().Create(
       world(), *prefab, engine::Vec3(position.x, position.y, z), engine::IdentityRotation());
   if (!spawned) return;
-  Enemy* enemy = spawned->GetComponent<Enemy>();
+  Enemy* enemy = spawned->Find<Enemy>();
   if (!enemy) {
     engine::Log::Error("EnemySpawner \"" + object().name() + "\": template \"" + prefab->name() +
                        "\" has no Enemy component");

@@ -52,7 +52,7 @@ std::string MissingPiece(const GameManager& manager, const LevelComposition* lev
 
   const engine::SceneObject* bar = manager.TimeSlider.get();
   if (!bar) return "TimeSlider is not set: it needs the object carrying the time bar";
-  if (!bar->GetComponent<engine::Slider>() && !bar->GetComponent<engine::Image>())
+  if (!bar->Find<engine::Slider>() && !bar->Find<engine::Image>())
     return "TimeSlider (" + Quoted(*bar) + ") has no Slider or Image to show the time on";
 
   if (!level || level->displayTuto == 0) return {};
@@ -64,7 +64,7 @@ std::string MissingPiece(const GameManager& manager, const LevelComposition* lev
     return "the level shows tutorial page " + page + ", but the tutorial panel (" + Quoted(*tutorialPanel) +
            ") has no child holding the pages";
   const engine::SceneObject* last = pages->GetChild(pages->node().childCount() - 1);
-  if (!last || !last->GetComponent<TutorialCanvas>())
+  if (!last || !last->Find<TutorialCanvas>())
     return "the level shows tutorial page " + page + ", but the last child of " + Quoted(*pages) +
            " carries no TutorialCanvas";
   if (level->displayTuto > pages->node().childCount())
@@ -74,13 +74,13 @@ std::string MissingPiece(const GameManager& manager, const LevelComposition* lev
 }
 
 void Show(const engine::Ref<engine::SceneObject>& panel, bool shown) {
-  if (engine::SceneObject* p = panel.get()) p->SetActive(shown);
+  if (engine::SceneObject* p = panel.get()) p->active(shown);
 }
 
 }  // namespace
 
 bool GameManager::Validate(const engine::SceneObject& object, std::string& error) {
-  const GameManager* manager = object.GetComponent<GameManager>();
+  const GameManager* manager = object.Find<GameManager>();
   if (!manager) return true;
   error = MissingPiece(*manager, LevelToPlay(), [&object](std::string_view tag) {
     return engine::content_detail::FindActiveInSceneByTag(object, tag);
@@ -102,19 +102,19 @@ void GameManager::OnStart() {
 
   const LevelComposition* level = LevelToPlay();
   const std::string missing =
-      MissingPiece(*this, level, [this](std::string_view tag) { return world().FindWithTag(tag); });
+      MissingPiece(*this, level, [this](std::string_view tag) { return world().FindByTag(tag); });
   if (!missing.empty()) {
     _refused = true;
     engine::Log::Error("GameManager on \"" + object().name() + "\": " + missing);
     return;
   }
 
-  _canvasPause = world().FindWithTag(kPauseTag);
-  _canvasPlay = world().FindWithTag(kPlayTag);
-  _canvasGameOver = world().FindWithTag(kGameOverTag);
-  _canvasTutorial = world().FindWithTag(kTutorialTag);
+  _canvasPause = world().FindByTag(kPauseTag);
+  _canvasPlay = world().FindByTag(kPlayTag);
+  _canvasGameOver = world().FindByTag(kGameOverTag);
+  _canvasTutorial = world().FindByTag(kTutorialTag);
   for (const auto* panel : {&_canvasPause, &_canvasPlay, &_canvasGameOver, &_canvasTutorial})
-    if (auto* canvas = (*panel)->GetComponent<engine::Canvas>()) canvas->renderMode = engine::RenderMode::ScreenSpaceOverlay;
+    if (auto* canvas = (*panel)->Find<engine::Canvas>()) canvas->renderMode = engine::RenderMode::ScreenSpaceOverlay;
 
   if (!Global::PlayerStatsManager::instance) {
     engine::Log::Warning("PlayerStatsManager instance is null!");
@@ -128,7 +128,7 @@ void GameManager::OnStart() {
     if (level->displayTuto != 0) {
       ChangeState(State::Tutorial);
       engine::SceneObject* pages = TutorialPagesOf(*_canvasTutorial);
-      pages->GetChild(pages->node().childCount() - 1)->GetComponent<TutorialCanvas>()->SetTutorial(level->displayTuto);
+      pages->GetChild(pages->node().childCount() - 1)->Find<TutorialCanvas>()->SetTutorial(level->displayTuto);
     }
   }
   StartGame();
@@ -138,12 +138,12 @@ void GameManager::OnUpdate() {
   if (instance.get() != this || _refused) return;
   if (_state == State::Tutorial || _state == State::Pause) return;
   if (_state == State::Playing && timeBeforeEnd > 0.0f) {
-    timeBeforeEnd -= world().time().deltaTime();
+    timeBeforeEnd -= world().time().frameTime();
     const float elapsed = _initialTimeBeforeEnd > 0.0f ? 1.0f - timeBeforeEnd / _initialTimeBeforeEnd : 1.0f;
     if (engine::SceneObject* bar = TimeSlider.get()) {
-      if (auto* slider = bar->GetComponent<engine::Slider>())
+      if (auto* slider = bar->Find<engine::Slider>())
         slider->value(elapsed);
-      else if (auto* image = bar->GetComponent<engine::Image>())
+      else if (auto* image = bar->Find<engine::Image>())
         image->fillAmount(elapsed);
     }
     return;

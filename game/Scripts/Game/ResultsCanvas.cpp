@@ -42,16 +42,16 @@ std::string FindFrame(const engine::SceneObject& panel, ResultsFrame& out) {
   const std::string where = " of the results frame \"" + frame->name() + "\"";
   auto child = [&](int index) { return frame->GetChild(index); };
   const engine::SceneObject* title = child(kTitleChild);
-  if (!title || !(out.title = title->GetComponent<engine::Text>()))
+  if (!title || !(out.title = title->Find<engine::Text>()))
     return "child " + std::to_string(kTitleChild) + where + " must be the title Text";
   for (int i = 0; i < kStarCount; ++i) {
     const engine::SceneObject* star = child(kFirstStarChild + i);
-    if (!star || !(out.stars[i] = star->GetComponent<engine::Image>()))
+    if (!star || !(out.stars[i] = star->Find<engine::Image>()))
       return "child " + std::to_string(kFirstStarChild + i) + where + " must be the Image of star " +
              std::to_string(i + 1);
   }
   const engine::SceneObject* score = child(kScoreChild);
-  if (!score || !(out.score = score->GetComponent<engine::Text>()))
+  if (!score || !(out.score = score->Find<engine::Text>()))
     return "child " + std::to_string(kScoreChild) + where + " must be the score Text";
   return {};
 }

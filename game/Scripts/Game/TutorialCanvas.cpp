@@ -13,5 +13,5 @@ void TutorialCanvas::SetTutorial(int number) {
                        std::to_string(number));
     return;
   }
-  page->SetActive(true);
+  page->active(true);
 }

@@ -83,7 +83,7 @@ void PlayerStatsManager::OnCreate() {
   // A copy that loses the claim is already on its way out and must not load,
   // let alone save over the instance's progress.
   if (!engine::ClaimSingleInstance(instance, *this)) return;
-  world().DontDestroyOnLoad(object());
+  world().KeepAcrossScenes(object());
   _store = world().Service<engine::KeyValueStore>();
   if (!_store) engine::Log::Warning("PlayerStatsManager: no key-value store, progress is kept in memory only");
   LoadStats();

@@ -22,7 +22,7 @@ engine::Routine WaitUntilDone(std::shared_ptr<engine::SceneOperation> operation)
 
 void SceneTransitionManager::OnCreate() {
   if (!engine::ClaimSingleInstance(instance, *this)) return;
-  world().DontDestroyOnLoad(object());
+  world().KeepAcrossScenes(object());
 }
 
 void SceneTransitionManager::GoToScene(std::string sceneName) {
@@ -38,23 +38,23 @@ engine::Routine SceneTransitionManager::Transition(std::string sceneName) {
   engine::World& w = world();
   _targetScene = sceneName;
 
-  _loadingLoad = w.LoadSceneAsync(LoadingScene);
+  _loadingLoad = w.BeginLoadScene(LoadingScene);
   co_await WaitUntilDone(_loadingLoad);
 
   // Loading "Loading" left the active scene alone, so this is the scene that
   // was showing when the change was asked for.
   _previousUnload = nullptr;
-  if (engine::Scene* previous = w.activeScene()) _previousUnload = w.UnloadSceneAsync(previous->name());
+  if (engine::Scene* previous = w.activeScene()) _previousUnload = w.BeginUnloadScene(previous->name());
   co_await WaitUntilDone(_previousUnload);
 
-  _targetLoad = w.LoadSceneAsync(sceneName);
+  _targetLoad = w.BeginLoadScene(sceneName);
   co_await WaitUntilDone(_targetLoad);
 
-  _loadingUnload = w.UnloadSceneAsync(LoadingScene);
+  _loadingUnload = w.BeginUnloadScene(LoadingScene);
   co_await WaitUntilDone(_loadingUnload);
 
   engine::Scene* target = w.GetSceneByName(sceneName);
-  if (target && w.SetActiveScene(*target)) co_return;
+  if (target && w.MakeSceneActive(*target)) co_return;
   const engine::Scene* active = w.activeScene();
   engine::Log::Error(fmt::format("SceneTransitionManager: scene \"{}\" is not loaded; the active scene stays \"{}\"",
                                  sceneName, active ? active->name() : std::string()));

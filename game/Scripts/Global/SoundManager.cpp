@@ -13,8 +13,8 @@ engine::Ref<SoundManager> SoundManager::Instance;
 
 void SoundManager::OnCreate() {
   const bool claimed = engine::ClaimSingleInstance(Instance, *this);
-  if (claimed) world().DontDestroyOnLoad(object());
-  _audioSource = GetComponent<engine::AudioSource>();
+  if (claimed) world().KeepAcrossScenes(object());
+  _audioSource = Find<engine::AudioSource>();
   if (claimed && !_audioSource) engine::Log::Warning("SoundManager: no AudioSource on its object, no sound will play");
 }
 

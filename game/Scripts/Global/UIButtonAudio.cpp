@@ -3,7 +3,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
 
-void UIButtonAudio::OnCreate() { audioSource = &object().AddComponent<engine::AudioSource>(); }
+void UIButtonAudio::OnCreate() { audioSource = &object().Attach<engine::AudioSource>(); }
 
 void UIButtonAudio::OnStart() {
   for (engine::Button* button : world().FindObjectsOfType<engine::Button>(true))

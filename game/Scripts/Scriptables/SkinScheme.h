@@ -8,7 +8,7 @@
 
 namespace engine {
 class Material;
-class Texture2D;
+class Texture;
 }  // namespace engine
 
 struct SkinScheme {
@@ -19,7 +19,7 @@ struct SkinScheme {
   float trailWidth = 0.0f;
   // When set, replaces the trail's material and the colours are not applied.
   const engine::Material* customTrailMaterial = nullptr;
-  const engine::Texture2D* previewIcon = nullptr;
+  const engine::Texture* previewIcon = nullptr;
   // Cost in stars.
   int price = 0;
 

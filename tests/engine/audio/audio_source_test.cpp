@@ -34,7 +34,7 @@ protected:
   std::optional<engine::AudioSystem> audio{std::in_place, hw.world()};
   engine::NullAudioBackend& null = *audio->backendAs<engine::NullAudioBackend>();
   engine::SceneObject& speaker = hw.Create("Speaker");
-  AudioSource& source = speaker.AddComponent<AudioSource>();
+  AudioSource& source = speaker.Attach<AudioSource>();
   AudioClip fanfare{"fanfare", 1.0f};
   AudioClip click{"click", 0.1f};
   AudioClip hit{"hit", 0.3f};
@@ -219,20 +219,20 @@ TEST_F(AudioSourceTest, VolumeWrittenByContentIsClampedWhenTheSourceIsCreated) {
   {
     engine::World::CreationBatch batch(hw.world());
     loaded = &hw.Create("Loaded");
-    auto& s = loaded->AddComponent<AudioSource>();
+    auto& s = loaded->Attach<AudioSource>();
     VolumeOnly visitor;
     s.Fields(visitor);
     ASSERT_NE(visitor.volume, nullptr);
     *visitor.volume = 4.0f;
   }
-  EXPECT_FLOAT_EQ(loaded->GetComponent<AudioSource>()->volume(), 1.0f);
+  EXPECT_FLOAT_EQ(loaded->Find<AudioSource>()->volume(), 1.0f);
 }
 
 TEST_F(AudioSourceTest, HidingTheObjectStopsItsSoundsAndAHiddenSourceRefusesToPlay) {
   source.clip(&fanfare);
   source.Play();
   source.PlayOneShot(&click);
-  speaker.SetActive(false);
+  speaker.active(false);
   EXPECT_FALSE(source.isPlaying());
   EXPECT_TRUE(null.voices().empty());
 
@@ -242,13 +242,13 @@ TEST_F(AudioSourceTest, HidingTheObjectStopsItsSoundsAndAHiddenSourceRefusesToPl
   EXPECT_TRUE(hw.log().Contains(LogLevel::Warning, "AudioSource on 'Speaker' is disabled: Play ignored"));
   EXPECT_TRUE(hw.log().Contains(LogLevel::Warning, "AudioSource on 'Speaker' is disabled: PlayOneShot ignored"));
 
-  speaker.SetActive(true);
+  speaker.active(true);
   source.Play();
   EXPECT_TRUE(source.isPlaying());
 }
 
 TEST_F(AudioSourceTest, DestroyingTheSourceStopsItsSoundsAndClosesItsChannel) {
-  auto& other = hw.Create("Other").AddComponent<AudioSource>();
+  auto& other = hw.Create("Other").Attach<AudioSource>();
   other.clip(&hit);
   other.Play();
   source.clip(&fanfare);
@@ -281,8 +281,8 @@ TEST_F(AudioSourceTest, SourcesOutlivingTheirAudioSystemGoQuiet) {
 TEST(AudioSourceWithoutSystem, PlaysNothingAndWarnsOncePerSource) {
   engine::testing::HeadlessWorld hw;
   AudioClip clip{"clip", 1.0f};
-  auto& a = hw.Create("A").AddComponent<AudioSource>();
-  auto& b = hw.Create("B").AddComponent<AudioSource>();
+  auto& a = hw.Create("A").Attach<AudioSource>();
+  auto& b = hw.Create("B").Attach<AudioSource>();
   a.clip(&clip);
   a.Play();
   a.Play();

@@ -123,7 +123,7 @@ protected:
   engine::testing::HeadlessWorld hw;
   std::optional<engine::AudioSystem> audio;
   SdlAudioBackend* sdl = nullptr;
-  AudioSource& source = hw.Create("Speaker").AddComponent<AudioSource>();
+  AudioSource& source = hw.Create("Speaker").Attach<AudioSource>();
 };
 
 TEST_F(SdlAudioTest, LoadsTheGeneratedWavAndOggSoundsWithNameAndLengthAndPlaysThem) {
@@ -200,7 +200,7 @@ TEST_F(SdlAudioTest, OneShotsOverlapBeyondTheFirstMixerChannelsAndLeaveTheClipPl
   EXPECT_FALSE(source.isPlaying());
 
   // The one-shots of two sources do not cut each other either.
-  auto& other = hw.Create("Other").AddComponent<AudioSource>();
+  auto& other = hw.Create("Other").Attach<AudioSource>();
   source.PlayOneShot(hit.get());
   other.PlayOneShot(hit.get());
   EXPECT_EQ(sdl->oneShotsPlaying(), 2);
@@ -236,7 +236,7 @@ TEST(SdlAudioDevice, WithoutADeviceTheGameRunsSilentAfterOneWarning) {
   auto* silent = audio.backendAs<engine::NullAudioBackend>();
   ASSERT_NE(silent, nullptr);
 
-  auto& source = hw.Create("Speaker").AddComponent<AudioSource>();
+  auto& source = hw.Create("Speaker").Attach<AudioSource>();
   std::vector<std::unique_ptr<AudioClip>> clips;
   for (const char* file : kSounds) {
     clips.push_back(AudioClip::Load(ContentAudio(file), audio));

@@ -15,7 +15,7 @@ class Methods : public ::testing::Test {
 protected:
   Methods() {
     contenttest::RegisterTestTypes(registry);
-    manager = &w.Create("Managers").AddComponent<Manager>();
+    manager = &w.Create("Managers").Attach<Manager>();
   }
   engine::Registry registry;
   engine::testing::HeadlessWorld w;
@@ -62,7 +62,7 @@ TEST_F(Methods, UnknownNamesAndUnfitArgumentsAreRefusedWithAnError) {
   EXPECT_EQ(manager->count, 0);
 
   w.log().Clear();
-  auto& other = w.Create("Other").AddComponent<engine::Component>();
+  auto& other = w.Create("Other").Attach<engine::Component>();
   EXPECT_FALSE(registry.Invoke(other, "TogglePause"));
   EXPECT_TRUE(w.log().Contains(engine::LogLevel::Error, "Can't call \"TogglePause\": the component's type is not registered"));
 }
@@ -75,7 +75,7 @@ TEST(Registry, CreatesComponentsByNameAndKnowsTheirTypes) {
   ASSERT_NE(made, nullptr);
   EXPECT_NE(dynamic_cast<contenttest::Gauge*>(made.get()), nullptr);
   EXPECT_EQ(registry.CreateComponent("Nothing"), nullptr);
-  auto& attached = w.Create("G").AddComponent(std::move(made));
+  auto& attached = w.Create("G").Attach(std::move(made));
   ASSERT_NE(registry.TypeOf(attached), nullptr);
   EXPECT_EQ(registry.TypeOf(attached)->name(), "Gauge");
   EXPECT_EQ(registry.FindComponentType("Walker")->type(), std::type_index(typeid(contenttest::Walker)));

@@ -38,7 +38,7 @@ protected:
   }
 };
 
-TEST_F(SceneLoading, LoadSceneAsyncBuildsTheSceneWithReferencesResolved) {
+TEST_F(SceneLoading, BeginLoadSceneBuildsTheSceneWithReferencesResolved) {
   content.Write("scenes/Game.json", R"({"objects": [
       {"name": "Managers", "components": [
         {"type": "Manager", "fields": {"timeBar": "Canvas/TimeBar"}},
@@ -52,7 +52,7 @@ TEST_F(SceneLoading, LoadSceneAsyncBuildsTheSceneWithReferencesResolved) {
   Load();
   EXPECT_TRUE(db.HasScene("Game"));
   EXPECT_EQ(db.sceneNames(), std::vector<std::string>{"Game"});
-  auto op = w.world().LoadSceneAsync("Game");
+  auto op = w.world().BeginLoadScene("Game");
   Await(op);
   EXPECT_FALSE(op->failed());
   engine::Scene* game = w.world().GetSceneByName("Game");
@@ -63,11 +63,11 @@ TEST_F(SceneLoading, LoadSceneAsyncBuildsTheSceneWithReferencesResolved) {
   EXPECT_EQ(journal, (Journal{"early:create target=Body gauge=TimeBar x=0.000000", "time:create",
                               "blob:create target=Body gauge=none x=0.000000", "extra:create"}));
   engine::SceneObject* managers = game->rootObjects()[0];
-  auto* walker = managers->GetComponent<Walker>();
+  auto* walker = managers->Find<Walker>();
   EXPECT_EQ(walker->target.get(), w.world().Find("Enemy/Body"));
-  EXPECT_EQ(walker->gauge.get(), w.world().Find("Canvas/TimeBar")->GetComponent<Gauge>());
+  EXPECT_EQ(walker->gauge.get(), w.world().Find("Canvas/TimeBar")->Find<Gauge>());
   EXPECT_EQ(walker->waypoints[1].get(), w.world().Find("Left/B"));
-  EXPECT_EQ(managers->GetComponent<Manager>()->timeBar.get(), w.world().Find("Canvas/TimeBar"));
+  EXPECT_EQ(managers->Find<Manager>()->timeBar.get(), w.world().Find("Canvas/TimeBar"));
   EXPECT_FLOAT_EQ(w.world().Find("Enemy")->node().position().z, 5.0f);
   journal.clear();
   w.StepFrames(1);
@@ -78,9 +78,9 @@ TEST_F(SceneLoading, LoadSceneAsyncBuildsTheSceneWithReferencesResolved) {
 TEST_F(SceneLoading, ButtonCallsAreBoundToComponentsOfTheScene) {
   WriteGame();
   Load();
-  Await(w.world().LoadSceneAsync("Game"));
-  auto* manager = w.world().Find("Managers")->GetComponent<Manager>();
-  auto* button = w.world().Find("Canvas/Pause")->GetComponent<Buttonish>();
+  Await(w.world().BeginLoadScene("Game"));
+  auto* manager = w.world().Find("Managers")->Find<Manager>();
+  auto* button = w.world().Find("Canvas/Pause")->Find<Buttonish>();
   ASSERT_NE(button, nullptr);
   ASSERT_EQ(button->onClick.size(), 2u);
   EXPECT_EQ(button->onClick[0].target(), manager);
@@ -94,7 +94,7 @@ TEST_F(SceneLoading, ButtonCallsAreBoundToComponentsOfTheScene) {
 
   // The override reached into the instance.
   EXPECT_EQ(w.world().Find("Enemy")->FindChild("Body")->tag(), "Hit");
-  EXPECT_FALSE(w.world().Find("Enemy")->FindChild("Body")->activeSelf());
+  EXPECT_FALSE(w.world().Find("Enemy")->FindChild("Body")->active());
 
   // A call whose target is gone does nothing.
   w.world().DestroyImmediate(*w.world().Find("Managers"));
@@ -107,7 +107,7 @@ TEST_F(SceneLoading, AComponentsSceneRequirementRefusesTheScene) {
   content.Write("scenes/Game.json", R"({"objects": [
       {"name": "Root", "children": [{"name": "Managers", "components": [{"type": "Manager"}]}]}]})");
   Load();
-  auto op = w.world().LoadSceneAsync("Game");
+  auto op = w.world().BeginLoadScene("Game");
   Await(op);
   EXPECT_TRUE(op->failed());
   EXPECT_EQ(w.world().GetSceneByName("Game"), nullptr);
@@ -149,14 +149,14 @@ TEST_F(SceneLoading, ARequiredObjectMustBeActiveInTheSameScene) {
   Load();
   for (std::size_t i = 0; i < cases.size(); ++i) {
     w.log().Clear();
-    auto op = w.world().LoadSceneAsync("S" + std::to_string(i));
+    auto op = w.world().BeginLoadScene("S" + std::to_string(i));
     Await(op);
     const bool refused = cases[i].error[0] != '\0';
     EXPECT_EQ(op->failed(), refused) << i;
     if (refused) {
       EXPECT_EQ(w.log().messages(), std::vector<std::string>{cases[i].error}) << i;
     } else {
-      Await(w.world().UnloadSceneAsync("S" + std::to_string(i)));
+      Await(w.world().BeginUnloadScene("S" + std::to_string(i)));
     }
   }
 }
@@ -165,7 +165,7 @@ TEST_F(SceneLoading, ARequirementOfATemplatesComponentIsReportedAtTheInstance) {
   content.Write("templates/panel_user.json", R"({"name": "PU", "components": [{"type": "PanelUser"}]})");
   content.Write("scenes/Game.json", R"({"objects": [{"name": "X"}, {"template": "panel_user"}]})");
   Load();
-  auto op = w.world().LoadSceneAsync("Game");
+  auto op = w.world().BeginLoadScene("Game");
   Await(op);
   EXPECT_TRUE(op->failed());
   EXPECT_TRUE(w.log().Contains(engine::LogLevel::Error,
@@ -175,7 +175,7 @@ TEST_F(SceneLoading, ARequirementOfATemplatesComponentIsReportedAtTheInstance) {
 
 TEST_F(SceneLoading, ASceneTheContentLacksGivesNoOperation) {
   Load();
-  EXPECT_EQ(w.world().LoadSceneAsync("Nowhere"), nullptr);
+  EXPECT_EQ(w.world().BeginLoadScene("Nowhere"), nullptr);
   EXPECT_TRUE(w.log().Contains(engine::LogLevel::Error,
                                "Scene 'Nowhere' couldn't be loaded: no scene of that name in the content"));
 }

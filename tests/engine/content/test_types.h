@@ -212,7 +212,7 @@ public:
   }
   // The scene must give it a time bar.
   static bool Validate(const engine::SceneObject& object, std::string& error) {
-    const auto* self = object.GetComponent<Manager>();
+    const auto* self = object.Find<Manager>();
     if (self && self->timeBar) return true;
     error = "its timeBar is not set";
     return false;

@@ -34,9 +34,9 @@ TEST_F(ValueCalls, UnboundArgumentTakesTheWidgetValueAndABoundOneStays) {
   WriteScene(R"(["Managers:Manager.SetVolume", {"call": "Managers:Manager.SetCount", "argument": 7},
                  "Managers:Manager.TogglePause"])");
   Load();
-  Await(w.world().LoadSceneAsync("Settings"));
-  auto* slider = w.world().Find("Volume")->GetComponent<Slidish>();
-  auto* manager = w.world().Find("Managers")->GetComponent<Manager>();
+  Await(w.world().BeginLoadScene("Settings"));
+  auto* slider = w.world().Find("Volume")->Find<Slidish>();
+  auto* manager = w.world().Find("Managers")->Find<Manager>();
   slider->Change(0.25f);
   EXPECT_FLOAT_EQ(manager->volume, 0.25f);
   EXPECT_EQ(manager->count, 7);

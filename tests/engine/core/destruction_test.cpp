@@ -17,10 +17,10 @@ TEST(Destruction, DeferredDestroyWaitsForTheEndOfTheFrame) {
   auto& parent = w.Create("Parent");
   auto& child = w.Create("Child", &parent);
   auto& grandchild = w.Create("Grandchild", &child);
-  grandchild.AddComponent<Recorder>(j, "g");
+  grandchild.Attach<Recorder>(j, "g");
   engine::Ref<engine::SceneObject> ref(child);
   int childCountSeenAfterDestroy = -1;
-  auto& killer = w.Create("Killer").AddComponent<Recorder>(j, "k");
+  auto& killer = w.Create("Killer").Attach<Recorder>(j, "k");
   killer.onUpdate = [&](Recorder&) {
     if (w.frame() != 2) return;
     w.world().Destroy(child);
@@ -37,11 +37,11 @@ TEST(Destruction, ImmediateDestroyRunsDisableThenDestroyForTheWholeTree) {
   Journal j;
   engine::testing::HeadlessWorld w;
   auto& root = w.Create("Root");
-  root.AddComponent<Recorder>(j, "r");
-  w.Create("Child", &root).AddComponent<Recorder>(j, "c");
+  root.Attach<Recorder>(j, "r");
+  w.Create("Child", &root).Attach<Recorder>(j, "c");
   auto hidden = &w.Create("Hidden", &root);
-  hidden->SetActive(false);
-  hidden->AddComponent<Recorder>(j, "never-created");
+  hidden->active(false);
+  hidden->Attach<Recorder>(j, "never-created");
   w.StepFrames(1);
   j.clear();
   w.world().DestroyImmediate(root);
@@ -71,8 +71,8 @@ TEST(Destruction, DestroyingAComponentLeavesItsObject) {
   Journal j;
   engine::testing::HeadlessWorld w;
   auto& o = w.Create();
-  auto& a = o.AddComponent<Recorder>(j, "a");
-  o.AddComponent<Recorder>(j, "b");
+  auto& a = o.Attach<Recorder>(j, "a");
+  o.Attach<Recorder>(j, "b");
   engine::Ref<Recorder> ra(a);
   w.world().Destroy(a);
   EXPECT_TRUE(ra);
@@ -88,8 +88,8 @@ TEST(Destruction, ComponentMayDestroyItsOwnObjectDuringUpdate) {
   Journal j;
   engine::testing::HeadlessWorld w;
   auto& o = w.Create("Self");
-  auto& r = o.AddComponent<Recorder>(j, "s");
-  o.AddComponent<Recorder>(j, "later");
+  auto& r = o.Attach<Recorder>(j, "s");
+  o.Attach<Recorder>(j, "later");
   r.onUpdate = [&](Recorder& self) {
     self.world().DestroyImmediate(self.object());
     j.push_back("after destroy");  // the component's memory is still there to return into
@@ -109,10 +109,10 @@ public:
 TEST(Destruction, SecondSingleInstanceDestroysItsOwnObject) {
   engine::testing::HeadlessWorld w;
   Manager::instance.reset();
-  auto& first = w.Create("First").AddComponent<Manager>();
+  auto& first = w.Create("First").Attach<Manager>();
   auto& secondObject = w.Create("Second");
   engine::Ref<engine::SceneObject> second(secondObject);
-  secondObject.AddComponent<Manager>();
+  secondObject.Attach<Manager>();
   EXPECT_TRUE(first.claimed);
   EXPECT_EQ(Manager::instance.get(), &first);
   w.StepFrames(1);
@@ -121,7 +121,7 @@ TEST(Destruction, SecondSingleInstanceDestroysItsOwnObject) {
   // Once the holder's object is gone the slot reads empty and can be claimed.
   w.world().DestroyImmediate(first.object());
   EXPECT_FALSE(Manager::instance);
-  auto& third = w.Create("Third").AddComponent<Manager>();
+  auto& third = w.Create("Third").Attach<Manager>();
   EXPECT_TRUE(third.claimed);
   Manager::instance.reset();
 }
@@ -130,7 +130,7 @@ TEST(Destruction, RefsCompareAndConvert) {
   Journal j;
   engine::testing::HeadlessWorld w;
   auto& o = w.Create();
-  auto& r = o.AddComponent<Recorder>(j, "r");
+  auto& r = o.Attach<Recorder>(j, "r");
   engine::Ref<Recorder> a(r);
   engine::Ref<engine::Component> base = a;
   engine::Ref<Recorder> empty;

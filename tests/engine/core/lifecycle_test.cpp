@@ -14,12 +14,12 @@ TEST(Lifecycle, SceneCreationRunsEveryCreateThenEveryStartThenFrames) {
   engine::testing::HeadlessWorld w;
   w.scenes().Add("Level", [&](engine::World& world, engine::Scene&) {
     auto& a = world.CreateObject("A");
-    a.AddComponent<Recorder>(j, "a");
+    a.Attach<Recorder>(j, "a");
     auto& b = world.CreateObject("B", &a);
-    b.AddComponent<Recorder>(j, "b");
+    b.Attach<Recorder>(j, "b");
     return true;
   });
-  ASSERT_TRUE(w.world().LoadSceneAsync("Level"));
+  ASSERT_TRUE(w.world().BeginLoadScene("Level"));
   while (j.empty()) w.StepFrames(1);
   EXPECT_EQ(j, (Journal{"a:create", "a:enable", "b:create", "b:enable"}));
   w.StepFrames(1);
@@ -30,15 +30,15 @@ TEST(Lifecycle, SceneCreationRunsEveryCreateThenEveryStartThenFrames) {
 TEST(Lifecycle, RunTimeInstanceCreatesInsideTheCallAndStartsBeforeItsFirstFrame) {
   Journal j;
   engine::testing::HeadlessWorld w;
-  auto& spawner = w.Create("Spawner").AddComponent<Recorder>(j, "spawner");
+  auto& spawner = w.Create("Spawner").Attach<Recorder>(j, "spawner");
   w.StepFrames(1);
   j.clear();
   spawner.onUpdate = [&](Recorder&) {
     if (w.frame() != 2) return;
     engine::World::CreationBatch batch(w.world());
     auto& o = w.Create("Spawned");
-    o.AddComponent<Recorder>(j, "x");
-    o.AddComponent<Recorder>(j, "y");
+    o.Attach<Recorder>(j, "x");
+    o.Attach<Recorder>(j, "y");
     j.push_back("still in batch");
   };
   w.StepFrames(1);
@@ -53,16 +53,16 @@ TEST(Lifecycle, EnableDisableAndHidingFollowTheHierarchy) {
   engine::testing::HeadlessWorld w;
   auto& parent = w.Create("Parent");
   auto& child = w.Create("Child", &parent);
-  auto& rec = child.AddComponent<Recorder>(j, "c");
+  auto& rec = child.Attach<Recorder>(j, "c");
   w.StepFrames(1);
   j.clear();
 
-  parent.SetActive(false);
-  EXPECT_FALSE(child.activeInHierarchy());
-  EXPECT_TRUE(child.activeSelf());
+  parent.active(false);
+  EXPECT_FALSE(child.activeInTree());
+  EXPECT_TRUE(child.active());
   w.StepFrames(2);
   rec.enabled(false);  // no hook: it was not active anyway
-  parent.SetActive(true);
+  parent.active(true);
   rec.enabled(true);
   w.StepFrames(1);
   rec.enabled(false);
@@ -74,11 +74,11 @@ TEST(Lifecycle, ObjectCreatedHiddenIsCreatedOnlyWhenFirstShown) {
   Journal j;
   engine::testing::HeadlessWorld w;
   auto& panel = w.Create("Panel");
-  panel.SetActive(false);
-  panel.AddComponent<Recorder>(j, "p");
+  panel.active(false);
+  panel.Attach<Recorder>(j, "p");
   w.StepFrames(3);
   EXPECT_TRUE(j.empty());
-  panel.SetActive(true);
+  panel.active(true);
   EXPECT_EQ(j, (Journal{"p:create", "p:enable"}));
   w.StepFrames(1);
   EXPECT_EQ(j, (Journal{"p:create", "p:enable", "p:start", "p:update"}));
@@ -88,7 +88,7 @@ TEST(Lifecycle, DisabledComponentStartsWhenFirstEnabled) {
   Journal j;
   engine::testing::HeadlessWorld w;
   auto& o = w.Create();
-  auto& r = o.AddComponent<Recorder>(j, "r");
+  auto& r = o.Attach<Recorder>(j, "r");
   r.enabled(false);
   w.StepFrames(2);
   EXPECT_EQ(j, (Journal{"r:create", "r:enable", "r:disable"}));
@@ -102,9 +102,9 @@ TEST(Lifecycle, UpdatesRunInCreationOrderAcrossObjects) {
   engine::testing::HeadlessWorld w;
   auto& a = w.Create("A");
   auto& b = w.Create("B");
-  b.AddComponent<Recorder>(j, "1");
-  a.AddComponent<Recorder>(j, "2");
-  b.AddComponent<Recorder>(j, "3");
+  b.Attach<Recorder>(j, "1");
+  a.Attach<Recorder>(j, "2");
+  b.Attach<Recorder>(j, "3");
   w.StepFrames(1);
   EXPECT_EQ(Only(j, ":update"), (Journal{"1:update", "2:update", "3:update"}));
 }
@@ -120,13 +120,13 @@ TEST(Lifecycle, FindByNameAndTagSeesOnlyActiveObjects) {
   EXPECT_EQ(w.world().Find("Panel"), &panel);
   EXPECT_EQ(w.world().Find("Canvas/Panel"), &panel);
   EXPECT_EQ(w.world().Find("/Canvas/Panel"), &panel);
-  EXPECT_EQ(w.world().FindWithTag("GameOverPanel"), &panel);
-  EXPECT_EQ(w.world().FindObjectsWithTag("GameOverPanel").size(), 2u);
+  EXPECT_EQ(w.world().FindByTag("GameOverPanel"), &panel);
+  EXPECT_EQ(w.world().FindAllByTag("GameOverPanel").size(), 2u);
 
-  canvas.SetActive(false);
+  canvas.active(false);
   EXPECT_EQ(w.world().Find("Panel"), nullptr);
   EXPECT_EQ(w.world().Find("Canvas/Panel"), nullptr);
-  EXPECT_EQ(w.world().FindWithTag("GameOverPanel"), &other);
+  EXPECT_EQ(w.world().FindByTag("GameOverPanel"), &other);
   EXPECT_EQ(w.world().Find(""), nullptr);
 }
 
@@ -138,17 +138,17 @@ TEST(Lifecycle, ComponentsAreFoundOnAnObjectItsChildrenAndParents) {
   auto& root = w.Create("Root");
   auto& hidden = w.Create("Hidden", &root);
   auto& shown = w.Create("Shown", &root);
-  auto& hiddenMarker = hidden.AddComponent<Marker>();
-  auto& shownMarker = shown.AddComponent<Marker>();
-  hidden.SetActive(false);
+  auto& hiddenMarker = hidden.Attach<Marker>();
+  auto& shownMarker = shown.Attach<Marker>();
+  hidden.active(false);
 
-  EXPECT_EQ(root.GetComponent<Marker>(), nullptr);
-  EXPECT_EQ(root.GetComponentInChildren<Marker>(), &shownMarker);
-  EXPECT_EQ(root.GetComponentInChildren<Marker>(true), &hiddenMarker);
-  EXPECT_EQ(root.GetComponentsInChildren<Marker>().size(), 1u);
-  EXPECT_EQ(root.GetComponentsInChildren<Marker>(true).size(), 2u);
-  EXPECT_EQ(shown.GetComponentInParent<Marker>(), &shownMarker);
-  EXPECT_EQ(shown.GetComponent<OtherMarker>(), nullptr);
+  EXPECT_EQ(root.Find<Marker>(), nullptr);
+  EXPECT_EQ(root.FindInChildren<Marker>(), &shownMarker);
+  EXPECT_EQ(root.FindInChildren<Marker>(true), &hiddenMarker);
+  EXPECT_EQ(root.FindAllInChildren<Marker>().size(), 1u);
+  EXPECT_EQ(root.FindAllInChildren<Marker>(true).size(), 2u);
+  EXPECT_EQ(shown.FindInParents<Marker>(), &shownMarker);
+  EXPECT_EQ(shown.Find<OtherMarker>(), nullptr);
   EXPECT_EQ(w.world().FindObjectOfType<Marker>(), &shownMarker);
 }
 
@@ -157,7 +157,7 @@ TEST(Lifecycle, LayersAreClampedAndTagsCompared) {
   auto& o = w.Create();
   EXPECT_EQ(o.tag(), "Untagged");
   o.tag("Enemy");
-  EXPECT_TRUE(o.CompareTag("Enemy"));
+  EXPECT_TRUE(o.HasTag("Enemy"));
   o.layer(40);
   EXPECT_EQ(o.layer(), 31);
   o.layer(-2);

@@ -32,7 +32,7 @@ Routine Steps(Journal& j, engine::World& w) {
 TEST(Routine, FirstStepRunsAtOnceThenOnePerFrame) {
   Journal j;
   engine::testing::HeadlessWorld w;
-  auto& host = w.Create().AddComponent<Host>();
+  auto& host = w.Create().Attach<Host>();
   auto handle = host.StartRoutine(Steps(j, w.world()));
   EXPECT_EQ(j, Journal{"step 1 @0"});
   EXPECT_TRUE(handle.running());
@@ -54,7 +54,7 @@ Routine WaitReal(Journal& j, engine::World& w, float s) {
 TEST(Routine, ScaledWaitsFreezeAtTimeScaleZeroRealWaitsDoNot) {
   Journal j;
   engine::testing::HeadlessWorld w(1, 0.1);
-  auto& host = w.Create().AddComponent<Host>();
+  auto& host = w.Create().Attach<Host>();
   host.StartRoutine(WaitScaled(j, w.world(), 0.3f));
   host.StartRoutine(WaitReal(j, w.world(), 0.3f));
   w.world().time().timeScale(0.0f);
@@ -76,7 +76,7 @@ Routine EndThenNext(Journal& j, engine::World& w) {
 TEST(Routine, EndOfFrameResumesAfterUpdatesOfTheSameFrame) {
   Journal j;
   engine::testing::HeadlessWorld w;
-  auto& r = w.Create().AddComponent<coretest::Recorder>(j, "r");
+  auto& r = w.Create().Attach<coretest::Recorder>(j, "r");
   r.onUpdate = [&](coretest::Recorder& self) {
     if (w.frame() == 1) self.StartRoutine(EndThenNext(j, w.world()));
   };
@@ -94,7 +94,7 @@ TEST(Routine, UntilChecksItsPredicateEachFrame) {
   Journal j;
   engine::testing::HeadlessWorld w;
   bool flag = true;
-  auto& host = w.Create().AddComponent<Host>();
+  auto& host = w.Create().Attach<Host>();
   host.StartRoutine(UntilFlag(j, flag));  // already true: no wait
   EXPECT_EQ(j, Journal{"flag seen"});
   flag = false;
@@ -122,7 +122,7 @@ Routine Outer(Journal& j) {
 TEST(Routine, AwaitingANestedRoutineWaitsForItsEnd) {
   Journal j;
   engine::testing::HeadlessWorld w;
-  auto& host = w.Create().AddComponent<Host>();
+  auto& host = w.Create().Attach<Host>();
   host.StartRoutine(Outer(j));
   EXPECT_EQ(j, (Journal{"outer begins", "inner begins"}));
   w.StepFrames(1);
@@ -147,7 +147,7 @@ TEST(Routine, DestroyingTheOwnerEndsItsRoutinesAndTheirLocals) {
   Journal j;
   engine::testing::HeadlessWorld w;
   auto& o = w.Create();
-  auto& host = o.AddComponent<Host>();
+  auto& host = o.Attach<Host>();
   host.StartRoutine(Guarded(j, "plain"));
   host.StartRoutine(NestedGuarded(j));
   w.StepFrames(1);
@@ -178,7 +178,7 @@ struct SelfDestroyer : engine::Component {
 TEST(Routine, RoutineThatDestroysItsOwnerIsNeverResumedAgain) {
   Journal j;
   engine::testing::HeadlessWorld w;
-  auto& s = w.Create().AddComponent<SelfDestroyer>();
+  auto& s = w.Create().Attach<SelfDestroyer>();
   s.j = &j;
   s.StartRoutine(s.Run());
   w.StepFrames(4);
@@ -189,13 +189,13 @@ TEST(Routine, StopAndHideEndRoutines) {
   Journal j;
   engine::testing::HeadlessWorld w;
   auto& o = w.Create();
-  auto& host = o.AddComponent<Host>();
+  auto& host = o.Attach<Host>();
   auto a = host.StartRoutine(Guarded(j, "a"));
   host.StartRoutine(Guarded(j, "b"));
   host.StopRoutine(a);
   EXPECT_EQ(j, Journal{"a locals gone"});
   EXPECT_FALSE(a.running());
-  o.SetActive(false);
+  o.active(false);
   EXPECT_EQ(j.back(), "b locals gone");
   w.StepFrames(2);
   EXPECT_EQ(j.size(), 2u);
@@ -204,9 +204,9 @@ TEST(Routine, StopAndHideEndRoutines) {
 TEST(Routine, InvokeCallsOnceAfterScaledDelayUnlessOwnerIsGone) {
   Journal j;
   engine::testing::HeadlessWorld w(1, 0.1);
-  auto& a = w.Create().AddComponent<Host>();
+  auto& a = w.Create().Attach<Host>();
   auto& bObject = w.Create();
-  auto& b = bObject.AddComponent<Host>();
+  auto& b = bObject.Attach<Host>();
   a.Invoke([&] { j.push_back("a @" + std::to_string(w.frame())); }, 0.25f);
   b.Invoke([&] { j.push_back("b"); }, 0.25f);
   w.world().DestroyImmediate(bObject);
@@ -223,7 +223,7 @@ Routine Throws(Journal& j) {
 TEST(Routine, ExceptionEndsOnlyThatRoutineWithAnError) {
   Journal j;
   engine::testing::HeadlessWorld w;
-  auto& host = w.Create().AddComponent<Host>();
+  auto& host = w.Create().Attach<Host>();
   host.StartRoutine(Throws(j));
   w.StepFrames(2);
   EXPECT_TRUE(w.log().Contains(engine::LogLevel::Error, "Routine ended by an exception: boom"));

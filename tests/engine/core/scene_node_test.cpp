@@ -22,7 +22,7 @@ TEST(SceneNode, WorldPlacementFollowsTheParentChain) {
 
   EXPECT_TRUE(Near(child.node().position(), {12, 0, 0}));
   EXPECT_TRUE(Near(child.node().forward(), {1, 0, 0}));
-  EXPECT_TRUE(Near(child.node().lossyScale(), {2, 2, 2}));
+  EXPECT_TRUE(Near(child.node().worldScale(), {2, 2, 2}));
 
   child.node().position({10, 0, -4});
   EXPECT_TRUE(Near(child.node().localPosition(), {2, 0, 0}));

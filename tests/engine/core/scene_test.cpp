@@ -13,7 +13,7 @@ protected:
   void SetUp() override {
     for (const char* name : {"Menu", "Loading", "Game"})
       w.scenes().Add(name, [this, name](engine::World& world, engine::Scene&) {
-        world.CreateObject(std::string(name) + " root").AddComponent<coretest::Recorder>(j, name);
+        world.CreateObject(std::string(name) + " root").Attach<coretest::Recorder>(j, name);
         return true;
       });
     w.scenes().Add("Broken", [](engine::World& world, engine::Scene&) {
@@ -35,7 +35,7 @@ protected:
 };
 
 TEST_F(Scenes, LoadCompletesInALaterFrameAndIsAdditive) {
-  auto op = w.world().LoadSceneAsync("Menu");
+  auto op = w.world().BeginLoadScene("Menu");
   ASSERT_TRUE(op);
   EXPECT_FALSE(op->isDone());
   w.StepFrames(1);
@@ -52,22 +52,22 @@ TEST_F(Scenes, LoadCompletesInALaterFrameAndIsAdditive) {
 }
 
 TEST_F(Scenes, UnknownSceneAndImpossibleUnloadGiveNoOperation) {
-  EXPECT_EQ(w.world().LoadSceneAsync("Nowhere"), nullptr);
+  EXPECT_EQ(w.world().BeginLoadScene("Nowhere"), nullptr);
   EXPECT_TRUE(w.log().Contains(engine::LogLevel::Error,
                                "Scene 'Nowhere' couldn't be loaded: no scene of that name in the content"));
-  EXPECT_EQ(w.world().UnloadSceneAsync("Nowhere"), nullptr);
-  EXPECT_EQ(w.world().UnloadSceneAsync("Test"), nullptr);  // the only loaded scene
+  EXPECT_EQ(w.world().BeginUnloadScene("Nowhere"), nullptr);
+  EXPECT_EQ(w.world().BeginUnloadScene("Test"), nullptr);  // the only loaded scene
 }
 
 TEST_F(Scenes, UnloadDestroysTheScenesObjectsAndMovesTheActiveScene) {
-  Await(w.world().LoadSceneAsync("Game"));
+  Await(w.world().BeginLoadScene("Game"));
   engine::Scene* game = w.world().GetSceneByName("Game");
-  ASSERT_TRUE(w.world().SetActiveScene(*game));
+  ASSERT_TRUE(w.world().MakeSceneActive(*game));
   auto& spawned = w.Create("Spawned at run time");
   EXPECT_EQ(spawned.scene(), game);
-  auto op = w.world().UnloadSceneAsync("Game");
+  auto op = w.world().BeginUnloadScene("Game");
   ASSERT_TRUE(op);
-  EXPECT_EQ(w.world().UnloadSceneAsync("Game"), nullptr);  // already on its way out
+  EXPECT_EQ(w.world().BeginUnloadScene("Game"), nullptr);  // already on its way out
   Await(op);
   EXPECT_EQ(w.world().GetSceneByName("Game"), nullptr);
   EXPECT_EQ(w.world().Find("Spawned at run time"), nullptr);
@@ -76,21 +76,21 @@ TEST_F(Scenes, UnloadDestroysTheScenesObjectsAndMovesTheActiveScene) {
 }
 
 TEST_F(Scenes, KeptObjectsSurviveTheirScenesUnload) {
-  Await(w.world().LoadSceneAsync("Menu"));
+  Await(w.world().BeginLoadScene("Menu"));
   engine::SceneObject* root = w.world().Find("Menu root");
   ASSERT_NE(root, nullptr);
   auto& child = w.Create("Child", root);
-  w.world().DontDestroyOnLoad(child);  // takes its whole tree along
+  w.world().KeepAcrossScenes(child);  // takes its whole tree along
   EXPECT_EQ(root->scene(), &w.world().persistentScene());
   EXPECT_TRUE(root->scene()->persistent());
-  EXPECT_EQ(w.world().GetSceneByName("DontDestroyOnLoad"), nullptr);  // not one of the loaded scenes
-  Await(w.world().UnloadSceneAsync("Menu"));
+  EXPECT_EQ(w.world().GetSceneByName("Kept"), nullptr);  // not one of the loaded scenes
+  Await(w.world().BeginUnloadScene("Menu"));
   EXPECT_EQ(w.world().Find("Menu root"), root);
   EXPECT_EQ(Only(j, ":destroy"), Journal{});
 }
 
 TEST_F(Scenes, RefusedSceneLeavesNothingBehind) {
-  auto op = w.world().LoadSceneAsync("Broken");
+  auto op = w.world().BeginLoadScene("Broken");
   Await(op);
   EXPECT_TRUE(op->isDone());
   EXPECT_TRUE(op->failed());
@@ -99,15 +99,15 @@ TEST_F(Scenes, RefusedSceneLeavesNothingBehind) {
 }
 
 TEST_F(Scenes, TransitionThroughLoadingSceneTakesTheSameFramesEveryRun) {
-  Await(w.world().LoadSceneAsync("Menu"));
-  auto load = w.world().LoadSceneAsync("Loading");
+  Await(w.world().BeginLoadScene("Menu"));
+  auto load = w.world().BeginLoadScene("Loading");
   int frames = Await(load);
-  auto unload = w.world().UnloadSceneAsync("Menu");
+  auto unload = w.world().BeginUnloadScene("Menu");
   frames += Await(unload);
-  auto game = w.world().LoadSceneAsync("Game");
+  auto game = w.world().BeginLoadScene("Game");
   frames += Await(game);
-  frames += Await(w.world().UnloadSceneAsync("Loading"));
-  ASSERT_TRUE(w.world().SetActiveScene(*w.world().GetSceneByName("Game")));
+  frames += Await(w.world().BeginUnloadScene("Loading"));
+  ASSERT_TRUE(w.world().MakeSceneActive(*w.world().GetSceneByName("Game")));
   EXPECT_EQ(frames, 8);
   EXPECT_EQ(w.world().activeScene()->name(), "Game");
   EXPECT_EQ(w.world().sceneCount(), 2);  // Test and Game

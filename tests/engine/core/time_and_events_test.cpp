@@ -15,18 +15,18 @@ TEST(Time, ClocksAdvanceByTheFixedStepAndScaleOnlyScaledTime) {
   auto& t = w.world().time();
   w.StepFrames(4);
   EXPECT_NEAR(t.time(), 0.2, 1e-9);
-  EXPECT_FLOAT_EQ(t.deltaTime(), 0.05f);
+  EXPECT_FLOAT_EQ(t.frameTime(), 0.05f);
   t.timeScale(0.5f);
   w.StepFrames(2);
   EXPECT_NEAR(t.time(), 0.25, 1e-9);
-  EXPECT_FLOAT_EQ(t.deltaTime(), 0.025f);
-  EXPECT_FLOAT_EQ(t.unscaledDeltaTime(), 0.05f);
+  EXPECT_FLOAT_EQ(t.frameTime(), 0.025f);
+  EXPECT_FLOAT_EQ(t.unscaledFrameTime(), 0.05f);
   t.timeScale(0.0f);
   w.StepFrames(2);
   EXPECT_NEAR(t.time(), 0.25, 1e-9);
-  EXPECT_EQ(t.deltaTime(), 0.0f);
+  EXPECT_EQ(t.frameTime(), 0.0f);
   EXPECT_NEAR(t.unscaledTime(), 0.4, 1e-9);
-  EXPECT_NEAR(t.realtimeSinceStartup(), 0.4, 1e-9);
+  EXPECT_NEAR(t.realTime(), 0.4, 1e-9);
   t.timeScale(-3.0f);
   EXPECT_EQ(t.timeScale(), 0.0f);
   EXPECT_EQ(t.frameCount(), 8u);
@@ -44,7 +44,7 @@ TEST(FrameOrder, StagesRunInTheDocumentedOrder) {
   engine::testing::HeadlessWorld w;
   for (engine::FrameStage stage : engine::kFrameOrder)
     w.world().AddStageHook(stage, [&j, stage] { j.push_back(std::string(engine::FrameStageName(stage))); });
-  auto& r = w.Create().AddComponent<coretest::Recorder>(j, "c");
+  auto& r = w.Create().Attach<coretest::Recorder>(j, "c");
   (void)r;
   j.clear();
   w.StepFrames(1);
@@ -88,7 +88,7 @@ TEST(Event, DestroyedReceiversAreSkipped) {
   engine::testing::HeadlessWorld w;
   engine::Event<> event;
   auto& o = w.Create();
-  auto& listener = o.AddComponent<Listener>();
+  auto& listener = o.Attach<Listener>();
   int calls = 0;
   event.Subscribe(&listener, [&] { ++calls; });
   event.Raise();
@@ -114,9 +114,9 @@ TEST(Message, ReachesEveryHandlerOfThatNameOnTheObject) {
   Journal j;
   engine::testing::HeadlessWorld w;
   auto& o = w.Create();
-  o.AddComponent<PointerSink>().j = &j;
-  o.AddComponent<PointerSink>().j = &j;
-  w.Create().AddComponent<PointerSink>().j = &j;  // another object hears nothing
+  o.Attach<PointerSink>().j = &j;
+  o.Attach<PointerSink>().j = &j;
+  w.Create().Attach<PointerSink>().j = &j;  // another object hears nothing
   o.SendMessage("OnPointerPress", true);
   o.SendMessage("OnPointerPosition", engine::Vec2(12.0f, 3.0f));
   o.SendMessage("Unknown", 1);

@@ -48,8 +48,8 @@ struct InputRun {
   explicit InputRun(std::vector<TimedPointerEvent> events) : source(std::move(events)) {
     system.AddSource(source);
     cursor = &headless.Create("GameCursor");
-    cursor->AddComponent<engine::PointerInput>();
-    cursor->AddComponent<MessageJournal>(journal);
+    cursor->Attach<engine::PointerInput>();
+    cursor->Attach<MessageJournal>(journal);
   }
 };
 
@@ -130,22 +130,22 @@ TEST_F(PointerInputWorld, OnlyActiveEnabledComponentsReceiveUnderTheirOwnMessage
   InputRun run({At(0.0, kPress, 1, 2), At(0.15, kRelease, 3, 4), At(0.25, kPress, 3, 4)});
   Journal other;
   auto& renamed = run.headless.Create("Renamed");
-  auto& input = renamed.AddComponent<engine::PointerInput>();
+  auto& input = renamed.Attach<engine::PointerInput>();
   input.positionMessage = "Where";
   input.pressMessage = "";
   input.releaseMessage = "Up";
-  renamed.AddComponent<MessageJournal>(other, std::vector<std::string>{"Where", "Up", "OnPointerPress",
+  renamed.Attach<MessageJournal>(other, std::vector<std::string>{"Where", "Up", "OnPointerPress",
                                                                        "OnPointerRelease", "OnPointerPosition"});
   Journal hidden;
   auto& hiddenObject = run.headless.Create("Hidden");
-  hiddenObject.AddComponent<engine::PointerInput>();
-  hiddenObject.AddComponent<MessageJournal>(hidden);
-  hiddenObject.SetActive(false);
+  hiddenObject.Attach<engine::PointerInput>();
+  hiddenObject.Attach<MessageJournal>(hidden);
+  hiddenObject.active(false);
 
   run.headless.StepFrames(1);
-  run.cursor->GetComponent<engine::PointerInput>()->enabled(false);
+  run.cursor->Find<engine::PointerInput>()->enabled(false);
   run.headless.StepFrames(1);
-  run.cursor->GetComponent<engine::PointerInput>()->enabled(true);
+  run.cursor->Find<engine::PointerInput>()->enabled(true);
   run.headless.StepFrames(1);
 
   EXPECT_EQ(run.journal, (Journal{"1 OnPointerPosition (1, 598)", "1 OnPointerPress 1",
@@ -184,7 +184,7 @@ TEST_F(PointerInputWorld, BindingsChooseTheDeviceAndTheMouseButton) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     InputRun run(events);
-    auto* input = run.cursor->GetComponent<engine::PointerInput>();
+    auto* input = run.cursor->Find<engine::PointerInput>();
     input->useMouse = c.useMouse;
     input->mouseButton = c.mouseButton;
     input->useTouch = c.useTouch;
@@ -268,8 +268,8 @@ TEST_F(PointerInputWorld, TheSystemIsTheWorldsServiceUntilDestroyed) {
   source.Add(0.5, kPress, {1, 1});
   Journal journal;
   auto& cursor = headless.Create("GameCursor");
-  cursor.AddComponent<engine::PointerInput>();
-  cursor.AddComponent<MessageJournal>(journal);
+  cursor.Attach<engine::PointerInput>();
+  cursor.Attach<MessageJournal>(journal);
   {
     engine::PointerInputSystem system(headless.world());
     system.AddSource(source);

@@ -31,21 +31,21 @@ struct PhysicsScene {
   }
   engine::SphereCollider& Sphere(const std::string& name, engine::Vec3 position, float radius, int layer = 0,
                                  bool trigger = false) {
-    auto& c = At(name, position, layer).AddComponent<engine::SphereCollider>();
+    auto& c = At(name, position, layer).Attach<engine::SphereCollider>();
     c.radius = radius;
     c.isTrigger = trigger;
     return c;
   }
   engine::BoxCollider& Box(const std::string& name, engine::Vec3 position, engine::Vec3 size, int layer = 0,
                            bool trigger = false) {
-    auto& c = At(name, position, layer).AddComponent<engine::BoxCollider>();
+    auto& c = At(name, position, layer).Attach<engine::BoxCollider>();
     c.size = size;
     c.isTrigger = trigger;
     return c;
   }
   engine::CapsuleCollider& Capsule(const std::string& name, engine::Vec3 position, float radius, float height,
                                    int direction = engine::CapsuleCollider::kY, int layer = 0) {
-    auto& c = At(name, position, layer).AddComponent<engine::CapsuleCollider>();
+    auto& c = At(name, position, layer).Attach<engine::CapsuleCollider>();
     c.radius = radius;
     c.height = height;
     c.direction = direction;
@@ -53,7 +53,7 @@ struct PhysicsScene {
   }
 
   // The name of the hit collider's object, or "" for no hit.
-  static std::string NameOf(const std::optional<engine::RaycastHit>& hit) {
+  static std::string NameOf(const std::optional<engine::RayHit>& hit) {
     return hit ? hit->collider->object().name() : std::string();
   }
   static std::string Names(const std::vector<engine::Collider*>& colliders) {

@@ -17,14 +17,14 @@ using physicstest::PhysicsScene;
 
 // The distance a ray along +z from (x, y, 0) travels before it hits, or -1.
 float RayAt(engine::PhysicsWorld& physics, float x, float y = 0.0f) {
-  auto hit = physics.Raycast({x, y, 0}, {0, 0, 1});
+  auto hit = physics.CastRay({x, y, 0}, {0, 0, 1});
   return hit ? hit->distance : -1.0f;
 }
 
 TEST(QueryFreshness, MovesAndResizesAreSeenByTheNextQuery) {
   PhysicsScene s;
   auto& holder = s.At("Holder", {0, 0, 0});
-  auto& ball = s.w.Create("Ball", &holder).AddComponent<engine::SphereCollider>();
+  auto& ball = s.w.Create("Ball", &holder).Attach<engine::SphereCollider>();
   ball.node().localPosition({0, 0, 10});
   ball.radius = 1.0f;
   EXPECT_NEAR(RayAt(s.physics, 0), 9.0f, 1e-3f);
@@ -54,15 +54,15 @@ TEST(QueryFreshness, MovesAndResizesAreSeenByTheNextQuery) {
 TEST(QueryFreshness, SwitchingOffHidingAndRelayeringAreSeenByTheNextQuery) {
   PhysicsScene s;
   auto& parent = s.At("Parent", {0, 0, 0});
-  auto& ball = s.w.Create("Ball", &parent).AddComponent<engine::SphereCollider>();
+  auto& ball = s.w.Create("Ball", &parent).Attach<engine::SphereCollider>();
   ball.node().position({0, 0, 10});
   ASSERT_GT(RayAt(s.physics, 0), 0.0f);
 
   const std::pair<const char*, std::function<void(bool)>> switches[] = {
       {"collider enabled", [&](bool on) { ball.enabled(on); }},
-      {"object active", [&](bool on) { ball.object().SetActive(on); }},
-      {"parent active", [&](bool on) { parent.SetActive(on); }},
-      {"layer", [&](bool on) { ball.object().layer(on ? 0 : engine::LayerMask::kIgnoreRaycastLayer); }},
+      {"object active", [&](bool on) { ball.object().active(on); }},
+      {"parent active", [&](bool on) { parent.active(on); }},
+      {"layer", [&](bool on) { ball.object().layer(on ? 0 : engine::LayerMask::kNoQueryLayer); }},
   };
   for (const auto& [name, set] : switches) {
     set(false);
@@ -73,10 +73,10 @@ TEST(QueryFreshness, SwitchingOffHidingAndRelayeringAreSeenByTheNextQuery) {
   }
 
   ball.isTrigger = true;
-  EXPECT_FALSE(s.physics.Raycast({0, 0, 0}, {0, 0, 1}, 100.0f, engine::LayerMask::DefaultRaycastLayers(),
+  EXPECT_FALSE(s.physics.CastRay({0, 0, 0}, {0, 0, 1}, 100.0f, engine::LayerMask::DefaultQueryLayers(),
                                  engine::QueryTriggerInteraction::Ignore));
   ball.isTrigger = false;
-  EXPECT_TRUE(s.physics.Raycast({0, 0, 0}, {0, 0, 1}, 100.0f, engine::LayerMask::DefaultRaycastLayers(),
+  EXPECT_TRUE(s.physics.CastRay({0, 0, 0}, {0, 0, 1}, 100.0f, engine::LayerMask::DefaultQueryLayers(),
                                 engine::QueryTriggerInteraction::Ignore));
 }
 
@@ -93,10 +93,10 @@ TEST(QueryFreshness, DestroyedObjectsAndCollidersAreGoneFromQueries) {
   auto& later = s.Sphere("Later", {0, 0, 10}, 1.0f);
   auto& now = s.Sphere("Now", {10, 0, 10}, 1.0f);
   auto& part = s.Sphere("Part", {20, 0, 10}, 1.0f);
-  s.At("Keeper", {30, 0, 10}).AddComponent<engine::BoxCollider>();  // keeps the world non-empty
+  s.At("Keeper", {30, 0, 10}).Attach<engine::BoxCollider>();  // keeps the world non-empty
 
   bool seenAfterDeferredDestroy = false;
-  auto& hook = s.At("Hook", {100, 0, 0}).AddComponent<Hook>();
+  auto& hook = s.At("Hook", {100, 0, 0}).Attach<Hook>();
   hook.onUpdate = [&] {
     if (s.w.frame() != 2) return;
     s.w.world().Destroy(later.object());
@@ -106,7 +106,7 @@ TEST(QueryFreshness, DestroyedObjectsAndCollidersAreGoneFromQueries) {
   EXPECT_TRUE(seenAfterDeferredDestroy);  // destruction comes at the end of the frame
   EXPECT_EQ(RayAt(s.physics, 0), -1.0f);
   EXPECT_TRUE(s.physics.OverlapSphere({0, 0, 10}, 0.1f).empty());
-  EXPECT_FALSE(s.physics.SphereCast({0, 0, 10}, 0.5f, {0, 0, 1}, 1.0f));
+  EXPECT_FALSE(s.physics.SweepSphere({0, 0, 10}, 0.5f, {0, 0, 1}, 1.0f));
 
   s.w.world().DestroyImmediate(now.object());
   EXPECT_EQ(RayAt(s.physics, 10), -1.0f);
@@ -117,7 +117,7 @@ TEST(QueryFreshness, DestroyedObjectsAndCollidersAreGoneFromQueries) {
 
   // Objects made later may reuse the freed memory; they are new colliders.
   auto& fresh = s.Sphere("Fresh", {0, 0, 10}, 1.0f);
-  EXPECT_EQ(s.physics.Raycast({0, 0, 0}, {0, 0, 1})->collider, &fresh);
+  EXPECT_EQ(s.physics.CastRay({0, 0, 0}, {0, 0, 1})->collider, &fresh);
   s.w.StepFrames(1);
   EXPECT_EQ(PhysicsScene::Names(s.physics.OverlapSphere({15, 0, 10}, 20.0f)), "Keeper,Fresh");
 }
@@ -145,19 +145,19 @@ TEST(QueryFreshness, AnOutOfRangePlacementLeavesPhysicsWithOneWarning) {
 
 TEST(QueryFreshness, APhysicsWorldMadeLaterTakesTheCollidersAlreadyOn) {
   engine::testing::HeadlessWorld w;
-  auto& on = w.Create("On").AddComponent<engine::SphereCollider>();
+  auto& on = w.Create("On").Attach<engine::SphereCollider>();
   on.node().position({0, 0, 10});
-  auto& off = w.Create("Off").AddComponent<engine::SphereCollider>();
+  auto& off = w.Create("Off").Attach<engine::SphereCollider>();
   off.node().position({10, 0, 10});
   off.enabled(false);
   w.StepFrames(1);
   {
     engine::PhysicsWorld physics(w.world());
     EXPECT_EQ(w.world().Service<engine::PhysicsWorld>(), &physics);
-    EXPECT_EQ(PhysicsScene::NameOf(physics.Raycast({0, 0, 0}, {0, 0, 1})), "On");
-    EXPECT_FALSE(physics.Raycast({10, 0, 0}, {0, 0, 1}));
+    EXPECT_EQ(PhysicsScene::NameOf(physics.CastRay({0, 0, 0}, {0, 0, 1})), "On");
+    EXPECT_FALSE(physics.CastRay({10, 0, 0}, {0, 0, 1}));
     off.enabled(true);
-    EXPECT_EQ(PhysicsScene::NameOf(physics.Raycast({10, 0, 0}, {0, 0, 1})), "Off");
+    EXPECT_EQ(PhysicsScene::NameOf(physics.CastRay({10, 0, 0}, {0, 0, 1})), "Off");
   }
   EXPECT_EQ(w.world().Service<engine::PhysicsWorld>(), nullptr);
   // Colliders outlive the physics world without harm.

@@ -15,7 +15,7 @@ using engine::QueryTriggerInteraction;
 using engine::Vec3;
 
 // Lane i holds a sphere of radius 1 at (10 i, 0, 10) on kLayers[i].
-constexpr int kLayers[] = {0, LayerMask::kIgnoreRaycastLayer, 4, 8, 31};
+constexpr int kLayers[] = {0, LayerMask::kNoQueryLayer, 4, 8, 31};
 
 // Each query form: does it find the collider in lane x with this mask?
 struct Form {
@@ -24,17 +24,17 @@ struct Form {
 };
 
 const Form kForms[] = {
-    {"Raycast",
+    {"CastRay",
      [](engine::PhysicsWorld& p, float x, LayerMask m, QueryTriggerInteraction t) {
-       return p.Raycast({x, 0, 0}, {0, 0, 1}, engine::PhysicsWorld::kInfinity, m, t).has_value();
+       return p.CastRay({x, 0, 0}, {0, 0, 1}, engine::PhysicsWorld::kInfinity, m, t).has_value();
      }},
-    {"SphereCast",
+    {"SweepSphere",
      [](engine::PhysicsWorld& p, float x, LayerMask m, QueryTriggerInteraction t) {
-       return p.SphereCast({x, 0, 0}, 0.5f, {0, 0, 1}, engine::PhysicsWorld::kInfinity, m, t).has_value();
+       return p.SweepSphere({x, 0, 0}, 0.5f, {0, 0, 1}, engine::PhysicsWorld::kInfinity, m, t).has_value();
      }},
-    {"SphereCastStartingInside",
+    {"SweepSphereStartingInside",
      [](engine::PhysicsWorld& p, float x, LayerMask m, QueryTriggerInteraction t) {
-       auto hit = p.SphereCast({x, 0, 10}, 0.5f, {0, 0, 1}, 5.0f, m, t);
+       auto hit = p.SweepSphere({x, 0, 10}, 0.5f, {0, 0, 1}, 5.0f, m, t);
        return hit.has_value() && hit->distance == 0.0f;
      }},
     {"OverlapSphere",
@@ -53,16 +53,17 @@ TEST(QueryMasks, EachMaskFindsExactlyItsLayers) {
   physicstest::LayerNamesGuard names;
   ASSERT_TRUE(LayerMask::SetLayerName(8, "Enemy"));
   ASSERT_TRUE(LayerMask::SetLayerName(31, "Top"));
+  ASSERT_TRUE(LayerMask::SetLayerName(4, "Water"));
   const std::vector<MaskRow> rows = {
-      {"default", LayerMask::DefaultRaycastLayers(), "x.xxx"},
+      {"default", LayerMask::DefaultQueryLayers(), "x.xxx"},
       {"everything", LayerMask::Everything(), "xxxxx"},
       {"nothing", LayerMask::Nothing(), "....."},
       {"Default", LayerMask::GetMask("Default"), "x...."},
-      {"Ignore Raycast", LayerMask::GetMask("Ignore Raycast"), ".x..."},
-      {"Water, UI", LayerMask::GetMask("Water", "UI"), "..x.."},
+      {"NoQuery", LayerMask::GetMask("NoQuery"), ".x..."},
+      {"Water, Nope", LayerMask::GetMask("Water", "Nope"), "..x.."},
       {"Enemy, Top", LayerMask::GetMask("Enemy", "Top"), "...xx"},
       {"all but Water", ~LayerMask::GetMask("Water"), "xx.xx"},
-      {"Default, Ignore Raycast, Water", LayerMask::GetMask("Default", "Ignore Raycast", "Water"), "xxx.."},
+      {"Default, NoQuery, Water", LayerMask::GetMask("Default", "NoQuery", "Water"), "xxx.."},
       {"unknown name", LayerMask::GetMask("Nope"), "....."},
   };
   physicstest::PhysicsScene s;
@@ -95,7 +96,7 @@ TEST(QueryMasks, TriggersAreSeenAsAskedAndSolidsAlways) {
     for (const Form& form : kForms) {
       std::string got;
       for (float x : {0.0f, 10.0f})
-        got += form.finds(s.physics, x, LayerMask::DefaultRaycastLayers(), row.asked) ? 'x' : '.';
+        got += form.finds(s.physics, x, LayerMask::DefaultQueryLayers(), row.asked) ? 'x' : '.';
       EXPECT_EQ(got, row.finds) << form.name << " asking " << engine::QueryTriggerInteractionName(row.asked)
                                 << " with queriesHitTriggers " << row.global;
     }

@@ -16,7 +16,7 @@ TEST(QueryOrder, OverlapListsCollidersByObjectCreationThenComponentOrder) {
   auto& far = s.Sphere("Far", {0, 0, 4.5f}, 1.0f);  // made first, farthest from the centre
   auto& near = s.Box("Near", {0, 0, 0.5f}, Vec3(1));
   auto& pairBox = s.Box("Pair", {0, 0, 2}, Vec3(1));
-  auto& pairSphere = pairBox.object().AddComponent<engine::SphereCollider>();
+  auto& pairSphere = pairBox.object().Attach<engine::SphereCollider>();
   s.Sphere("Outside", {0, 0, 20}, 1.0f);
 
   const std::vector<Collider*> expected = {&far, &near, &pairBox, &pairSphere};
@@ -39,16 +39,16 @@ TEST(QueryOrder, OfHitsAtTheSameDistanceTheFirstMadeWins) {
   auto& d = s.Box("D", {10, 0, 10}, Vec3(2));
   auto& c = s.Box("C", {10, 0, 10}, Vec3(2));
   for (int round = 0; round < 2; ++round) {
-    EXPECT_EQ(s.physics.Raycast({0, 0, 0}, {0, 0, 1})->collider, &a);
-    EXPECT_EQ(s.physics.SphereCast({0, 0, 0}, 0.5f, {0, 0, 1})->collider, &a);
-    EXPECT_EQ(s.physics.SphereCast({0, 0, 10}, 0.5f, {0, 0, 1})->collider, &a);  // starting inside both
-    EXPECT_EQ(s.physics.Raycast({10, 0, 0}, {0, 0, 1})->collider, &d);
-    EXPECT_EQ(s.physics.SphereCast({10, 0, 0}, 0.5f, {0, 0, 1})->collider, &d);
+    EXPECT_EQ(s.physics.CastRay({0, 0, 0}, {0, 0, 1})->collider, &a);
+    EXPECT_EQ(s.physics.SweepSphere({0, 0, 0}, 0.5f, {0, 0, 1})->collider, &a);
+    EXPECT_EQ(s.physics.SweepSphere({0, 0, 10}, 0.5f, {0, 0, 1})->collider, &a);  // starting inside both
+    EXPECT_EQ(s.physics.CastRay({10, 0, 0}, {0, 0, 1})->collider, &d);
+    EXPECT_EQ(s.physics.SweepSphere({10, 0, 0}, 0.5f, {0, 0, 1})->collider, &d);
     // Re-registering the winners last must not change the outcome.
     a.enabled(false);
     a.enabled(true);
-    d.object().SetActive(false);
-    d.object().SetActive(true);
+    d.object().active(false);
+    d.object().active(true);
   }
   (void)b;
   (void)c;

@@ -25,7 +25,7 @@ struct QueryCase {
   Vec3 direction{0.0f, 0.0f, 1.0f};
   float radius = 0.0f;
   float maxDistance = engine::PhysicsWorld::kInfinity;
-  LayerMask mask = LayerMask::DefaultRaycastLayers();
+  LayerMask mask = LayerMask::DefaultQueryLayers();
   QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal;
   bool globalTriggers = true;
   // Object names hit, comma separated for overlaps; "" for nothing.
@@ -129,7 +129,7 @@ const std::vector<QueryCase> kCases = {
     {.label = "SweepNegativeRadius", .query = Query::Sweep, .origin = {0, 0, 0}, .radius = -0.5f},
     {.label = "SweepMeetsTheNearerOfTwo", .query = Query::Sweep, .origin = {70, 0, 0}, .radius = 0.5f,
      .expect = "Front", .distance = 8.5f},
-    {.label = "SweepStartingInIgnoreRaycastLayer", .query = Query::Sweep, .origin = {30, 0, 10}, .radius = 0.5f},
+    {.label = "SweepStartingInNoQueryLayer", .query = Query::Sweep, .origin = {30, 0, 10}, .radius = 0.5f},
     {.label = "SweepStartingInTriggerIgnoringTriggers", .query = Query::Sweep, .origin = {50, 0, 10},
      .radius = 0.5f, .triggers = QueryTriggerInteraction::Ignore},
     {.label = "SweepStartingInTriggerCollidingWithTriggers", .query = Query::Sweep, .origin = {50, 0, 10},
@@ -174,7 +174,7 @@ protected:
     s.Sphere("Ball", {0, 0, 10}, 1.0f);
     s.Box("Crate", {10, 0, 10}, Vec3(2));
     s.Capsule("Pill", {20, 0, 10}, 0.5f, 2.0f);
-    s.Sphere("Hidden", {30, 0, 10}, 1.0f, LayerMask::kIgnoreRaycastLayer);
+    s.Sphere("Hidden", {30, 0, 10}, 1.0f, LayerMask::kNoQueryLayer);
     s.Sphere("Pool", {40, 0, 10}, 1.0f, 4);
     s.Box("Volume", {50, 0, 10}, Vec3(2), 0, true);
     s.Sphere("Foe", {60, 0, 10}, 1.0f, 8);
@@ -185,7 +185,7 @@ protected:
     auto& holder = s.At("Holder", {100, 0, 10});
     holder.node().localScale(Vec3(2));
     holder.node().eulerAngles({0, 90, 0});
-    auto& nested = s.w.Create("Nested", &holder).AddComponent<engine::BoxCollider>();
+    auto& nested = s.w.Create("Nested", &holder).Attach<engine::BoxCollider>();
     nested.center = {0, 0, -1};
     s.Capsule("Stubby", {120, 0, 10}, 1.0f, 0.5f);
     s.Capsule("Sideways", {110, 0, 10}, 0.5f, 4.0f, engine::CapsuleCollider::kX).node().localScale({1, 1, 2});
@@ -198,15 +198,15 @@ TEST_P(QueryTable, GivesTheListedResult) {
   const QueryCase& c = GetParam();
   auto& physics = scene.physics;
   physics.queriesHitTriggers(c.globalTriggers);
-  std::optional<engine::RaycastHit> hit;
+  std::optional<engine::RayHit> hit;
   std::string got;
   switch (c.query) {
     case Query::Ray:
-      hit = physics.Raycast(c.origin, c.direction, c.maxDistance, c.mask, c.triggers);
+      hit = physics.CastRay(c.origin, c.direction, c.maxDistance, c.mask, c.triggers);
       got = physicstest::PhysicsScene::NameOf(hit);
       break;
     case Query::Sweep:
-      hit = physics.SphereCast(c.origin, c.radius, c.direction, c.maxDistance, c.mask, c.triggers);
+      hit = physics.SweepSphere(c.origin, c.radius, c.direction, c.maxDistance, c.mask, c.triggers);
       got = physicstest::PhysicsScene::NameOf(hit);
       break;
     case Query::Overlap:

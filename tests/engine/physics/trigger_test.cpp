@@ -40,7 +40,7 @@ public:
 
 struct TriggerScene : physicstest::PhysicsScene {
   Journal journal;
-  TriggerProbe& Probe(engine::Component& on) { return on.object().AddComponent<TriggerProbe>(journal); }
+  TriggerProbe& Probe(engine::Component& on) { return on.object().Attach<TriggerProbe>(journal); }
 };
 
 TEST(Triggers, AnObjectMovedByPositionIsReportedOnceToBothSidesAtEachEntry) {
@@ -49,7 +49,7 @@ TEST(Triggers, AnObjectMovedByPositionIsReportedOnceToBothSidesAtEachEntry) {
   s.Probe(exit);
   auto& enemy = s.Sphere("Enemy", {0, 0, 0}, 0.5f);  // no rigidbody on either side
   s.Probe(enemy);
-  auto& walker = enemy.object().AddComponent<Walker>();
+  auto& walker = enemy.object().Attach<Walker>();
   walker.step = {0.3f, 0, 0};
 
   s.w.StepFrames(40);  // touches at x = 4.2 (frame 14), leaves past x = 6, ends at x = 12
@@ -64,7 +64,7 @@ TEST(Triggers, EveryNewPairWithATriggerIsReportedOnceInCreationOrder) {
   TriggerScene s;
   s.Probe(s.Sphere("GateA", {0, 0, 0}, 1.0f, 0, true));
   s.Probe(s.Sphere("GateB", {0.5f, 0, 0}, 1.0f, 5, true));  // layers do not filter pairs
-  s.Probe(s.Box("Rock", {1, 0, 0}, Vec3(1), engine::LayerMask::kIgnoreRaycastLayer));
+  s.Probe(s.Box("Rock", {1, 0, 0}, Vec3(1), engine::LayerMask::kNoQueryLayer));
   s.Probe(s.Box("Pebble", {1.2f, 0, 0}, Vec3(1)));  // solid against solid: nothing
   s.Probe(s.Sphere("Apart", {10, 0, 0}, 1.0f, 0, true));
   s.w.StepFrames(5);
@@ -83,7 +83,7 @@ TEST(Triggers, AColliderSwitchedOnWhileOverlappingIsReportedAgain) {
 
   const std::pair<const char*, std::function<void(bool)>> switches[] = {
       {"body collider", [&](bool on) { body.enabled(on); }},
-      {"body object", [&](bool on) { body.object().SetActive(on); }},
+      {"body object", [&](bool on) { body.object().active(on); }},
       {"gate collider", [&](bool on) { gate.enabled(on); }},
       {"gate trigger flag", [&](bool on) { gate.isTrigger = on; }},
   };
@@ -105,7 +105,7 @@ TEST(Triggers, AColliderSwitchedOnWhileOverlappingIsReportedAgain) {
 
   // A collider added to an object already inside.
   s.journal.clear();
-  s.At("Late", {-0.5f, 0, 0}).AddComponent<engine::SphereCollider>();
+  s.At("Late", {-0.5f, 0, 0}).Attach<engine::SphereCollider>();
   s.w.StepFrames(3);
   EXPECT_EQ(s.journal, (Journal{fmt::format("{}:Gate<-Late", s.w.frame() - 2)}));
 }
@@ -116,9 +116,9 @@ TEST(Triggers, EnabledComponentsOfTheTwoObjectsHearButNotTheirOwnColliders) {
   // detector builds it; its parent carries a solid collider of its own.
   auto& cursor = s.Box("Cursor", {0, 0, 0}, Vec3(0.2f));
   auto& sphereObject = s.w.Create("Sphere", &cursor.object());
-  auto& sphere = sphereObject.AddComponent<engine::SphereCollider>();
+  auto& sphere = sphereObject.Attach<engine::SphereCollider>();
   sphere.isTrigger = true;
-  auto& body = sphereObject.AddComponent<engine::Rigidbody>();
+  auto& body = sphereObject.Attach<engine::Rigidbody>();
   body.isKinematic = true;
   body.useGravity = false;
   s.Probe(sphere);
@@ -126,7 +126,7 @@ TEST(Triggers, EnabledComponentsOfTheTwoObjectsHearButNotTheirOwnColliders) {
   quiet.enabled(false);
   s.Probe(cursor);
   // A solid on the sphere's own object overlaps it and is not a pair.
-  sphereObject.AddComponent<engine::BoxCollider>();
+  sphereObject.Attach<engine::BoxCollider>();
   EXPECT_EQ(sphere.attachedRigidbody(), &body);
   EXPECT_EQ(cursor.attachedRigidbody(), nullptr);
 

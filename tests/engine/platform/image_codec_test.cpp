@@ -65,12 +65,12 @@ constexpr std::uint8_t kInterlacedRgb3x3[] = {
     0x00, 0xd9, 0xc7, 0xdc, 0xa4, 0xdf, 0x5e, 0xb2, 0x5c, 0x1e, 0x56, 0xa2, 0x05, 0xe0, 0xc7,
     0xde, 0x1a, 0xbb, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
 
-Texture2D MakePattern(int width, int height, TextureFormat format, std::uint32_t seed) {
+Texture MakePattern(int width, int height, TextureFormat format, std::uint32_t seed) {
   std::mt19937 random(seed);
   std::uniform_int_distribution<int> byte(0, 255);
-  Texture2D texture(width, height, format);
-  std::vector<Color32> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-  for (Color32& p : pixels) {
+  Texture texture(width, height, format);
+  std::vector<Rgba8> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  for (Rgba8& p : pixels) {
     p = {static_cast<std::uint8_t>(byte(random)), static_cast<std::uint8_t>(byte(random)),
          static_cast<std::uint8_t>(byte(random)), static_cast<std::uint8_t>(byte(random))};
   }
@@ -81,8 +81,8 @@ Texture2D MakePattern(int width, int height, TextureFormat format, std::uint32_t
 }
 
 // Smooth colour ramps with a soft disc: the kind of image JPEG is made for.
-Texture2D MakeGradient(int width, int height) {
-  Texture2D texture(width, height);
+Texture MakeGradient(int width, int height) {
+  Texture texture(width, height);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       const float u = static_cast<float>(x) / static_cast<float>(width - 1);
@@ -96,7 +96,7 @@ Texture2D MakeGradient(int width, int height) {
 }
 
 // Mean absolute difference over the colour channels, in 0..255 units.
-double MeanColourError(const Texture2D& a, const Texture2D& b) {
+double MeanColourError(const Texture& a, const Texture& b) {
   const auto pa = a.GetPixels();
   const auto pb = b.GetPixels();
   EXPECT_EQ(pa.size(), pb.size());
@@ -107,7 +107,7 @@ double MeanColourError(const Texture2D& a, const Texture2D& b) {
   return sum / (3.0 * static_cast<double>(std::max<std::size_t>(pa.size(), 1)));
 }
 
-void ExpectSamePixels(const Texture2D& expected, const Texture2D& actual) {
+void ExpectSamePixels(const Texture& expected, const Texture& actual) {
   ASSERT_EQ(actual.width(), expected.width());
   ASSERT_EQ(actual.height(), expected.height());
   const auto e = expected.GetPixels();
@@ -122,7 +122,7 @@ void ExpectSamePixels(const Texture2D& expected, const Texture2D& actual) {
 // libpng's own simplified reader, rows in file order: independent of the decoder under test.
 struct PngFile {
   bool hasAlpha = false;
-  std::vector<Color32> rowsTopFirst;
+  std::vector<Rgba8> rowsTopFirst;
 };
 
 PngFile ReadPngDirectly(const Bytes& data) {
@@ -144,7 +144,7 @@ PngFile ReadPngDirectly(const Bytes& data) {
 }
 
 // libjpeg's plain decoder, rows in file order. Only used on data the test expects to be valid.
-std::vector<Color32> ReadJpegDirectly(const Bytes& data, int& width, int& height) {
+std::vector<Rgba8> ReadJpegDirectly(const Bytes& data, int& width, int& height) {
   jpeg_decompress_struct info{};
   jpeg_error_mgr errors{};
   info.err = jpeg_std_error(&errors);
@@ -155,7 +155,7 @@ std::vector<Color32> ReadJpegDirectly(const Bytes& data, int& width, int& height
   jpeg_start_decompress(&info);
   width = static_cast<int>(info.output_width);
   height = static_cast<int>(info.output_height);
-  std::vector<Color32> pixels(std::size_t{info.output_width} * info.output_height);
+  std::vector<Rgba8> pixels(std::size_t{info.output_width} * info.output_height);
   while (info.output_scanline < info.output_height) {
     JSAMPROW row = reinterpret_cast<JSAMPROW>(pixels.data() + std::size_t{info.output_scanline} *
                                                                   info.output_width);
@@ -199,12 +199,12 @@ TEST(ImageCodecPng, RoundTripKeepsEveryPixel) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " " +
                  std::string(TextureFormatName(c.format)));
-    const Texture2D original = MakePattern(c.width, c.height, c.format, seed++);
+    const Texture original = MakePattern(c.width, c.height, c.format, seed++);
     std::string error;
     const Bytes png = EncodePng(original, &error);
     ASSERT_FALSE(png.empty()) << error;
 
-    const std::optional<Texture2D> decoded = DecodePng(png, &error);
+    const std::optional<Texture> decoded = DecodePng(png, &error);
     ASSERT_TRUE(decoded.has_value()) << error;
     EXPECT_EQ(decoded->format(), c.decodedFormat);
     ExpectSamePixels(original, *decoded);
@@ -213,7 +213,7 @@ TEST(ImageCodecPng, RoundTripKeepsEveryPixel) {
 
 TEST(ImageCodecPng, FileStoresTheTopRowFirst) {
   for (const TextureFormat format : {TextureFormat::RGBA32, TextureFormat::RGB24}) {
-    const Texture2D texture = MakePattern(5, 4, format, 42);
+    const Texture texture = MakePattern(5, 4, format, 42);
     const PngFile file = ReadPngDirectly(EncodePng(texture));
     EXPECT_EQ(file.hasAlpha, format != TextureFormat::RGB24);
     ASSERT_EQ(file.rowsTopFirst.size(), 20u);
@@ -233,7 +233,7 @@ TEST(ImageCodecPng, DecodesFilesFromAnotherEncoder) {
     Bytes data;
     int width, height;
     TextureFormat format;
-    std::vector<Color32> topRowFirst;
+    std::vector<Rgba8> topRowFirst;
   };
   const Case cases[] = {
       {"rgba",
@@ -289,14 +289,14 @@ TEST(ImageCodecPng, DecodesFilesFromAnotherEncoder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string error;
-    const std::optional<Texture2D> texture = DecodePng(c.data, &error);
+    const std::optional<Texture> texture = DecodePng(c.data, &error);
     ASSERT_TRUE(texture.has_value()) << error;
     EXPECT_EQ(texture->width(), c.width);
     EXPECT_EQ(texture->height(), c.height);
     EXPECT_EQ(texture->format(), c.format);
     for (int y = 0; y < c.height; ++y) {
       for (int x = 0; x < c.width; ++x) {
-        const Color32 expected = c.topRowFirst[static_cast<std::size_t>(x + c.width * y)];
+        const Rgba8 expected = c.topRowFirst[static_cast<std::size_t>(x + c.width * y)];
         EXPECT_EQ(texture->GetPixel(x, c.height - 1 - y), expected) << x << "," << y;
       }
     }
@@ -334,8 +334,8 @@ TEST(ImageCodecPng, RefusesImpossibleSizesBeforeDecoding) {
     Bytes data;
   };
   const Case cases[] = {
-      {"wider than a texture may be", WithPngSize(png, Texture2D::kMaxSize + 1, 3)},
-      {"too big for the data it holds", WithPngSize(png, Texture2D::kMaxSize, Texture2D::kMaxSize)},
+      {"wider than a texture may be", WithPngSize(png, Texture::kMaxSize + 1, 3)},
+      {"too big for the data it holds", WithPngSize(png, Texture::kMaxSize, Texture::kMaxSize)},
       {"zero width", WithPngSize(png, 0, 3)},
       {"not a PNG", Bytes{'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0, 0}},
       {"empty", Bytes{}},
@@ -352,13 +352,13 @@ TEST(ImageCodecPng, RefusesImpossibleSizesBeforeDecoding) {
 }
 
 TEST(ImageCodecJpeg, DecodedImageIsCloserAtHigherQuality) {
-  const Texture2D original = MakeGradient(64, 48);
+  const Texture original = MakeGradient(64, 48);
   std::vector<double> errors;
   for (const int quality : {10, 50, 95}) {
     std::string error;
     const Bytes jpeg = EncodeJpeg(original, quality, &error);
     ASSERT_FALSE(jpeg.empty()) << error;
-    const std::optional<Texture2D> decoded = DecodeJpeg(jpeg, &error);
+    const std::optional<Texture> decoded = DecodeJpeg(jpeg, &error);
     ASSERT_TRUE(decoded.has_value()) << error;
     EXPECT_EQ(decoded->format(), TextureFormat::RGB24);
     EXPECT_EQ(decoded->width(), 64);
@@ -374,29 +374,29 @@ TEST(ImageCodecJpeg, DecodedImageIsCloserAtHigherQuality) {
 
 TEST(ImageCodecJpeg, FileStoresTheTopRowFirst) {
   // White top-left quadrant on black: a flip of either axis moves the white.
-  Texture2D texture(16, 16, TextureFormat::RGB24);
+  Texture texture(16, 16, TextureFormat::RGB24);
   for (int y = 8; y < 16; ++y) {
     for (int x = 0; x < 8; ++x) {
-      texture.SetPixel(x, y, Color32{255, 255, 255, 255});
+      texture.SetPixel(x, y, Rgba8{255, 255, 255, 255});
     }
   }
   int width = 0;
   int height = 0;
-  const std::vector<Color32> rows = ReadJpegDirectly(EncodeJpeg(texture, 90), width, height);
+  const std::vector<Rgba8> rows = ReadJpegDirectly(EncodeJpeg(texture, 90), width, height);
   ASSERT_EQ(width, 16);
   ASSERT_EQ(height, 16);
   EXPECT_GT(rows[0 + 16 * 0].g, 230) << "top left";
   EXPECT_LT(rows[15 + 16 * 0].g, 25) << "top right";
   EXPECT_LT(rows[0 + 16 * 15].g, 25) << "bottom left";
 
-  const std::optional<Texture2D> decoded = DecodeJpeg(EncodeJpeg(texture, 90));
+  const std::optional<Texture> decoded = DecodeJpeg(EncodeJpeg(texture, 90));
   ASSERT_TRUE(decoded.has_value());
   EXPECT_GT(decoded->GetPixel(0, 15).g, 230);
   EXPECT_LT(decoded->GetPixel(0, 0).g, 25);
 }
 
 TEST(ImageCodecJpeg, QualityIsClampedTo1Through100) {
-  const Texture2D texture = MakeGradient(32, 32);
+  const Texture texture = MakeGradient(32, 32);
   const Bytes lowest = EncodeJpeg(texture, 1);
   const Bytes highest = EncodeJpeg(texture, 100);
   ASSERT_FALSE(lowest.empty());
@@ -426,7 +426,7 @@ TEST(ImageCodecJpeg, DamagedBytesNeverCrashTheDecoder) {
     Bytes damaged = jpeg;
     damaged[at] ^= 0xA5;
     std::string error;
-    const std::optional<Texture2D> texture = DecodeJpeg(damaged, &error);
+    const std::optional<Texture> texture = DecodeJpeg(damaged, &error);
     if (texture) {
       EXPECT_GT(texture->width(), 0);
       EXPECT_EQ(texture->GetPixels().size(), static_cast<std::size_t>(texture->width()) *
@@ -468,16 +468,16 @@ TEST(ImageCodecJpeg, RefusesWhatIsNotAUsableJpeg) {
 }
 
 TEST(ImageCodec, EncodersRefuseTexturesWithoutPixels) {
-  Texture2D unreadable = MakePattern(4, 4, TextureFormat::RGBA32, 5);
+  Texture unreadable = MakePattern(4, 4, TextureFormat::RGBA32, 5);
   unreadable.Apply(true);
   struct Case {
     const char* name;
-    Texture2D texture;
+    Texture texture;
   };
   const Case cases[] = {
-      {"compressed", Texture2D(8, 8, TextureFormat::ETC2_RGBA8)},
+      {"compressed", Texture(8, 8, TextureFormat::ETC2_RGBA8)},
       {"not readable", unreadable},
-      {"no pixels", Texture2D(0, 4)},
+      {"no pixels", Texture(0, 4)},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -490,12 +490,12 @@ TEST(ImageCodec, EncodersRefuseTexturesWithoutPixels) {
 }
 
 TEST(ImageCodec, DecodeImageTellsFormatsBySignature) {
-  const Texture2D texture = MakePattern(6, 5, TextureFormat::RGBA32, 6);
-  const std::optional<Texture2D> png = DecodeImage(EncodePng(texture));
+  const Texture texture = MakePattern(6, 5, TextureFormat::RGBA32, 6);
+  const std::optional<Texture> png = DecodeImage(EncodePng(texture));
   ASSERT_TRUE(png.has_value());
   ExpectSamePixels(texture, *png);
 
-  const std::optional<Texture2D> jpeg = DecodeImage(EncodeJpeg(texture, 80));
+  const std::optional<Texture> jpeg = DecodeImage(EncodeJpeg(texture, 80));
   ASSERT_TRUE(jpeg.has_value());
   EXPECT_EQ(jpeg->format(), TextureFormat::RGB24);
 
@@ -527,7 +527,7 @@ protected:
 };
 
 TEST_F(ImageFiles, SavedPngLoadsBackNamedAfterTheFile) {
-  const Texture2D texture = MakePattern(9, 4, TextureFormat::RGBA32, 7);
+  const Texture texture = MakePattern(9, 4, TextureFormat::RGBA32, 7);
   const auto path = dir_ / "shot.png";
   std::string error;
   ASSERT_TRUE(SavePng(path, texture, &error)) << error;
@@ -537,14 +537,14 @@ TEST_F(ImageFiles, SavedPngLoadsBackNamedAfterTheFile) {
             1)
       << "no partial file is left beside it";
 
-  const std::optional<Texture2D> loaded = LoadImageFile(path, &error);
+  const std::optional<Texture> loaded = LoadImageFile(path, &error);
   ASSERT_TRUE(loaded.has_value()) << error;
   EXPECT_EQ(loaded->name(), "shot");
   ExpectSamePixels(texture, *loaded);
 }
 
 TEST_F(ImageFiles, LoadsJpegFilesWhateverTheirExtension) {
-  const Texture2D texture = MakeGradient(64, 48);
+  const Texture texture = MakeGradient(64, 48);
   const auto path = dir_ / "photo.png";
   {
     const Bytes jpeg = EncodeJpeg(texture, 90);
@@ -553,7 +553,7 @@ TEST_F(ImageFiles, LoadsJpegFilesWhateverTheirExtension) {
                static_cast<std::streamsize>(jpeg.size()));
   }
   std::string error;
-  const std::optional<Texture2D> loaded = LoadImageFile(path, &error);
+  const std::optional<Texture> loaded = LoadImageFile(path, &error);
   ASSERT_TRUE(loaded.has_value()) << error;
   EXPECT_EQ(loaded->format(), TextureFormat::RGB24);
   EXPECT_LT(MeanColourError(texture, *loaded), 2.0);
@@ -577,12 +577,12 @@ TEST_F(ImageFiles, FailuresAreReportedWithThePath) {
 
 TEST_F(ImageFiles, AFailedSaveLeavesTheOldFileAlone) {
   const auto path = dir_ / "keep.png";
-  const Texture2D texture = MakePattern(3, 3, TextureFormat::RGBA32, 8);
+  const Texture texture = MakePattern(3, 3, TextureFormat::RGBA32, 8);
   ASSERT_TRUE(SavePng(path, texture));
   const Bytes before = ReadFile(path);
 
   std::string error;
-  EXPECT_FALSE(SavePng(path, Texture2D(4, 4, TextureFormat::ETC2_RGBA8), &error));
+  EXPECT_FALSE(SavePng(path, Texture(4, 4, TextureFormat::ETC2_RGBA8), &error));
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(ReadFile(path), before);
 }

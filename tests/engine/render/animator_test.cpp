@@ -63,7 +63,7 @@ protected:
         enemy(w.Create("Enemy")),
         body(w.Create("Body", &enemy)),
         head(w.Create("Head", &body)),
-        animator(enemy.AddComponent<Animator>()) {
+        animator(enemy.Attach<Animator>()) {
     animator.runtimeAnimatorController(&controller);
   }
 
@@ -275,7 +275,7 @@ TEST_F(AnimatorTest, UnknownNamesAndWrongTypesAreWarnedAboutAndIgnored) {
 
 TEST(Animator, WithoutAControllerItWarnsOnceAndDoesNothing) {
   testing::HeadlessWorld w;
-  auto& animator = w.Create("Bare").AddComponent<Animator>();
+  auto& animator = w.Create("Bare").Attach<Animator>();
   animator.SetTrigger("Dead");
   animator.CrossFade("Idle", 0.2f);
   w.StepFrames(3);

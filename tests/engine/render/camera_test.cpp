@@ -36,7 +36,7 @@ protected:
     SceneObject& object = w_.Create(std::move(name), parent);
     object.node().position(position);
     object.node().eulerAngles(eulerDegrees);
-    return object.AddComponent<Camera>();
+    return object.Attach<Camera>();
   }
 
   testing::HeadlessWorld w_;
@@ -65,8 +65,8 @@ TEST_F(CameraTest, KnownSetupMapsScreenAndWorldBothWays) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "screen " << c.screen.x << "," << c.screen.y << "," << c.screen.z);
-    ExpectNear(camera.ScreenToWorldPoint(c.screen), c.world, 1e-4f);
-    ExpectNear(camera.WorldToScreenPoint(c.world), c.screen, 1e-2f);
+    ExpectNear(camera.ScreenToWorld(c.screen), c.world, 1e-4f);
+    ExpectNear(camera.WorldToScreen(c.world), c.screen, 1e-2f);
   }
   EXPECT_FLOAT_EQ(camera.aspect(), kAspect);
   EXPECT_EQ(camera.pixelWidth(), 1920);
@@ -80,10 +80,10 @@ TEST_F(CameraTest, ViewportNotStartingAtTheOriginStillTakesWholeScreenPixels) {
   EXPECT_FLOAT_EQ(camera.aspect(), kAspect);
 
   // The centre of the camera's rectangle, not of the screen, is on the viewing axis.
-  ExpectNear(camera.ScreenToWorldPoint({1440.0f, 540.0f, 10.0f}), {0.0f, 0.0f, 10.0f}, 1e-4f);
-  ExpectNear(camera.WorldToScreenPoint({0.0f, 0.0f, 10.0f}), {1440.0f, 540.0f, 10.0f}, 1e-2f);
-  ExpectNear(camera.ScreenToWorldPoint({1440.0f, 810.0f, 10.0f}), {0.0f, 10.0f * kTan30, 10.0f}, 1e-4f);
-  ExpectNear(camera.ScreenToWorldPoint({960.0f, 270.0f, 10.0f}),
+  ExpectNear(camera.ScreenToWorld({1440.0f, 540.0f, 10.0f}), {0.0f, 0.0f, 10.0f}, 1e-4f);
+  ExpectNear(camera.WorldToScreen({0.0f, 0.0f, 10.0f}), {1440.0f, 540.0f, 10.0f}, 1e-2f);
+  ExpectNear(camera.ScreenToWorld({1440.0f, 810.0f, 10.0f}), {0.0f, 10.0f * kTan30, 10.0f}, 1e-4f);
+  ExpectNear(camera.ScreenToWorld({960.0f, 270.0f, 10.0f}),
              {-10.0f * kTan30 * kAspect, -10.0f * kTan30, 10.0f}, 1e-4f);
 
   ExpectNear(camera.ViewportToScreenPoint({0.0f, 0.0f, 1.0f}), {960.0f, 270.0f, 1.0f}, 1e-4f);
@@ -91,7 +91,7 @@ TEST_F(CameraTest, ViewportNotStartingAtTheOriginStillTakesWholeScreenPixels) {
   ExpectNear(camera.WorldToViewportPoint({0.0f, 0.0f, 7.0f}), {0.5f, 0.5f, 7.0f}, 1e-6f);
 
   // The ray through the rectangle's centre runs down the viewing axis.
-  const Ray ray = camera.ScreenPointToRay({1440.0f, 540.0f});
+  const Ray ray = camera.RayThroughScreen({1440.0f, 540.0f});
   ExpectNear(ray.direction, {0.0f, 0.0f, 1.0f}, 1e-6f);
 }
 
@@ -121,8 +121,8 @@ TEST_F(CameraTest, PixelRectIsTheViewportCutToTheScreenInWholePixels) {
     EXPECT_EQ(camera.pixelWidth(), static_cast<int>(c.pixels.width));
     EXPECT_EQ(camera.pixelHeight(), static_cast<int>(c.pixels.height));
     // Even a rectangle without area converts to finite points.
-    EXPECT_TRUE(IsFinite(camera.ScreenToWorldPoint({100.0f, 100.0f, 5.0f})));
-    EXPECT_TRUE(IsFinite(camera.WorldToScreenPoint({1.0f, 2.0f, 5.0f})));
+    EXPECT_TRUE(IsFinite(camera.ScreenToWorld({100.0f, 100.0f, 5.0f})));
+    EXPECT_TRUE(IsFinite(camera.WorldToScreen({1.0f, 2.0f, 5.0f})));
   }
 }
 
@@ -131,8 +131,8 @@ TEST_F(CameraTest, RenderTargetReplacesTheScreenAsTheSurface) {
   camera.targetTexture(std::make_shared<RenderTarget>(256, 128));
   EXPECT_EQ(camera.pixelRect(), (Rect{0.0f, 0.0f, 256.0f, 128.0f}));
   EXPECT_FLOAT_EQ(camera.aspect(), 2.0f);
-  ExpectNear(camera.ScreenToWorldPoint({128.0f, 64.0f, 5.0f}), {0.0f, 0.0f, 5.0f}, 1e-5f);
-  ExpectNear(camera.ScreenToWorldPoint({256.0f, 128.0f, 1.0f}), {2.0f * kTan30, kTan30, 1.0f}, 1e-5f);
+  ExpectNear(camera.ScreenToWorld({128.0f, 64.0f, 5.0f}), {0.0f, 0.0f, 5.0f}, 1e-5f);
+  ExpectNear(camera.ScreenToWorld({256.0f, 128.0f, 1.0f}), {2.0f * kTan30, kTan30, 1.0f}, 1e-5f);
 
   camera.rect = Rect{0.5f, 0.0f, 0.5f, 1.0f};
   EXPECT_EQ(camera.pixelRect(), (Rect{128.0f, 0.0f, 128.0f, 128.0f}));
@@ -148,12 +148,12 @@ TEST_F(CameraTest, TurnedCameraSeesAlongItsOwnAxes) {
   ExpectNear(camera.right(), {0.0f, 0.0f, -1.0f}, 1e-6f);
   ExpectNear(camera.up(), {0.0f, 1.0f, 0.0f}, 1e-6f);
 
-  ExpectNear(camera.ScreenToWorldPoint({960.0f, 540.0f, 5.0f}), {6.0f, 2.0f, 3.0f}, 1e-4f);
-  ExpectNear(camera.ScreenToWorldPoint({1920.0f, 540.0f, 5.0f}), {6.0f, 2.0f, 3.0f - 5.0f * kTan30 * kAspect},
+  ExpectNear(camera.ScreenToWorld({960.0f, 540.0f, 5.0f}), {6.0f, 2.0f, 3.0f}, 1e-4f);
+  ExpectNear(camera.ScreenToWorld({1920.0f, 540.0f, 5.0f}), {6.0f, 2.0f, 3.0f - 5.0f * kTan30 * kAspect},
              1e-4f);
-  ExpectNear(camera.ScreenToWorldPoint({960.0f, 1080.0f, 5.0f}), {6.0f, 2.0f + 5.0f * kTan30, 3.0f}, 1e-4f);
+  ExpectNear(camera.ScreenToWorld({960.0f, 1080.0f, 5.0f}), {6.0f, 2.0f + 5.0f * kTan30, 3.0f}, 1e-4f);
   // A point behind the camera has a negative depth.
-  EXPECT_NEAR(camera.WorldToScreenPoint({-4.0f, 2.0f, 3.0f}).z, -5.0f, 1e-5f);
+  EXPECT_NEAR(camera.WorldToScreen({-4.0f, 2.0f, 3.0f}).z, -5.0f, 1e-5f);
 }
 
 TEST_F(CameraTest, ConversionsRoundTripForAPosedCamera) {
@@ -167,12 +167,12 @@ TEST_F(CameraTest, ConversionsRoundTripForAPosedCamera) {
   for (Vec3 screen : {Vec3{1000.0f, 500.0f, 2.0f}, Vec3{192.0f, 216.0f, 0.5f}, Vec3{1344.0f, 972.0f, 40.0f},
                       Vec3{1700.0f, 50.0f, 12.0f}}) {
     SCOPED_TRACE(::testing::Message() << "screen " << screen.x << "," << screen.y << "," << screen.z);
-    const Vec3 world = camera.ScreenToWorldPoint(screen);
-    ExpectNear(camera.WorldToScreenPoint(world), screen, 2e-3f * std::max(1.0f, screen.z));
+    const Vec3 world = camera.ScreenToWorld(screen);
+    ExpectNear(camera.WorldToScreen(world), screen, 2e-3f * std::max(1.0f, screen.z));
     // The depth is measured along the viewing axis, not as a distance from the camera.
     EXPECT_NEAR(glm::dot(world - camera.node().position(), camera.forward()), screen.z, 1e-4f * screen.z);
     // The ray through the pixel passes through every depth of it.
-    const Ray ray = camera.ScreenPointToRay(Vec2(screen));
+    const Ray ray = camera.RayThroughScreen(Vec2(screen));
     EXPECT_NEAR(glm::length(ray.direction), 1.0f, 1e-6f);
     EXPECT_NEAR(glm::dot(ray.origin - camera.node().position(), camera.forward()), camera.nearClipPlane, 1e-5f);
     const Vec3 toWorld = world - ray.origin;
@@ -181,7 +181,7 @@ TEST_F(CameraTest, ConversionsRoundTripForAPosedCamera) {
   }
   for (Vec3 world : {Vec3{0.0f, 0.0f, 0.0f}, Vec3{20.0f, 5.0f, -30.0f}, Vec3{-3.0f, 1.0f, 2.0f}}) {
     const Vec3 viewport = camera.WorldToViewportPoint(world);
-    ExpectNear(camera.ViewportToWorldPoint(viewport), world, 1e-3f);
+    ExpectNear(camera.ViewportToWorld(viewport), world, 1e-3f);
   }
 }
 
@@ -195,15 +195,15 @@ TEST_F(CameraTest, MatricesAgreeWithThePointConversions) {
 
   for (Vec3 viewport : {Vec3{0.5f, 0.5f, 0.5f}, Vec3{0.0f, 1.0f, 200.0f}, Vec3{0.8f, 0.3f, 17.0f}}) {
     SCOPED_TRACE(::testing::Message() << "depth " << viewport.z);
-    const Vec3 world = camera.ViewportToWorldPoint(viewport);
+    const Vec3 world = camera.ViewportToWorld(viewport);
     const Vec4 clip = viewProjection * Vec4(world, 1.0f);
     EXPECT_NEAR(clip.w, viewport.z, 1e-3f * viewport.z);
     EXPECT_NEAR((clip.x / clip.w + 1.0f) * 0.5f, viewport.x, 1e-5f);
     EXPECT_NEAR((clip.y / clip.w + 1.0f) * 0.5f, viewport.y, 1e-5f);
   }
   // The near plane lands on -1 and the far plane on +1 of the depth range.
-  const Vec4 nearClip = viewProjection * Vec4(camera.ViewportToWorldPoint({0.3f, 0.6f, 0.5f}), 1.0f);
-  const Vec4 farClip = viewProjection * Vec4(camera.ViewportToWorldPoint({0.3f, 0.6f, 200.0f}), 1.0f);
+  const Vec4 nearClip = viewProjection * Vec4(camera.ViewportToWorld({0.3f, 0.6f, 0.5f}), 1.0f);
+  const Vec4 farClip = viewProjection * Vec4(camera.ViewportToWorld({0.3f, 0.6f, 200.0f}), 1.0f);
   EXPECT_NEAR(nearClip.z / nearClip.w, -1.0f, 1e-4f);
   EXPECT_NEAR(farClip.z / farClip.w, 1.0f, 1e-3f);
 
@@ -237,12 +237,12 @@ TEST_F(CameraTest, UnusableSettingsStillGiveFiniteResults) {
     const Mat4 projection = camera.projectionMatrix();
     for (int column = 0; column < 4; ++column)
       EXPECT_TRUE(std::isfinite(glm::length(projection[column]))) << "column " << column;
-    EXPECT_TRUE(IsFinite(camera.ScreenToWorldPoint({0.0f, 1080.0f, 3.0f})));
-    const Ray ray = camera.ScreenPointToRay({1900.0f, 20.0f});
+    EXPECT_TRUE(IsFinite(camera.ScreenToWorld({0.0f, 1080.0f, 3.0f})));
+    const Ray ray = camera.RayThroughScreen({1900.0f, 20.0f});
     EXPECT_TRUE(IsFinite(ray.origin));
     EXPECT_NEAR(glm::length(ray.direction), 1.0f, 1e-5f);
     // A point in the camera's own plane has no true projection but must not poison callers.
-    EXPECT_TRUE(IsFinite(camera.WorldToScreenPoint({1.0f, 1.0f, 0.0f})));
+    EXPECT_TRUE(IsFinite(camera.WorldToScreen({1.0f, 1.0f, 0.0f})));
   }
 }
 
@@ -255,11 +255,11 @@ TEST_F(CameraTest, MainCameraIsTheFirstEnabledActiveOneTaggedMainCamera) {
   disabled.enabled(false);
   Camera& inactive = MakeCamera({}, {}, "Inactive");
   inactive.object().tag("MainCamera");
-  inactive.object().SetActive(false);
+  inactive.object().active(false);
   SceneObject& hiddenParent = w_.Create("HiddenParent");
   Camera& underHidden = MakeCamera({}, {}, "UnderHidden", &hiddenParent);
   underHidden.object().tag("MainCamera");
-  hiddenParent.SetActive(false);
+  hiddenParent.active(false);
   EXPECT_EQ(Camera::main(), nullptr);
 
   Camera& first = MakeCamera({}, {}, "First");
@@ -271,7 +271,7 @@ TEST_F(CameraTest, MainCameraIsTheFirstEnabledActiveOneTaggedMainCamera) {
 
   first.enabled(false);
   EXPECT_EQ(Camera::main(), &second);
-  inactive.object().SetActive(true);
+  inactive.object().active(true);
   EXPECT_EQ(Camera::main(), &inactive);  // earlier in scene order than Second
   w_.world().DestroyImmediate(inactive.object());
   EXPECT_EQ(Camera::main(), &second);
@@ -301,16 +301,16 @@ TEST(RectText, ShowsEveryEdgeWithTwoDecimals) {
 TEST(RenderTargetTest, HoldsClampedSizeAndReadsEdgePixels) {
   RenderTarget target(3, 2);
   EXPECT_EQ(target.pixels().size(), 6u);
-  target.pixels()[1 + 3 * 1] = Color32{1, 2, 3, 4};
-  EXPECT_EQ(target.GetPixel(1, 1), (Color32{1, 2, 3, 4}));
-  EXPECT_EQ(target.GetPixel(1, 9), (Color32{1, 2, 3, 4}));
-  EXPECT_EQ(target.GetPixel(0, 0), Color32{});
+  target.pixels()[1 + 3 * 1] = Rgba8{1, 2, 3, 4};
+  EXPECT_EQ(target.GetPixel(1, 1), (Rgba8{1, 2, 3, 4}));
+  EXPECT_EQ(target.GetPixel(1, 9), (Rgba8{1, 2, 3, 4}));
+  EXPECT_EQ(target.GetPixel(0, 0), Rgba8{});
 
   RenderTarget empty(-4, 1 << 30);
   EXPECT_EQ(empty.width(), 0);
   EXPECT_EQ(empty.height(), RenderTarget::kMaxSize);
   EXPECT_TRUE(empty.pixels().empty());
-  EXPECT_EQ(empty.GetPixel(0, 0), Color32{});
+  EXPECT_EQ(empty.GetPixel(0, 0), Rgba8{});
 }
 
 }  // namespace
@@ -325,8 +325,8 @@ struct CountingBackend : engine::RenderBackend {
 
 TEST(CameraRender, DrawsOnlyThatCameraNowThroughTheBackend) {
   engine::testing::HeadlessWorld w;
-  auto& a = w.Create("A").AddComponent<engine::Camera>();
-  w.Create("B").AddComponent<engine::Camera>();
+  auto& a = w.Create("A").Attach<engine::Camera>();
+  w.Create("B").Attach<engine::Camera>();
   EXPECT_FALSE(a.Render());  // no backend yet
   CountingBackend backend;
   engine::RenderSystem::Of(w.world()).backend(&backend);

@@ -10,7 +10,7 @@ namespace {
 
 class LineTest : public ::testing::Test {
 protected:
-  LineTest() : line(w.Create("AnimatedCircle").AddComponent<LineRenderer>()) {}
+  LineTest() : line(w.Create("AnimatedCircle").Attach<LineRenderer>()) {}
   testing::HeadlessWorld w;
   LineRenderer& line;
 };

@@ -8,9 +8,9 @@
 
 namespace {
 
-engine::Texture2D g_stripes(2, 2);
+engine::Texture g_stripes(2, 2);
 
-const engine::Texture2D* Textures(std::string_view name, std::string& error) {
+const engine::Texture* Textures(std::string_view name, std::string& error) {
   if (name == "trail/stripes") return &g_stripes;
   error = "no texture \"" + std::string(name) + "\" in textures/";
   return nullptr;

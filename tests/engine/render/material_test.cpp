@@ -42,7 +42,7 @@ TEST(Material, UnsetPropertiesReadTheShadersDefaultsOrZero) {
 
 TEST(Material, NamedValuesAreKeptPerName) {
   Material m(Shader::Find("Unlit"));
-  Texture2D zone(2, 2), shape(4, 4);
+  Texture zone(2, 2), shape(4, 4);
   m.SetColor("_DetailColor", {0.1f, 0.2f, 0.3f, 1.0f});
   m.SetFloat("_BaseRatio", 0.75f);
   m.SetInt("_Count", 3);
@@ -102,7 +102,7 @@ protected:
 TEST_F(RendererMaterialTest, MaterialGivesTheRendererItsOwnCopyAndLeavesTheSharedOneAlone) {
   Material custom(Shader::Find("Trail"));
   custom.name("Light");
-  auto& trail = w.Create("Cursor").AddComponent<TrailRenderer>();
+  auto& trail = w.Create("Cursor").Attach<TrailRenderer>();
   trail.sharedMaterial(&custom);
   EXPECT_EQ(trail.sharedMaterial(), &custom);
 
@@ -124,17 +124,17 @@ TEST_F(RendererMaterialTest, MaterialGivesTheRendererItsOwnCopyAndLeavesTheShare
 
 TEST_F(RendererMaterialTest, WithoutASharedMaterialTheCopyUsesTheRenderersOwnShader) {
   auto& o = w.Create();
-  EXPECT_EQ(o.AddComponent<TrailRenderer>().material()->shader().name(), "Trail");
-  EXPECT_EQ(o.AddComponent<LineRenderer>().material()->shader().name(), "Trail");
-  EXPECT_EQ(o.AddComponent<MeshRenderer>().material()->shader().name(), "Lit");
-  EXPECT_EQ(o.AddComponent<ParticleSystem>().material()->shader().name(), "Particle");
-  EXPECT_EQ(o.AddComponent<MeshRenderer>().sharedMaterial(), nullptr);
+  EXPECT_EQ(o.Attach<TrailRenderer>().material()->shader().name(), "Trail");
+  EXPECT_EQ(o.Attach<LineRenderer>().material()->shader().name(), "Trail");
+  EXPECT_EQ(o.Attach<MeshRenderer>().material()->shader().name(), "Lit");
+  EXPECT_EQ(o.Attach<ParticleSystem>().material()->shader().name(), "Particle");
+  EXPECT_EQ(o.Attach<MeshRenderer>().sharedMaterial(), nullptr);
 }
 
 TEST_F(RendererMaterialTest, OneOwnMaterialCanDressSeveralRenderers) {
   Material base;
-  auto& body = w.Create("Body").AddComponent<MeshRenderer>();
-  auto& head = w.Create("Head").AddComponent<MeshRenderer>();
+  auto& body = w.Create("Body").Attach<MeshRenderer>();
+  auto& head = w.Create("Head").Attach<MeshRenderer>();
   body.sharedMaterial(&base);
   auto coat = std::make_shared<Material>(*body.sharedMaterial());
   body.material(coat);
@@ -145,8 +145,8 @@ TEST_F(RendererMaterialTest, OneOwnMaterialCanDressSeveralRenderers) {
   EXPECT_EQ(base.color(), Color(1.0f));
 
   // A line can share the trail's own copy safely through its handle.
-  auto& trail = w.Create("Trail").AddComponent<TrailRenderer>();
-  auto& line = w.Create("Line").AddComponent<LineRenderer>();
+  auto& trail = w.Create("Trail").Attach<TrailRenderer>();
+  auto& line = w.Create("Line").Attach<LineRenderer>();
   trail.material()->EnableKeyword("_EMISSION");
   line.material(trail.ownMaterial());
   w.world().DestroyImmediate(trail.object());

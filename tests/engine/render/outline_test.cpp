@@ -16,7 +16,7 @@ namespace {
 
 TEST(Outline, IsSwitchedOnAndOffByEnablingIt) {
   testing::HeadlessWorld w;
-  auto& outline = w.Create("Enemy").AddComponent<Outline>();
+  auto& outline = w.Create("Enemy").Attach<Outline>();
   EXPECT_EQ(outline.OutlineMode, Outline::Mode::OutlineAll);
   EXPECT_EQ(outline.OutlineColor, Color(1.0f));
   EXPECT_FLOAT_EQ(outline.OutlineWidth, 2.0f);
@@ -29,12 +29,12 @@ TEST(Outline, IsSwitchedOnAndOffByEnablingIt) {
 TEST(Outline, CoversTheVisibleMeshRenderersOfItsObjectAndBelow) {
   testing::HeadlessWorld w;
   auto& enemy = w.Create("Enemy");
-  auto& outline = enemy.AddComponent<Outline>();
-  auto& body = w.Create("Body", &enemy).AddComponent<SkinnedMeshRenderer>();
-  auto& hat = w.Create("Hat", &body.object()).AddComponent<MeshRenderer>();
-  auto& hidden = w.Create("Hidden", &enemy).AddComponent<MeshRenderer>();
-  w.Create("Trail", &enemy).AddComponent<TrailRenderer>();
-  w.Create("Elsewhere").AddComponent<MeshRenderer>();
+  auto& outline = enemy.Attach<Outline>();
+  auto& body = w.Create("Body", &enemy).Attach<SkinnedMeshRenderer>();
+  auto& hat = w.Create("Hat", &body.object()).Attach<MeshRenderer>();
+  auto& hidden = w.Create("Hidden", &enemy).Attach<MeshRenderer>();
+  w.Create("Trail", &enemy).Attach<TrailRenderer>();
+  w.Create("Elsewhere").Attach<MeshRenderer>();
   hidden.enabled(false);
   EXPECT_EQ(outline.OutlinedRenderers(), (std::vector<Renderer*>{&body, &hat}));
 }

@@ -11,7 +11,7 @@ namespace {
 // 0.125 s steps; a system that emits only what each test asks for.
 class ParticleTest : public ::testing::Test {
 protected:
-  ParticleTest() : w(1, 0.125), fx(w.Create("Splash")), ps(fx.AddComponent<ParticleSystem>()) {
+  ParticleTest() : w(1, 0.125), fx(w.Create("Splash")), ps(fx.Attach<ParticleSystem>()) {
     ps.Stop(ParticleSystemStopBehavior::StopEmittingAndClear);  // it played on creation
     ps.emission.rateOverTime = 0.0f;
     ps.main.startLifetime = 1.0f;
@@ -24,7 +24,7 @@ protected:
 
 TEST_F(ParticleTest, PlaysOnAwakeByDefault) {
   testing::HeadlessWorld other;
-  auto& system = other.Create().AddComponent<ParticleSystem>();
+  auto& system = other.Create().Attach<ParticleSystem>();
   EXPECT_TRUE(system.isPlaying());
   EXPECT_TRUE(system.isEmitting());
   EXPECT_TRUE(ps.isStopped());
@@ -138,8 +138,8 @@ TEST_F(ParticleTest, ParticlesFlyAtTheirSpeedUnderGravityInWorldSpace) {
 }
 
 TEST_F(ParticleTest, StartValuesComeFromTheirRangesAndAreRepeatable) {
-  ps.main.startLifetime = MinMaxFloat(1.0f, 3.0f);
-  ps.main.startSize = MinMaxFloat(0.5f, 0.75f);
+  ps.main.startLifetime = FloatRange(1.0f, 3.0f);
+  ps.main.startSize = FloatRange(0.5f, 0.75f);
   ps.shape.shapeType = ParticleShapeType::Sphere;
   ps.shape.radius = 2.0f;
   ps.randomSeed = 42;
@@ -171,22 +171,22 @@ TEST_F(ParticleTest, HidingStopsAndClearsAndShowingPlaysOnAwakeAgain) {
   ps.emission.bursts = {{0.0f, 3, 1, 0.01f, 1.0f}};
   ps.Play();
   w.StepFrames(1);
-  fx.SetActive(false);
+  fx.active(false);
   EXPECT_EQ(ps.particleCount(), 0);
   EXPECT_TRUE(ps.isStopped());
-  fx.SetActive(true);
+  fx.active(true);
   EXPECT_TRUE(ps.isPlaying());
   w.StepFrames(1);
   EXPECT_EQ(ps.particleCount(), 3);
 
   ps.main.playOnAwake = false;
-  fx.SetActive(false);
-  fx.SetActive(true);
+  fx.active(false);
+  fx.active(true);
   EXPECT_TRUE(ps.isStopped());
 }
 
 TEST_F(ParticleTest, ADestroyedObjectsSystemStopsAndIsNoLongerDrawn) {
-  auto& other = w.Create("Other").AddComponent<ParticleSystem>();
+  auto& other = w.Create("Other").Attach<ParticleSystem>();
   ps.emission.bursts = {{0.0f, 3, 1, 0.01f, 1.0f}};
   ps.Play();
   w.StepFrames(1);

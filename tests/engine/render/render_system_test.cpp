@@ -33,7 +33,7 @@ private:
 TEST(RenderSystem, IsMadeOnceOnFirstUseAndRegisteredAsTheWorldsService) {
   testing::HeadlessWorld w;
   EXPECT_EQ(w.world().Service<RenderSystem>(), nullptr);
-  w.Create().AddComponent<LineRenderer>();
+  w.Create().Attach<LineRenderer>();
   RenderSystem* system = w.world().Service<RenderSystem>();
   ASSERT_NE(system, nullptr);
   EXPECT_EQ(&RenderSystem::Of(w.world()), system);
@@ -42,32 +42,32 @@ TEST(RenderSystem, IsMadeOnceOnFirstUseAndRegisteredAsTheWorldsService) {
 TEST(RenderSystem, ListsVisibleRenderersInCreationOrder) {
   testing::HeadlessWorld w;
   auto& parent = w.Create("Parent");
-  auto& a = w.Create("A").AddComponent<MeshRenderer>();
-  auto& b = w.Create("B", &parent).AddComponent<TrailRenderer>();
-  auto& c = w.Create("C").AddComponent<LineRenderer>();
-  auto& d = w.Create("D").AddComponent<MeshRenderer>();
+  auto& a = w.Create("A").Attach<MeshRenderer>();
+  auto& b = w.Create("B", &parent).Attach<TrailRenderer>();
+  auto& c = w.Create("C").Attach<LineRenderer>();
+  auto& d = w.Create("D").Attach<MeshRenderer>();
   RenderSystem& system = RenderSystem::Of(w.world());
   EXPECT_EQ(system.VisibleRenderers(), (std::vector<Renderer*>{&a, &b, &c, &d}));
 
   c.enabled(false);
-  parent.SetActive(false);
+  parent.active(false);
   EXPECT_EQ(system.VisibleRenderers(), (std::vector<Renderer*>{&a, &d}));
   EXPECT_FALSE(b.isVisible());
   EXPECT_EQ(system.Visible<MeshRenderer>(), (std::vector<MeshRenderer*>{&a, &d}));
 
   w.world().DestroyImmediate(a.object());
-  parent.SetActive(true);
+  parent.active(true);
   EXPECT_EQ(system.VisibleRenderers(), (std::vector<Renderer*>{&b, &d}));
   EXPECT_EQ(system.Visible<TrailRenderer>(), (std::vector<TrailRenderer*>{&b}));
 }
 
 TEST(RenderSystem, TheBackendDrawsOncePerFrameInTheDrawStage) {
   testing::HeadlessWorld w;
-  auto& camera = w.Create("Main Camera").AddComponent<Camera>();
+  auto& camera = w.Create("Main Camera").Attach<Camera>();
   camera.object().tag("MainCamera");
-  auto& mesh = w.Create("Cube").AddComponent<MeshRenderer>();
+  auto& mesh = w.Create("Cube").Attach<MeshRenderer>();
   mesh.mesh = &BuiltinMesh(PrimitiveType::Cube);
-  auto& outline = mesh.object().AddComponent<Outline>();
+  auto& outline = mesh.object().Attach<Outline>();
 
   RenderSystem& system = RenderSystem::Of(w.world());
   NullRenderBackend null;
@@ -94,8 +94,8 @@ TEST(RenderSystem, TheBackendDrawsOncePerFrameInTheDrawStage) {
 
 TEST(RenderSystem, ARendererDestroyedByAnotherDuringTheAdvanceIsSkipped) {
   testing::HeadlessWorld w;
-  auto& first = w.Create("First").AddComponent<TrailRenderer>();
-  auto& second = w.Create("Second").AddComponent<TrailRenderer>();
+  auto& first = w.Create("First").Attach<TrailRenderer>();
+  auto& second = w.Create("Second").Attach<TrailRenderer>();
   (void)first;
   w.StepFrames(1);
   w.world().DestroyImmediate(second.object());
@@ -105,7 +105,7 @@ TEST(RenderSystem, ARendererDestroyedByAnotherDuringTheAdvanceIsSkipped) {
 
 TEST(RenderSystem, MeshBoundsFollowTheNode) {
   testing::HeadlessWorld w;
-  auto& renderer = w.Create("Cube").AddComponent<MeshRenderer>();
+  auto& renderer = w.Create("Cube").Attach<MeshRenderer>();
   EXPECT_EQ(renderer.bounds().size(), Vec3(0.0f));
   renderer.mesh = &BuiltinMesh(PrimitiveType::Cube);
   renderer.node().position({1, 2, 3});

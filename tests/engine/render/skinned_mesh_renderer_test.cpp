@@ -23,7 +23,7 @@ Mesh Body() {
 
 class SkinnedMeshTest : public ::testing::Test {
 protected:
-  SkinnedMeshTest() : mesh(Body()), skin(w.Create("Cat").AddComponent<SkinnedMeshRenderer>()) { skin.sharedMesh(&mesh); }
+  SkinnedMeshTest() : mesh(Body()), skin(w.Create("Cat").Attach<SkinnedMeshRenderer>()) { skin.sharedMesh(&mesh); }
 
   testing::HeadlessWorld w;
   Mesh mesh;

@@ -11,20 +11,20 @@ namespace engine {
 namespace {
 
 // A 3 x 2 texture whose pixel (x, y) is {x, y, 10 * x + y, 200}, so any pixel tells where it is.
-Texture2D MakeLabelledTexture(TextureFormat format = TextureFormat::RGBA32) {
-  Texture2D texture(3, 2, format);
+Texture MakeLabelledTexture(TextureFormat format = TextureFormat::RGBA32) {
+  Texture texture(3, 2, format);
   for (int y = 0; y < 2; ++y) {
     for (int x = 0; x < 3; ++x) {
       texture.SetPixel(x, y,
-                       Color32{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
+                       Rgba8{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
                                static_cast<std::uint8_t>(10 * x + y), 200});
     }
   }
   return texture;
 }
 
-Color32 Label(int x, int y) {
-  return Color32{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
+Rgba8 Label(int x, int y) {
+  return Rgba8{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
                  static_cast<std::uint8_t>(10 * x + y), 200};
 }
 
@@ -53,26 +53,26 @@ TEST(TextureFormat, RawDataSizes) {
   EXPECT_EQ(RawTextureDataSize(TextureFormat::RGBA32, -4, 3), 0u);
 }
 
-TEST(Texture2D, NewTextureIsClearedAndReadable) {
-  const Texture2D rgba(4, 3);
+TEST(Texture, NewTextureIsClearedAndReadable) {
+  const Texture rgba(4, 3);
   EXPECT_EQ(rgba.width(), 4);
   EXPECT_EQ(rgba.height(), 3);
   EXPECT_EQ(rgba.format(), TextureFormat::RGBA32);
   EXPECT_TRUE(rgba.isReadable());
   EXPECT_EQ(rgba.revision(), 0u);
   ASSERT_EQ(rgba.GetPixels().size(), 12u);
-  for (const Color32& p : rgba.GetPixels()) {
-    EXPECT_EQ(p, (Color32{0, 0, 0, 0}));
+  for (const Rgba8& p : rgba.GetPixels()) {
+    EXPECT_EQ(p, (Rgba8{0, 0, 0, 0}));
   }
 
-  const Texture2D rgb(2, 2, TextureFormat::RGB24);
-  for (const Color32& p : rgb.GetPixels()) {
-    EXPECT_EQ(p, (Color32{0, 0, 0, 255}));
+  const Texture rgb(2, 2, TextureFormat::RGB24);
+  for (const Rgba8& p : rgb.GetPixels()) {
+    EXPECT_EQ(p, (Rgba8{0, 0, 0, 255}));
   }
 }
 
-TEST(Texture2D, PixelXYSitsAtIndexXPlusWidthTimesY) {
-  const Texture2D texture = MakeLabelledTexture();
+TEST(Texture, PixelXYSitsAtIndexXPlusWidthTimesY) {
+  const Texture texture = MakeLabelledTexture();
   const auto pixels = texture.GetPixels();
   ASSERT_EQ(pixels.size(), 6u);
   for (int y = 0; y < 2; ++y) {
@@ -83,7 +83,7 @@ TEST(Texture2D, PixelXYSitsAtIndexXPlusWidthTimesY) {
   }
 }
 
-TEST(Texture2D, OutOfRangeCoordinatesClampToTheEdge) {
+TEST(Texture, OutOfRangeCoordinatesClampToTheEdge) {
   struct Case {
     int x, y;
     int expectedX, expectedY;
@@ -98,44 +98,44 @@ TEST(Texture2D, OutOfRangeCoordinatesClampToTheEdge) {
       {INT_MAX, INT_MIN, 2, 0},
   };
   for (const Case& c : cases) {
-    Texture2D texture = MakeLabelledTexture();
+    Texture texture = MakeLabelledTexture();
     EXPECT_EQ(texture.GetPixel(c.x, c.y), Label(c.expectedX, c.expectedY)) << c.x << "," << c.y;
 
-    const Color32 marker{99, 98, 97, 96};
+    const Rgba8 marker{99, 98, 97, 96};
     EXPECT_TRUE(texture.SetPixel(c.x, c.y, marker));
     EXPECT_EQ(texture.GetPixel(c.expectedX, c.expectedY), marker) << c.x << "," << c.y;
     int changed = 0;
-    for (const Color32& p : texture.GetPixels()) {
+    for (const Rgba8& p : texture.GetPixels()) {
       changed += p == marker ? 1 : 0;
     }
     EXPECT_EQ(changed, 1) << "a clamped write touches only the edge pixel";
   }
 }
 
-TEST(Texture2D, SizesAreClampedAndEmptyTexturesAreSafe) {
-  const Texture2D negative(-3, 5);
+TEST(Texture, SizesAreClampedAndEmptyTexturesAreSafe) {
+  const Texture negative(-3, 5);
   EXPECT_EQ(negative.width(), 0);
   EXPECT_EQ(negative.height(), 5);
   EXPECT_TRUE(negative.GetPixels().empty());
 
-  const Texture2D wide(Texture2D::kMaxSize + 10, 1);
-  EXPECT_EQ(wide.width(), Texture2D::kMaxSize);
+  const Texture wide(Texture::kMaxSize + 10, 1);
+  EXPECT_EQ(wide.width(), Texture::kMaxSize);
 
-  Texture2D empty;
+  Texture empty;
   EXPECT_EQ(empty.width(), 0);
-  EXPECT_EQ(empty.GetPixel(0, 0), (Color32{}));
-  EXPECT_EQ(empty.GetPixel(-1, 7), (Color32{}));
-  EXPECT_FALSE(empty.SetPixel(0, 0, Color32{1, 2, 3, 4}));
+  EXPECT_EQ(empty.GetPixel(0, 0), (Rgba8{}));
+  EXPECT_EQ(empty.GetPixel(-1, 7), (Rgba8{}));
+  EXPECT_FALSE(empty.SetPixel(0, 0, Rgba8{1, 2, 3, 4}));
   EXPECT_TRUE(empty.SetPixels({}));
 }
 
-TEST(Texture2D, FloatColoursAreClampedAndRounded) {
-  Texture2D texture(2, 1);
+TEST(Texture, FloatColoursAreClampedAndRounded) {
+  Texture texture(2, 1);
   EXPECT_TRUE(texture.SetPixel(0, 0, glm::vec4(1.0f, 0.5f, -0.2f, 7.0f)));
-  EXPECT_EQ(texture.GetPixel(0, 0), (Color32{255, 128, 0, 255}));
+  EXPECT_EQ(texture.GetPixel(0, 0), (Rgba8{255, 128, 0, 255}));
 
   EXPECT_TRUE(texture.SetPixel(1, 0, glm::vec4(NAN, 0.2f, 0.998f, 0.001f)));
-  EXPECT_EQ(texture.GetPixel(1, 0), (Color32{0, 51, 254, 0}));
+  EXPECT_EQ(texture.GetPixel(1, 0), (Rgba8{0, 51, 254, 0}));
 
   const glm::vec4 read = texture.GetPixelColor(0, 0);
   EXPECT_FLOAT_EQ(read.r, 1.0f);
@@ -146,37 +146,37 @@ TEST(Texture2D, FloatColoursAreClampedAndRounded) {
   // Every byte survives the trip through a float.
   for (int v = 0; v < 256; ++v) {
     const auto byte = static_cast<std::uint8_t>(v);
-    EXPECT_EQ(ToColor32(ToColor(Color32{byte, byte, byte, byte})),
-              (Color32{byte, byte, byte, byte}));
+    EXPECT_EQ(ToRgba8(ToColor(Rgba8{byte, byte, byte, byte})),
+              (Rgba8{byte, byte, byte, byte}));
   }
 }
 
-TEST(Texture2D, Rgb24KeepsNoAlpha) {
-  Texture2D texture(2, 1, TextureFormat::RGB24);
-  texture.SetPixel(0, 0, Color32{1, 2, 3, 4});
-  EXPECT_EQ(texture.GetPixel(0, 0), (Color32{1, 2, 3, 255}));
+TEST(Texture, Rgb24KeepsNoAlpha) {
+  Texture texture(2, 1, TextureFormat::RGB24);
+  texture.SetPixel(0, 0, Rgba8{1, 2, 3, 4});
+  EXPECT_EQ(texture.GetPixel(0, 0), (Rgba8{1, 2, 3, 255}));
 
-  const std::vector<Color32> pixels = {{5, 6, 7, 0}, {8, 9, 10, 128}};
+  const std::vector<Rgba8> pixels = {{5, 6, 7, 0}, {8, 9, 10, 128}};
   EXPECT_TRUE(texture.SetPixels(pixels));
-  EXPECT_EQ(texture.GetPixel(0, 0), (Color32{5, 6, 7, 255}));
-  EXPECT_EQ(texture.GetPixel(1, 0), (Color32{8, 9, 10, 255}));
+  EXPECT_EQ(texture.GetPixel(0, 0), (Rgba8{5, 6, 7, 255}));
+  EXPECT_EQ(texture.GetPixel(1, 0), (Rgba8{8, 9, 10, 255}));
 }
 
-TEST(Texture2D, SetPixelsOfTheWrongSizeChangesNothing) {
-  Texture2D texture = MakeLabelledTexture();
-  const std::vector<Color32> tooFew(5, Color32{1, 1, 1, 1});
-  const std::vector<Color32> tooMany(7, Color32{1, 1, 1, 1});
+TEST(Texture, SetPixelsOfTheWrongSizeChangesNothing) {
+  Texture texture = MakeLabelledTexture();
+  const std::vector<Rgba8> tooFew(5, Rgba8{1, 1, 1, 1});
+  const std::vector<Rgba8> tooMany(7, Rgba8{1, 1, 1, 1});
   EXPECT_FALSE(texture.SetPixels(tooFew));
   EXPECT_FALSE(texture.SetPixels(tooMany));
   EXPECT_EQ(texture.GetPixel(2, 1), Label(2, 1));
 
-  const std::vector<Color32> exact(6, Color32{1, 2, 3, 4});
+  const std::vector<Rgba8> exact(6, Rgba8{1, 2, 3, 4});
   EXPECT_TRUE(texture.SetPixels(exact));
-  EXPECT_EQ(texture.GetPixel(2, 1), (Color32{1, 2, 3, 4}));
+  EXPECT_EQ(texture.GetPixel(2, 1), (Rgba8{1, 2, 3, 4}));
 }
 
-TEST(Texture2D, RawDataFollowsTheFormatsByteOrder) {
-  const std::vector<Color32> pixels = {{1, 2, 3, 4}, {5, 6, 7, 8}};
+TEST(Texture, RawDataFollowsTheFormatsByteOrder) {
+  const std::vector<Rgba8> pixels = {{1, 2, 3, 4}, {5, 6, 7, 8}};
   struct Case {
     TextureFormat format;
     std::vector<std::uint8_t> raw;
@@ -187,11 +187,11 @@ TEST(Texture2D, RawDataFollowsTheFormatsByteOrder) {
       {TextureFormat::RGB24, {1, 2, 3, 5, 6, 7}},
   };
   for (const Case& c : cases) {
-    Texture2D texture(2, 1, c.format);
+    Texture texture(2, 1, c.format);
     texture.SetPixels(pixels);
     EXPECT_EQ(texture.GetRawTextureData(), c.raw) << TextureFormatName(c.format);
 
-    Texture2D loaded(2, 1, c.format);
+    Texture loaded(2, 1, c.format);
     EXPECT_TRUE(loaded.LoadRawTextureData(c.raw));
     EXPECT_EQ(loaded.GetRawTextureData(), c.raw);
     EXPECT_EQ(loaded.GetPixel(1, 0), texture.GetPixel(1, 0));
@@ -203,14 +203,14 @@ TEST(Texture2D, RawDataFollowsTheFormatsByteOrder) {
   }
 }
 
-TEST(Texture2D, CompressedTextureHoldsBlocksAndNoPixels) {
-  Texture2D texture(5, 3, TextureFormat::ETC2_RGBA8);
+TEST(Texture, CompressedTextureHoldsBlocksAndNoPixels) {
+  Texture texture(5, 3, TextureFormat::ETC2_RGBA8);
   EXPECT_TRUE(texture.isReadable());
   EXPECT_EQ(texture.GetRawTextureData(), std::vector<std::uint8_t>(32, 0));
   EXPECT_TRUE(texture.GetPixels().empty());
-  EXPECT_EQ(texture.GetPixel(0, 0), (Color32{}));
-  EXPECT_FALSE(texture.SetPixel(0, 0, Color32{1, 2, 3, 4}));
-  EXPECT_FALSE(texture.SetPixels(std::vector<Color32>(15)));
+  EXPECT_EQ(texture.GetPixel(0, 0), (Rgba8{}));
+  EXPECT_FALSE(texture.SetPixel(0, 0, Rgba8{1, 2, 3, 4}));
+  EXPECT_FALSE(texture.SetPixels(std::vector<Rgba8>(15)));
 
   std::vector<std::uint8_t> blocks(32);
   for (std::size_t i = 0; i < blocks.size(); ++i) {
@@ -224,8 +224,8 @@ TEST(Texture2D, CompressedTextureHoldsBlocksAndNoPixels) {
   EXPECT_EQ(static_cast<std::uint8_t>(upload[31]), blocks[31]);
 }
 
-TEST(Texture2D, ApplyCountsRevisionsAndCanEndReadability) {
-  Texture2D texture = MakeLabelledTexture();
+TEST(Texture, ApplyCountsRevisionsAndCanEndReadability) {
+  Texture texture = MakeLabelledTexture();
   texture.Apply();
   texture.Apply();
   EXPECT_EQ(texture.revision(), 2u);
@@ -234,8 +234,8 @@ TEST(Texture2D, ApplyCountsRevisionsAndCanEndReadability) {
   texture.Apply(true);
   EXPECT_EQ(texture.revision(), 3u);
   EXPECT_FALSE(texture.isReadable());
-  EXPECT_EQ(texture.GetPixel(1, 1), (Color32{}));
-  EXPECT_FALSE(texture.SetPixel(1, 1, Color32{1, 2, 3, 4}));
+  EXPECT_EQ(texture.GetPixel(1, 1), (Rgba8{}));
+  EXPECT_FALSE(texture.SetPixel(1, 1, Rgba8{1, 2, 3, 4}));
   EXPECT_TRUE(texture.GetPixels().empty());
   EXPECT_TRUE(texture.GetRawTextureData().empty());
   EXPECT_FALSE(texture.LoadRawTextureData(std::vector<std::uint8_t>(24)));
@@ -254,15 +254,15 @@ TEST(Texture2D, ApplyCountsRevisionsAndCanEndReadability) {
   EXPECT_EQ(texture.revision(), 3u);
 }
 
-TEST(Texture2D, ReleaseCpuCopyKeepsReadableData) {
-  Texture2D texture = MakeLabelledTexture();
+TEST(Texture, ReleaseCpuCopyKeepsReadableData) {
+  Texture texture = MakeLabelledTexture();
   texture.Apply();
   texture.ReleaseCpuCopy();
   EXPECT_EQ(texture.GetPixel(2, 1), Label(2, 1));
 }
 
-TEST(Texture2D, ReinitializeChangesSizeAndFormat) {
-  Texture2D texture = MakeLabelledTexture();
+TEST(Texture, ReinitializeChangesSizeAndFormat) {
+  Texture texture = MakeLabelledTexture();
   texture.name("atlas");
   texture.Reinitialize(4, 1, TextureFormat::RGB24, false);
   EXPECT_EQ(texture.width(), 4);
@@ -270,14 +270,14 @@ TEST(Texture2D, ReinitializeChangesSizeAndFormat) {
   EXPECT_EQ(texture.format(), TextureFormat::RGB24);
   EXPECT_FALSE(texture.mipChain());
   EXPECT_EQ(texture.name(), "atlas");
-  for (const Color32& p : texture.GetPixels()) {
-    EXPECT_EQ(p, (Color32{0, 0, 0, 255}));
+  for (const Rgba8& p : texture.GetPixels()) {
+    EXPECT_EQ(p, (Rgba8{0, 0, 0, 255}));
   }
   texture.Reinitialize(8, 8, TextureFormat::ETC2_RGBA8, true);
   EXPECT_EQ(texture.GetRawTextureData().size(), 64u);
 }
 
-TEST(Texture2D, MipmapCount) {
+TEST(Texture, MipmapCount) {
   struct Case {
     int width, height;
     bool mipChain;
@@ -286,7 +286,7 @@ TEST(Texture2D, MipmapCount) {
   for (const Case& c :
        {Case{1, 1, true, 1}, Case{2, 1, true, 2}, Case{5, 3, true, 3}, Case{256, 64, true, 9},
         Case{257, 64, true, 9}, Case{256, 256, false, 1}, Case{0, 0, true, 1}}) {
-    EXPECT_EQ(Texture2D(c.width, c.height, TextureFormat::RGBA32, c.mipChain).mipmapCount(),
+    EXPECT_EQ(Texture(c.width, c.height, TextureFormat::RGBA32, c.mipChain).mipmapCount(),
               c.count)
         << c.width << "x" << c.height;
   }

@@ -28,7 +28,7 @@ public:
 // 0.125 s steps are exact in binary, so ages land exactly on the lifetime.
 class TrailTest : public ::testing::Test {
 protected:
-  TrailTest() : w(1, 0.125), cursor(w.Create("Cursor")), trail(cursor.AddComponent<TrailRenderer>()) {
+  TrailTest() : w(1, 0.125), cursor(w.Create("Cursor")), trail(cursor.Attach<TrailRenderer>()) {
     trail.time = 1.0f;
     trail.minVertexDistance = 0.5f;
   }
@@ -138,16 +138,16 @@ TEST_F(TrailTest, HiddenOrDisabledTrailsDoNotRecord) {
   w.StepFrames(1);
   EXPECT_EQ(trail.positionCount(), 0);
   trail.enabled(true);
-  cursor.SetActive(false);
+  cursor.active(false);
   w.StepFrames(1);
   EXPECT_EQ(trail.positionCount(), 0);
-  cursor.SetActive(true);
+  cursor.active(true);
   w.StepFrames(1);
   EXPECT_EQ(trail.positionCount(), 1);
 }
 
 TEST_F(TrailTest, AMoveMadeInOnUpdateIsRecordedInTheSameFrame) {
-  auto& mover = cursor.AddComponent<Mover>();
+  auto& mover = cursor.Attach<Mover>();
   mover.watched = &trail;
   float x = 0.0f;
   mover.step = [&x](SceneNode& n) {
@@ -168,7 +168,7 @@ Routine MoveEveryFrame(SceneNode& n) {
 }
 
 TEST_F(TrailTest, AMoveMadeByARoutineIsRecordedInTheSameFrame) {
-  auto& host = cursor.AddComponent<Mover>();
+  auto& host = cursor.Attach<Mover>();
   host.StartRoutine(MoveEveryFrame(cursor.node()));  // its first step puts the node at 1 at once
   // Each frame the routine moves on in the Routines stage before the trail
   // records, so x = 1 is never seen.

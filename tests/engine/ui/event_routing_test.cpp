@@ -4,8 +4,8 @@
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
-#include "engine/ui/rect_mask_2d.h"
-#include "engine/ui/scroll_rect.h"
+#include "engine/ui/clip_rect.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
 #include "ui_fixture.h"
 
@@ -20,11 +20,11 @@ class EventRouting : public uitest::UiTest {
 protected:
   Image& MakeImage(const std::string& name, SceneObject& parent, float x, float y, float width, float height) {
     auto& rt = MakeBox(name, parent, x, y, width, height);
-    return rt.object().AddComponent<Image>();
+    return rt.object().Attach<Image>();
   }
   engine::Button& MakeButton(const std::string& name, SceneObject& parent, float x, float y, int& clicks) {
     auto& image = MakeImage(name, parent, x, y, 100, 50);
-    auto& button = image.object().AddComponent<engine::Button>();
+    auto& button = image.object().Attach<engine::Button>();
     button.onClick.AddListener([&clicks] { ++clicks; });
     return button;
   }
@@ -39,24 +39,24 @@ TEST_F(EventRouting, TheTopmostTargetTakesTheHit) {
   auto& overlay = MakeImage("Overlay", high.object(), 120, 120, 20, 20);
   const Vec2 p{130, 130};
 
-  EXPECT_EQ(events.Raycast(p), &overlay.object());
-  ASSERT_EQ(events.RaycastAll(p).size(), 4u);
-  EXPECT_EQ(&events.RaycastAll(p)[1]->object(), &front.object());
-  EXPECT_EQ(&events.RaycastAll(p)[2]->object(), &child.object());
+  EXPECT_EQ(events.CastRay(p), &overlay.object());
+  ASSERT_EQ(events.CastRayAll(p).size(), 4u);
+  EXPECT_EQ(&events.CastRayAll(p)[1]->object(), &front.object());
+  EXPECT_EQ(&events.CastRayAll(p)[2]->object(), &child.object());
 
-  overlay.object().SetActive(false);
-  EXPECT_EQ(events.Raycast(p), &front.object());
-  front.raycastTarget = false;
-  EXPECT_EQ(events.Raycast(p), &child.object());
+  overlay.object().active(false);
+  EXPECT_EQ(events.CastRay(p), &front.object());
+  front.pointerTarget = false;
+  EXPECT_EQ(events.CastRay(p), &child.object());
   child.enabled(false);
-  EXPECT_EQ(events.Raycast(p), &back.object());
+  EXPECT_EQ(events.CastRay(p), &back.object());
   low.enabled(false);
-  EXPECT_EQ(events.Raycast(p), nullptr);
+  EXPECT_EQ(events.CastRay(p), nullptr);
   low.enabled(true);
   high.sortingOrder = -1;
-  overlay.object().SetActive(true);
-  EXPECT_EQ(events.Raycast(p), &back.object());  // High now draws first, under Low
-  EXPECT_EQ(events.Raycast({450, 450}), nullptr);
+  overlay.object().active(true);
+  EXPECT_EQ(events.CastRay(p), &back.object());  // High now draws first, under Low
+  EXPECT_EQ(events.CastRay({450, 450}), nullptr);
 }
 
 TEST_F(EventRouting, ClickIsAPressAndAReleaseOnTheSameButton) {
@@ -86,7 +86,7 @@ TEST_F(EventRouting, PressDragOffAndReleaseGivesExitButNoClick) {
   Journal j;
   auto& canvas = MakeCanvas("Canvas");
   auto& image = MakeImage("Hold", canvas.object(), 0, 0, 100, 100);
-  image.object().AddComponent<uitest::PointerProbe>(j);
+  image.object().Attach<uitest::PointerProbe>(j);
   MakeImage("Label", image.object(), 10, 10, 50, 20);  // a child: moving onto it is not leaving
 
   Move({80, 80});
@@ -115,7 +115,7 @@ TEST_F(EventRouting, NotInteractableButtonTakesTheHitButDoesNotClick) {
   EXPECT_EQ(under, 0);
   EXPECT_EQ(events.currentSelectedGameObject(), nullptr);
   EXPECT_EQ(button.currentSelectionState(), engine::SelectionState::Disabled);
-  EXPECT_EQ(button.object().GetComponent<Image>()->tintColor(), button.colors.disabledColor);
+  EXPECT_EQ(button.object().Find<Image>()->tintColor(), button.colors.disabledColor);
   EXPECT_FALSE(button.Press());
 
   button.interactable(true);
@@ -131,22 +131,22 @@ TEST_F(EventRouting, PressOnALabelReachesItsButtonAndSelectsIt) {
   auto& canvas = MakeCanvas("Canvas");
   int clicks = 0;
   auto& entry = MakeButton("Entry", canvas.object(), 100, 100, clicks);
-  auto& label = MakeBox("Label", entry.object(), 0, 0, 100, 50).object().AddComponent<engine::Text>();
+  auto& label = MakeBox("Label", entry.object(), 0, 0, 100, 50).object().Attach<engine::Text>();
   label.text = "Buy";
   auto& backdrop = MakeImage("Backdrop", canvas.object(), 400, 0, 200, 200);
 
   SceneObject* selectedDuringClick = nullptr;
   entry.onClick.AddListener([&] { selectedDuringClick = events.currentSelectedGameObject(); });
-  EXPECT_EQ(events.Raycast({120, 120}), &label.object());
+  EXPECT_EQ(events.CastRay({120, 120}), &label.object());
   Press({120, 120});
   EXPECT_EQ(entry.currentSelectionState(), engine::SelectionState::Pressed);
-  EXPECT_NE(entry.object().GetComponent<Image>()->tintColor(), engine::Color(1.0f));
+  EXPECT_NE(entry.object().Find<Image>()->tintColor(), engine::Color(1.0f));
   Release({120, 120});
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(selectedDuringClick, &entry.object());
   EXPECT_EQ(entry.currentSelectionState(), engine::SelectionState::Highlighted);
 
-  Tap({450, 50});  // nothing selectable there
+  Tap({450, 50});  // no control there
   EXPECT_EQ(events.currentSelectedGameObject(), nullptr);
   events.SetSelectedGameObject(&backdrop.object());
   EXPECT_EQ(events.currentSelectedGameObject(), &backdrop.object());
@@ -169,7 +169,7 @@ public:
 TEST_F(EventRouting, ComponentsWithoutHandlersGetTheClicksOfTheirOwnObject) {
   auto& canvas = MakeCanvas("Canvas");
   auto& label = MakeImage("Credits", canvas.object(), 0, 0, 300, 100);
-  auto& counter = label.object().AddComponent<ClickCounter>();
+  auto& counter = label.object().Attach<ClickCounter>();
   Tap({10, 90});
   EXPECT_EQ(counter.clicks, 1);
   EXPECT_EQ(counter.last, Vec2(10, 90));
@@ -186,31 +186,31 @@ TEST_F(EventRouting, ComponentsWithoutHandlersGetTheClicksOfTheirOwnObject) {
 TEST_F(EventRouting, WorldSpaceCanvasesAreSeenThroughTheMainCamera) {
   auto& eye = w.Create("Eye");
   eye.tag("MainCamera");
-  eye.AddComponent<engine::Camera>();  // at the origin, looking along +z, 60 degrees high
+  eye.Attach<engine::Camera>();  // at the origin, looking along +z, 60 degrees high
   auto& world = w.Create("Sign");
   world.node().localPosition({0, 0, 10});
-  world.AddComponent<engine::RectTransform>().sizeDelta({4, 2});
-  world.AddComponent<engine::Canvas>().renderMode = engine::RenderMode::WorldSpace;
-  auto& sign = MakeRect("Face", world, {Vec2(0), Vec2(1), Vec2(0.5f), Vec2(0), Vec2(0)}).object().AddComponent<Image>();
+  world.Attach<engine::RectNode>().sizeOffset({4, 2});
+  world.Attach<engine::Canvas>().renderMode = engine::RenderMode::WorldSpace;
+  auto& sign = MakeRect("Face", world, {Vec2(0), Vec2(1), Vec2(0.5f), Vec2(0), Vec2(0)}).object().Attach<Image>();
   auto& overlay = MakeCanvas("Overlay", -10);
   auto& cover = MakeImage("Cover", overlay.object(), 0, 0, 480, 500);
 
   // 10 units away the view is 2·10·tan 30° = 11.547 units high over 500 pixels.
   const float perUnit = 500.0f / 11.5470054f;
-  const auto* rt = sign.object().GetComponent<engine::RectTransform>();
+  const auto* rt = sign.object().Find<engine::RectNode>();
   uitest::ExpectRect(rt->screenRect(), {500 - 2 * perUnit, 250 - perUnit, 4 * perUnit, 2 * perUnit}, 0.05f);
-  EXPECT_EQ(events.Raycast({500, 250}), &sign.object());
-  EXPECT_EQ(events.Raycast({600, 250}), nullptr);
-  EXPECT_EQ(events.Raycast({470, 250}), &cover.object());  // overlays are over world-space canvases
+  EXPECT_EQ(events.CastRay({500, 250}), &sign.object());
+  EXPECT_EQ(events.CastRay({600, 250}), nullptr);
+  EXPECT_EQ(events.CastRay({470, 250}), &cover.object());  // overlays are over world-space canvases
 
-  auto& quads = world.GetComponent<engine::Canvas>()->BuildDrawList();
+  auto& quads = world.Find<engine::Canvas>()->BuildDrawList();
   ASSERT_EQ(quads.size(), 1u);
   EXPECT_TRUE(quads[0].worldSpace);
   EXPECT_EQ(quads[0].worldCorners[0], engine::Vec3(-2, -1, 10));
   EXPECT_NEAR(quads[0].corners[2].x, 500 + 2 * perUnit, 0.05f);
 
-  eye.SetActive(false);  // no camera sees it now
-  EXPECT_EQ(events.Raycast({500, 250}), nullptr);
+  eye.active(false);  // no camera sees it now
+  EXPECT_EQ(events.CastRay({500, 250}), nullptr);
   EXPECT_EQ(rt->screenRect().width, 0.0f);
 }
 
@@ -218,15 +218,15 @@ TEST_F(EventRouting, DraggingAScrollViewReleasesTheButtonUnderThePointer) {
   Journal j;
   auto& canvas = MakeCanvas("Canvas");
   auto& view = MakeImage("View", canvas.object(), 0, 0, 300, 400);
-  view.object().AddComponent<engine::RectMask2D>();
-  auto& scroll = view.object().AddComponent<engine::ScrollRect>();
+  view.object().Attach<engine::ClipRect>();
+  auto& scroll = view.object().Attach<engine::ScrollView>();
   auto& content = MakeRect("Content", view.object(),
                            {Vec2(0, 1), Vec2(1, 1), Vec2(0.5f, 1), Vec2(0, 1000), Vec2(0)});
-  scroll.content = engine::Ref<engine::RectTransform>(&content);
+  scroll.content = engine::Ref<engine::RectNode>(&content);
   int clicks = 0;
   auto& button = MakeButton("Item", content.object(), 0, 900, clicks);
-  button.object().AddComponent<uitest::PointerProbe>(j);
-  ASSERT_EQ(events.Raycast({50, 325}), &button.object());
+  button.object().Attach<uitest::PointerProbe>(j);
+  ASSERT_EQ(events.CastRay({50, 325}), &button.object());
 
   Press({50, 325});
   Move({50, 330});  // within the drag threshold: still a press
@@ -240,9 +240,9 @@ TEST_F(EventRouting, DraggingAScrollViewReleasesTheButtonUnderThePointer) {
 
   // Half out of the viewport, the button is cut off at the viewport's top edge.
   scroll.verticalNormalizedPosition(520.0f / 600.0f);
-  EXPECT_NEAR(button.object().GetComponent<engine::RectTransform>()->screenRect().y, 380, 1e-3f);
-  EXPECT_EQ(events.Raycast({50, 390}), &button.object());
-  EXPECT_EQ(events.Raycast({50, 420}), nullptr);
+  EXPECT_NEAR(button.object().Find<engine::RectNode>()->screenRect().y, 380, 1e-3f);
+  EXPECT_EQ(events.CastRay({50, 390}), &button.object());
+  EXPECT_EQ(events.CastRay({50, 420}), nullptr);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_node.h"
 
 namespace {
 
@@ -27,22 +27,21 @@ protected:
     engine::Screen::SetSize(1000, 500);
     w.ui();
     auto& canvasObject = w.Create("Canvas");
-    canvasObject.AddComponent<engine::RectTransform>();
-    auto& canvas = canvasObject.AddComponent<engine::Canvas>();
+    canvasObject.Attach<engine::RectNode>();
+    auto& canvas = canvasObject.Attach<engine::Canvas>();
     canvas.uiScaleMode = engine::ScaleMode::ConstantPixelSize;
     auto& buttonObject = w.Create("Button", &canvasObject);
-    auto& rect = buttonObject.AddComponent<engine::RectTransform>();
+    auto& rect = buttonObject.Attach<engine::RectNode>();
     // 100 x 100 at the bottom-left corner of the screen.
-    rect.anchorMin(Vec2(0.0f));
-    rect.anchorMax(Vec2(0.0f));
+    rect.anchors({Vec2(0.0f), Vec2(0.0f)});
     rect.pivot(Vec2(0.0f));
-    rect.sizeDelta(Vec2(100.0f));
-    buttonObject.AddComponent<engine::Image>();
-    auto& button = buttonObject.AddComponent<engine::Button>();
+    rect.sizeOffset(Vec2(100.0f));
+    buttonObject.Attach<engine::Image>();
+    auto& button = buttonObject.Attach<engine::Button>();
     button.onClick.AddListener([this] { journal.push_back("click"); });
     auto& cursor = w.Create("Cursor");
-    cursor.AddComponent<engine::PointerInput>();
-    cursor.AddComponent<Listener>().journal = &journal;
+    cursor.Attach<engine::PointerInput>();
+    cursor.Attach<Listener>().journal = &journal;
   }
   void TearDown() override { engine::Screen::SetSize(1280, 720); }
 

@@ -1,12 +1,12 @@
 #include <cmath>
 
-#include "engine/ui/grid_layout_group.h"
+#include "engine/ui/grid_layout.h"
 #include "ui_fixture.h"
 
 namespace {
 
 using engine::Rect;
-using engine::RectTransform;
+using engine::RectNode;
 using engine::Vec2;
 using engine::Vec3;
 using uitest::ExpectRect;
@@ -30,7 +30,7 @@ TEST_F(RectLayout, AnchorsPivotsAndSizesPlaceChildrenOfAStretchedPanel) {
       {"stretched both ways", {Vec2(0), Vec2(1), Vec2(0.5f), Vec2(0), Vec2(0)}, {50, 50, 900, 400}},
       {"bottom-left pivot on the centre", {Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(100, 100), Vec2(0)}, {500, 250, 100, 100}},
       {"middle half of the width", {Vec2(0.25f, 0.5f), Vec2(0.75f, 0.5f), Vec2(0.5f), Vec2(0, 40), Vec2(0)}, {275, 230, 450, 40}},
-      // sizeDelta is shared out by the pivot: all of x on the left, all of y at the top.
+      // sizeOffset is shared out by the pivot: all of x on the left, all of y at the top.
       {"pivot shares out a stretched size", {Vec2(0), Vec2(1), Vec2(1, 0), Vec2(-100, -100), Vec2(0)}, {150, 50, 800, 300}},
   };
   auto& canvas = MakeCanvas("Canvas");
@@ -79,7 +79,7 @@ TEST_F(RectLayout, CanvasScaleFollowsTheReferenceResolution) {
     canvas.matchWidthOrHeight = c.match;
     engine::Screen::SetSize(c.width, c.height);
     EXPECT_NEAR(canvas.scaleFactor(), c.scale, 1e-4f);
-    const auto* root = canvas.object().GetComponent<RectTransform>();
+    const auto* root = canvas.object().Find<RectNode>();
     EXPECT_NEAR(root->rect().width * c.scale, static_cast<float>(c.width), 1e-2f);
     EXPECT_NEAR(root->rect().height * c.scale, static_cast<float>(c.height), 1e-2f);
     // The child keeps its canvas-unit offsets from the corner; in pixels they scale.
@@ -156,19 +156,19 @@ TEST_F(RectLayout, ReparentingKeepingWorldPositionKeepsTheScreenRect) {
 TEST_F(RectLayout, SetSizeWithCurrentAnchorsSetsTheHeightKeepingTheWidth) {
   auto& canvas = MakeCanvas("Canvas");
   auto& content = MakeRect("Content", canvas.object(), {Vec2(0, 1), Vec2(1, 1), Vec2(0.5f, 1), Vec2(-100, 50), Vec2(0)});
-  content.SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, 600);
+  content.SetSizeWithCurrentAnchors(RectNode::Axis::Vertical, 600);
   ExpectRect(content.screenRect(), {50, 500 - 600, 900, 600});
-  content.SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, 400);
+  content.SetSizeWithCurrentAnchors(RectNode::Axis::Horizontal, 400);
   EXPECT_FLOAT_EQ(content.rect().width, 400);
-  EXPECT_FLOAT_EQ(content.sizeDelta().x, -600);
+  EXPECT_FLOAT_EQ(content.sizeOffset().x, -600);
 }
 
-class GridLayout : public UiTest {
+class GridLayoutTest : public UiTest {
 protected:
-  engine::GridLayoutGroup& MakeGrid(int children) {
+  engine::GridLayout& MakeGrid(int children) {
     auto& canvas = MakeCanvas("Canvas");
     auto& area = MakeRect("Area", canvas.object(), {Vec2(0, 1), Vec2(0, 1), Vec2(0, 1), Vec2(900, 100), Vec2(50, -20)});
-    auto& grid = area.object().AddComponent<engine::GridLayoutGroup>();
+    auto& grid = area.object().Attach<engine::GridLayout>();
     grid.cellSize = {300, 200};
     grid.constraint = engine::GridConstraint::FixedColumnCount;
     grid.constraintCount = 3;
@@ -177,7 +177,7 @@ protected:
   }
 };
 
-TEST_F(GridLayout, RowsOfThreeNeedTwoHundredUnitsEach) {
+TEST_F(GridLayoutTest, RowsOfThreeNeedTwoHundredUnitsEach) {
   struct Case {
     int children;
     int rows;
@@ -187,21 +187,21 @@ TEST_F(GridLayout, RowsOfThreeNeedTwoHundredUnitsEach) {
     SCOPED_TRACE(c.children);
     engine::testing::HeadlessWorld fresh;
     auto& canvas = fresh.Create("Canvas");
-    canvas.AddComponent<RectTransform>();
-    canvas.AddComponent<engine::Canvas>().uiScaleMode = engine::ScaleMode::ConstantPixelSize;
+    canvas.Attach<RectNode>();
+    canvas.Attach<engine::Canvas>().uiScaleMode = engine::ScaleMode::ConstantPixelSize;
     auto& area = fresh.Create("Area", &canvas);
-    area.AddComponent<RectTransform>().sizeDelta({900, 100});
-    auto& grid = area.AddComponent<engine::GridLayoutGroup>();
+    area.Attach<RectNode>().sizeOffset({900, 100});
+    auto& grid = area.Attach<engine::GridLayout>();
     grid.cellSize = {300, 200};
     grid.constraint = engine::GridConstraint::FixedColumnCount;
     grid.constraintCount = 3;
-    for (int i = 0; i < c.children; ++i) fresh.Create("Entry", &area).AddComponent<RectTransform>();
+    for (int i = 0; i < c.children; ++i) fresh.Create("Entry", &area).Attach<RectNode>();
     EXPECT_EQ(grid.rowCount(), c.rows);
     EXPECT_FLOAT_EQ(grid.preferredHeight(), c.height);
   }
 }
 
-TEST_F(GridLayout, CellsFillRowsFromTheTopLeft) {
+TEST_F(GridLayoutTest, CellsFillRowsFromTheTopLeft) {
   auto& grid = MakeGrid(7);
   // The area's top-left corner is at (50, 480) on the screen.
   const auto children = grid.layoutChildren();
@@ -210,17 +210,17 @@ TEST_F(GridLayout, CellsFillRowsFromTheTopLeft) {
   ExpectRect(children[2]->screenRect(), {650, 280, 300, 200});
   ExpectRect(children[4]->screenRect(), {350, 80, 300, 200});
   ExpectRect(children[6]->screenRect(), {50, -120, 300, 200});
-  EXPECT_EQ(children[4]->anchorMin(), Vec2(0, 1));
-  EXPECT_EQ(children[4]->sizeDelta(), Vec2(300, 200));
+  EXPECT_EQ(children[4]->anchors().min, Vec2(0, 1));
+  EXPECT_EQ(children[4]->sizeOffset(), Vec2(300, 200));
 }
 
-TEST_F(GridLayout, SpacingPaddingAndSkippedChildrenChangeTheLayout) {
+TEST_F(GridLayoutTest, SpacingPaddingAndSkippedChildrenChangeTheLayout) {
   auto& grid = MakeGrid(5);
   grid.spacing = {10, 20};
   grid.padding = {5, 5, 30, 40};
   auto children = grid.layoutChildren();
   engine::SceneObject& hidden = children[1]->object();
-  hidden.SetActive(false);
+  hidden.active(false);
   w.world().Destroy(children[3]->object());  // still a child until the frame ends, but takes no cell
   children = grid.layoutChildren();
   ASSERT_EQ(children.size(), 3u);
@@ -228,13 +228,13 @@ TEST_F(GridLayout, SpacingPaddingAndSkippedChildrenChangeTheLayout) {
   ExpectRect(children[1]->screenRect(), {50 + 5 + 310, 480 - 30 - 200, 300, 200});
   EXPECT_EQ(grid.rowCount(), 1);
   EXPECT_FLOAT_EQ(grid.preferredHeight(), 30 + 40 + 200);
-  hidden.SetActive(true);
+  hidden.active(true);
   grid.constraintCount = 2;
   EXPECT_EQ(grid.rowCount(), 2);
   EXPECT_FLOAT_EQ(grid.preferredHeight(), 30 + 40 + 200 * 2 + 20);
 }
 
-TEST_F(GridLayout, FlexibleGridFitsAsManyColumnsAsTheWidthAllows) {
+TEST_F(GridLayoutTest, FlexibleGridFitsAsManyColumnsAsTheWidthAllows) {
   auto& grid = MakeGrid(7);
   grid.constraint = engine::GridConstraint::Flexible;
   grid.cellSize = {200, 100};

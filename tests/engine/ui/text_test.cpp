@@ -9,9 +9,9 @@
 
 namespace {
 
-using engine::Color32;
+using engine::Rgba8;
 using engine::Text;
-using engine::Texture2D;
+using engine::Texture;
 using engine::Vec2;
 
 // The box, in texture pixels, of every pixel at least half covered.
@@ -24,11 +24,11 @@ struct Ink {
   bool any() const { return count > 0; }
 };
 
-Ink InkOf(const Texture2D& t, auto&& accept) {
+Ink InkOf(const Texture& t, auto&& accept) {
   Ink ink;
   for (int y = 0; y < t.height(); ++y)
     for (int x = 0; x < t.width(); ++x) {
-      const Color32 c = t.GetPixel(x, y);
+      const Rgba8 c = t.GetPixel(x, y);
       if (c.a < 128 || !accept(c)) continue;
       ++ink.count;
       ink.minX = std::min(ink.minX, x);
@@ -39,15 +39,15 @@ Ink InkOf(const Texture2D& t, auto&& accept) {
   return ink;
 }
 
-Ink InkOf(const Texture2D& t) {
-  return InkOf(t, [](Color32) { return true; });
+Ink InkOf(const Texture& t) {
+  return InkOf(t, [](Rgba8) { return true; });
 }
 
 class Label : public uitest::UiTest {
 protected:
   Text& MakeLabel(const std::string& content, float x, float y, float width, float height, float scale = 1.0f) {
     auto& canvas = MakeCanvas("Canvas", 0, scale);
-    auto& label = MakeBox("Label", canvas.object(), x, y, width, height).object().AddComponent<Text>();
+    auto& label = MakeBox("Label", canvas.object(), x, y, width, height).object().Attach<Text>();
     label.text = content;
     label.fontSize = 32;
     return label;
@@ -57,15 +57,15 @@ protected:
 TEST_F(Label, RasterisedPixelsHaveTheTextColourInsideTheRect) {
   auto& label = MakeLabel("Score: 250", 100, 100, 400, 60);
   label.color = {1, 0, 0, 1};
-  const Texture2D* t = label.texture();
+  const Texture* t = label.texture();
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->width(), 400);
   EXPECT_EQ(t->height(), 60);
   const Ink all = InkOf(*t);
   ASSERT_GT(all.count, 200);
   // Every covered pixel is pure red: coverage lives in alpha alone.
-  EXPECT_EQ(InkOf(*t, [](Color32 c) { return c.r == 255 && c.g == 0 && c.b == 0; }).count, all.count);
-  EXPECT_EQ(InkOf(*t, [](Color32 c) { return c.a > 0 && (c.g != 0 || c.b != 0); }).count, 0);
+  EXPECT_EQ(InkOf(*t, [](Rgba8 c) { return c.r == 255 && c.g == 0 && c.b == 0; }).count, all.count);
+  EXPECT_EQ(InkOf(*t, [](Rgba8 c) { return c.a > 0 && (c.g != 0 || c.b != 0); }).count, 0);
 
   // The quad covers the label's rectangle on the screen, carrying the texture.
   auto& canvas = *label.canvas();
@@ -119,10 +119,10 @@ TEST_F(Label, LongTextWrapsInsideTheRectUnlessWrappingIsOff) {
 
 TEST_F(Label, RichTextColoursAndBoldShowInThePixels) {
   auto& label = MakeLabel("<color=#00FF00>green</color> white <b>bold</b>", 0, 0, 600, 60);
-  const Texture2D* t = label.texture();
+  const Texture* t = label.texture();
   ASSERT_NE(t, nullptr);
-  const Ink green = InkOf(*t, [](Color32 c) { return c.r == 0 && c.g == 255 && c.b == 0; });
-  const Ink white = InkOf(*t, [](Color32 c) { return c.r == 255 && c.g == 255 && c.b == 255; });
+  const Ink green = InkOf(*t, [](Rgba8 c) { return c.r == 0 && c.g == 255 && c.b == 0; });
+  const Ink white = InkOf(*t, [](Rgba8 c) { return c.r == 255 && c.g == 255 && c.b == 255; });
   ASSERT_TRUE(green.any());
   ASSERT_TRUE(white.any());
   EXPECT_LT(green.maxX, white.minX);  // "green" comes first
@@ -149,7 +149,7 @@ TEST_F(Label, LinksAreFoundByScreenPoint) {
   EXPECT_EQ(label.GetLinkID(2), "");
 
   // Walk along the first line: no link, Talvo, no link, Vendri, no link.
-  const Texture2D* t = label.texture();
+  const Texture* t = label.texture();
   ASSERT_NE(t, nullptr);
   ASSERT_EQ(t->width(), 600);
   const Ink ink = InkOf(*t);
@@ -176,7 +176,7 @@ TEST_F(Label, LinksAreFoundByScreenPoint) {
 
 TEST_F(Label, TextureIsRasterisedAgainOnlyWhenSomethingChanges) {
   auto& label = MakeLabel("Stars: 3", 0, 0, 300, 50);
-  const Texture2D* t = label.texture();
+  const Texture* t = label.texture();
   ASSERT_NE(t, nullptr);
   const auto first = t->revision();
   label.canvas()->BuildDrawList();
@@ -191,11 +191,11 @@ TEST_F(Label, TextureIsRasterisedAgainOnlyWhenSomethingChanges) {
   label.texture();
   EXPECT_GT(t->revision(), afterText);
   const auto afterColour = t->revision();
-  label.object().GetComponent<engine::RectTransform>()->sizeDelta({320, 50});
+  label.object().Find<engine::RectNode>()->sizeOffset({320, 50});
   EXPECT_EQ(label.texture()->width(), 320);
   EXPECT_GT(t->revision(), afterColour);
 
-  label.object().GetComponent<engine::RectTransform>()->sizeDelta({0, 50});
+  label.object().Find<engine::RectNode>()->sizeOffset({0, 50});
   EXPECT_EQ(label.texture(), nullptr);
 }
 

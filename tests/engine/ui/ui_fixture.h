@@ -1,5 +1,5 @@
 #pragma once
-// A headless world with an EventSystem, a known screen size and helpers to
+// A headless world with an PointerRouter, a known screen size and helpers to
 // build rectangles. Canvases default to a constant scale of 1, so canvas
 // units are screen pixels unless a test says otherwise.
 
@@ -11,19 +11,19 @@
 #include "engine/core/screen.h"
 #include "engine/testing/headless_world.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/event_system.h"
+#include "engine/ui/pointer_router.h"
 #include "engine/ui/pointer_handlers.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_node.h"
 
 namespace uitest {
 
 using engine::Vec2;
 
 struct RectSpec {
-  Vec2 anchorMin{0.5f};
-  Vec2 anchorMax{0.5f};
+  Vec2 minAnchor{0.5f};
+  Vec2 maxAnchor{0.5f};
   Vec2 pivot{0.5f};
-  Vec2 sizeDelta{100.0f};
+  Vec2 sizeOffset{100.0f};
   Vec2 anchoredPosition{0.0f};
 };
 
@@ -34,27 +34,26 @@ protected:
 
   engine::Canvas& MakeCanvas(const std::string& name, int sortingOrder = 0, float scale = 1.0f) {
     auto& o = w.Create(name);
-    o.AddComponent<engine::RectTransform>();
-    auto& c = o.AddComponent<engine::Canvas>();
+    o.Attach<engine::RectNode>();
+    auto& c = o.Attach<engine::Canvas>();
     c.uiScaleMode = engine::ScaleMode::ConstantPixelSize;
     c.constantScaleFactor = scale;
     c.sortingOrder = sortingOrder;
     return c;
   }
 
-  engine::RectTransform& MakeRect(const std::string& name, engine::SceneObject& parent, const RectSpec& s) {
+  engine::RectNode& MakeRect(const std::string& name, engine::SceneObject& parent, const RectSpec& s) {
     auto& o = w.Create(name, &parent);
-    auto& rt = o.AddComponent<engine::RectTransform>();
-    rt.anchorMin(s.anchorMin);
-    rt.anchorMax(s.anchorMax);
+    auto& rt = o.Attach<engine::RectNode>();
+    rt.anchors({s.minAnchor, s.maxAnchor});
     rt.pivot(s.pivot);
-    rt.sizeDelta(s.sizeDelta);
+    rt.sizeOffset(s.sizeOffset);
     rt.anchoredPosition(s.anchoredPosition);
     return rt;
   }
 
   // A rectangle with its bottom-left corner at (x, y) of the parent's bottom-left, in parent units.
-  engine::RectTransform& MakeBox(const std::string& name, engine::SceneObject& parent, float x, float y, float width,
+  engine::RectNode& MakeBox(const std::string& name, engine::SceneObject& parent, float x, float y, float width,
                                  float height) {
     return MakeRect(name, parent, {Vec2(0.0f), Vec2(0.0f), Vec2(0.0f), Vec2(width, height), Vec2(x, y)});
   }
@@ -68,7 +67,7 @@ protected:
   }
 
   engine::testing::HeadlessWorld w;
-  engine::EventSystem events{w.world()};
+  engine::PointerRouter events{w.world()};
 };
 
 // Writes every pointer event its object receives into a shared journal as

@@ -8,7 +8,7 @@
 #include "engine/ui/action_list.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
-#include "engine/ui/scroll_rect.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/sprite.h"
 #include "ui_fixture.h"
@@ -34,10 +34,10 @@ TEST_F(Widgets, SliderValueFollowsThePointerAlongItsTrack) {
                         {true, 99.9f, 4}};  // presses off the track (right edge excluded) change nothing
   auto& canvas = MakeCanvas("Canvas");
   auto& rt = MakeBox("Volume", canvas.object(), 100, 50, 200, 20);
-  rt.object().AddComponent<Image>();
-  auto& slider = rt.object().AddComponent<engine::Slider>();
+  rt.object().Attach<Image>();
+  auto& slider = rt.object().Attach<engine::Slider>();
   auto& fill = MakeRect("Fill", rt.object(), {Vec2(0), Vec2(1), Vec2(0.5f), Vec2(0), Vec2(0)});
-  slider.fillRect = engine::Ref<engine::RectTransform>(&fill);
+  slider.fillRect = engine::Ref<engine::RectNode>(&fill);
   slider.maxValue(10);
   std::vector<float> reported;
   slider.onValueChanged.AddListener([&](float v) { reported.push_back(v); });
@@ -71,7 +71,7 @@ TEST_F(Widgets, SliderValueFollowsThePointerAlongItsTrack) {
 
 TEST_F(Widgets, SliderClampsSetValuesAndReportsOnlyChanges) {
   auto& canvas = MakeCanvas("Canvas");
-  auto& slider = MakeBox("Bar", canvas.object(), 0, 0, 100, 10).object().AddComponent<engine::Slider>();
+  auto& slider = MakeBox("Bar", canvas.object(), 0, 0, 100, 10).object().Attach<engine::Slider>();
   std::vector<float> reported;
   slider.onValueChanged.AddListener([&](float v) { reported.push_back(v); });
   slider.value(0.25f);
@@ -95,14 +95,14 @@ protected:
     Widgets::SetUp();
     auto& canvas = MakeCanvas("Canvas");
     auto& view = MakeBox("View", canvas.object(), 100, 50, 300, 400);
-    view.object().AddComponent<Image>();
-    scroll = &view.object().AddComponent<engine::ScrollRect>();
+    view.object().Attach<Image>();
+    scroll = &view.object().Attach<engine::ScrollView>();
     content = &MakeRect("Content", view.object(), {Vec2(0, 1), Vec2(1, 1), Vec2(0.5f, 1), Vec2(0, 1000), Vec2(0)});
-    scroll->content = engine::Ref<engine::RectTransform>(content);
+    scroll->content = engine::Ref<engine::RectNode>(content);
     scroll->onValueChanged.AddListener([this](Vec2 p) { reported.push_back(p.y); });
   }
-  engine::ScrollRect* scroll = nullptr;
-  engine::RectTransform* content = nullptr;
+  engine::ScrollView* scroll = nullptr;
+  engine::RectNode* content = nullptr;
   std::vector<float> reported;
 };
 
@@ -143,10 +143,10 @@ TEST_F(ScrollView, DraggingMovesTheContentWithinItsBounds) {
 
 TEST_F(ScrollView, ContentThatShrinksOrFitsIsPulledBackToTheTop) {
   scroll->verticalNormalizedPosition(0.0f);
-  content->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, 700);
+  content->SetSizeWithCurrentAnchors(engine::RectNode::Axis::Vertical, 700);
   w.StepFrames(1);
   EXPECT_NEAR(content->screenRect().y, 50, 1e-3f);  // bottom kept at the view's bottom
-  content->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, 200);
+  content->SetSizeWithCurrentAnchors(engine::RectNode::Axis::Vertical, 200);
   w.StepFrames(1);
   EXPECT_NEAR(content->screenRect().yMax(), 450, 1e-3f);
   EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1.0f);
@@ -155,24 +155,24 @@ TEST_F(ScrollView, ContentThatShrinksOrFitsIsPulledBackToTheTop) {
 }
 
 TEST_F(Widgets, DrawListHoldsQuadsInDrawingOrderWithSpriteTintAndFill) {
-  engine::Texture2D atlas(64, 32);
+  engine::Texture atlas(64, 32);
   engine::Sprite star{&atlas, Rect{16, 8, 32, 16}, "star"};
   auto& canvas = MakeCanvas("Canvas");
-  auto& back = MakeBox("Back", canvas.object(), 0, 0, 1000, 500).object().AddComponent<Image>();
+  auto& back = MakeBox("Back", canvas.object(), 0, 0, 1000, 500).object().Attach<Image>();
   back.color = {0, 0, 0, 0.5f};
-  auto& icon = MakeBox("Icon", back.object(), 100, 100, 200, 100).object().AddComponent<Image>();
+  auto& icon = MakeBox("Icon", back.object(), 100, 100, 200, 100).object().Attach<Image>();
   icon.sprite = &star;
   icon.color = {1, 0.5f, 0, 1};
-  auto& bar = MakeBox("Bar", canvas.object(), 0, 400, 400, 50).object().AddComponent<Image>();
+  auto& bar = MakeBox("Bar", canvas.object(), 0, 400, 400, 50).object().Attach<Image>();
   bar.type = engine::ImageType::Filled;
   bar.fillMethod = engine::ImageFillMethod::Horizontal;
   bar.fillAmount(1.7f);
   EXPECT_EQ(bar.fillAmount(), 1.0f);
   bar.fillAmount(0.25f);
-  auto& pressed = MakeBox("Button", canvas.object(), 600, 0, 100, 100).object().AddComponent<Image>();
-  auto& button = pressed.object().AddComponent<engine::Button>();
+  auto& pressed = MakeBox("Button", canvas.object(), 600, 0, 100, 100).object().Attach<Image>();
+  auto& button = pressed.object().Attach<engine::Button>();
   button.interactable(false);
-  MakeBox("Hidden", canvas.object(), 0, 0, 10, 10).object().AddComponent<Image>().object().SetActive(false);
+  MakeBox("Hidden", canvas.object(), 0, 0, 10, 10).object().Attach<Image>().object().active(false);
 
   const auto& quads = canvas.BuildDrawList();
   ASSERT_EQ(quads.size(), 4u);
@@ -285,7 +285,7 @@ struct VolumeTarget : engine::Component {
 TEST(ActionList, BoundCallsRunBeforeListenersAndTakeTheWidgetValueWhenUnbound) {
   engine::testing::HeadlessWorld w;
   std::vector<std::string> calls;
-  auto& target = w.Create("Settings").AddComponent<VolumeTarget>();
+  auto& target = w.Create("Settings").Attach<VolumeTarget>();
   const engine::MethodInfo setVolume{"OnVolumeChanged", engine::ArgumentKind::Float,
                                      [&](engine::Component&, const engine::MethodArgument& a) {
                                        calls.push_back("volume " + std::to_string(std::get<float>(a)));

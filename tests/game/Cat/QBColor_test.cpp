@@ -294,7 +294,7 @@ TEST(QBColorConstruction, EachConstructorLeavesItsDocumentedState) {
   };
   const std::vector<Case> cases = {
       {"default", [] { return QBColor(); }, "RGB(0 - 0 - 0)HSV(0 - 0 - 0)HSL(0 - 0 - 0)"},
-      {"bytes", [] { return QBColor(engine::Color32{255, 51, 0, 7}); }, "RGB(1 - 0.2 - 0)"},
+      {"bytes", [] { return QBColor(engine::Rgba8{255, 51, 0, 7}); }, "RGB(1 - 0.2 - 0)"},
       {"floats", [] { return QBColor(1.5f, -0.25f, 2.0f); }, "RGB(1.5 - -0.25 - 2)"},
       {"hex", [] { return QBColor("#FF3300"); }, "RGB(1 - 0.2 - 0)"},
       {"hex string", [] { return QBColor(std::string("#ff3300")); }, "RGB(1 - 0.2 - 0)"},
@@ -445,8 +445,8 @@ TEST(QBColorHex, ToHexDerivesRgbFirst) {
 }
 
 TEST(QBColorHex, ByteColourPrintsItsChannelsWithoutAlpha) {
-  EXPECT_EQ(QBColor::ColorToHex(engine::Color32{255, 16, 1, 7}), "#FF1001");
-  EXPECT_EQ(QBColor::ColorToHex(engine::Color32{0, 171, 205, 255}), "#00ABCD");
+  EXPECT_EQ(QBColor::ColorToHex(engine::Rgba8{255, 16, 1, 7}), "#FF1001");
+  EXPECT_EQ(QBColor::ColorToHex(engine::Rgba8{0, 171, 205, 255}), "#00ABCD");
 }
 
 TEST(QBColorHex, HexToColorReadsValidTextAndLogsOnlyBadGroups) {

@@ -9,15 +9,15 @@
 
 namespace {
 
-using engine::Color32;
-using engine::Texture2D;
+using engine::Rgba8;
+using engine::Texture;
 using engine::TextureFormat;
 
-Texture2D RandomImage(int width, int height, std::mt19937& rng) {
-  Texture2D image(width, height, TextureFormat::RGBA32, false);
-  std::vector<Color32> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+Texture RandomImage(int width, int height, std::mt19937& rng) {
+  Texture image(width, height, TextureFormat::RGBA32, false);
+  std::vector<Rgba8> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
   std::uniform_int_distribution<int> byte(0, 255);
-  for (Color32& p : pixels) {
+  for (Rgba8& p : pixels) {
     p = {static_cast<std::uint8_t>(byte(rng)), static_cast<std::uint8_t>(byte(rng)),
          static_cast<std::uint8_t>(byte(rng)), static_cast<std::uint8_t>(byte(rng))};
   }
@@ -26,28 +26,28 @@ Texture2D RandomImage(int width, int height, std::mt19937& rng) {
 }
 
 // One row of grey levels, alpha varying to show it is not averaged.
-Texture2D Row(const std::vector<std::uint8_t>& levels) {
-  Texture2D image(static_cast<int>(levels.size()), 1, TextureFormat::RGBA32, false);
+Texture Row(const std::vector<std::uint8_t>& levels) {
+  Texture image(static_cast<int>(levels.size()), 1, TextureFormat::RGBA32, false);
   for (int x = 0; x < image.width(); ++x) {
     const std::uint8_t v = levels[static_cast<std::size_t>(x)];
-    image.SetPixel(x, 0, Color32{v, static_cast<std::uint8_t>(v / 2), static_cast<std::uint8_t>(255 - v),
+    image.SetPixel(x, 0, Rgba8{v, static_cast<std::uint8_t>(v / 2), static_cast<std::uint8_t>(255 - v),
                                  static_cast<std::uint8_t>(x * 40)});
   }
   return image;
 }
 
-std::vector<Color32> PixelsOf(const Texture2D& t) { return {t.GetPixels().begin(), t.GetPixels().end()}; }
+std::vector<Rgba8> PixelsOf(const Texture& t) { return {t.GetPixels().begin(), t.GetPixels().end()}; }
 
 TEST(QuibraBlur, SummedAreaTableGivesTheBytesOfTheDirectWalk) {
   std::mt19937 rng(20240607);
   const std::pair<int, int> sizes[] = {{1, 1}, {1, 9}, {9, 1}, {2, 2}, {7, 5}, {16, 16}, {31, 9}, {3, 40}};
   const int blurSizes[] = {0, 1, 2, 3, 5, 8, 17, 64, -1, -8, INT_MAX, INT_MIN};
   for (const auto& [w, h] : sizes) {
-    const Texture2D image = RandomImage(w, h, rng);
+    const Texture image = RandomImage(w, h, rng);
     for (int blurSize : blurSizes) {
       SCOPED_TRACE(testing::Message() << w << "x" << h << " blurSize " << blurSize);
-      const Texture2D fast = QuibraExtensions::Blur(image, blurSize);
-      const Texture2D direct = QuibraExtensions::BlurDirect(image, blurSize);
+      const Texture fast = QuibraExtensions::Blur(image, blurSize);
+      const Texture direct = QuibraExtensions::BlurDirect(image, blurSize);
       ASSERT_EQ(fast.width(), w);
       ASSERT_EQ(fast.height(), h);
       EXPECT_EQ(direct.width(), w);
@@ -60,10 +60,10 @@ TEST(QuibraBlur, SummedAreaTableGivesTheBytesOfTheDirectWalk) {
 TEST(QuibraBlur, WindowReachesBlurSizeDownAndBlurSizeMinusOneUp) {
   // Levels 0 10 21 30 40 with blurSize 2: windows [0,2) [0,3) [0,4) [1,5) [2,5),
   // averages 10/2, 31/3, 61/4, 101/4, 91/3 with the fraction dropped.
-  const Texture2D image = Row({0, 10, 21, 30, 40});
-  for (const Texture2D& blurred : {QuibraExtensions::Blur(image, 2), QuibraExtensions::BlurDirect(image, 2)}) {
+  const Texture image = Row({0, 10, 21, 30, 40});
+  for (const Texture& blurred : {QuibraExtensions::Blur(image, 2), QuibraExtensions::BlurDirect(image, 2)}) {
     std::vector<std::uint8_t> red;
-    for (const Color32& p : blurred.GetPixels()) {
+    for (const Rgba8& p : blurred.GetPixels()) {
       red.push_back(p.r);
       EXPECT_EQ(p.a, 255);
     }
@@ -73,10 +73,10 @@ TEST(QuibraBlur, WindowReachesBlurSizeDownAndBlurSizeMinusOneUp) {
 }
 
 TEST(QuibraBlur, BlurSizeOneAveragesWithTheLowerNeighboursOnly) {
-  Texture2D image(3, 3, TextureFormat::RGBA32, false);
+  Texture image(3, 3, TextureFormat::RGBA32, false);
   for (int y = 0; y < 3; ++y)
-    for (int x = 0; x < 3; ++x) image.SetPixel(x, y, Color32{static_cast<std::uint8_t>(10 * (x + 3 * y)), 0, 0, 0});
-  const Texture2D blurred = QuibraExtensions::Blur(image, 1);
+    for (int x = 0; x < 3; ++x) image.SetPixel(x, y, Rgba8{static_cast<std::uint8_t>(10 * (x + 3 * y)), 0, 0, 0});
+  const Texture blurred = QuibraExtensions::Blur(image, 1);
   EXPECT_EQ(blurred.GetPixel(0, 0).r, 0);
   EXPECT_EQ(blurred.GetPixel(1, 0).r, 5);    // (0 + 10) / 2
   EXPECT_EQ(blurred.GetPixel(0, 1).r, 15);   // (0 + 30) / 2
@@ -85,28 +85,28 @@ TEST(QuibraBlur, BlurSizeOneAveragesWithTheLowerNeighboursOnly) {
 }
 
 TEST(QuibraBlur, SpecialSizes) {
-  Texture2D single(1, 1, TextureFormat::RGBA32, false);
-  single.SetPixel(0, 0, Color32{12, 200, 99, 3});
+  Texture single(1, 1, TextureFormat::RGBA32, false);
+  single.SetPixel(0, 0, Rgba8{12, 200, 99, 3});
   for (int blurSize : {1, 2, 8, 1000, INT_MAX}) {
-    EXPECT_EQ(QuibraExtensions::Blur(single, blurSize).GetPixel(0, 0), (Color32{12, 200, 99, 255})) << blurSize;
+    EXPECT_EQ(QuibraExtensions::Blur(single, blurSize).GetPixel(0, 0), (Rgba8{12, 200, 99, 255})) << blurSize;
   }
   for (int blurSize : {0, -1, INT_MIN}) {
-    EXPECT_EQ(QuibraExtensions::Blur(single, blurSize).GetPixel(0, 0), (Color32{0, 0, 0, 255})) << blurSize;
+    EXPECT_EQ(QuibraExtensions::Blur(single, blurSize).GetPixel(0, 0), (Rgba8{0, 0, 0, 255})) << blurSize;
   }
   // A window wider than the image takes in all of it from every pixel.
-  const Texture2D row = Row({0, 10, 21, 30, 40});
+  const Texture row = Row({0, 10, 21, 30, 40});
   const auto pixels = PixelsOf(QuibraExtensions::Blur(row, 6));
-  for (const Color32& p : pixels) EXPECT_EQ(p.r, 101 / 5);
+  for (const Rgba8& p : pixels) EXPECT_EQ(p.r, 101 / 5);
 
-  const Texture2D empty = QuibraExtensions::Blur(Texture2D(0, 0), 8);
+  const Texture empty = QuibraExtensions::Blur(Texture(0, 0), 8);
   EXPECT_EQ(empty.width(), 0);
 }
 
 TEST(QuibraBlur, MakesANewAppliedTextureAndLeavesTheSourceAlone) {
   std::mt19937 rng(5);
-  const Texture2D image = RandomImage(6, 4, rng);
-  const std::vector<Color32> before = PixelsOf(image);
-  const Texture2D blurred = QuibraExtensions::Blur(image);
+  const Texture image = RandomImage(6, 4, rng);
+  const std::vector<Rgba8> before = PixelsOf(image);
+  const Texture blurred = QuibraExtensions::Blur(image);
   EXPECT_EQ(PixelsOf(image), before);
   EXPECT_EQ(blurred.format(), TextureFormat::RGBA32);
   EXPECT_TRUE(blurred.mipChain());
@@ -115,28 +115,28 @@ TEST(QuibraBlur, MakesANewAppliedTextureAndLeavesTheSourceAlone) {
 }
 
 TEST(QuibraBlur, MeanColourIsThatOfTheSource) {
-  Texture2D image(2, 1, TextureFormat::RGBA32, false);
-  image.SetPixel(0, 0, Color32{255, 0, 0, 0});
-  image.SetPixel(1, 0, Color32{0, 0, 51, 0});
+  Texture image(2, 1, TextureFormat::RGBA32, false);
+  image.SetPixel(0, 0, Rgba8{255, 0, 0, 0});
+  image.SetPixel(1, 0, Rgba8{0, 0, 51, 0});
   engine::Color mean{-1.0f};
-  const Texture2D blurred = QuibraExtensions::Blur(image, 0, mean);
+  const Texture blurred = QuibraExtensions::Blur(image, 0, mean);
   EXPECT_FLOAT_EQ(mean.r, 0.5f);
   EXPECT_FLOAT_EQ(mean.g, 0.0f);
   EXPECT_FLOAT_EQ(mean.b, 0.1f);
   EXPECT_FLOAT_EQ(mean.a, 1.0f);
-  EXPECT_EQ(blurred.GetPixel(0, 0), (Color32{0, 0, 0, 255})) << "the mean is not the blurred picture's";
+  EXPECT_EQ(blurred.GetPixel(0, 0), (Rgba8{0, 0, 0, 255})) << "the mean is not the blurred picture's";
 
-  QuibraExtensions::Blur(Texture2D(0, 3), 2, mean);
+  QuibraExtensions::Blur(Texture(0, 3), 2, mean);
   EXPECT_EQ(mean, (engine::Color{0, 0, 0, 1})) << "no pixels: black, not NaN";
 }
 
 TEST(QuibraBlur, ImagesWithoutPixelAccessReadAsTransparentBlack) {
-  const Texture2D compressed(8, 4, TextureFormat::ETC2_RGBA8, false);
+  const Texture compressed(8, 4, TextureFormat::ETC2_RGBA8, false);
   engine::Color mean{-1.0f};
-  const Texture2D blurred = QuibraExtensions::Blur(compressed, 2, mean);
+  const Texture blurred = QuibraExtensions::Blur(compressed, 2, mean);
   ASSERT_EQ(blurred.width(), 8);
   ASSERT_EQ(blurred.height(), 4);
-  for (const Color32& p : blurred.GetPixels()) EXPECT_EQ(p, (Color32{0, 0, 0, 255}));
+  for (const Rgba8& p : blurred.GetPixels()) EXPECT_EQ(p, (Rgba8{0, 0, 0, 255}));
   EXPECT_EQ(mean, (engine::Color{0, 0, 0, 1}));
 }
 

@@ -11,7 +11,7 @@
 #include "engine/render/camera.h"
 #include "engine/testing/headless_world.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_node.h"
 
 namespace {
 
@@ -126,19 +126,18 @@ protected:
     auto& o = w.Create(name);
     if (main) o.tag("MainCamera");
     o.node().localPosition(position);
-    return o.AddComponent<engine::Camera>();
+    return o.Attach<engine::Camera>();
   }
 
   // A 4 x 2 world-space canvas centred at (0, 0, 10) holding a stretched face.
-  engine::RectTransform& WorldSign() {
+  engine::RectNode& WorldSign() {
     auto& sign = w.Create("Sign");
     sign.node().localPosition({0, 0, 10});
-    sign.AddComponent<engine::RectTransform>().sizeDelta({4, 2});
-    sign.AddComponent<engine::Canvas>().renderMode = engine::RenderMode::WorldSpace;
-    auto& face = w.Create("Face", &sign).AddComponent<engine::RectTransform>();
-    face.anchorMin(Vec2(0));
-    face.anchorMax(Vec2(1));
-    face.sizeDelta(Vec2(0));
+    sign.Attach<engine::RectNode>().sizeOffset({4, 2});
+    sign.Attach<engine::Canvas>().renderMode = engine::RenderMode::WorldSpace;
+    auto& face = w.Create("Face", &sign).Attach<engine::RectNode>();
+    face.anchors({Vec2(0), Vec2(1)});
+    face.sizeOffset(Vec2(0));
     return face;
   }
 
@@ -147,7 +146,7 @@ protected:
 };
 
 TEST_F(QuibraScreenRectTest, WorldSpaceElementsAreProjectedByTheCamera) {
-  engine::RectTransform& face = WorldSign();
+  engine::RectNode& face = WorldSign();
   EXPECT_EQ(QuibraExtensions::GetScreenRect(face), Rect{}) << "no camera at all";
 
   MakeCamera("Main", {0, 0, 0}, true);
@@ -159,7 +158,7 @@ TEST_F(QuibraScreenRectTest, WorldSpaceElementsAreProjectedByTheCamera) {
 }
 
 TEST_F(QuibraScreenRectTest, TheRectangleIsSpannedByTheTopLeftAndBottomRightCorners) {
-  engine::RectTransform& face = WorldSign();
+  engine::RectNode& face = WorldSign();
   const engine::Camera& eye = MakeCamera("Main", {0, 0, 0}, true);
   // Turned upside down, the top-left corner lands at the bottom right: still a positive size.
   face.object().node().localEulerAngles({0, 0, 180});
@@ -178,15 +177,14 @@ TEST_F(QuibraScreenRectTest, TheRectangleIsSpannedByTheTopLeftAndBottomRightCorn
 
 TEST_F(QuibraScreenRectTest, OverlayElementsAreAlreadyInScreenPixels) {
   auto& canvasObject = w.Create("Canvas");
-  canvasObject.AddComponent<engine::RectTransform>();
-  auto& canvas = canvasObject.AddComponent<engine::Canvas>();
+  canvasObject.Attach<engine::RectNode>();
+  auto& canvas = canvasObject.Attach<engine::Canvas>();
   canvas.uiScaleMode = engine::ScaleMode::ConstantPixelSize;
   canvas.constantScaleFactor = 2;
-  auto& box = w.Create("Box", &canvasObject).AddComponent<engine::RectTransform>();
-  box.anchorMin(Vec2(0));
-  box.anchorMax(Vec2(0));
+  auto& box = w.Create("Box", &canvasObject).Attach<engine::RectNode>();
+  box.anchors({Vec2(0), Vec2(0)});
   box.pivot(Vec2(0));
-  box.sizeDelta({150, 50});
+  box.sizeOffset({150, 50});
   box.anchoredPosition({10, 20});
 
   const Rect expected{20, 40, 300, 100};

@@ -47,8 +47,8 @@ protected:
     SceneObject& parent = w.Create("Parent");
     for (int i = 0; i < n; ++i) {
       SceneObject& child = w.Create("c" + std::to_string(i), &parent);
-      child.AddComponent<DestroyProbe>(destroyed);
-      w.Create("g" + std::to_string(i), &child).AddComponent<DestroyProbe>(destroyed);
+      child.Attach<DestroyProbe>(destroyed);
+      w.Create("g" + std::to_string(i), &child).Attach<DestroyProbe>(destroyed);
     }
     return parent;
   }
@@ -107,7 +107,7 @@ TEST_F(QuibraSceneTest, DestroyChildrenWaitsForTheEndOfTheFrame) {
   SceneObject& parent = Family(3);
   int countAtEndOfFrame = -1;
   int countRightAfter = -1;
-  w.Create("Caller").AddComponent<UpdateOnce>([&] {
+  w.Create("Caller").Attach<UpdateOnce>([&] {
     QuibraExtensions::DestroyChildren(parent);
     countRightAfter = parent.node().childCount();
   });
@@ -174,7 +174,7 @@ TEST_F(QuibraSceneTest, DestroyImmediateChildrenCopesWithChildrenThatDestroyOthe
   SceneObject* firstPtr = &first;
   w.Create("second", &parent);
   SceneObject& third = w.Create("third", &parent);
-  third.AddComponent<TakesSiblingAlong>(firstPtr);
+  third.Attach<TakesSiblingAlong>(firstPtr);
   QuibraExtensions::DestroyImmediateChildren(parent);
   EXPECT_EQ(parent.node().childCount(), 0);
 }

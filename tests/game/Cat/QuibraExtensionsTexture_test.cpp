@@ -19,19 +19,19 @@
 
 namespace {
 
-using engine::Color32;
-using engine::Texture2D;
+using engine::Rgba8;
+using engine::Texture;
 using engine::TextureFormat;
 
 constexpr engine::LogLevel kInfo = engine::LogLevel::Info;
 
 // A picture with every channel varying, alpha included, so a swapped channel or
 // a flipped row shows.
-Texture2D Pattern(int width, int height, TextureFormat format) {
-  Texture2D texture(width, height, format, false);
+Texture Pattern(int width, int height, TextureFormat format) {
+  Texture texture(width, height, format, false);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      texture.SetPixel(x, y, Color32{static_cast<std::uint8_t>(x * 7), static_cast<std::uint8_t>(y * 11),
+      texture.SetPixel(x, y, Rgba8{static_cast<std::uint8_t>(x * 7), static_cast<std::uint8_t>(y * 11),
                                      static_cast<std::uint8_t>(x * y), static_cast<std::uint8_t>(255 - x - y)});
     }
   }
@@ -48,7 +48,7 @@ TEST(QuibraEncode, ThirtyTwoBitTexturesBecomeLosslessPngs) {
   for (TextureFormat format : {TextureFormat::RGBA32, TextureFormat::ARGB32}) {
     SCOPED_TRACE(std::string(engine::TextureFormatName(format)));
     engine::LogCapture log;
-    const Texture2D source = Pattern(13, 7, format);
+    const Texture source = Pattern(13, 7, format);
     const std::vector<std::uint8_t> bytes = QuibraExtensions::Encode(source);
     std::string error;
     const auto decoded = engine::DecodePng(bytes, &error);
@@ -64,10 +64,10 @@ TEST(QuibraEncode, ThirtyTwoBitTexturesBecomeLosslessPngs) {
 
 TEST(QuibraEncode, OtherUncompressedFormatsBecomeQuality80Jpegs) {
   engine::LogCapture log;
-  Texture2D source(64, 48, TextureFormat::RGB24, false);
+  Texture source(64, 48, TextureFormat::RGB24, false);
   for (int y = 0; y < 48; ++y)
     for (int x = 0; x < 64; ++x)
-      source.SetPixel(x, y, Color32{static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 5), 128, 255});
+      source.SetPixel(x, y, Rgba8{static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 5), 128, 255});
 
   const std::vector<std::uint8_t> bytes = QuibraExtensions::Encode(source);
   EXPECT_TRUE(log.Contains(kInfo, "texture.format = RGB24"));
@@ -81,7 +81,7 @@ TEST(QuibraEncode, OtherUncompressedFormatsBecomeQuality80Jpegs) {
   int worst = 0;
   for (int y = 0; y < 48; ++y) {
     for (int x = 0; x < 64; ++x) {
-      const Color32 a = source.GetPixel(x, y), b = decoded->GetPixel(x, y);
+      const Rgba8 a = source.GetPixel(x, y), b = decoded->GetPixel(x, y);
       worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
     }
   }
@@ -90,7 +90,7 @@ TEST(QuibraEncode, OtherUncompressedFormatsBecomeQuality80Jpegs) {
 
 TEST(QuibraEncode, Etc2TexturesGiveTheirRawBlocks) {
   engine::LogCapture log;
-  Texture2D source(8, 4, TextureFormat::ETC2_RGBA8, false);
+  Texture source(8, 4, TextureFormat::ETC2_RGBA8, false);
   std::vector<std::uint8_t> blocks(engine::RawTextureDataSize(TextureFormat::ETC2_RGBA8, 8, 4));
   for (std::size_t i = 0; i < blocks.size(); ++i) blocks[i] = static_cast<std::uint8_t>(i * 37 + 1);
   ASSERT_TRUE(source.LoadRawTextureData(blocks));
@@ -114,8 +114,8 @@ TEST(QuibraHasAlpha, NeedsMoreThanOnePixelInAThousand) {
       {TextureFormat::RGB24, 11, 0, false},
   };
   for (const Case& c : cases) {
-    Texture2D texture(100, 100, c.format, false);
-    std::vector<Color32> pixels(100 * 100, Color32{10, 20, 30, 255});
+    Texture texture(100, 100, c.format, false);
+    std::vector<Rgba8> pixels(100 * 100, Rgba8{10, 20, 30, 255});
     // Spread out, the last one at the very end, so no early exit can miss it.
     for (int i = 0; i < c.translucent; ++i) pixels[pixels.size() - 1 - static_cast<std::size_t>(i) * 613].a = c.alpha;
     ASSERT_TRUE(texture.SetPixels(pixels));
@@ -125,11 +125,11 @@ TEST(QuibraHasAlpha, NeedsMoreThanOnePixelInAThousand) {
 }
 
 TEST(QuibraHasAlpha, SmallAndCompressedTextures) {
-  Texture2D one(1, 1, TextureFormat::RGBA32, false);
-  one.SetPixel(0, 0, Color32{1, 2, 3, 200});
+  Texture one(1, 1, TextureFormat::RGBA32, false);
+  one.SetPixel(0, 0, Rgba8{1, 2, 3, 200});
   EXPECT_TRUE(QuibraExtensions::HasAlpha(one));
-  EXPECT_FALSE(QuibraExtensions::HasAlpha(Texture2D(0, 0)));
-  EXPECT_FALSE(QuibraExtensions::HasAlpha(Texture2D(8, 8, TextureFormat::ETC2_RGBA8, false)));
+  EXPECT_FALSE(QuibraExtensions::HasAlpha(Texture(0, 0)));
+  EXPECT_FALSE(QuibraExtensions::HasAlpha(Texture(8, 8, TextureFormat::ETC2_RGBA8, false)));
 }
 
 // Draws nothing; fills the target of each camera it is handed with a known
@@ -149,7 +149,7 @@ public:
           target->pixels()[static_cast<std::size_t>(x + target->width() * y)] = Paint(x, y);
     }
   }
-  static Color32 Paint(int x, int y) {
+  static Rgba8 Paint(int x, int y) {
     return {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 77, static_cast<std::uint8_t>(x ^ y)};
   }
 
@@ -161,7 +161,7 @@ public:
 
 class QuibraScreenshotTest : public ::testing::Test {
 protected:
-  engine::Camera& MakeCamera(const char* name) { return w.Create(name).AddComponent<engine::Camera>(); }
+  engine::Camera& MakeCamera(const char* name) { return w.Create(name).Attach<engine::Camera>(); }
 
   PaintingBackend painter;
   engine::NullRenderBackend null;
@@ -175,7 +175,7 @@ TEST_F(QuibraScreenshotTest, RendersTheCameraAloneIntoATemporaryTarget) {
   auto ownTarget = std::make_shared<engine::RenderTarget>(4, 4);
   eye.targetTexture(ownTarget);
 
-  const Texture2D shot = QuibraExtensions::TakeScreenshot(eye, 40);
+  const Texture shot = QuibraExtensions::TakeScreenshot(eye, 40);
   EXPECT_EQ(painter.draws, 1);
   EXPECT_EQ(painter.cameras, std::vector<engine::Camera*>{&eye});
   EXPECT_EQ(painter.depthBits, 24);
@@ -194,18 +194,18 @@ TEST_F(QuibraScreenshotTest, RendersTheCameraAloneIntoATemporaryTarget) {
 
 TEST_F(QuibraScreenshotTest, WithNothingThatDrawsThePictureStaysCleared) {
   engine::Camera& eye = MakeCamera("Eye");
-  const Texture2D unrendered = QuibraExtensions::TakeScreenshot(eye);
+  const Texture unrendered = QuibraExtensions::TakeScreenshot(eye);
   EXPECT_EQ(unrendered.width(), 128);
   EXPECT_EQ(unrendered.height(), 128);
 
   engine::RenderSystem::Of(w.world()).backend(&null);
-  const Texture2D shot = QuibraExtensions::TakeScreenshot(eye, 16);
+  const Texture shot = QuibraExtensions::TakeScreenshot(eye, 16);
   EXPECT_EQ(null.framesDrawn(), 1u);
   EXPECT_EQ(null.lastCameraCount(), 1u);
   EXPECT_EQ(eye.targetTexture(), nullptr);
-  for (const Texture2D* t : {&unrendered, &shot}) {
+  for (const Texture* t : {&unrendered, &shot}) {
     const auto pixels = t->GetPixels();
-    EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](Color32 p) { return p == Color32{}; }));
+    EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](Rgba8 p) { return p == Rgba8{}; }));
   }
   EXPECT_EQ(QuibraExtensions::TakeScreenshot(eye, -3).width(), 0);
 }

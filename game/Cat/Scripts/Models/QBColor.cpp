@@ -7,7 +7,7 @@
 
 QBColor::QBColor() = default;
 
-QBColor::QBColor(engine::Color32 color)
+QBColor::QBColor(engine::Rgba8 color)
     : hsv(false),
       rgb(true),
       hsl(false),

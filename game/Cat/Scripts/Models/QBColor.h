@@ -14,7 +14,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/render/color32.h"
+#include "engine/render/rgba8.h"
 
 class QBColor {
 public:
@@ -28,7 +28,7 @@ public:
   // Black, with RGB, HSV and HSL current.
   QBColor();
   // Alpha is ignored; only RGB is current.
-  explicit QBColor(engine::Color32 color);
+  explicit QBColor(engine::Rgba8 color);
   // Stored as given, without clamping; only RGB is current.
   QBColor(float r, float g, float b);
   // As Set(hex) on a black colour (null text included). A "#RRGGBB" text with a
@@ -98,7 +98,7 @@ public:
 
   // "#RRGGBB", uppercase; each channel times 255, truncated toward zero, low 8 bits.
   std::string ToHex() const;
-  static std::string ColorToHex(engine::Color32 color);
+  static std::string ColorToHex(engine::Rgba8 color);
   static std::string ColorToHex(const glm::vec4& color);
   // (r, g, b, 1) from "#RRGGBB"; opaque black for any other text, with the error
   // "Cannot parse hex value <text>" logged when a group is not hexadecimal.

@@ -106,7 +106,7 @@ std::string QBColor::ToHex() const {
   return HexText(ChannelByte(_r), ChannelByte(_g), ChannelByte(_b));
 }
 
-std::string QBColor::ColorToHex(engine::Color32 color) { return HexText(color.r, color.g, color.b); }
+std::string QBColor::ColorToHex(engine::Rgba8 color) { return HexText(color.r, color.g, color.b); }
 
 std::string QBColor::ColorToHex(const glm::vec4& color) {
   return HexText(ChannelByte(color.r), ChannelByte(color.g), ChannelByte(color.b));

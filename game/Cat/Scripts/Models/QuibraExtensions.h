@@ -30,7 +30,7 @@
 
 namespace engine {
 class Camera;
-class RectTransform;
+class RectNode;
 class SceneObject;
 }  // namespace engine
 
@@ -177,32 +177,32 @@ public:
   // corners. Elements of an overlay canvas are in screen pixels already;
   // others are projected by `camera`, or the main camera when it is null. An
   // empty rectangle when no camera is there to project them.
-  static engine::Rect GetScreenRect(const engine::RectTransform& element, const engine::Camera* camera = nullptr);
+  static engine::Rect GetScreenRect(const engine::RectNode& element, const engine::Camera* camera = nullptr);
 
   // Textures
 
   // PNG for RGBA32 and ARGB32; any other format logs "texture.format = NAME",
   // then gives the raw blocks of ETC2_RGBA8 and a quality-80 JPEG otherwise.
   // Empty when the texture's data cannot be read.
-  static std::vector<std::uint8_t> Encode(const engine::Texture2D& texture);
+  static std::vector<std::uint8_t> Encode(const engine::Texture& texture);
   // An RGBA32 or ARGB32 texture in which more than one pixel in a thousand is
   // not fully opaque.
-  static bool HasAlpha(const engine::Texture2D& texture);
+  static bool HasAlpha(const engine::Texture& texture);
   // Renders the camera once into a res x res target of its own (through the
   // world's render backend; without one the picture stays transparent black)
   // and returns it as an RGBA32 texture without a mip chain. The camera gets
   // its previous target back and the temporary one is released.
-  static engine::Texture2D TakeScreenshot(engine::Camera& camera, int res = 128);
+  static engine::Texture TakeScreenshot(engine::Camera& camera, int res = 128);
 
   // Box blur: each output pixel averages the source pixels from blurSize below
   // to blurSize - 1 above it on both axes, cut at the edges; alpha becomes 255
   // and an empty window (blurSize <= 0) gives opaque black. Computed from a
   // summed-area table, so the cost does not grow with blurSize.
-  static engine::Texture2D Blur(const engine::Texture2D& image, int blurSize = 8);
+  static engine::Texture Blur(const engine::Texture& image, int blurSize = 8);
   // Also sets meanColor to the mean of the source pixels, alpha 1.
-  static engine::Texture2D Blur(const engine::Texture2D& image, int blurSize, engine::Color& meanColor);
+  static engine::Texture Blur(const engine::Texture& image, int blurSize, engine::Color& meanColor);
   // The same bytes as Blur by walking every window pixel; the reference Blur is checked against.
-  static engine::Texture2D BlurDirect(const engine::Texture2D& image, int blurSize);
+  static engine::Texture BlurDirect(const engine::Texture& image, int blurSize);
 
 private:
   static int RandomIndex(std::size_t size);

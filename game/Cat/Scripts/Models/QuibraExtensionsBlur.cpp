@@ -33,16 +33,16 @@ struct ChannelSums {
 
 // The source as w * h pixels. A texture without pixel access reads transparent
 // black everywhere, as its GetPixel does.
-std::vector<engine::Color32> SourcePixels(const engine::Texture2D& image) {
-  const std::span<const engine::Color32> pixels = image.GetPixels();
+std::vector<engine::Rgba8> SourcePixels(const engine::Texture& image) {
+  const std::span<const engine::Rgba8> pixels = image.GetPixels();
   const std::size_t count = static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(image.height());
   if (pixels.size() == count) {
     return {pixels.begin(), pixels.end()};
   }
-  return std::vector<engine::Color32>(count);
+  return std::vector<engine::Rgba8>(count);
 }
 
-engine::Color32 Average(const ChannelSums& sums, std::int64_t count) {
+engine::Rgba8 Average(const ChannelSums& sums, std::int64_t count) {
   if (count <= 0) {
     return {0, 0, 0, 255};
   }
@@ -51,8 +51,8 @@ engine::Color32 Average(const ChannelSums& sums, std::int64_t count) {
           static_cast<std::uint8_t>(sums.b / n), 255};
 }
 
-engine::Texture2D MakeResult(int width, int height, const std::vector<engine::Color32>& pixels) {
-  engine::Texture2D result(width, height);
+engine::Texture MakeResult(int width, int height, const std::vector<engine::Rgba8>& pixels) {
+  engine::Texture result(width, height);
   result.SetPixels(pixels);
   result.Apply();
   return result;
@@ -63,13 +63,13 @@ engine::Texture2D MakeResult(int width, int height, const std::vector<engine::Co
 // the four-entry difference.
 class SummedAreaTable {
 public:
-  SummedAreaTable(const std::vector<engine::Color32>& pixels, int width, int height)
+  SummedAreaTable(const std::vector<engine::Rgba8>& pixels, int width, int height)
       : stride_(static_cast<std::size_t>(width) + 1),
         table_(stride_ * (static_cast<std::size_t>(height) + 1)) {
     for (std::size_t y = 0; y < static_cast<std::size_t>(height); ++y) {
       ChannelSums row;
       for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x) {
-        const engine::Color32 p = pixels[x + static_cast<std::size_t>(width) * y];
+        const engine::Rgba8 p = pixels[x + static_cast<std::size_t>(width) * y];
         row.r += p.r;
         row.g += p.g;
         row.b += p.b;
@@ -97,14 +97,14 @@ private:
   std::vector<ChannelSums> table_;
 };
 
-engine::Texture2D BlurWithTable(const engine::Texture2D& image, int blurSize, engine::Color* meanColor) {
+engine::Texture BlurWithTable(const engine::Texture& image, int blurSize, engine::Color* meanColor) {
   const int w = image.width();
   const int h = image.height();
-  const std::vector<engine::Color32> source = SourcePixels(image);
+  const std::vector<engine::Rgba8> source = SourcePixels(image);
   const SummedAreaTable table(source, w, h);
   const std::vector<Span> xs = Windows(w, blurSize);
   const std::vector<Span> ys = Windows(h, blurSize);
-  std::vector<engine::Color32> out(source.size());
+  std::vector<engine::Rgba8> out(source.size());
   for (std::size_t y = 0; y < ys.size(); ++y) {
     for (std::size_t x = 0; x < xs.size(); ++x) {
       const std::int64_t count = xs[x].count() * ys[y].count();
@@ -125,27 +125,27 @@ engine::Texture2D BlurWithTable(const engine::Texture2D& image, int blurSize, en
 
 }  // namespace
 
-engine::Texture2D QuibraExtensions::Blur(const engine::Texture2D& image, int blurSize) {
+engine::Texture QuibraExtensions::Blur(const engine::Texture& image, int blurSize) {
   return BlurWithTable(image, blurSize, nullptr);
 }
 
-engine::Texture2D QuibraExtensions::Blur(const engine::Texture2D& image, int blurSize, engine::Color& meanColor) {
+engine::Texture QuibraExtensions::Blur(const engine::Texture& image, int blurSize, engine::Color& meanColor) {
   return BlurWithTable(image, blurSize, &meanColor);
 }
 
-engine::Texture2D QuibraExtensions::BlurDirect(const engine::Texture2D& image, int blurSize) {
+engine::Texture QuibraExtensions::BlurDirect(const engine::Texture& image, int blurSize) {
   const int w = image.width();
   const int h = image.height();
-  const std::vector<engine::Color32> source = SourcePixels(image);
+  const std::vector<engine::Rgba8> source = SourcePixels(image);
   const std::vector<Span> xs = Windows(w, blurSize);
   const std::vector<Span> ys = Windows(h, blurSize);
-  std::vector<engine::Color32> out(source.size());
+  std::vector<engine::Rgba8> out(source.size());
   for (std::size_t y = 0; y < ys.size(); ++y) {
     for (std::size_t x = 0; x < xs.size(); ++x) {
       ChannelSums sums;
       for (std::int64_t yy = ys[y].lo; yy < ys[y].hi; ++yy) {
         for (std::int64_t xx = xs[x].lo; xx < xs[x].hi; ++xx) {
-          const engine::Color32 p = source[static_cast<std::size_t>(xx) + xs.size() * static_cast<std::size_t>(yy)];
+          const engine::Rgba8 p = source[static_cast<std::size_t>(xx) + xs.size() * static_cast<std::size_t>(yy)];
           sums.r += p.r;
           sums.g += p.g;
           sums.b += p.b;

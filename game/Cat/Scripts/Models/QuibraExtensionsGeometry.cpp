@@ -5,7 +5,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_node.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ engine::Vec2 QuibraExtensions::PointToNormalized(const engine::Bounds& bounds, e
   return {Normalized(point.x, min.x, max.x), Normalized(point.y, min.y, max.y)};
 }
 
-engine::Rect QuibraExtensions::GetScreenRect(const engine::RectTransform& element, const engine::Camera* camera) {
+engine::Rect QuibraExtensions::GetScreenRect(const engine::RectNode& element, const engine::Camera* camera) {
   const auto corners = element.GetWorldCorners();
   engine::Vec2 p{corners[1]};
   engine::Vec2 q{corners[3]};
@@ -80,8 +80,8 @@ engine::Rect QuibraExtensions::GetScreenRect(const engine::RectTransform& elemen
     if (camera == nullptr) {
       return {};
     }
-    p = engine::Vec2(camera->WorldToScreenPoint(corners[1]));
-    q = engine::Vec2(camera->WorldToScreenPoint(corners[3]));
+    p = engine::Vec2(camera->WorldToScreen(corners[1]));
+    q = engine::Vec2(camera->WorldToScreen(corners[3]));
   }
   return {std::min(p.x, q.x), std::min(p.y, q.y), std::abs(q.x - p.x), std::abs(q.y - p.y)};
 }

@@ -34,7 +34,7 @@ void RenderOnce(engine::Camera& camera) {
 
 }  // namespace
 
-std::vector<std::uint8_t> QuibraExtensions::Encode(const engine::Texture2D& texture) {
+std::vector<std::uint8_t> QuibraExtensions::Encode(const engine::Texture& texture) {
   if (IsUncompressed32BitRgba(texture.format())) {
     return engine::EncodePng(texture);
   }
@@ -45,14 +45,14 @@ std::vector<std::uint8_t> QuibraExtensions::Encode(const engine::Texture2D& text
   return engine::EncodeJpeg(texture, kJpegQuality);
 }
 
-bool QuibraExtensions::HasAlpha(const engine::Texture2D& texture) {
+bool QuibraExtensions::HasAlpha(const engine::Texture& texture) {
   if (!IsUncompressed32BitRgba(texture.format())) {
     return false;
   }
   // count > 0.001 * width * height, kept in integers so the boundary is exact.
   const auto pixelCount = static_cast<std::uint64_t>(texture.width()) * static_cast<std::uint64_t>(texture.height());
   std::uint64_t translucent = 0;
-  for (const engine::Color32& pixel : texture.GetPixels()) {
+  for (const engine::Rgba8& pixel : texture.GetPixels()) {
     if (pixel.a != 255 && ++translucent * 1000 > pixelCount) {
       return true;
     }
@@ -60,11 +60,11 @@ bool QuibraExtensions::HasAlpha(const engine::Texture2D& texture) {
   return false;
 }
 
-engine::Texture2D QuibraExtensions::TakeScreenshot(engine::Camera& camera, int res) {
+engine::Texture QuibraExtensions::TakeScreenshot(engine::Camera& camera, int res) {
   std::shared_ptr<engine::RenderTarget> previous = camera.targetTexture();
   auto target = std::make_shared<engine::RenderTarget>(res, res, 24);
   camera.targetTexture(target);
-  engine::Texture2D texture(res, res, engine::TextureFormat::RGBA32, false);
+  engine::Texture texture(res, res, engine::TextureFormat::RGBA32, false);
   RenderOnce(camera);
   texture.SetPixels(target->pixels());
   texture.Apply();

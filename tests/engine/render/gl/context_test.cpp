@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/screen.h"
-#include "engine/render/color32.h"
+#include "engine/render/rgba8.h"
 #include "engine/render/gl/framebuffer.h"
 #include "engine/render/gl/gl_context.h"
 #include "engine/render/render_target.h"
@@ -53,9 +53,9 @@ TEST_F(GlTest, ClearOfTheWindowReadsBackAsTheColour) {
   glViewport(0, 0, 96, 64);
   glClearColor(1.0f, 0.5f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
-  Color32 pixel;
+  Rgba8 pixel;
   glReadPixels(40, 30, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &pixel);
-  EXPECT_EQ(pixel, (Color32{255, 128, 0, 255}));
+  EXPECT_EQ(pixel, (Rgba8{255, 128, 0, 255}));
   EXPECT_EQ(TakeErrors(), "");
 }
 
@@ -74,29 +74,29 @@ TEST_F(GlTest, FramebufferReadsBackBottomRowFirst) {
   glClear(GL_COLOR_BUFFER_BIT);
   glDisable(GL_SCISSOR_TEST);
 
-  const auto pixels = fb->ReadPixels();
+  const auto pixels = fb->ReadBack();
   ASSERT_EQ(pixels.size(), 48u);
-  EXPECT_EQ(pixels[0], (Color32{255, 0, 0, 255}));
-  EXPECT_EQ(pixels[8 * 2], (Color32{0, 0, 255, 255}));
-  EXPECT_EQ(pixels[8 * 5 + 7], (Color32{0, 0, 255, 255}));
+  EXPECT_EQ(pixels[0], (Rgba8{255, 0, 0, 255}));
+  EXPECT_EQ(pixels[8 * 2], (Rgba8{0, 0, 255, 255}));
+  EXPECT_EQ(pixels[8 * 5 + 7], (Rgba8{0, 0, 255, 255}));
 
-  Texture2D texture(2, 2, TextureFormat::ETC2_RGBA8, false);
+  Texture texture(2, 2, TextureFormat::ETC2_RGBA8, false);
   const auto revision = texture.revision();
   fb->ReadInto(texture);
   EXPECT_EQ(texture.width(), 8);
   EXPECT_EQ(texture.height(), 6);
   EXPECT_EQ(texture.format(), TextureFormat::RGBA32);
   EXPECT_GT(texture.revision(), revision);
-  EXPECT_EQ(texture.GetPixel(3, 1), (Color32{255, 0, 0, 255}));
-  EXPECT_EQ(texture.GetPixel(3, 4), (Color32{0, 0, 255, 255}));
+  EXPECT_EQ(texture.GetPixel(3, 1), (Rgba8{255, 0, 0, 255}));
+  EXPECT_EQ(texture.GetPixel(3, 4), (Rgba8{0, 0, 255, 255}));
 
   RenderTarget target(8, 6);
   EXPECT_TRUE(fb->ReadInto(target));
-  EXPECT_EQ(target.GetPixel(0, 0), (Color32{255, 0, 0, 255}));
-  EXPECT_EQ(target.GetPixel(7, 5), (Color32{0, 0, 255, 255}));
+  EXPECT_EQ(target.GetPixel(0, 0), (Rgba8{255, 0, 0, 255}));
+  EXPECT_EQ(target.GetPixel(7, 5), (Rgba8{0, 0, 255, 255}));
   RenderTarget otherSize(4, 4);
   EXPECT_FALSE(fb->ReadInto(otherSize));
-  EXPECT_EQ(otherSize.GetPixel(0, 0), (Color32{}));
+  EXPECT_EQ(otherSize.GetPixel(0, 0), (Rgba8{}));
   EXPECT_EQ(TakeErrors(), "");
 }
 

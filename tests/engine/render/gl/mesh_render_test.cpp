@@ -22,7 +22,7 @@ using testing::RenderTest;
 TEST_F(RenderTest, BeforeAnyFrameThereIsNothingToRead) {
   EXPECT_TRUE(renderer_->ReadFrame().empty());
   EXPECT_EQ(renderer_->frameWidth(), 0);
-  Texture2D texture;
+  Texture texture;
   EXPECT_FALSE(renderer_->ReadFrame(texture));
 }
 
@@ -55,7 +55,7 @@ TEST_F(RenderTest, MeshShowsItsMaterialColourAtItsProjectedCentre) {
     // Along the line of sight, so the surface seen at the centre faces the light.
     renderer_->lighting.direction = glm::normalize(c.position);
     Frame();
-    const Vec3 centre = camera.WorldToScreenPoint(c.position);
+    const Vec3 centre = camera.WorldToScreen(c.position);
     EXPECT_COLOR_NEAR(PixelAt(centre), kRed, 3);
     // Well outside the shape the clear colour shows.
     EXPECT_EQ(PixelAt(centre + Vec3(40.0f, 0.0f, 0.0f)), kBlue);
@@ -76,7 +76,7 @@ TEST_F(RenderTest, LitShadingFollowsTheLightAndTheAmbient) {
     const char* what;
     Vec3 direction;
     Color ambient;
-    Color32 expected;
+    Rgba8 expected;
   };
   const Case cases[] = {
       {"head on", {0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 1.0f}, {255, 255, 255, 255}},
@@ -95,31 +95,31 @@ TEST_F(RenderTest, LitShadingFollowsTheLightAndTheAmbient) {
   // Emission adds its colour whatever the light, once its keyword is on.
   material.SetColor("_EmissionColor", Color(0.0f, 0.5f, 0.0f, 1.0f));
   Frame();
-  EXPECT_EQ(PixelAt(centre), (Color32{0, 0, 0, 255}));
+  EXPECT_EQ(PixelAt(centre), (Rgba8{0, 0, 0, 255}));
   material.EnableKeyword("_EMISSION");
   Frame();
-  EXPECT_COLOR_NEAR(PixelAt(centre), (Color32{0, 128, 0, 255}), 2);
+  EXPECT_COLOR_NEAR(PixelAt(centre), (Rgba8{0, 128, 0, 255}), 2);
 }
 
 TEST_F(RenderTest, MaterialTextureScaleAndOffsetPickThePartShown) {
   // Left half red, right half green; sampled without mipmaps.
-  Texture2D texture(8, 1, TextureFormat::RGBA32, false);
-  for (int x = 0; x < 8; ++x) texture.SetPixel(x, 0, x < 4 ? Color32{255, 0, 0, 255} : Color32{0, 255, 0, 255});
+  Texture texture(8, 1, TextureFormat::RGBA32, false);
+  for (int x = 0; x < 8; ++x) texture.SetPixel(x, 0, x < 4 ? Rgba8{255, 0, 0, 255} : Rgba8{0, 255, 0, 255});
   texture.Apply();
   Material& material = MakeMaterial("Unlit", Color(1.0f));
   material.mainTexture(&texture);
   Camera& camera = MakeCamera();
   MakeShape(PrimitiveType::Quad, Vec3(0.0f, 0.0f, 2.0f), &material, Vec3(2.0f));
   // At u = 0.2 and u = 0.8 of the quad.
-  const Vec3 left = camera.WorldToScreenPoint(Vec3(-0.6f, 0.0f, 2.0f));
-  const Vec3 right = camera.WorldToScreenPoint(Vec3(0.6f, 0.0f, 2.0f));
+  const Vec3 left = camera.WorldToScreen(Vec3(-0.6f, 0.0f, 2.0f));
+  const Vec3 right = camera.WorldToScreen(Vec3(0.6f, 0.0f, 2.0f));
 
   struct Case {
     const char* what;
     Vec2 scale;
     Vec2 offset;
-    Color32 left;
-    Color32 right;
+    Rgba8 left;
+    Rgba8 right;
   };
   const Case cases[] = {
       {"whole texture", {1.0f, 1.0f}, {0.0f, 0.0f}, kRed, kGreen},
@@ -138,8 +138,8 @@ TEST_F(RenderTest, MaterialTextureScaleAndOffsetPickThePartShown) {
 }
 
 TEST_F(RenderTest, TextureAndMeshChangesShowOnlyOnceApplied) {
-  Texture2D texture(1, 1, TextureFormat::RGBA32, false);
-  texture.SetPixel(0, 0, Color32{255, 0, 0, 255});
+  Texture texture(1, 1, TextureFormat::RGBA32, false);
+  texture.SetPixel(0, 0, Rgba8{255, 0, 0, 255});
   texture.Apply();
   Material& material = MakeMaterial("Unlit", Color(1.0f));
   material.mainTexture(&texture);
@@ -147,12 +147,12 @@ TEST_F(RenderTest, TextureAndMeshChangesShowOnlyOnceApplied) {
   Mesh mesh = CreatePrimitiveMesh(PrimitiveType::Quad);
   MeshRenderer& shape = MakeShape(PrimitiveType::Quad, Vec3(0.0f, 0.0f, 2.0f), &material);
   shape.mesh = &mesh;
-  const Vec3 centre = camera.WorldToScreenPoint(Vec3(0.0f, 0.0f, 2.0f));
+  const Vec3 centre = camera.WorldToScreen(Vec3(0.0f, 0.0f, 2.0f));
   Frame();
   EXPECT_EQ(PixelAt(centre), kRed);
 
   // Pixels written but not applied are not uploaded.
-  texture.SetPixel(0, 0, Color32{0, 255, 0, 255});
+  texture.SetPixel(0, 0, Rgba8{0, 255, 0, 255});
   Frame();
   EXPECT_EQ(PixelAt(centre), kRed);
   texture.Apply();
@@ -165,27 +165,27 @@ TEST_F(RenderTest, TextureAndMeshChangesShowOnlyOnceApplied) {
   mesh.vertices(moved);
   Frame();
   EXPECT_EQ(PixelAt(centre), kBlue);
-  EXPECT_EQ(PixelAt(camera.WorldToScreenPoint(Vec3(1.0f, 0.0f, 2.0f))), kGreen);
+  EXPECT_EQ(PixelAt(camera.WorldToScreen(Vec3(1.0f, 0.0f, 2.0f))), kGreen);
 }
 
 TEST_F(RenderTest, ANewTextureAtAFreedTexturesAddressIsUploadedAfresh) {
   // The same storage, the same size, name and revision: only the pixels differ.
-  std::optional<Texture2D> slot;
-  const auto make = [&slot](Color32 colour) {
+  std::optional<Texture> slot;
+  const auto make = [&slot](Rgba8 colour) {
     slot.emplace(1, 1, TextureFormat::RGBA32, false);
     slot->SetPixel(0, 0, colour);
     slot->Apply();
   };
-  make(Color32{255, 0, 0, 255});
+  make(Rgba8{255, 0, 0, 255});
   Material& material = MakeMaterial("Unlit", Color(1.0f));
   material.mainTexture(&*slot);
   Camera& camera = MakeCamera();
   MakeShape(PrimitiveType::Quad, Vec3(0.0f, 0.0f, 2.0f), &material);
-  const Vec3 centre = camera.WorldToScreenPoint(Vec3(0.0f, 0.0f, 2.0f));
+  const Vec3 centre = camera.WorldToScreen(Vec3(0.0f, 0.0f, 2.0f));
   Frame();
   EXPECT_EQ(PixelAt(centre), kRed);
   slot.reset();
-  make(Color32{0, 255, 0, 255});
+  make(Rgba8{0, 255, 0, 255});
   Frame();
   EXPECT_EQ(PixelAt(centre), kGreen);
 }
@@ -274,14 +274,14 @@ TEST_F(RenderTest, MirroredFlattenedAndBlendShapedMeshesKeepTheirFrontFaces) {
   ASSERT_TRUE(mesh.AddBlendShape("Up", up));
   SceneObject& object = w_.Create("Skinned");
   object.node().position(Vec3(1.0f, 0.0f, 3.0f));
-  auto& skinned = object.AddComponent<SkinnedMeshRenderer>();
+  auto& skinned = object.Attach<SkinnedMeshRenderer>();
   skinned.sharedMesh(&mesh);
   skinned.sharedMaterial(&MakeMaterial("Unlit", Color(0.0f, 1.0f, 0.0f, 1.0f)));
-  const Vec3 rest = camera.WorldToScreenPoint(Vec3(1.0f, 0.0f, 3.0f));
-  const Vec3 raised = camera.WorldToScreenPoint(Vec3(1.0f, 1.0f, 3.0f));
+  const Vec3 rest = camera.WorldToScreen(Vec3(1.0f, 0.0f, 3.0f));
+  const Vec3 raised = camera.WorldToScreen(Vec3(1.0f, 1.0f, 3.0f));
   Frame();
-  EXPECT_COLOR_NEAR(PixelAt(camera.WorldToScreenPoint(Vec3(0.0f, 1.2f, 3.0f))), (Color32{255, 255, 0, 255}), 3);
-  EXPECT_EQ(PixelAt(camera.WorldToScreenPoint(Vec3(-1.0f, 0.0f, 3.0f))), kRed);
+  EXPECT_COLOR_NEAR(PixelAt(camera.WorldToScreen(Vec3(0.0f, 1.2f, 3.0f))), (Rgba8{255, 255, 0, 255}), 3);
+  EXPECT_EQ(PixelAt(camera.WorldToScreen(Vec3(-1.0f, 0.0f, 3.0f))), kRed);
   EXPECT_EQ(PixelAt(rest), kGreen);
   EXPECT_EQ(PixelAt(raised), kBlue);
 
@@ -300,7 +300,7 @@ TEST_F(RenderTest, TranslucentMaterialsBlendOverWhatIsBehind) {
             Vec3(10.0f));
   MakeShape(PrimitiveType::Quad, Vec3(0.0f, 0.0f, 2.0f), &MakeMaterial("Unlit", Color(1.0f, 0.0f, 0.0f, 0.5f)));
   Frame();
-  EXPECT_COLOR_NEAR(Pixel(80, 60), (Color32{128, 0, 127, 255}), 3);
+  EXPECT_COLOR_NEAR(Pixel(80, 60), (Rgba8{128, 0, 127, 255}), 3);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ public:
   void OnCreate() override {
     OnMessage("OnPointerPosition", [this](const MessageValue& value) {
       const Vec2 p = std::get<Vec2>(value);
-      node().position(camera->ScreenToWorldPoint(Vec3(p.x, p.y, 4.0f)));
+      node().position(camera->ScreenToWorld(Vec3(p.x, p.y, 4.0f)));
     });
   }
 };
@@ -27,9 +27,9 @@ public:
 TEST_F(RenderTest, AScriptedDragDrawsTheTrailInItsStartColourAtThePointer) {
   Camera& camera = MakeCamera();
   SceneObject& cursor = w_.Create("Cursor");
-  cursor.AddComponent<PointerInput>();
-  cursor.AddComponent<PointerFollower>().camera = &camera;
-  auto& trail = cursor.AddComponent<TrailRenderer>();
+  cursor.Attach<PointerInput>();
+  cursor.Attach<PointerFollower>().camera = &camera;
+  auto& trail = cursor.Attach<TrailRenderer>();
   trail.startWidth = trail.endWidth = 0.25f;
   trail.minVertexDistance = 0.02f;
   trail.startColor = Color(1.0f, 0.0f, 0.0f, 1.0f);

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/camera.h"
-#include "engine/render/color32.h"
+#include "engine/render/rgba8.h"
 #include "engine/render/gl/gl_context.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/material.h"
@@ -26,12 +26,12 @@ namespace engine::gl::testing {
 inline constexpr int kFrameWidth = 160;
 inline constexpr int kFrameHeight = 120;
 
-inline bool Near(Color32 a, Color32 b, int tolerance) {
+inline bool Near(Rgba8 a, Rgba8 b, int tolerance) {
   return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance &&
          std::abs(a.a - b.a) <= tolerance;
 }
 
-inline std::string Describe(Color32 c) {
+inline std::string Describe(Rgba8 c) {
   return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ", " +
          std::to_string(c.a) + ")";
 }
@@ -41,10 +41,10 @@ inline std::string Describe(Color32 c) {
       << "actual " << ::engine::gl::testing::Describe(actual) << ", expected "                      \
       << ::engine::gl::testing::Describe(expected)
 
-inline const Color32 kRed{255, 0, 0, 255};
-inline const Color32 kGreen{0, 255, 0, 255};
-inline const Color32 kBlue{0, 0, 255, 255};
-inline const Color32 kBlack{0, 0, 0, 255};
+inline const Rgba8 kRed{255, 0, 0, 255};
+inline const Rgba8 kGreen{0, 255, 0, 255};
+inline const Rgba8 kBlue{0, 0, 255, 255};
+inline const Rgba8 kBlack{0, 0, 0, 255};
 
 class RenderTest : public ::testing::Test {
 protected:
@@ -73,7 +73,7 @@ protected:
                      std::string name = "Camera") {
     SceneObject& object = w_.Create(std::move(name));
     object.node().position(position);
-    Camera& camera = object.AddComponent<Camera>();
+    Camera& camera = object.Attach<Camera>();
     camera.clearColor = clear;
     return camera;
   }
@@ -89,7 +89,7 @@ protected:
     SceneObject& object = w_.Create(std::move(name));
     object.node().position(position);
     object.node().localScale(scale);
-    MeshRenderer& renderer = object.AddComponent<MeshRenderer>();
+    MeshRenderer& renderer = object.Attach<MeshRenderer>();
     renderer.mesh = &BuiltinMesh(type);
     renderer.sharedMaterial(material);
     return renderer;
@@ -100,20 +100,20 @@ protected:
     w_.StepFrames(frames);
     pixels_ = renderer_->ReadFrame();
   }
-  Color32 Pixel(int x, int y) const {
+  Rgba8 Pixel(int x, int y) const {
     EXPECT_EQ(pixels_.size(), static_cast<std::size_t>(kFrameWidth * kFrameHeight));
     if (pixels_.empty()) return {};
     x = std::clamp(x, 0, kFrameWidth - 1);
     y = std::clamp(y, 0, kFrameHeight - 1);
     return pixels_[static_cast<std::size_t>(x + kFrameWidth * y)];
   }
-  Color32 PixelAt(Vec3 screenPoint) const {
+  Rgba8 PixelAt(Vec3 screenPoint) const {
     return Pixel(static_cast<int>(screenPoint.x), static_cast<int>(screenPoint.y));
   }
   // How many pixels of the frame are within `tolerance` of the colour.
-  int CountNear(Color32 colour, int tolerance = 8) const {
+  int CountNear(Rgba8 colour, int tolerance = 8) const {
     int n = 0;
-    for (Color32 p : pixels_) n += Near(p, colour, tolerance) ? 1 : 0;
+    for (Rgba8 p : pixels_) n += Near(p, colour, tolerance) ? 1 : 0;
     return n;
   }
 
@@ -121,7 +121,7 @@ protected:
   engine::testing::HeadlessWorld w_;
   std::unique_ptr<GlRenderer> renderer_;
   std::deque<Material> materials_;
-  std::vector<Color32> pixels_;
+  std::vector<Rgba8> pixels_;
 };
 
 }  // namespace engine::gl::testing

@@ -109,7 +109,7 @@ TEST_F(GlTest, MeshUploadDropsTrianglesThatReachOutsideTheVertices) {
   // Asking for more than there is draws what there is.
   mesh.Draw(0, 1000);
   mesh.Draw(600, 3);
-  const auto pixels = fb->ReadPixels();
+  const auto pixels = fb->ReadBack();
   EXPECT_EQ(pixels[8 * 4 + 1], kRed);
   EXPECT_EQ(pixels[8 * 4 + 6], kBlue);
   EXPECT_EQ(TakeErrors(), "");
@@ -118,7 +118,7 @@ TEST_F(GlTest, MeshUploadDropsTrianglesThatReachOutsideTheVertices) {
 TEST_F(GlTest, TexturesWithoutDataDrawWhiteAndSayWhyOncePerRevision) {
   LogCapture log;
   TextureCache cache;
-  Texture2D empty;
+  Texture empty;
   empty.name("Nothing");
   const GpuTexture& first = cache.Get(&empty);
   EXPECT_EQ(first.width(), 1);
@@ -126,7 +126,7 @@ TEST_F(GlTest, TexturesWithoutDataDrawWhiteAndSayWhyOncePerRevision) {
   EXPECT_EQ(log.Count(LogLevel::Warning, "Renderer: texture \"Nothing\" has no data to upload"), 1u);
   EXPECT_EQ(cache.uploads(), 1u);
 
-  Texture2D compressed(8, 4, TextureFormat::ETC2_RGBA8, false);
+  Texture compressed(8, 4, TextureFormat::ETC2_RGBA8, false);
   compressed.Apply();
   EXPECT_EQ(cache.Get(&compressed).width(), 8);
   EXPECT_EQ(&cache.Get(nullptr), &cache.white());
@@ -153,7 +153,7 @@ TEST_F(RenderTest, ScreenshotWritesTheLastFrameAsAPng) {
   ASSERT_TRUE(image.has_value()) << error;
   EXPECT_EQ(image->width(), testing::kFrameWidth);
   EXPECT_EQ(image->height(), testing::kFrameHeight);
-  const Vec3 centre = camera.WorldToScreenPoint(Vec3(0.0f, 0.0f, 4.0f));
+  const Vec3 centre = camera.WorldToScreen(Vec3(0.0f, 0.0f, 4.0f));
   EXPECT_EQ(image->GetPixel(static_cast<int>(centre.x), static_cast<int>(centre.y)), kGreen);
   EXPECT_EQ(image->GetPixel(2, 2), kBlue);
   EXPECT_EQ(image->GetPixels().size(), pixels_.size());
@@ -174,7 +174,7 @@ TEST_F(RenderTest, FrameFollowsTheScreenSizeWhenTheWindowResizes) {
   ASSERT_EQ(pixels_.size(), 64u * 32u);
   EXPECT_EQ(pixels_.back(), kRed);
   // What was copied to the window is the frame.
-  Color32 shown;
+  Rgba8 shown;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glReadPixels(63, 31, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &shown);
   EXPECT_EQ(shown, kRed);

@@ -5,8 +5,8 @@
 #include "engine/render/texture.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
-#include "engine/ui/rect_mask_2d.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/clip_rect.h"
+#include "engine/ui/rect_node.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
 #include "render_fixture.h"
@@ -31,32 +31,31 @@ protected:
   // Canvas units are screen pixels.
   Canvas& MakeCanvas(int sortingOrder = 0, std::string name = "Canvas") {
     SceneObject& object = w_.Create(std::move(name));
-    object.AddComponent<RectTransform>();
-    Canvas& canvas = object.AddComponent<Canvas>();
+    object.Attach<RectNode>();
+    Canvas& canvas = object.Attach<Canvas>();
     canvas.uiScaleMode = ScaleMode::ConstantPixelSize;
     canvas.constantScaleFactor = 1.0f;
     canvas.sortingOrder = sortingOrder;
     return canvas;
   }
   // A rectangle with its bottom-left corner at (x, y) of the parent's.
-  RectTransform& MakeBox(SceneObject& parent, float x, float y, float width, float height,
+  RectNode& MakeBox(SceneObject& parent, float x, float y, float width, float height,
                          std::string name = "Box") {
     SceneObject& object = w_.Create(std::move(name), &parent);
-    RectTransform& rt = object.AddComponent<RectTransform>();
-    rt.anchorMin(Vec2(0.0f));
-    rt.anchorMax(Vec2(0.0f));
+    RectNode& rt = object.Attach<RectNode>();
+    rt.anchors({Vec2(0.0f), Vec2(0.0f)});
     rt.pivot(Vec2(0.0f));
-    rt.sizeDelta(Vec2(width, height));
+    rt.sizeOffset(Vec2(width, height));
     rt.anchoredPosition(Vec2(x, y));
     return rt;
   }
   Image& MakeImage(SceneObject& parent, float x, float y, float width, float height, Color color) {
-    Image& image = MakeBox(parent, x, y, width, height, "Image").object().AddComponent<Image>();
+    Image& image = MakeBox(parent, x, y, width, height, "Image").object().Attach<Image>();
     image.color = color;
     return image;
   }
   // Pixels of the colour inside and outside the rectangle.
-  std::pair<int, int> CountInsideOutside(Color32 colour, const Rect& rect, int tolerance = 8) const {
+  std::pair<int, int> CountInsideOutside(Rgba8 colour, const Rect& rect, int tolerance = 8) const {
     int inside = 0, outside = 0;
     for (int y = 0; y < kFrameHeight; ++y)
       for (int x = 0; x < kFrameWidth; ++x)
@@ -72,9 +71,9 @@ TEST_F(UiRenderTest, TintedImageFillsItsRectOverTheScene) {
   MakeShape(PrimitiveType::Quad, Vec3(0.0f, 0.0f, 2.0f), &MakeMaterial("Unlit", Color(1.0f, 0.0f, 0.0f, 1.0f)),
             Vec3(5.0f));
   Canvas& canvas = MakeCanvas();
-  Texture2D white(4, 4, TextureFormat::RGBA32, false);
+  Texture white(4, 4, TextureFormat::RGBA32, false);
   for (int y = 0; y < 4; ++y)
-    for (int x = 0; x < 4; ++x) white.SetPixel(x, y, Color32{255, 255, 255, 255});
+    for (int x = 0; x < 4; ++x) white.SetPixel(x, y, Rgba8{255, 255, 255, 255});
   white.Apply();
   Sprite sprite{&white, {}, "White"};
   Image& image = MakeImage(canvas.object(), 20, 30, 50, 40, Color(0.0f, 1.0f, 0.0f, 1.0f));
@@ -90,7 +89,7 @@ TEST_F(UiRenderTest, TintedImageFillsItsRectOverTheScene) {
   // Half transparent: blended over the scene.
   image.color = Color(0.0f, 1.0f, 0.0f, 0.5f);
   Frame();
-  EXPECT_COLOR_NEAR(Pixel(45, 50), (Color32{127, 128, 0, 255}), 3);
+  EXPECT_COLOR_NEAR(Pixel(45, 50), (Rgba8{127, 128, 0, 255}), 3);
 }
 
 TEST_F(UiRenderTest, ImageMaterialTintsAndLendsItsTexture) {
@@ -98,7 +97,7 @@ TEST_F(UiRenderTest, ImageMaterialTintsAndLendsItsTexture) {
   Material& tint = MakeMaterial("UI", Color(1.0f, 0.0f, 1.0f, 1.0f));
   Image& tinted = MakeImage(canvas.object(), 0, 0, 40, 40, Color(1.0f, 1.0f, 0.0f, 1.0f));
   tinted.material = &tint;
-  Texture2D green(2, 2, TextureFormat::RGBA32, false);
+  Texture green(2, 2, TextureFormat::RGBA32, false);
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 2; ++x) green.SetPixel(x, y, kGreen);
   green.Apply();
@@ -120,7 +119,7 @@ TEST_F(UiRenderTest, LaterCanvasesAndLaterSiblingsDrawOnTop) {
   Frame();
   EXPECT_EQ(Pixel(25, 50), kRed);
   EXPECT_EQ(Pixel(75, 50), kGreen);
-  EXPECT_EQ(Pixel(70, 10), (Color32{255, 255, 255, 255}));
+  EXPECT_EQ(Pixel(70, 10), (Rgba8{255, 255, 255, 255}));
   EXPECT_EQ(Pixel(155, 50), kBlue);
 }
 
@@ -151,8 +150,8 @@ TEST_F(UiRenderTest, FilledImagesShowTheirFilledShare) {
 
 TEST_F(UiRenderTest, MaskedImagesAreCutToTheMask) {
   Canvas& canvas = MakeCanvas();
-  RectTransform& viewport = MakeBox(canvas.object(), 10, 10, 40, 30, "Viewport");
-  viewport.object().AddComponent<RectMask2D>();
+  RectNode& viewport = MakeBox(canvas.object(), 10, 10, 40, 30, "Viewport");
+  viewport.object().Attach<ClipRect>();
   MakeImage(viewport.object(), -20, -20, 200, 200, Color(0.0f, 1.0f, 0.0f, 1.0f));
   Frame();
   EXPECT_EQ(CountInsideOutside(kGreen, Rect{10, 10, 40, 30}), (std::pair{1200, 0}));
@@ -160,7 +159,7 @@ TEST_F(UiRenderTest, MaskedImagesAreCutToTheMask) {
 
 TEST_F(UiRenderTest, TextGlyphsInTheTextColourLieInsideTheLabel) {
   Canvas& canvas = MakeCanvas();
-  Text& label = MakeBox(canvas.object(), 10, 40, 140, 40, "Label").object().AddComponent<Text>();
+  Text& label = MakeBox(canvas.object(), 10, 40, 140, 40, "Label").object().Attach<Text>();
   label.text = "Slice WW";
   label.fontSize = 24;
   label.color = Color(1.0f, 0.0f, 0.0f, 1.0f);
@@ -181,20 +180,20 @@ TEST_F(UiRenderTest, WorldSpaceCanvasIsSeenThroughItsCameraAndHiddenByWhatIsInFr
   canvas.renderMode = RenderMode::WorldSpace;
   canvas.node().position(Vec3(1.0f, 0.0f, 5.0f));
   canvas.node().localScale(Vec3(0.01f));
-  canvas.GetComponent<RectTransform>()->sizeDelta(Vec2(100.0f, 100.0f));
+  canvas.Find<RectNode>()->sizeOffset(Vec2(100.0f, 100.0f));
   Image& image = MakeImage(canvas.object(), 0, 0, 0, 0, Color(0.0f, 1.0f, 0.0f, 1.0f));
-  RectTransform& fill = *image.GetComponent<RectTransform>();
-  fill.anchorMax(Vec2(1.0f));
+  RectNode& fill = *image.Find<RectNode>();
+  fill.anchors({Vec2(0.0f), Vec2(1.0f)});
   Frame();
-  EXPECT_EQ(PixelAt(camera_->WorldToScreenPoint(Vec3(1.0f, 0.0f, 5.0f))), kGreen);
-  EXPECT_EQ(PixelAt(camera_->WorldToScreenPoint(Vec3(1.0f, 0.8f, 5.0f))), kBlue);
+  EXPECT_EQ(PixelAt(camera_->WorldToScreen(Vec3(1.0f, 0.0f, 5.0f))), kGreen);
+  EXPECT_EQ(PixelAt(camera_->WorldToScreen(Vec3(1.0f, 0.8f, 5.0f))), kBlue);
 
   // A wall between the camera and the sign's left half.
   MakeShape(PrimitiveType::Quad, Vec3(0.0f, 0.0f, 3.0f), &MakeMaterial("Unlit", Color(1.0f, 0.0f, 0.0f, 1.0f)),
             Vec3(1.2f));
   Frame();
-  EXPECT_EQ(PixelAt(camera_->WorldToScreenPoint(Vec3(0.7f, 0.0f, 5.0f))), kRed);
-  EXPECT_EQ(PixelAt(camera_->WorldToScreenPoint(Vec3(1.3f, 0.0f, 5.0f))), kGreen);
+  EXPECT_EQ(PixelAt(camera_->WorldToScreen(Vec3(0.7f, 0.0f, 5.0f))), kRed);
+  EXPECT_EQ(PixelAt(camera_->WorldToScreen(Vec3(1.3f, 0.0f, 5.0f))), kGreen);
 }
 
 }  // namespace

@@ -64,13 +64,13 @@ TEST(Window, ResizingMovesTheDrawableAndTheScreenSize) {
 TEST(Window, IconNeedsReadablePixels) {
   auto window = OpenTestWindow();
   ASSERT_NE(window, nullptr);
-  Texture2D icon(16, 16, TextureFormat::RGBA32, false);
-  icon.SetPixel(0, 0, Color32{255, 0, 0, 255});
+  Texture icon(16, 16, TextureFormat::RGBA32, false);
+  icon.SetPixel(0, 0, Rgba8{255, 0, 0, 255});
   EXPECT_TRUE(window->SetIcon(icon));
-  EXPECT_FALSE(window->SetIcon(Texture2D()));
-  Texture2D compressed(8, 8, TextureFormat::ETC2_RGBA8, false);
+  EXPECT_FALSE(window->SetIcon(Texture()));
+  Texture compressed(8, 8, TextureFormat::ETC2_RGBA8, false);
   EXPECT_FALSE(window->SetIcon(compressed));
-  Texture2D released(8, 8, TextureFormat::RGBA32, false);
+  Texture released(8, 8, TextureFormat::RGBA32, false);
   released.Apply(true);
   EXPECT_FALSE(window->SetIcon(released));
 }

@@ -73,7 +73,7 @@ std::string LevelScene(const LevelOptions& o) {
   return R"({"objects": [)" + manager + R"(,
     {"name": "CanvasPause", "tag": "CanvasPause"},
     {"name": "CanvasPlay", "tag": "CanvasPlay",
-     "children": [{"name": "TimeBar", "components": [{"type": "RectTransform"}, {"type": "Slider"}]}]},
+     "children": [{"name": "TimeBar", "components": [{"type": "RectNode"}, {"type": "Slider"}]}]},
     {"name": "CanvasGameOver", "tag": "CanvasGameOver"},
     {"name": "CanvasTutorial", "tag": "CanvasTutorial"},
     {"name": "WaypointsLeft", "children": [)" +
@@ -106,7 +106,7 @@ protected:
     return true;
   }
 
-  EnemySpawner& SpawnerNamed(std::string_view name) { return *w.world().Find(name)->GetComponent<EnemySpawner>(); }
+  EnemySpawner& SpawnerNamed(std::string_view name) { return *w.world().Find(name)->Find<EnemySpawner>(); }
   SceneObject& Object(std::string_view path) { return *w.world().Find(path); }
   // Seconds of play the level controller has counted.
   float Played() const { return 1000.0f - manager->timeBeforeEnd; }
@@ -191,7 +191,7 @@ TEST_F(SpawnerTest, TheStripIsAsLongAsTheSpawnersOwnZScaleOnly) {
   for (int i = 0; i < 20; ++i) {
     SpawnerNamed("Flat").SpawnEnemy();
     EXPECT_EQ(Enemy::Enemies.back()->node().position(), Vec3(7, 0, 3));
-    Object("Stretched/Inner").GetComponent<EnemySpawner>()->SpawnEnemy();
+    Object("Stretched/Inner").Find<EnemySpawner>()->SpawnEnemy();
     // At world z 5 (0.1 under a parent scaled 50), with a strip 0.5 long.
     EXPECT_NEAR(Enemy::Enemies.back()->node().position().z, 5.0f, 0.25f + 1e-5f);
   }
@@ -255,14 +255,14 @@ TEST_F(SpawnerTest, EnemiesLeaveAtTheirOwnWaypointWithoutScoreAndPassOthers) {
   passing.node().position({0, 0, 2});
   SceneObject& target = Object("WaypointsRight/R1");
 
-  SceneObject* made = db.Instantiate(w.world(), *db.FindTemplate("enemies/blob"), {-5, 0, 2}, engine::IdentityRotation());
-  Enemy* enemy = made->GetComponent<Enemy>();
+  SceneObject* made = db.Create(w.world(), *db.FindTemplate("enemies/blob"), {-5, 0, 2}, engine::IdentityRotation());
+  Enemy* enemy = made->Find<Enemy>();
   enemy->targetWaypoint = &target;
   const engine::Ref<SceneObject> handle(*made);
   // Tagged like an enemy but without one: the exit leaves it alone.
   SceneObject& impostor = w.Create("Impostor");
   impostor.tag("Enemy");
-  impostor.AddComponent<engine::SphereCollider>();
+  impostor.Attach<engine::SphereCollider>();
   impostor.node().position({10, 0, 2});
 
   while (handle && enemy->node().position().x < 3.0f) w.StepFrames(1);
@@ -366,7 +366,7 @@ TEST_F(SpawnerTest, ASceneWhoseSpawnerCannotBeGivenAWaypointIsRefused) {
     engine::ContentSceneSource source(database);
     engine::testing::HeadlessWorld world(3, kStep);
     world.world().SetSceneSource(&source);
-    auto load = world.world().LoadSceneAsync("Game");
+    auto load = world.world().BeginLoadScene("Game");
     for (int i = 0; i < 10 && load && !load->isDone(); ++i) world.StepFrames(1);
     ASSERT_TRUE(load && load->isDone());
     EXPECT_TRUE(load->failed());

@@ -65,7 +65,7 @@ constexpr const char* kLevelScene = R"({"objects": [
   {"name": "Sound", "components": [{"type": "AudioSource"}, {"type": "SoundManager"}]},
   {"name": "CanvasPause", "tag": "CanvasPause"},
   {"name": "CanvasPlay", "tag": "CanvasPlay",
-   "children": [{"name": "TimeBar", "components": [{"type": "RectTransform"}, {"type": "Slider"}]}]},
+   "children": [{"name": "TimeBar", "components": [{"type": "RectNode"}, {"type": "Slider"}]}]},
   {"name": "CanvasGameOver", "tag": "CanvasGameOver"},
   {"name": "CanvasTutorial", "tag": "CanvasTutorial"}
 ]})";
@@ -111,9 +111,9 @@ protected:
 
   // Made from its template as a spawner does, then sent to `target`.
   Enemy& Spawn(std::string_view name, Vec3 at, SceneObject* target) {
-    SceneObject* object = db.Instantiate(w.world(), *db.FindTemplate(name), at, engine::IdentityRotation());
+    SceneObject* object = db.Create(w.world(), *db.FindTemplate(name), at, engine::IdentityRotation());
     EXPECT_NE(object, nullptr);
-    Enemy* enemy = object->GetComponent<Enemy>();
+    Enemy* enemy = object->Find<Enemy>();
     EXPECT_NE(enemy, nullptr);
     enemy->targetWaypoint = target;
     return *enemy;
@@ -157,8 +157,8 @@ TEST_F(EnemyTest, CreationListsTheEnemyInOrderSizesItAndHidesTheKillEffect) {
   EXPECT_EQ(Enemy::Enemies[before + 1], &second);
   EXPECT_EQ(first.node().localScale(), Vec3(0.5f));
   EXPECT_EQ(second.node().localScale(), Vec3(1.0f));
-  EXPECT_FALSE(first.object().FindChild("Star hit")->activeSelf());
-  EXPECT_TRUE(first.object().FindChild("Sweat hit")->activeSelf());
+  EXPECT_FALSE(first.object().FindChild("Star hit")->active());
+  EXPECT_TRUE(first.object().FindChild("Sweat hit")->active());
   EXPECT_FALSE(first.isDead);
   EXPECT_FALSE(first.isCaptured);
   EXPECT_EQ(second.capturePattern, Game::PatternType::Circle);
@@ -217,7 +217,7 @@ TEST_F(EnemyTest, StandsStillWithoutAReachableTarget) {
 TEST_F(EnemyTest, AKillingHitPlaysTheDeathSoundScoresShowsTheEffectAndRemovesTheEnemyLater) {
   Enemy& enemy = Spawn("enemies/blob", {0, 0, 0}, &Waypoint({50, 0, 0}));
   SceneObject& root = enemy.object();
-  auto* animator = root.FindChild("Body")->GetComponent<engine::Animator>();
+  auto* animator = root.FindChild("Body")->Find<engine::Animator>();
   auto* effect = root.FindChild("Star hit");
   const engine::Ref<SceneObject> handle(root);
   const float x = enemy.node().position().x;
@@ -226,8 +226,8 @@ TEST_F(EnemyTest, AKillingHitPlaysTheDeathSoundScoresShowsTheEffectAndRemovesThe
   EXPECT_TRUE(enemy.isDead);
   EXPECT_EQ(manager->score, 10);
   EXPECT_EQ(Played(), std::vector<std::string>{"enemy_destroyed"});
-  EXPECT_TRUE(effect->activeSelf());
-  EXPECT_TRUE(effect->GetComponent<engine::ParticleSystem>()->isPlaying());
+  EXPECT_TRUE(effect->active());
+  EXPECT_TRUE(effect->Find<engine::ParticleSystem>()->isPlaying());
 
   // The pop grows the enemy to one and a half times its size, then it shrinks.
   float largest = 0.0f;
@@ -250,7 +250,7 @@ TEST_F(EnemyTest, AKillingHitPlaysTheDeathSoundScoresShowsTheEffectAndRemovesThe
 
 TEST_F(EnemyTest, HitsThatLeaveHealthStunWithTheHitSoundAndTheLastOneKills) {
   Enemy& enemy = Spawn("enemies/tank", {0, 0, 0}, &Waypoint({50, 0, 0}));
-  auto* sweat = enemy.object().FindChild("Sweat hit")->GetComponent<engine::ParticleSystem>();
+  auto* sweat = enemy.object().FindChild("Sweat hit")->Find<engine::ParticleSystem>();
   ASSERT_FALSE(sweat->isPlaying());
 
   enemy.TakeDamage();
@@ -317,8 +317,8 @@ TEST_F(EnemyTest, ACapturedEnemyStandsForGoodButCanStillBeHitAndKilled) {
 
 TEST_F(EnemyTest, AWrongGestureFlashesTheOutlineAndOverlappingFlashesShareIt) {
   Enemy& enemy = Spawn("enemies/blob", {0, 0, 0}, &Waypoint({50, 0, 0}));
-  auto* outline = enemy.GetComponent<engine::Outline>();
-  auto& cursor = w.Create("Cursor").AddComponent<Flasher>();
+  auto* outline = enemy.Find<engine::Outline>();
+  auto& cursor = w.Create("Cursor").Attach<Flasher>();
   ASSERT_FALSE(outline->enabled());
 
   cursor.Flash(enemy);
@@ -336,7 +336,7 @@ TEST_F(EnemyTest, AWrongGestureFlashesTheOutlineAndOverlappingFlashesShareIt) {
 
 TEST_F(EnemyTest, AFlashOutlivesAnEnemyKilledDuringIt) {
   Enemy& enemy = Spawn("enemies/blob", {0, 0, 0}, &Waypoint({50, 0, 0}));
-  auto& cursor = w.Create("Cursor").AddComponent<Flasher>();
+  auto& cursor = w.Create("Cursor").Attach<Flasher>();
   const engine::Ref<SceneObject> handle(enemy.object());
 
   cursor.Flash(enemy);
@@ -351,7 +351,7 @@ TEST_F(EnemyTest, AFlashOutlivesAnEnemyKilledDuringIt) {
 
 TEST_F(EnemyTest, ATemplateWithoutEffectsOrOutlineKillsStunsAndFlashesQuietly) {
   Enemy& enemy = Spawn("enemies/bare", {0, 0, 0}, &Waypoint({50, 0, 0}));
-  auto& cursor = w.Create("Cursor").AddComponent<Flasher>();
+  auto& cursor = w.Create("Cursor").Attach<Flasher>();
   cursor.Flash(enemy);
   enemy.TakeDamage();
   enemy.TakeDamage();
@@ -385,8 +385,8 @@ TEST_F(EnemyTest, AnEnemyWithoutStatsAnimatorOrLevelControllerIsReportedInsteadO
 TEST_F(EnemyTest, PauseFreezesWalkingStunsFlashesAndTheRemoval) {
   Enemy& walker = Spawn("enemies/tank", {0, 0, 0}, &Waypoint({50, 0, 0}));
   Enemy& doomed = Spawn("enemies/blob", {0, 0, 4}, &Waypoint({50, 0, 4}));
-  auto* outline = walker.GetComponent<engine::Outline>();
-  auto& cursor = w.Create("Cursor").AddComponent<Flasher>();
+  auto* outline = walker.Find<engine::Outline>();
+  auto& cursor = w.Create("Cursor").Attach<Flasher>();
   const engine::Ref<SceneObject> handle(doomed.object());
   const double start = w.world().time().time();
   const auto scaledSinceStart = [&] { return w.world().time().time() - start; };

@@ -68,7 +68,7 @@ LevelObjects BuildLevel(engine::World& world, const LevelLayout& layout, const e
   LevelObjects out;
   engine::World::CreationBatch batch(world);
   SceneObject& managers = world.CreateObject("Managers");
-  out.manager = &managers.AddComponent<GameManager>();
+  out.manager = &managers.Attach<GameManager>();
 
   SceneObject& left = world.CreateObject("WaypointsLeft");
   world.CreateObject("L0", &left);
@@ -80,18 +80,18 @@ LevelObjects BuildLevel(engine::World& world, const LevelLayout& layout, const e
   for (int i = 0; i < 4; ++i) {
     SceneObject& panel = world.CreateObject(kPanelNames[static_cast<std::size_t>(i)]);
     if (layout.tagged[static_cast<std::size_t>(i)]) panel.tag(kPanelTags[static_cast<std::size_t>(i)]);
-    panel.AddComponent<engine::Canvas>().renderMode = engine::RenderMode::WorldSpace;
+    panel.Attach<engine::Canvas>().renderMode = engine::RenderMode::WorldSpace;
     out.panels[static_cast<std::size_t>(i)] = &panel;
   }
-  if (!layout.pausePanelActive) out.panels[kPause]->SetActive(false);
+  if (!layout.pausePanelActive) out.panels[kPause]->active(false);
 
   SceneObject& bar = world.CreateObject("TimeBar", out.panels[kPlay]);
   if (layout.bar == LevelLayout::Bar::FilledImage) {
-    out.fill = &bar.AddComponent<engine::Image>();
+    out.fill = &bar.Attach<engine::Image>();
     out.fill->type = engine::ImageType::Filled;
     out.fill->fillAmount(0.5f);
   } else if (layout.bar == LevelLayout::Bar::Slider) {
-    out.slider = &bar.AddComponent<engine::Slider>();
+    out.slider = &bar.Attach<engine::Slider>();
   }
   if (layout.bar != LevelLayout::Bar::Unset) out.manager->TimeSlider = &bar;
 
@@ -99,12 +99,12 @@ LevelObjects BuildLevel(engine::World& world, const LevelLayout& layout, const e
     SceneObject& holder = world.CreateObject("Pages", out.panels[kTutorial]);
     for (int p = 1; p <= layout.pages; ++p) {
       SceneObject& page = world.CreateObject("Page" + std::to_string(p), &holder);
-      page.SetActive(false);
+      page.active(false);
       out.pages.push_back(&page);
     }
     SceneObject& controls = world.CreateObject("Controls", &holder);
-    if (layout.tutorialCanvas) controls.AddComponent<TutorialCanvas>();
-    out.play = &controls.AddComponent<engine::Button>();
+    if (layout.tutorialCanvas) controls.Attach<TutorialCanvas>();
+    out.play = &controls.Attach<engine::Button>();
     const engine::MethodInfo* start = registry.FindComponentType("GameManager")->FindMethod("StartFromTutorial");
     out.play->onClick.persistentCalls.emplace_back(*out.manager, *start, engine::MethodArgument{});
   }
@@ -141,7 +141,7 @@ private:
 
 std::array<bool, 4> Shown(const LevelObjects& level) {
   std::array<bool, 4> shown{};
-  for (std::size_t i = 0; i < 4; ++i) shown[i] = level.panels[i]->activeSelf();
+  for (std::size_t i = 0; i < 4; ++i) shown[i] = level.panels[i]->active();
   return shown;
 }
 constexpr std::array<bool, 4> kOnly(Panel p) {
@@ -154,12 +154,12 @@ void RegisterLevelTypes(engine::Registry& registry) {
   registry.Component<GameManager>("GameManager");
   registry.Component<TutorialCanvas>("TutorialCanvas");
   registry.Component<engine::Canvas>("Canvas");
-  registry.Component<engine::RectTransform>("RectTransform");
+  registry.Component<engine::RectNode>("RectNode");
   registry.Component<engine::Image>("Image");
   registry.Component<engine::Slider>("Slider");
   registry.Component<engine::Button>("Button");
   registry.Record<engine::Sprite>("Sprite");
-  registry.Asset<engine::Texture2D>("Texture2D", "textures", engine::AssetLoader<engine::Texture2D>{});
+  registry.Asset<engine::Texture>("Texture", "textures", engine::AssetLoader<engine::Texture>{});
   registry.Asset<engine::Material>("Material", "materials", engine::AssetLoader<engine::Material>{});
 }
 
@@ -176,7 +176,7 @@ protected:
     Global::PlayerStatsManager* stats = nullptr;
     {
       engine::World::CreationBatch batch(w.world());
-      stats = &w.Create("Progress").AddComponent<Global::PlayerStatsManager>();
+      stats = &w.Create("Progress").Attach<Global::PlayerStatsManager>();
       stats->levels = &levels;
     }
     stats->currentLevelToPlay = toPlay;
@@ -217,7 +217,7 @@ TEST_F(LevelPlay, TheLevelEndsOnTheFrameAfterItsTimeRunsOut) {
   EXPECT_EQ(Shown(objects), kOnly(kPlay));
   EXPECT_FLOAT_EQ(manager().initialTimeBeforeEnd(), 1.0f);
   for (SceneObject* panel : objects.panels)
-    EXPECT_EQ(panel->GetComponent<engine::Canvas>()->renderMode, engine::RenderMode::ScreenSpaceOverlay);
+    EXPECT_EQ(panel->Find<engine::Canvas>()->renderMode, engine::RenderMode::ScreenSpaceOverlay);
   EXPECT_FALSE(w.log().Contains(LogLevel::Info, "Game Over!"));
 
   w.StepFrames(1);
@@ -253,7 +253,7 @@ TEST_F(LevelPlay, ALevelWithoutTimeEndsOnItsFirstFrameWithoutMovingTheBar) {
     LevelSet set{{&short_level}};
     {
       engine::World::CreationBatch batch(world.world());
-      world.Create("Progress").AddComponent<Global::PlayerStatsManager>().levels = &set;
+      world.Create("Progress").Attach<Global::PlayerStatsManager>().levels = &set;
     }
     Global::PlayerStatsManager::instance->currentLevelToPlay = &short_level;
     LevelObjects built = BuildLevel(world.world(), {}, registry);
@@ -278,7 +278,7 @@ TEST_F(LevelPlay, PauseFreezesTheTimerAndEveryTimedAction) {
   ASSERT_FLOAT_EQ(manager().timeBeforeEnd, 1.5f);
 
   bool fired = false;
-  w.Create("Probe").AddComponent<TimedProbe>().Invoke([&fired] { fired = true; }, 0.5f);
+  w.Create("Probe").Attach<TimedProbe>().Invoke([&fired] { fired = true; }, 0.5f);
   manager().TogglePause();
   EXPECT_EQ(manager().state(), State::Pause);
   EXPECT_EQ(Shown(objects), kOnly(kPause));
@@ -314,9 +314,9 @@ TEST_F(LevelPlay, ATutorialShowsItsPageAndWaitsForItsPlayControl) {
   EXPECT_EQ(Shown(objects), kOnly(kTutorial));
   EXPECT_EQ(timeScale(), 0.0f);
   ASSERT_EQ(objects.pages.size(), 3u);
-  EXPECT_FALSE(objects.pages[0]->activeSelf());
-  EXPECT_FALSE(objects.pages[1]->activeSelf());
-  EXPECT_TRUE(objects.pages[2]->activeSelf());
+  EXPECT_FALSE(objects.pages[0]->active());
+  EXPECT_FALSE(objects.pages[1]->active());
+  EXPECT_TRUE(objects.pages[2]->active());
 
   w.StepFrames(10);
   EXPECT_FLOAT_EQ(manager().timeBeforeEnd, 1.0f);
@@ -352,7 +352,7 @@ TEST_F(LevelPlay, WithoutAChosenLevelTheControllerPlaysItsOwnTimeAndTemplates) {
     EventLog seen;
     if (c.progress) {
       engine::World::CreationBatch batch(world.world());
-      world.Create("Progress").AddComponent<Global::PlayerStatsManager>().levels = &levels;
+      world.Create("Progress").Attach<Global::PlayerStatsManager>().levels = &levels;
     }
     LevelObjects built = BuildLevel(world.world(), {}, registry);
     built.manager->enemiesPrefabs = {&spiky};
@@ -371,7 +371,7 @@ TEST_F(LevelPlay, ASecondControllerDestroysItsOwnObject) {
   AddProgress(&level);
   Load();
   SceneObject& copy = w.Create("SecondManagers");
-  copy.AddComponent<GameManager>();
+  copy.Attach<GameManager>();
   engine::Ref<SceneObject> copyRef(&copy);
 
   w.StepFrames(1);
@@ -408,7 +408,7 @@ TEST_F(LevelPlay, RestartAndMenuLeaveTheLevelThroughTheSceneChange) {
   AddProgress(&level);
   {
     engine::World::CreationBatch batch(w.world());
-    w.Create("Transitions").AddComponent<SceneTransitionManager>();
+    w.Create("Transitions").Attach<SceneTransitionManager>();
   }
   w.scenes().Add("Loading", [](engine::World&, engine::Scene&) { return true; });
   w.scenes().Add("Menu", [](engine::World&, engine::Scene&) { return true; });
@@ -515,7 +515,7 @@ TEST(LevelSceneCheck, ASceneLackingAPieceOfTheLevelIsRefusedWithWhatIsMissing) {
     LevelSet levels{{&level}};
     {
       engine::World::CreationBatch batch(w.world());
-      w.Create("Progress").AddComponent<Global::PlayerStatsManager>().levels = &levels;
+      w.Create("Progress").Attach<Global::PlayerStatsManager>().levels = &levels;
     }
     Global::PlayerStatsManager::instance->currentLevelToPlay = &level;
     LevelObjects built = BuildLevel(w.world(), c.layout, registry);
@@ -598,14 +598,14 @@ TEST_F(LevelPlay, ALevelSceneFromContentRunsItsControlsOrIsRefused) {
   engine::ContentSceneSource scenes{content};
   w.world().SetSceneSource(&scenes);
 
-  auto broken = w.world().LoadSceneAsync("Broken");
+  auto broken = w.world().BeginLoadScene("Broken");
   for (int i = 0; i < 5 && !broken->isDone(); ++i) w.StepFrames(1);
   EXPECT_TRUE(broken->failed());
   EXPECT_TRUE(w.log().Contains(LogLevel::Error,
                                "scenes/Broken.json at /objects/0/components/0: GameManager on \"Managers\": "
                                "needs an active object tagged \"CanvasPause\" in the scene"));
 
-  auto op = w.world().LoadSceneAsync("Game");
+  auto op = w.world().BeginLoadScene("Game");
   for (int i = 0; i < 5 && !op->isDone(); ++i) w.StepFrames(1);
   ASSERT_FALSE(op->failed());
   w.StepFrames(1);
@@ -613,13 +613,13 @@ TEST_F(LevelPlay, ALevelSceneFromContentRunsItsControlsOrIsRefused) {
   EXPECT_EQ(loaded.state(), State::Tutorial);
   SceneObject* pages = w.world().Find("TutorialPanel/Pages");
   ASSERT_NE(pages, nullptr);
-  EXPECT_FALSE(pages->GetChild(0)->activeSelf());
-  EXPECT_TRUE(pages->GetChild(1)->activeSelf());
+  EXPECT_FALSE(pages->GetChild(0)->active());
+  EXPECT_TRUE(pages->GetChild(1)->active());
 
-  ASSERT_TRUE(w.world().Find("TutorialPanel/Pages/Controls")->GetComponent<engine::Button>()->Press());
+  ASSERT_TRUE(w.world().Find("TutorialPanel/Pages/Controls")->Find<engine::Button>()->Press());
   EXPECT_EQ(loaded.state(), State::Playing);
   EXPECT_EQ(events.starts.size(), 1u);
-  ASSERT_TRUE(w.world().Find("PlayPanel/Pause")->GetComponent<engine::Button>()->Press());
+  ASSERT_TRUE(w.world().Find("PlayPanel/Pause")->Find<engine::Button>()->Press());
   EXPECT_EQ(loaded.state(), State::Pause);
   w.world().SetSceneSource(&w.scenes());
 }

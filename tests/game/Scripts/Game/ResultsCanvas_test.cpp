@@ -47,12 +47,12 @@ struct ResultsPanel {
 ResultsPanel BuildLevelWithResults(engine::World& world, const engine::Sprite& grey, const engine::Sprite& yellow) {
   ResultsPanel out;
   engine::World::CreationBatch batch(world);
-  out.manager = &world.CreateObject("Managers").AddComponent<GameManager>();
+  out.manager = &world.CreateObject("Managers").Attach<GameManager>();
   world.CreateObject("PausePanel").tag("CanvasPause");
   SceneObject& play = world.CreateObject("PlayPanel");
   play.tag("CanvasPlay");
   SceneObject& bar = world.CreateObject("TimeBar", &play);
-  bar.AddComponent<engine::Image>();
+  bar.Attach<engine::Image>();
   out.manager->TimeSlider = &bar;
   world.CreateObject("TutorialPanel").tag("CanvasTutorial");
 
@@ -60,11 +60,11 @@ ResultsPanel BuildLevelWithResults(engine::World& world, const engine::Sprite& g
   out.gameOverPanel->tag("CanvasGameOver");
   SceneObject& results = world.CreateObject("Results", out.gameOverPanel);
   SceneObject& frame = world.CreateObject("Frame", &results);
-  out.title = &world.CreateObject("Title", &frame).AddComponent<engine::Text>();
+  out.title = &world.CreateObject("Title", &frame).Attach<engine::Text>();
   for (std::size_t i = 0; i < 3; ++i)
-    out.stars[i] = &world.CreateObject("Star" + std::to_string(i + 1), &frame).AddComponent<engine::Image>();
-  out.score = &world.CreateObject("Score", &frame).AddComponent<engine::Text>();
-  auto& canvas = world.CreateObject("ResultsCanvas", &results).AddComponent<ResultsCanvas>();
+    out.stars[i] = &world.CreateObject("Star" + std::to_string(i + 1), &frame).Attach<engine::Image>();
+  out.score = &world.CreateObject("Score", &frame).Attach<engine::Text>();
+  auto& canvas = world.CreateObject("ResultsCanvas", &results).Attach<ResultsCanvas>();
   canvas.starGrey = &grey;
   canvas.starYellow = &yellow;
   return out;
@@ -112,10 +112,10 @@ protected:
         engine::World::CreationBatch batch(w.world());
         w.audio();
         SceneObject& player = w.Create("SoundPlayer");
-        player.AddComponent<engine::AudioSource>();
+        player.Attach<engine::AudioSource>();
         CollectionSetter set{&t.sounds};
-        player.AddComponent<Global::SoundManager>().Fields(set);
-        stats = &w.Create("Progress").AddComponent<Global::PlayerStatsManager>();
+        player.Attach<Global::SoundManager>().Fields(set);
+        stats = &w.Create("Progress").Attach<Global::PlayerStatsManager>();
         stats->levels = &t.levels;
       }
       stats->currentLevelToPlay = toPlay;
@@ -254,8 +254,8 @@ TEST_F(Results, WhileTheLevelRunsThePanelOnlyShowsTheScore) {
   engine::MemoryKeyValueStore store;
   Run run(*this, &store, &easy);
   run.panel.manager->score = 0;
-  run.panel.gameOverPanel->SetActive(false);
-  run.panel.gameOverPanel->SetActive(true);
+  run.panel.gameOverPanel->active(false);
+  run.panel.gameOverPanel->active(true);
 
   Outcome shown = run.Seen();
   EXPECT_EQ(shown.score, "Score: 0");
@@ -340,9 +340,9 @@ TEST(ResultsFrame, APanelWhoseFrameLacksALabelOrAStarIsRefused) {
       SceneObject& child = w.Create("Child" + std::to_string(i), &frame);
       if (i == c.dropChild) continue;
       if (i == 0 || i == 4)
-        child.AddComponent<engine::Text>();
+        child.Attach<engine::Text>();
       else
-        child.AddComponent<engine::Image>();
+        child.Attach<engine::Image>();
     }
     SceneObject& panel = w.Create("ResultsCanvas", &results);
     std::string error;

@@ -36,7 +36,7 @@ protected:
       return false;
     }
     w.world().SetSceneSource(&scenes);
-    auto load = w.world().LoadSceneAsync("Game");
+    auto load = w.world().BeginLoadScene("Game");
     for (int i = 0; i < 10 && load && !load->isDone(); ++i) w.StepFrames(1);
     if (!load || !load->isDone() || load->failed()) return false;
     manager = Game::GameManager::instance.get();

@@ -54,7 +54,7 @@ PlayerStatsManager& AddStats(engine::World& world, const Config& config, std::st
   PlayerStatsManager* stats = nullptr;
   {
     engine::World::CreationBatch batch(world);
-    stats = &world.CreateObject(std::move(name)).AddComponent<PlayerStatsManager>();
+    stats = &world.CreateObject(std::move(name)).Attach<PlayerStatsManager>();
     stats->stars = config.stars;
     stats->availableSkins = config.availableSkins;
     stats->levels = config.levels;
@@ -486,10 +486,10 @@ TEST_F(ProgressInMemory, ASecondCopyDestroysItsObjectWithoutTouchingTheStore) {
   other.availableSkins = {};
   AddStats(w.world(), other, "Copy in the same scene");
   w.scenes().Add("Menu", [&](engine::World& world, engine::Scene&) {
-    world.CreateObject("Copy in a later scene").AddComponent<PlayerStatsManager>().stars = 77;
+    world.CreateObject("Copy in a later scene").Attach<PlayerStatsManager>().stars = 77;
     return true;
   });
-  auto load = w.world().LoadSceneAsync("Menu");
+  auto load = w.world().BeginLoadScene("Menu");
   ASSERT_TRUE(load);
   for (int frame = 0; frame < 100 && !load->isDone(); ++frame) w.StepFrames(1);
   w.StepFrames(1);
@@ -507,11 +507,11 @@ TEST_F(PlayerProgress, TheInstanceAndItsProgressSurviveASceneUnload) {
     stats.currentLevelToPlay = &level2;
     stats.CreditLevelStars(2, 1);
     w.scenes().Add("Game", [](engine::World&, engine::Scene&) { return true; });
-    auto load = w.world().LoadSceneAsync("Game");
+    auto load = w.world().BeginLoadScene("Game");
     ASSERT_TRUE(load);
     for (int frame = 0; frame < 100 && !load->isDone(); ++frame) w.StepFrames(1);
-    ASSERT_TRUE(w.world().SetActiveScene(*w.world().GetSceneByName("Game")));
-    auto unload = w.world().UnloadSceneAsync("Test");
+    ASSERT_TRUE(w.world().MakeSceneActive(*w.world().GetSceneByName("Game")));
+    auto unload = w.world().BeginUnloadScene("Test");
     ASSERT_TRUE(unload);
     for (int frame = 0; frame < 100 && !unload->isDone(); ++frame) w.StepFrames(1);
     ASSERT_EQ(w.world().GetSceneByName("Test"), nullptr);

@@ -55,12 +55,12 @@ protected:
       return true;
     });
     scenes.Add("Menu", [this](engine::World& world, engine::Scene&) {
-      world.CreateObject("MenuRoot").AddComponent<LifeProbe>(journal);
-      if (menuHasItsOwnManager) world.CreateObject("MenuTransitionManager").AddComponent<SceneTransitionManager>();
+      world.CreateObject("MenuRoot").Attach<LifeProbe>(journal);
+      if (menuHasItsOwnManager) world.CreateObject("MenuTransitionManager").Attach<SceneTransitionManager>();
       return true;
     });
     scenes.Add("Game", [this](engine::World& world, engine::Scene&) {
-      world.CreateObject("Level").AddComponent<LifeProbe>(journal);
+      world.CreateObject("Level").Attach<LifeProbe>(journal);
       return true;
     });
   }
@@ -70,8 +70,8 @@ protected:
   // them. The next frame runs their first-frame hooks.
   void Boot() {
     engine::World& world = w.world();
-    world.SetActiveScene(world.CreateScene("Boot"));
-    world.UnloadSceneAsync("Test");
+    world.MakeSceneActive(world.CreateScene("Boot"));
+    world.BeginUnloadScene("Test");
     w.StepFrames(2);
     {
       engine::World::CreationBatch batch(world);
@@ -116,7 +116,7 @@ protected:
 
   LifeProbe* ProbeIn(const char* objectName) {
     engine::SceneObject* o = w.world().Find(objectName);
-    return o ? o->GetComponent<LifeProbe>() : nullptr;
+    return o ? o->Find<LifeProbe>() : nullptr;
   }
 
   // Before the world, which destroys the probes that write into it.
@@ -124,8 +124,8 @@ protected:
   engine::testing::HeadlessWorld w;
   bool menuHasItsOwnManager = false;
   std::function<void(engine::World&)> bootContent = [](engine::World& world) {
-    world.CreateObject("TransitionManager").AddComponent<SceneTransitionManager>();
-    world.CreateObject("Starter").AddComponent<StartGame>();
+    world.CreateObject("TransitionManager").Attach<SceneTransitionManager>();
+    world.CreateObject("Starter").Attach<StartGame>();
   };
 };
 
@@ -266,7 +266,7 @@ TEST_F(SceneFlow, AnUnknownTargetEndsTheChangeOnTheLoadingSceneAndTheNextChangeR
 }
 
 TEST_F(SceneFlow, StartGameWithoutAManagerStaysInTheBootSceneAndSaysSo) {
-  bootContent = [](engine::World& world) { world.CreateObject("Starter").AddComponent<StartGame>(); };
+  bootContent = [](engine::World& world) { world.CreateObject("Starter").Attach<StartGame>(); };
   Boot();
   w.StepFrames(10);
   EXPECT_EQ(State(), "[Boot] active Boot");
@@ -297,7 +297,7 @@ TEST(TargetRefreshRateManager, SetsTheTargetFrameRateFromTheDisplayWhenCreated) 
     engine::testing::HeadlessWorld w;
     engine::Display display([&c] { return c.reported; });
     w.world().SetService<engine::Display>(&display);
-    w.Create("FrameRate").AddComponent<TargetRefreshRateManager>();
+    w.Create("FrameRate").Attach<TargetRefreshRateManager>();
     EXPECT_EQ(display.targetFrameRate(), c.target);
     EXPECT_TRUE(w.log().Contains(LogLevel::Info, std::string("Screen native frame rate : ") + c.logged))
         << (w.log().messages().empty() ? std::string("nothing logged") : w.log().messages().back());
@@ -321,7 +321,7 @@ TEST(TargetRefreshRateManager, TruncatesTheRatioAndGivesANegativeTargetWhenItHas
 
 TEST(TargetRefreshRateManager, WithoutADisplayLeavesTheFrameRateAlone) {
   engine::testing::HeadlessWorld w;
-  w.Create("FrameRate").AddComponent<TargetRefreshRateManager>();
+  w.Create("FrameRate").Attach<TargetRefreshRateManager>();
   EXPECT_TRUE(w.log().Contains(LogLevel::Warning,
                                "TargetRefreshRateManager: no display, the frame rate is left to the platform"));
 }

@@ -15,9 +15,9 @@
 #include "engine/testing/headless_world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/event_system.h"
+#include "engine/ui/pointer_router.h"
 #include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_node.h"
 #include "game/Scripts/Global/SoundCollection.h"
 #include "game/Scripts/Global/SoundManager.h"
 #include "game/Scripts/Global/UIButtonAudio.h"
@@ -65,8 +65,8 @@ protected:
                            bool withChannel = true) {
     engine::World::CreationBatch batch(w.world());
     engine::SceneObject& o = w.Create(name);
-    if (withChannel) o.AddComponent<engine::AudioSource>();
-    auto& player = o.AddComponent<SoundManager>();
+    if (withChannel) o.Attach<engine::AudioSource>();
+    auto& player = o.Attach<SoundManager>();
     FieldSetter<const SoundCollection*> set{"_soundCollection", collection};
     player.Fields(set);
     return player;
@@ -74,7 +74,7 @@ protected:
 
   UIButtonAudio& MakeClicker(const char* name = "ButtonAudio") {
     engine::World::CreationBatch batch(w.world());
-    auto& clicker = w.Create(name).AddComponent<UIButtonAudio>();
+    auto& clicker = w.Create(name).Attach<UIButtonAudio>();
     clicker.clickSound = &click;
     return clicker;
   }
@@ -144,7 +144,7 @@ TEST_F(SoundTest, OneChannelANewSoundCutsTheOnePlaying) {
   player.PlaySoundAsset(&death);
   EXPECT_EQ(Sounding(), std::vector<std::string>{"death"});
 
-  const engine::AudioSource* channel = player.object().GetComponent<engine::AudioSource>();
+  const engine::AudioSource* channel = player.object().Find<engine::AudioSource>();
   w.StepSeconds(1.0);
   EXPECT_TRUE(Sounding().empty());
   EXPECT_EQ(channel->clip(), &death) << "the channel keeps its clip after playing";
@@ -157,7 +157,7 @@ TEST_F(SoundTest, AKindWithoutAnEntryOrAnEmptyClipSilencesTheChannel) {
   SoundCollection collection;
   collection.soundClips = {&winEntry};
   SoundManager& player = MakePlayer(&collection);
-  const engine::AudioSource* channel = player.object().GetComponent<engine::AudioSource>();
+  const engine::AudioSource* channel = player.object().Find<engine::AudioSource>();
 
   player.PlaySound(Sound::END_LEVEL_VICTORY);
   player.PlaySound(Sound::END_LEVEL_DEFEAT);
@@ -213,14 +213,14 @@ TEST_F(SoundTest, ButtonClicksAreOneShotsThatOverlapAndNeverCutThePlayer) {
   engine::Button* hidden = nullptr;
   {
     engine::World::CreationBatch batch(w.world());
-    shown = &w.Create("Play").AddComponent<engine::Button>();
+    shown = &w.Create("Play").Attach<engine::Button>();
     engine::SceneObject& panel = w.Create("ShopPanel");
-    hidden = &w.Create("Buy", &panel).AddComponent<engine::Button>();
-    panel.SetActive(false);
+    hidden = &w.Create("Buy", &panel).Attach<engine::Button>();
+    panel.active(false);
   }
   UIButtonAudio& clicker = MakeClicker();
   w.StepFrames(1);
-  engine::Button& late = w.Create("MadeLater").AddComponent<engine::Button>();
+  engine::Button& late = w.Create("MadeLater").Attach<engine::Button>();
 
   player.PlaySoundAsset(&victory);
   shown->Press();
@@ -231,7 +231,7 @@ TEST_F(SoundTest, ButtonClicksAreOneShotsThatOverlapAndNeverCutThePlayer) {
 
   // The hidden button got its listener at the start and clicks once shown.
   audio.ClearHistory();
-  hidden->object().node().parent()->object().SetActive(true);
+  hidden->object().node().parent()->object().active(true);
   ASSERT_TRUE(hidden->Press());
   EXPECT_EQ(Played(), std::vector<std::string>{"click"});
 
@@ -247,7 +247,7 @@ TEST_F(SoundTest, EachButtonAudioAddsItsOwnClick) {
   engine::Button* button = nullptr;
   {
     engine::World::CreationBatch batch(w.world());
-    button = &w.Create("Play").AddComponent<engine::Button>();
+    button = &w.Create("Play").Attach<engine::Button>();
   }
   MakeClicker("ButtonAudio");
   MakeClicker("ButtonAudioOfAnotherPanel");
@@ -257,23 +257,22 @@ TEST_F(SoundTest, EachButtonAudioAddsItsOwnClick) {
 }
 
 TEST_F(SoundTest, APointerClickOnAButtonClicksAtTheMasterVolume) {
-  engine::EventSystem& events = w.ui();
+  engine::PointerRouter& events = w.ui();
   {
     engine::World::CreationBatch batch(w.world());
     engine::SceneObject& canvas = w.Create("Canvas");
-    canvas.AddComponent<engine::RectTransform>();
-    auto& c = canvas.AddComponent<engine::Canvas>();
+    canvas.Attach<engine::RectNode>();
+    auto& c = canvas.Attach<engine::Canvas>();
     c.uiScaleMode = engine::ScaleMode::ConstantPixelSize;
     c.constantScaleFactor = 1.0f;
     engine::SceneObject& box = w.Create("Play", &canvas);
-    auto& rect = box.AddComponent<engine::RectTransform>();
-    rect.anchorMin(engine::Vec2(0.0f));
-    rect.anchorMax(engine::Vec2(0.0f));
+    auto& rect = box.Attach<engine::RectNode>();
+    rect.anchors({engine::Vec2(0.0f), engine::Vec2(0.0f)});
     rect.pivot(engine::Vec2(0.0f));
-    rect.sizeDelta(engine::Vec2(200.0f, 100.0f));
+    rect.sizeOffset(engine::Vec2(200.0f, 100.0f));
     rect.anchoredPosition(engine::Vec2(100.0f, 100.0f));
-    box.AddComponent<engine::Image>();
-    box.AddComponent<engine::Button>();
+    box.Attach<engine::Image>();
+    box.Attach<engine::Button>();
   }
   MakeClicker();
   w.StepFrames(1);

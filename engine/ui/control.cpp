@@ -1,6 +1,6 @@
-#include "engine/ui/selectable.h"
+#include "engine/ui/control.h"
 
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_node.h"
 
 namespace engine {
 
@@ -14,25 +14,25 @@ std::string_view SelectionStateName(SelectionState state) {
   return "Normal";
 }
 
-void Selectable::interactable(bool on) {
+void Control::interactable(bool on) {
   interactable_ = on;
   UpdateTint();
 }
 
-SelectionState Selectable::currentSelectionState() const {
+SelectionState Control::currentSelectionState() const {
   if (!IsInteractable()) return SelectionState::Disabled;
   if (pointerDown_) return SelectionState::Pressed;
   if (pointerInside_) return SelectionState::Highlighted;
   return SelectionState::Normal;
 }
 
-Graphic* Selectable::graphic() const {
-  if (Graphic* g = targetGraphic.get()) return g;
-  return object().GetComponent<Graphic>();
+Drawable* Control::drawable() const {
+  if (Drawable* g = targetDrawable.get()) return g;
+  return object().Find<Drawable>();
 }
 
-void Selectable::UpdateTint() {
-  Graphic* g = graphic();
+void Control::UpdateTint() {
+  Drawable* g = drawable();
   if (!g) return;
   Color tint = colors.normalColor;
   switch (currentSelectionState()) {
@@ -44,34 +44,34 @@ void Selectable::UpdateTint() {
   g->tintColor(glm::clamp(tint * colors.colorMultiplier, Color(0.0f), Color(1.0f)));
 }
 
-void Selectable::OnPointerEnter(const PointerEvent&) {
+void Control::OnPointerEnter(const PointerEvent&) {
   pointerInside_ = true;
   UpdateTint();
 }
 
-void Selectable::OnPointerExit(const PointerEvent&) {
+void Control::OnPointerExit(const PointerEvent&) {
   pointerInside_ = false;
   UpdateTint();
 }
 
-void Selectable::OnPointerDown(const PointerEvent&) {
+void Control::OnPointerDown(const PointerEvent&) {
   pointerDown_ = true;
   UpdateTint();
 }
 
-void Selectable::OnPointerUp(const PointerEvent&) {
+void Control::OnPointerUp(const PointerEvent&) {
   pointerDown_ = false;
   UpdateTint();
 }
 
-void Selectable::OnCreate() { EnsureRectTransform(object()); }
+void Control::OnCreate() { EnsureRectNode(object()); }
 
-void Selectable::OnEnable() { UpdateTint(); }
+void Control::OnEnable() { UpdateTint(); }
 
-void Selectable::OnDisable() {
+void Control::OnDisable() {
   pointerInside_ = false;
   pointerDown_ = false;
-  if (Graphic* g = graphic()) g->tintColor(Color(1.0f));
+  if (Drawable* g = drawable()) g->tintColor(Color(1.0f));
 }
 
 }  // namespace engine

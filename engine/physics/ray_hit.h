@@ -8,7 +8,7 @@ namespace engine {
 
 class Collider;
 
-struct RaycastHit {
+struct RayHit {
   Collider* collider = nullptr;  // valid until that collider is destroyed
   Vec3 point{0.0f};              // where the ray or swept sphere touches the collider
   Vec3 normal{0.0f};             // the collider's surface normal there, unit length

@@ -1,4 +1,4 @@
-#include "engine/physics/raycast_hit.h"
+#include "engine/physics/ray_hit.h"
 
 namespace engine {
 

@@ -1,33 +1,33 @@
-#include "engine/ui/graphic.h"
+#include "engine/ui/drawable.h"
 
 #include "engine/ui/canvas.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_node.h"
 
 namespace engine {
 
-RectTransform* Graphic::rectTransform() const { return object().GetComponent<RectTransform>(); }
+RectNode* Drawable::rectNode() const { return object().Find<RectNode>(); }
 
-Canvas* Graphic::canvas() const { return object().GetComponentInParent<Canvas>(); }
+Canvas* Drawable::canvas() const { return object().FindInParents<Canvas>(); }
 
-void Graphic::OnCreate() { EnsureRectTransform(object()); }
+void Drawable::OnCreate() { EnsureRectNode(object()); }
 
-bool Graphic::Raycast(Vec2 screenPoint) const {
-  const RectTransform* rt = rectTransform();
+bool Drawable::CastRay(Vec2 screenPoint) const {
+  const RectNode* rt = rectNode();
   return rt && rt->RectangleContainsScreenPoint(screenPoint);
 }
 
-UiQuad Graphic::RectQuad(const UiDrawContext& context) const {
+UiQuad Drawable::RectQuad(const UiDrawContext& context) const {
   UiQuad q;
   q.source = &object();
   q.color = color * tint_;
   q.material = material;
   q.clipped = context.clipped;
   q.clipRect = context.clipRect;
-  const RectTransform* rt = rectTransform();
+  const RectNode* rt = rectNode();
   if (!rt) return q;
   q.worldCorners = rt->GetWorldCorners();
   q.worldSpace = context.canvas && context.canvas->renderMode == RenderMode::WorldSpace;
-  for (int i = 0; i < 4; ++i) q.corners[i] = rt->WorldToScreenPoint(q.worldCorners[i]);
+  for (int i = 0; i < 4; ++i) q.corners[i] = rt->WorldToScreen(q.worldCorners[i]);
   Vec2 lo = q.corners[0];
   Vec2 hi = q.corners[0];
   for (const Vec2& p : q.corners) {

@@ -2,10 +2,10 @@
 // The world's UI event service: which object is selected, and where pointer
 // input goes. The input layer calls HandlePointer with each pointer action.
 //
-// The pointer hits the topmost graphic under it that is a raycast target, in
+// The pointer hits the topmost drawable under it that is a pointer target, in
 // drawing order (see canvas.h: a higher sorting order, then later siblings,
 // are on top); inactive objects, disabled components and parts cut off by a
-// RectMask2D are never hit. A disabled button's image still takes the hit,
+// ClipRect are never hit. A disabled button's image still takes the hit,
 // so nothing beneath it is reached.
 //
 // From the hit object, each event goes up to the nearest object with a
@@ -22,10 +22,10 @@
 //                 do not use the threshold). A drag taken by another object
 //                 than the pressed one (a scroll view behind a button)
 //                 releases the press, and no click follows.
-// A press also sets the selected object: the nearest Selectable if it is
+// A press also sets the selected object: the nearest Control if it is
 // interactable, otherwise none.
 //
-// It registers itself as the world's EventSystem service when made and
+// It registers itself as the world's PointerRouter service when made and
 // removes itself when destroyed; it must not outlive its world.
 
 #include <string_view>
@@ -38,7 +38,7 @@
 
 namespace engine {
 
-class Graphic;
+class Drawable;
 
 enum class PointerKind {
   Move,
@@ -51,15 +51,15 @@ enum class PointerKind {
 };
 std::string_view PointerKindName(PointerKind kind);
 
-class EventSystem {
+class PointerRouter {
 public:
-  explicit EventSystem(World& world);
-  ~EventSystem();
-  EventSystem(const EventSystem&) = delete;
-  EventSystem& operator=(const EventSystem&) = delete;
+  explicit PointerRouter(World& world);
+  ~PointerRouter();
+  PointerRouter(const PointerRouter&) = delete;
+  PointerRouter& operator=(const PointerRouter&) = delete;
 
   // The service of World::Current(), or nullptr.
-  static EventSystem* current();
+  static PointerRouter* current();
   World& world() const { return world_; }
 
   int pixelDragThreshold = 10;
@@ -69,11 +69,11 @@ public:
 
   void HandlePointer(PointerKind kind, Vec2 screenPosition, int button = 0);
 
-  // Every raycast target under the point, topmost first.
-  std::vector<Graphic*> RaycastAll(Vec2 screenPoint) const;
+  // Every pointer target under the point, topmost first.
+  std::vector<Drawable*> CastRayAll(Vec2 screenPoint) const;
   // The object of the topmost one, or nullptr.
-  SceneObject* Raycast(Vec2 screenPoint) const;
-  // Whether the pointer's last position is over a raycast target.
+  SceneObject* CastRay(Vec2 screenPoint) const;
+  // Whether the pointer's last position is over a pointer target.
   bool IsPointerOverGameObject() const { return !hovered_.empty() && hovered_.front(); }
 
   // The object a held press went to; nullptr when the pointer is up (or the

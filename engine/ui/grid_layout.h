@@ -18,9 +18,9 @@
 
 namespace engine {
 
-class RectTransform;
+class RectNode;
 
-struct RectOffset {
+struct Padding {
   int left = 0;
   int right = 0;
   int top = 0;
@@ -47,9 +47,9 @@ std::string_view GridAxisName(GridAxis axis);
 enum class GridConstraint { Flexible, FixedColumnCount, FixedRowCount };
 std::string_view GridConstraintName(GridConstraint constraint);
 
-class GridLayoutGroup : public Component {
+class GridLayout : public Component {
 public:
-  RectOffset padding;
+  Padding padding;
   Vec2 cellSize{100.0f, 100.0f};
   Vec2 spacing{0.0f, 0.0f};
   GridCorner startCorner = GridCorner::UpperLeft;
@@ -73,7 +73,7 @@ public:
   }
 
   // The children that take cells, in child order.
-  std::vector<RectTransform*> layoutChildren() const;
+  std::vector<RectNode*> layoutChildren() const;
   // Columns and rows of the cells in use now (0 without children).
   int columnCount() const;
   int rowCount() const;
@@ -87,7 +87,7 @@ public:
   void OnCreate() override;
 
 private:
-  friend class RectTransform;
+  friend class RectNode;
 
   struct Cells {
     int count = 0;
@@ -102,7 +102,7 @@ private:
   int FitRows(float height) const;
   int PreferredRows(int count) const;
   int PreferredColumns(int count) const;
-  void Drive(const RectTransform& child) const;
+  void Drive(const RectNode& child) const;
 };
 
 }  // namespace engine

@@ -7,17 +7,17 @@
 
 namespace engine {
 
-struct Color32 {
+struct Rgba8 {
   std::uint8_t r = 0;
   std::uint8_t g = 0;
   std::uint8_t b = 0;
   std::uint8_t a = 0;
 
-  friend bool operator==(const Color32&, const Color32&) = default;
+  friend bool operator==(const Rgba8&, const Rgba8&) = default;
 };
 
 // Pixel buffers are handed to the image codecs and the GPU as tightly packed RGBA bytes.
-static_assert(sizeof(Color32) == 4 && alignof(Color32) == 1);
+static_assert(sizeof(Rgba8) == 4 && alignof(Rgba8) == 1);
 
 // One float channel to a byte: clamped to [0, 1] and rounded to the nearest of 0..255.
 // NaN reads as 0 so that no input can produce an out-of-range conversion.
@@ -33,12 +33,12 @@ constexpr std::uint8_t ChannelToByte(float value) {
 
 constexpr float ByteToChannel(std::uint8_t value) { return static_cast<float>(value) / 255.0f; }
 
-constexpr Color32 ToColor32(const glm::vec4& colour) {
+constexpr Rgba8 ToRgba8(const glm::vec4& colour) {
   return {ChannelToByte(colour.r), ChannelToByte(colour.g), ChannelToByte(colour.b),
           ChannelToByte(colour.a)};
 }
 
-constexpr glm::vec4 ToColor(Color32 colour) {
+constexpr glm::vec4 ToColor(Rgba8 colour) {
   return {ByteToChannel(colour.r), ByteToChannel(colour.g), ByteToChannel(colour.b),
           ByteToChannel(colour.a)};
 }

@@ -1,9 +1,9 @@
-#include "engine/ui/grid_layout_group.h"
+#include "engine/ui/grid_layout.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_node.h"
 
 namespace engine {
 
@@ -34,32 +34,32 @@ std::string_view GridConstraintName(GridConstraint constraint) {
   return "Flexible";
 }
 
-std::vector<RectTransform*> GridLayoutGroup::layoutChildren() const {
-  std::vector<RectTransform*> out;
+std::vector<RectNode*> GridLayout::layoutChildren() const {
+  std::vector<RectNode*> out;
   for (SceneNode* child : node().children()) {
     SceneObject& o = child->object();
-    if (!o.activeSelf() || o.destructionPending()) continue;
-    if (auto* rt = o.GetComponent<RectTransform>()) out.push_back(rt);
+    if (!o.active() || o.destructionPending()) continue;
+    if (auto* rt = o.Find<RectNode>()) out.push_back(rt);
   }
   return out;
 }
 
-int GridLayoutGroup::FitColumns(float width) const {
+int GridLayout::FitColumns(float width) const {
   const float step = cellSize.x + spacing.x;
   if (!(step > 0.0f)) return 1 << 30;
   const float fit = std::floor((width - static_cast<float>(padding.horizontal()) + spacing.x + 0.001f) / step);
   return std::max(1, static_cast<int>(std::min(fit, 1e9f)));
 }
 
-int GridLayoutGroup::FitRows(float height) const {
+int GridLayout::FitRows(float height) const {
   const float step = cellSize.y + spacing.y;
   if (!(step > 0.0f)) return 1 << 30;
   const float fit = std::floor((height - static_cast<float>(padding.vertical()) + spacing.y + 0.001f) / step);
   return std::max(1, static_cast<int>(std::min(fit, 1e9f)));
 }
 
-GridLayoutGroup::Cells GridLayoutGroup::Compute(int count) const {
-  const auto* own = object().GetComponent<RectTransform>();
+GridLayout::Cells GridLayout::Compute(int count) const {
+  const auto* own = object().Find<RectNode>();
   const Rect r = own ? own->rect() : Rect{};
   const int fixed = std::max(1, constraintCount);
   int cellsX = 1;
@@ -101,24 +101,24 @@ GridLayoutGroup::Cells GridLayoutGroup::Compute(int count) const {
   return c;
 }
 
-int GridLayoutGroup::columnCount() const { return Compute(static_cast<int>(layoutChildren().size())).columns; }
+int GridLayout::columnCount() const { return Compute(static_cast<int>(layoutChildren().size())).columns; }
 
-int GridLayoutGroup::rowCount() const { return Compute(static_cast<int>(layoutChildren().size())).rows; }
+int GridLayout::rowCount() const { return Compute(static_cast<int>(layoutChildren().size())).rows; }
 
-int GridLayoutGroup::PreferredRows(int count) const {
+int GridLayout::PreferredRows(int count) const {
   const int fixed = std::max(1, constraintCount);
   switch (constraint) {
     case GridConstraint::FixedColumnCount: return CeilDiv(count, fixed);
     case GridConstraint::FixedRowCount: return fixed;
     case GridConstraint::Flexible: {
-      const auto* own = object().GetComponent<RectTransform>();
+      const auto* own = object().Find<RectNode>();
       return CeilDiv(count, FitColumns(own ? own->rect().width : 0.0f));
     }
   }
   return 0;
 }
 
-int GridLayoutGroup::PreferredColumns(int count) const {
+int GridLayout::PreferredColumns(int count) const {
   const int fixed = std::max(1, constraintCount);
   switch (constraint) {
     case GridConstraint::FixedColumnCount: return fixed;
@@ -128,25 +128,25 @@ int GridLayoutGroup::PreferredColumns(int count) const {
   return 0;
 }
 
-float GridLayoutGroup::preferredWidth() const {
+float GridLayout::preferredWidth() const {
   const int columns = PreferredColumns(static_cast<int>(layoutChildren().size()));
   return static_cast<float>(padding.horizontal()) + static_cast<float>(columns) * cellSize.x +
          static_cast<float>(std::max(0, columns - 1)) * spacing.x;
 }
 
-float GridLayoutGroup::preferredHeight() const {
+float GridLayout::preferredHeight() const {
   const int rows = PreferredRows(static_cast<int>(layoutChildren().size()));
   return static_cast<float>(padding.vertical()) + static_cast<float>(rows) * cellSize.y +
          static_cast<float>(std::max(0, rows - 1)) * spacing.y;
 }
 
-void GridLayoutGroup::OnCreate() { EnsureRectTransform(object()); }
+void GridLayout::OnCreate() { EnsureRectNode(object()); }
 
-void GridLayoutGroup::SetLayout() const {
-  for (RectTransform* child : layoutChildren()) child->ForceUpdate();
+void GridLayout::SetLayout() const {
+  for (RectNode* child : layoutChildren()) child->ForceUpdate();
 }
 
-void GridLayoutGroup::Drive(const RectTransform& child) const {
+void GridLayout::Drive(const RectNode& child) const {
   const auto children = layoutChildren();
   const auto it = std::find(children.begin(), children.end(), &child);
   if (it == children.end()) return;
@@ -160,8 +160,8 @@ void GridLayoutGroup::Drive(const RectTransform& child) const {
 
   const float left = c.startOffset.x + (cellSize.x + spacing.x) * static_cast<float>(x);
   const float top = c.startOffset.y + (cellSize.y + spacing.y) * static_cast<float>(y);
-  child.anchorMin_ = child.anchorMax_ = Vec2(0.0f, 1.0f);
-  child.sizeDelta_ = cellSize;
+  child.anchors_ = Anchors::At(Vec2(0.0f, 1.0f));
+  child.sizeOffset_ = cellSize;
   child.anchoredPosition_ = {left + cellSize.x * child.pivot_.x, -(top + cellSize.y * (1.0f - child.pivot_.y))};
   child.anchoredDirty_ = true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The base of everything a canvas draws: a colour, whether it takes pointer
 // hits, an optional material, and the quads it adds to its canvas's list.
-// A graphic needs a RectTransform on its object; one is added if missing.
+// A drawable needs a RectNode on its object; one is added if missing.
 
 #include <vector>
 
@@ -13,42 +13,42 @@ namespace engine {
 
 class Canvas;
 class Material;
-class RectTransform;
+class RectNode;
 
-// Where a graphic is being drawn: its root canvas and the clipping that
-// RectMask2D components above it impose.
+// Where a drawable is being drawn: its root canvas and the clipping that
+// ClipRect components above it impose.
 struct UiDrawContext {
   const Canvas* canvas = nullptr;
   bool clipped = false;
   Rect clipRect;
 };
 
-class Graphic : public Component {
+class Drawable : public Component {
 public:
   Color color{1.0f};
-  bool raycastTarget = true;
+  bool pointerTarget = true;
   const Material* material = nullptr;
 
-  RectTransform* rectTransform() const;
+  RectNode* rectNode() const;
   Canvas* canvas() const;
 
-  // The colour a Selectable lays over this graphic for its state; drawn as
+  // The colour a Control lays over this drawable for its state; drawn as
   // color × tintColor. White when nothing tints it.
   Color tintColor() const { return tint_; }
   void tintColor(Color tint) { tint_ = tint; }
 
   virtual void AppendQuads(const UiDrawContext& context, std::vector<UiQuad>& out) = 0;
-  // Whether a pointer at this screen point hits the graphic: inside its
-  // rectangle, unless a kind of graphic says otherwise.
-  virtual bool Raycast(Vec2 screenPoint) const;
+  // Whether a pointer at this screen point hits the drawable: inside its
+  // rectangle, unless a kind of drawable says otherwise.
+  virtual bool CastRay(Vec2 screenPoint) const;
 
   void OnCreate() override;
 
 protected:
   template <class V>
-  void GraphicFields(V& v) {
+  void DrawableFields(V& v) {
     v("color", color);
-    v("raycastTarget", raycastTarget);
+    v("pointerTarget", pointerTarget);
     v("material", material);
   }
   // A quad over the whole rectangle, coloured color × tint, without texture.

@@ -1,10 +1,10 @@
 #pragma once
 // The base of widgets the pointer works: an interactable flag, and the tint
-// its target graphic takes for each state (normal, highlighted while the
+// its target drawable takes for each state (normal, highlighted while the
 // pointer is over it, pressed from press to release, disabled while not
 // interactable). Tints change at once, without a fade.
 //
-// Pressing a Selectable makes its object the EventSystem's selected object,
+// Pressing a Control makes its object the PointerRouter's selected object,
 // if it is interactable; pressing anything else clears the selection.
 
 #include <string_view>
@@ -12,7 +12,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
-#include "engine/ui/graphic.h"
+#include "engine/ui/drawable.h"
 #include "engine/ui/pointer_handlers.h"
 
 namespace engine {
@@ -20,7 +20,7 @@ namespace engine {
 enum class SelectionState { Normal, Highlighted, Pressed, Disabled };
 std::string_view SelectionStateName(SelectionState state);
 
-struct ColorBlock {
+struct StateColours {
   Color normalColor{1.0f, 1.0f, 1.0f, 1.0f};
   Color highlightedColor{0.96f, 0.96f, 0.96f, 1.0f};
   Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
@@ -37,11 +37,11 @@ struct ColorBlock {
   }
 };
 
-class Selectable : public Component, public PointerHandler {
+class Control : public Component, public PointerHandler {
 public:
-  ColorBlock colors;
-  // The graphic that shows the state; the first Graphic on this object when empty.
-  Ref<Graphic> targetGraphic;
+  StateColours colors;
+  // The drawable that shows the state; the first Drawable on this object when empty.
+  Ref<Drawable> targetDrawable;
 
   bool interactable() const { return interactable_; }
   void interactable(bool on);
@@ -53,7 +53,7 @@ public:
   void Fields(V& v) {
     v("interactable", interactable_);
     v("colors", colors);
-    v("targetGraphic", targetGraphic);
+    v("targetDrawable", targetDrawable);
   }
 
   void OnPointerEnter(const PointerEvent&) override;
@@ -65,7 +65,7 @@ public:
   void OnDisable() override;
 
 protected:
-  Graphic* graphic() const;
+  Drawable* drawable() const;
   void UpdateTint();
 
 private:

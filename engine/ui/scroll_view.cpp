@@ -1,22 +1,22 @@
-#include "engine/ui/scroll_rect.h"
+#include "engine/ui/scroll_view.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace engine {
 
-void ScrollRect::OnCreate() {
-  EnsureRectTransform(object());
+void ScrollView::OnCreate() {
+  EnsureRectNode(object());
 }
 
-const RectTransform* ScrollRect::View() const {
-  if (const RectTransform* v = viewport.get()) return v;
-  return object().GetComponent<RectTransform>();
+const RectNode* ScrollView::View() const {
+  if (const RectNode* v = viewport.get()) return v;
+  return object().Find<RectNode>();
 }
 
-bool ScrollRect::Bounds(Rect& contentBounds, Rect& viewBounds) const {
-  const RectTransform* c = content.get();
-  const RectTransform* v = View();
+bool ScrollView::Bounds(Rect& contentBounds, Rect& viewBounds) const {
+  const RectNode* c = content.get();
+  const RectNode* v = View();
   if (!c || !v) return false;
   viewBounds = v->rect();
   const Mat4 toView = v->node().worldToLocal();
@@ -33,7 +33,7 @@ bool ScrollRect::Bounds(Rect& contentBounds, Rect& viewBounds) const {
   return true;
 }
 
-float ScrollRect::NormalizedPosition(int axis) const {
+float ScrollView::NormalizedPosition(int axis) const {
   Rect c;
   Rect v;
   if (!Bounds(c, v)) return axis == 1 ? 1.0f : 0.0f;
@@ -43,7 +43,7 @@ float ScrollRect::NormalizedPosition(int axis) const {
   return std::clamp((v.position()[axis] - c.position()[axis]) / excess, 0.0f, 1.0f);
 }
 
-void ScrollRect::SetNormalizedPosition(int axis, float value) {
+void ScrollView::SetNormalizedPosition(int axis, float value) {
   if (std::isnan(value)) return;
   value = std::clamp(value, 0.0f, 1.0f);
   Rect c;
@@ -60,9 +60,9 @@ void ScrollRect::SetNormalizedPosition(int axis, float value) {
   NotifyIfMoved(before);
 }
 
-void ScrollRect::MoveContent(Vec2 delta) {
-  RectTransform* c = content.get();
-  const RectTransform* v = View();
+void ScrollView::MoveContent(Vec2 delta) {
+  RectNode* c = content.get();
+  const RectNode* v = View();
   if (!c || !v || delta == Vec2(0.0f)) return;
   const Vec3 world = Vec3(v->node().localToWorld() * Vec4(delta, 0.0f, 0.0f));
   const SceneNode* parent = c->node().parent();
@@ -70,7 +70,7 @@ void ScrollRect::MoveContent(Vec2 delta) {
   c->anchoredPosition(c->anchoredPosition() + local);
 }
 
-Vec2 ScrollRect::ClampOffset() const {
+Vec2 ScrollView::ClampOffset() const {
   Rect c;
   Rect v;
   Vec2 offset{0.0f};
@@ -91,14 +91,14 @@ Vec2 ScrollRect::ClampOffset() const {
   return offset;
 }
 
-void ScrollRect::Clamp() { MoveContent(ClampOffset()); }
+void ScrollView::Clamp() { MoveContent(ClampOffset()); }
 
-void ScrollRect::NotifyIfMoved(Vec2 before) {
+void ScrollView::NotifyIfMoved(Vec2 before) {
   const Vec2 after = normalizedPosition();
   if (after != before) onValueChanged.Invoke(after);
 }
 
-void ScrollRect::OnUpdate() {
+void ScrollView::OnUpdate() {
   if (dragging_) return;
   const Vec2 offset = ClampOffset();
   if (std::abs(offset.x) < 1e-4f && std::abs(offset.y) < 1e-4f) return;
@@ -107,9 +107,9 @@ void ScrollRect::OnUpdate() {
   NotifyIfMoved(before);
 }
 
-void ScrollRect::OnBeginDrag(const PointerEvent& event) {
-  const RectTransform* v = View();
-  RectTransform* c = content.get();
+void ScrollView::OnBeginDrag(const PointerEvent& event) {
+  const RectNode* v = View();
+  RectNode* c = content.get();
   if (!v || !c || !isActiveAndEnabled()) return;
   // From the press, so the content follows the pointer from where it went
   // down, not from where the drag threshold was passed.
@@ -123,9 +123,9 @@ void ScrollRect::OnBeginDrag(const PointerEvent& event) {
   dragStartContent_ = cb.position();
 }
 
-void ScrollRect::OnDrag(const PointerEvent& event) {
+void ScrollView::OnDrag(const PointerEvent& event) {
   if (!dragging_) return;
-  const RectTransform* v = View();
+  const RectNode* v = View();
   if (!v) return;
   const auto local = v->ScreenPointToLocalPoint(event.position);
   Rect c;
@@ -140,6 +140,6 @@ void ScrollRect::OnDrag(const PointerEvent& event) {
   NotifyIfMoved(before);
 }
 
-void ScrollRect::OnEndDrag(const PointerEvent&) { dragging_ = false; }
+void ScrollView::OnEndDrag(const PointerEvent&) { dragging_ = false; }
 
 }  // namespace engine

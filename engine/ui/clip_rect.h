@@ -7,7 +7,7 @@
 
 namespace engine {
 
-class RectMask2D : public Component {
+class ClipRect : public Component {
 public:
   template <class V>
   void Fields(V&) {}

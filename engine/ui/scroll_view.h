@@ -15,15 +15,15 @@
 #include "engine/core/ref.h"
 #include "engine/ui/action_list.h"
 #include "engine/ui/pointer_handlers.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_node.h"
 
 namespace engine {
 
-class ScrollRect : public Component, public DragHandler {
+class ScrollView : public Component, public DragHandler {
 public:
-  Ref<RectTransform> content;
+  Ref<RectNode> content;
   // The visible area; this object's rectangle when empty.
-  Ref<RectTransform> viewport;
+  Ref<RectNode> viewport;
   bool horizontal = false;
   bool vertical = true;
   // Runs with the normalized position whenever it changes.
@@ -54,7 +54,7 @@ public:
   void OnEndDrag(const PointerEvent& event) override;
 
 private:
-  const RectTransform* View() const;
+  const RectNode* View() const;
   // Content and view in the viewport's own units; false without content.
   bool Bounds(Rect& contentBounds, Rect& viewBounds) const;
   float NormalizedPosition(int axis) const;

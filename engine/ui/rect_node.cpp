@@ -1,11 +1,11 @@
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_node.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/screen.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/grid_layout_group.h"
+#include "engine/ui/grid_layout.h"
 
 namespace engine {
 
@@ -23,87 +23,78 @@ Rect Bounds(const std::array<Vec2, 4>& points) {
 
 }  // namespace
 
-Vec2 RectTransform::anchorMin() const {
+Anchors RectNode::anchors() const {
   Sync();
-  return anchorMin_;
+  return anchors_;
 }
-void RectTransform::anchorMin(Vec2 value) {
+void RectNode::anchors(Anchors value) {
   Sync();
-  anchorMin_ = value;
-  Sync();
-}
-Vec2 RectTransform::anchorMax() const {
-  Sync();
-  return anchorMax_;
-}
-void RectTransform::anchorMax(Vec2 value) {
-  Sync();
-  anchorMax_ = value;
+  anchors_ = value;
   Sync();
 }
-Vec2 RectTransform::pivot() const {
+Vec2 RectNode::pivot() const {
   Sync();
   return pivot_;
 }
-void RectTransform::pivot(Vec2 value) {
+void RectNode::pivot(Vec2 value) {
   Sync();
   pivot_ = value;
   Sync();
 }
-Vec2 RectTransform::sizeDelta() const {
+Vec2 RectNode::sizeOffset() const {
   Sync();
-  return sizeDelta_;
+  return sizeOffset_;
 }
-void RectTransform::sizeDelta(Vec2 value) {
+void RectNode::sizeOffset(Vec2 value) {
   Sync();
-  sizeDelta_ = value;
+  sizeOffset_ = value;
   Sync();
 }
-Vec2 RectTransform::anchoredPosition() const {
+Vec2 RectNode::anchoredPosition() const {
   Sync();
   return anchoredPosition_;
 }
-void RectTransform::anchoredPosition(Vec2 value) {
+void RectNode::anchoredPosition(Vec2 value) {
   Sync();
   anchoredPosition_ = value;
   anchoredDirty_ = true;
   Sync();
 }
-Vec3 RectTransform::localPosition() const {
+Vec3 RectNode::localPosition() const {
   Sync();
   return node().localPosition();
 }
-void RectTransform::localPosition(Vec3 value) {
+void RectNode::localPosition(Vec3 value) {
   Sync();
   node().localPosition(value);
   Sync();
 }
 
-void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+void RectNode::SetSizeWithCurrentAnchors(Axis axis, float size) {
   Sync();
   const int i = axis == Axis::Horizontal ? 0 : 1;
   const float parentSize = parentSize_[i];
-  sizeDelta_[i] = size - parentSize * (anchorMax_[i] - anchorMin_[i]);
+  sizeOffset_[i] = size - parentSize * (anchors_.max[i] - anchors_.min[i]);
   Sync();
 }
 
-Rect RectTransform::rect() const {
+Rect RectNode::rect() const {
   Sync();
   return {-pivot_.x * size_.x, -pivot_.y * size_.y, size_.x, size_.y};
 }
 
-std::array<Vec3, 4> RectTransform::GetWorldCorners() const {
+std::array<Vec3, 4> RectNode::GetWorldCorners() const {
   const Rect r = rect();
   const Mat4 m = node().localToWorld();
   auto at = [&](float x, float y) { return Vec3(m * Vec4(x, y, 0.0f, 1.0f)); };
   return {at(r.xMin(), r.yMin()), at(r.xMin(), r.yMax()), at(r.xMax(), r.yMax()), at(r.xMax(), r.yMin())};
 }
 
-Rect RectTransform::canvasRect() const {
+Rect RectNode::canvasRect() const {
   const auto corners = GetWorldCorners();
   std::array<Vec2, 4> local{};
   const Canvas* root = rootCanvas();
-  const RectTransform* rootRect = root ? root->object().GetComponent<RectTransform>() : nullptr;
+  const RectNode* rootRect = root ? root->object().Find<RectNode>() : nullptr;
   if (!rootRect) {
     for (int i = 0; i < 4; ++i) local[i] = Vec2(corners[i]);
     return Bounds(local);
@@ -114,23 +105,23 @@ Rect RectTransform::canvasRect() const {
   return Bounds(local);
 }
 
-Vec2 RectTransform::WorldToScreenPoint(Vec3 world) const {
+Vec2 RectNode::WorldToScreen(Vec3 world) const {
   const Canvas* root = rootCanvas();
   if (!root || root->renderMode == RenderMode::ScreenSpaceOverlay) return Vec2(world);
   const Camera* camera = root->eventCamera();
-  return camera ? Vec2(camera->WorldToScreenPoint(world)) : Vec2(0.0f);
+  return camera ? Vec2(camera->WorldToScreen(world)) : Vec2(0.0f);
 }
 
-Rect RectTransform::screenRect() const {
+Rect RectNode::screenRect() const {
   const Canvas* root = rootCanvas();
   if (root && root->renderMode == RenderMode::WorldSpace && !root->eventCamera()) return {};
   const auto corners = GetWorldCorners();
   std::array<Vec2, 4> screen{};
-  for (int i = 0; i < 4; ++i) screen[i] = WorldToScreenPoint(corners[i]);
+  for (int i = 0; i < 4; ++i) screen[i] = WorldToScreen(corners[i]);
   return Bounds(screen);
 }
 
-std::optional<Vec2> RectTransform::ScreenPointToLocalPoint(Vec2 screenPoint) const {
+std::optional<Vec2> RectNode::ScreenPointToLocalPoint(Vec2 screenPoint) const {
   Sync();
   Vec3 origin{screenPoint, 0.0f};
   Vec3 direction = kForward;
@@ -139,7 +130,7 @@ std::optional<Vec2> RectTransform::ScreenPointToLocalPoint(Vec2 screenPoint) con
   if (root && root->renderMode == RenderMode::WorldSpace) {
     const Camera* camera = root->eventCamera();
     if (!camera) return std::nullopt;
-    const Ray ray = camera->ScreenPointToRay(screenPoint);
+    const Ray ray = camera->RayThroughScreen(screenPoint);
     origin = ray.origin;
     direction = ray.direction;
     forwardOnly = true;
@@ -155,41 +146,41 @@ std::optional<Vec2> RectTransform::ScreenPointToLocalPoint(Vec2 screenPoint) con
   return local;
 }
 
-bool RectTransform::RectangleContainsScreenPoint(Vec2 screenPoint) const {
+bool RectNode::RectangleContainsScreenPoint(Vec2 screenPoint) const {
   const auto local = ScreenPointToLocalPoint(screenPoint);
   return local && rect().Contains(*local);
 }
 
-Canvas* RectTransform::canvas() const { return object().GetComponentInParent<Canvas>(); }
+Canvas* RectNode::canvas() const { return object().FindInParents<Canvas>(); }
 
-Canvas* RectTransform::rootCanvas() const {
+Canvas* RectNode::rootCanvas() const {
   Canvas* found = nullptr;
   for (const SceneObject* o = &object(); o; o = o->parent())
-    if (auto* c = o->GetComponent<Canvas>()) found = c;
+    if (auto* c = o->Find<Canvas>()) found = c;
   return found;
 }
 
-RectTransform* RectTransform::parentRect() const {
+RectNode* RectNode::parentRect() const {
   const SceneObject* parent = object().parent();
-  return parent ? parent->GetComponent<RectTransform>() : nullptr;
+  return parent ? parent->Find<RectNode>() : nullptr;
 }
 
-Vec2 RectTransform::AnchorReference(const Rect& parent) const {
-  return parent.position() + parent.size() * (anchorMin_ + (anchorMax_ - anchorMin_) * pivot_);
+Vec2 RectNode::AnchorReference(const Rect& parent) const {
+  return parent.position() + parent.size() * (anchors_.min + (anchors_.max - anchors_.min) * pivot_);
 }
 
-void RectTransform::Sync() const {
+void RectNode::Sync() const {
   SceneNode& n = node();
   const Vec3 lp = n.localPosition();
 
-  if (const Canvas* c = object().GetComponent<Canvas>();
+  if (const Canvas* c = object().Find<Canvas>();
       c && c->renderMode == RenderMode::ScreenSpaceOverlay && c->isRootCanvas()) {
     const float s = c->scaleFactor();
     const Vec2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
-    anchorMin_ = anchorMax_ = Vec2(0.0f);
+    anchors_ = Anchors::At(Vec2(0.0f));
     pivot_ = Vec2(0.5f);
-    sizeDelta_ = screen / s;
-    size_ = sizeDelta_;
+    sizeOffset_ = screen / s;
+    size_ = sizeOffset_;
     parentSize_ = Vec2(0.0f);
     anchoredPosition_ = screen * 0.5f;
     n.localPosition(Vec3(anchoredPosition_, 0.0f));
@@ -200,10 +191,10 @@ void RectTransform::Sync() const {
     return;
   }
 
-  const RectTransform* parent = parentRect();
+  const RectNode* parent = parentRect();
   if (!parent) {
     parentSize_ = Vec2(0.0f);
-    size_ = sizeDelta_;
+    size_ = sizeOffset_;
     if (anchoredDirty_)
       n.localPosition(Vec3(anchoredPosition_, lp.z));
     else
@@ -214,10 +205,10 @@ void RectTransform::Sync() const {
   }
 
   const Rect parentRect = parent->rect();
-  if (const auto* grid = parent->object().GetComponent<GridLayoutGroup>(); grid && grid->isActiveAndEnabled())
+  if (const auto* grid = parent->object().Find<GridLayout>(); grid && grid->isActiveAndEnabled())
     grid->Drive(*this);
   parentSize_ = parentRect.size();
-  size_ = parentSize_ * (anchorMax_ - anchorMin_) + sizeDelta_;
+  size_ = parentSize_ * (anchors_.max - anchors_.min) + sizeOffset_;
   const Vec2 reference = AnchorReference(parentRect);
   if (!anchoredDirty_ && written_ && Vec2(lp) != *written_) anchoredPosition_ = Vec2(lp) - reference;
   anchoredDirty_ = false;
@@ -226,9 +217,9 @@ void RectTransform::Sync() const {
   written_ = want;
 }
 
-RectTransform& EnsureRectTransform(SceneObject& object) {
-  if (auto* rt = object.GetComponent<RectTransform>()) return *rt;
-  return object.AddComponent<RectTransform>();
+RectNode& EnsureRectNode(SceneObject& object) {
+  if (auto* rt = object.Find<RectNode>()) return *rt;
+  return object.Attach<RectNode>();
 }
 
 }  // namespace engine

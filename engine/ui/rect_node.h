@@ -1,9 +1,10 @@
 #pragma once
 // The rectangle of a UI object, laid out against the rectangle of its parent.
 //
-// Anchors are fractions of the parent's rectangle: equal anchorMin and
-// anchorMax pin the object to one point of the parent; different ones stretch
-// it with the parent (sizeDelta is then what it adds to the anchored span).
+// Anchors are fractions of the parent's rectangle: equal anchors.min and
+// anchors.max pin the object to one point of the parent; different ones
+// stretch it with the parent (sizeOffset is then what it adds to the anchored
+// span).
 // anchoredPosition is where the pivot sits relative to the anchors' reference
 // point. The object's SceneNode carries the result: its local x and y are the
 // pivot's position relative to the parent's pivot, so node transforms (scale,
@@ -14,9 +15,9 @@
 // its world position) is seen the next time the rectangle is read, and
 // anchoredPosition is taken from the new local position. Until the rectangle
 // is first laid out (at the latest in its OnCreate), anchoredPosition decides. Under a parent
-// without a RectTransform (a world-space canvas placed in the scene, say) the
+// without a RectNode (a world-space canvas placed in the scene, say) the
 // node's local position is used as it is. A root overlay canvas drives its own
-// rectangle to fill the screen, and a GridLayoutGroup drives its children's.
+// rectangle to fill the screen, and a GridLayout drives its children's.
 //
 // Coordinates: rect() is in the object's own units with the pivot at the
 // origin. World corners of an overlay canvas's objects are screen pixels
@@ -35,19 +36,34 @@ namespace engine {
 
 class Canvas;
 
-class RectTransform : public Component {
+// The two corners of the parent's rectangle, as fractions of it, that a
+// rectangle is laid out between.
+struct Anchors {
+  Vec2 min{0.5f};
+  Vec2 max{0.5f};
+
+  // Both corners on one point of the parent.
+  static Anchors At(Vec2 point) { return {point, point}; }
+  friend bool operator==(const Anchors&, const Anchors&) = default;
+
+  template <class V>
+  void Fields(V& v) {
+    v("min", min);
+    v("max", max);
+  }
+};
+
+class RectNode : public Component {
 public:
   enum class Axis { Horizontal, Vertical };
   static std::string_view AxisName(Axis axis) { return axis == Axis::Horizontal ? "Horizontal" : "Vertical"; }
 
-  Vec2 anchorMin() const;
-  void anchorMin(Vec2 value);
-  Vec2 anchorMax() const;
-  void anchorMax(Vec2 value);
+  Anchors anchors() const;
+  void anchors(Anchors value);
   Vec2 pivot() const;
   void pivot(Vec2 value);
-  Vec2 sizeDelta() const;
-  void sizeDelta(Vec2 value);
+  Vec2 sizeOffset() const;
+  void sizeOffset(Vec2 value);
   Vec2 anchoredPosition() const;
   void anchoredPosition(Vec2 value);
   // The node's local position once layout has placed it; writing it moves
@@ -77,22 +93,21 @@ public:
   // own units; nullopt when the plane is edge-on or no camera sees it.
   std::optional<Vec2> ScreenPointToLocalPoint(Vec2 screenPoint) const;
   // A point in world space (on an overlay canvas: screen pixels) as a screen point.
-  Vec2 WorldToScreenPoint(Vec3 world) const;
+  Vec2 WorldToScreen(Vec3 world) const;
 
   // The nearest canvas on this object or above it, and the outermost one.
   Canvas* canvas() const;
   Canvas* rootCanvas() const;
-  RectTransform* parentRect() const;
+  RectNode* parentRect() const;
 
   // Brings the node up to date with the rectangle now (reads do it anyway).
   void ForceUpdate() const { Sync(); }
 
   template <class V>
   void Fields(V& v) {
-    v("anchorMin", anchorMin_);
-    v("anchorMax", anchorMax_);
+    v("anchors", anchors_);
     v("anchoredPosition", anchoredPosition_);
-    v("sizeDelta", sizeDelta_);
+    v("sizeOffset", sizeOffset_);
     v("pivot", pivot_);
   }
 
@@ -100,16 +115,15 @@ public:
 
 private:
   friend class Canvas;
-  friend class GridLayoutGroup;
+  friend class GridLayout;
 
   Vec2 AnchorReference(const Rect& parent) const;
   // Lays this rectangle out against its parent and writes the node.
   void Sync() const;
 
-  mutable Vec2 anchorMin_{0.5f};
-  mutable Vec2 anchorMax_{0.5f};
+  mutable Anchors anchors_;
   mutable Vec2 anchoredPosition_{0.0f};
-  mutable Vec2 sizeDelta_{100.0f};
+  mutable Vec2 sizeOffset_{100.0f};
   mutable Vec2 pivot_{0.5f};
   // The local x, y this rectangle last wrote to its node; a different value
   // found there was written by someone else.
@@ -121,7 +135,7 @@ private:
   mutable Vec2 parentSize_{0.0f};
 };
 
-// The rect transform of an object, added when it has none.
-RectTransform& EnsureRectTransform(SceneObject& object);
+// The rect node of an object, added when it has none.
+RectNode& EnsureRectNode(SceneObject& object);
 
 }  // namespace engine

@@ -1,11 +1,11 @@
-#include "engine/ui/event_system.h"
+#include "engine/ui/pointer_router.h"
 
 #include <algorithm>
 
 #include "engine/ui/canvas.h"
-#include "engine/ui/graphic.h"
+#include "engine/ui/drawable.h"
 #include "engine/ui/pointer_handlers.h"
-#include "engine/ui/selectable.h"
+#include "engine/ui/control.h"
 #include "engine/ui/ui_traversal.h"
 
 namespace engine {
@@ -60,35 +60,35 @@ std::string_view PointerKindName(PointerKind kind) {
   return "move";
 }
 
-EventSystem::EventSystem(World& world) : world_(world) { world_.SetService<EventSystem>(this); }
+PointerRouter::PointerRouter(World& world) : world_(world) { world_.SetService<PointerRouter>(this); }
 
-EventSystem::~EventSystem() {
-  if (world_.Service<EventSystem>() == this) world_.SetService<EventSystem>(nullptr);
+PointerRouter::~PointerRouter() {
+  if (world_.Service<PointerRouter>() == this) world_.SetService<PointerRouter>(nullptr);
 }
 
-EventSystem* EventSystem::current() {
+PointerRouter* PointerRouter::current() {
   World* w = World::Current();
-  return w ? w->Service<EventSystem>() : nullptr;
+  return w ? w->Service<PointerRouter>() : nullptr;
 }
 
-std::vector<Graphic*> EventSystem::RaycastAll(Vec2 screenPoint) const {
-  std::vector<Graphic*> hits;
+std::vector<Drawable*> PointerRouter::CastRayAll(Vec2 screenPoint) const {
+  std::vector<Drawable*> hits;
   for (Canvas* canvas : CanvasesInDrawOrder(world_))
-    for (const VisibleGraphic& v : CollectGraphics(*canvas)) {
-      if (!v.graphic->raycastTarget) continue;
+    for (const VisibleDrawable& v : CollectDrawables(*canvas)) {
+      if (!v.drawable->pointerTarget) continue;
       if (v.clipped && !v.clipRect.Contains(screenPoint)) continue;
-      if (v.graphic->Raycast(screenPoint)) hits.push_back(v.graphic);
+      if (v.drawable->CastRay(screenPoint)) hits.push_back(v.drawable);
     }
   std::reverse(hits.begin(), hits.end());
   return hits;
 }
 
-SceneObject* EventSystem::Raycast(Vec2 screenPoint) const {
-  const auto hits = RaycastAll(screenPoint);
+SceneObject* PointerRouter::CastRay(Vec2 screenPoint) const {
+  const auto hits = CastRayAll(screenPoint);
   return hits.empty() ? nullptr : &hits.front()->object();
 }
 
-PointerEvent EventSystem::MakeEvent(Vec2 position, int button) const {
+PointerEvent PointerRouter::MakeEvent(Vec2 position, int button) const {
   PointerEvent e;
   e.position = position;
   e.pressPosition = pressPosition_;
@@ -96,13 +96,13 @@ PointerEvent EventSystem::MakeEvent(Vec2 position, int button) const {
   return e;
 }
 
-SceneObject* EventSystem::ClickTargetOf(SceneObject* hit) const {
+SceneObject* PointerRouter::ClickTargetOf(SceneObject* hit) const {
   if (!hit) return nullptr;
   if (SceneObject* o = NearestWith<ClickHandler>(hit)) return o;
   return hit;
 }
 
-void EventSystem::HandlePointer(PointerKind kind, Vec2 screenPosition, int button) {
+void PointerRouter::HandlePointer(PointerKind kind, Vec2 screenPosition, int button) {
   switch (kind) {
     case PointerKind::Move: {
       const bool moved = screenPosition != position_;
@@ -136,9 +136,9 @@ void EventSystem::HandlePointer(PointerKind kind, Vec2 screenPosition, int butto
   }
 }
 
-void EventSystem::UpdateHover(Vec2 position, int button) {
+void PointerRouter::UpdateHover(Vec2 position, int button) {
   std::vector<Ref<SceneObject>> chain;
-  for (SceneObject* o = Raycast(position); o; o = o->parent()) chain.emplace_back(o);
+  for (SceneObject* o = CastRay(position); o; o = o->parent()) chain.emplace_back(o);
   const auto old = hovered_;
   hovered_ = chain;
   for (const Ref<SceneObject>& o : old) {
@@ -155,17 +155,17 @@ void EventSystem::UpdateHover(Vec2 position, int button) {
   }
 }
 
-void EventSystem::Press(Vec2 position, int button) {
+void PointerRouter::Press(Vec2 position, int button) {
   SceneObject* hit = hovered_.empty() ? nullptr : hovered_.front().get();
   down_ = true;
   dragging_ = false;
   eligibleForClick_ = true;
   pressPosition_ = position;
 
-  Selectable* selectable = nullptr;
-  for (SceneObject* o = hit; o && !selectable; o = o->parent())
-    if (auto* s = o->GetComponent<Selectable>(); s && s->isActiveAndEnabled()) selectable = s;
-  SetSelectedGameObject(selectable && selectable->IsInteractable() ? &selectable->object() : nullptr);
+  Control* control = nullptr;
+  for (SceneObject* o = hit; o && !control; o = o->parent())
+    if (auto* s = o->Find<Control>(); s && s->isActiveAndEnabled()) control = s;
+  SetSelectedGameObject(control && control->IsInteractable() ? &control->object() : nullptr);
 
   SceneObject* target = hit ? NearestWith<PointerHandler>(hit) : nullptr;
   if (!target) target = ClickTargetOf(hit);
@@ -176,7 +176,7 @@ void EventSystem::Press(Vec2 position, int button) {
   Deliver<PointerHandler>(target, [&](PointerHandler& h) { h.OnPointerDown(e); });
 }
 
-void EventSystem::Drag(Vec2 position, int button) {
+void PointerRouter::Drag(Vec2 position, int button) {
   SceneObject* dragObject = drag_.get();
   if (!dragObject) return;
   PointerEvent e = MakeEvent(position, button);
@@ -200,7 +200,7 @@ void EventSystem::Drag(Vec2 position, int button) {
   Deliver<DragHandler>(drag_.get(), [&](DragHandler& h) { h.OnDrag(e); });
 }
 
-void EventSystem::Release(Vec2 position, int button, bool allowClick) {
+void PointerRouter::Release(Vec2 position, int button, bool allowClick) {
   SceneObject* pressed = press_.get();
   PointerEvent e = MakeEvent(position, button);
   e.target = pressed;
