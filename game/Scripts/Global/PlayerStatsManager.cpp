@@ -86,7 +86,18 @@ void PlayerStatsManager::OnCreate() {
   world().KeepAcrossScenes(object());
   _store = world().Service<engine::KeyValueStore>();
   if (!_store) engine::Log::Warning("PlayerStatsManager: no key-value store, progress is kept in memory only");
+  // The last stage of the frame, so every change of the frame is in by then.
+  _frameEndFlush = world().AddStageHook(engine::FrameStage::SceneOperations, [this] {
+    if (_flushDue) FlushStore();
+  });
   LoadStats();
+}
+
+void PlayerStatsManager::OnDestroy() {
+  if (_frameEndFlush == 0) return;
+  world().RemoveStageHook(_frameEndFlush);
+  _frameEndFlush = 0;
+  if (_flushDue) FlushStore();
 }
 
 void PlayerStatsManager::LoadStats() {
@@ -157,8 +168,16 @@ void PlayerStatsManager::SaveStats() {
   for (std::size_t i = 0; i < LevelsStarsCollected.size(); ++i)
     _store->SetString(LevelStarsKey(i), FormatStarFlags(LevelsStarsCollected[i]));
   for (std::size_t i = 0; i < _levelsBestScores.size(); ++i) _store->SetInt(LevelBestScoreKey(i), _levelsBestScores[i]);
+  if (world().inFrame() && _frameEndFlush != 0)
+    _flushDue = true;
+  else
+    FlushStore();
+}
+
+void PlayerStatsManager::FlushStore() {
+  _flushDue = false;
   // A failed flush is logged by the store, which keeps the changes for the next one.
-  _store->Flush();
+  if (_store) _store->Flush();
 }
 
 void PlayerStatsManager::SetStars(int newStars) {

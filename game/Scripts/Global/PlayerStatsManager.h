@@ -2,7 +2,14 @@
 // The player's progress: star balance, owned and equipped trail skins, each
 // level's collected stars and best score. One instance lives across scenes.
 // It loads the key-value store when created and afterwards memory is the
-// truth: every change writes the whole state back and flushes the store.
+// truth: every change writes the whole state back to the store.
+//
+// One user action, one transaction: a change made during a frame is flushed
+// once, at the end of that frame, together with every other change of the
+// frame. A level's end (best score, balance, star flags) or a purchase
+// (balance, owned skins) therefore reaches storage whole or not at all, however
+// many operations the action calls. A change made outside a frame is flushed
+// at once.
 //
 // Persisted keys ("<i>" is the level's index in `levels`, in decimal):
 //   "Stars"                   int   the balance; its presence marks a used store
@@ -18,6 +25,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/core/world.h"
 #include "game/Scripts/Scriptables/LevelComposition.h"
 #include "game/Scripts/Scriptables/LevelSet.h"
 #include "game/Scripts/Scriptables/SkinScheme.h"
@@ -57,6 +65,8 @@ public:
   static const SkinScheme& BuiltInDefaultSkin();
 
   void OnCreate() override;
+  // Flushes a change still waiting for its frame's end.
+  void OnDestroy() override;
 
   int GetStars() const { return stars; }
   void SetStars(int newStars);
@@ -99,12 +109,18 @@ private:
   void LoadStats();
   void LoadOwnedSkins(const std::string& ownedNames);
   void BuildFirstRunDefaults();
+  // Writes the whole state to the store and flushes it, now or at the end of
+  // the current frame.
   void SaveStats();
+  void FlushStore();
   // False, with a warning, for an index that has no progress entries.
   bool HasLevelProgress(int levelIndex) const;
   int LevelCount() const;
 
   engine::KeyValueStore* _store = nullptr;
+  // The end-of-frame flush; 0 until the instance is claimed.
+  engine::World::HookId _frameEndFlush = 0;
+  bool _flushDue = false;
   std::vector<const SkinScheme*> _ownedSkins;
   const SkinScheme* _currentSkin = nullptr;
   std::vector<StarFlags> LevelsStarsCollected;

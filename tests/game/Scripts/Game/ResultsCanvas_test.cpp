@@ -227,22 +227,21 @@ TEST_F(Results, TheSameStarsEarnedTwiceAreCreditedOnce) {
   EXPECT_EQ(store->GetInt("LevelBestScore_1"), 200);
 }
 
-TEST_F(Results, AVictorySavesItsStarsAndFlagsInOneFlush) {
+TEST_F(Results, ALevelsEndReachesTheStoreInOneFlush) {
+  // The new best score, the balance and the star flags change together: a
+  // flush that held some of them and not the others would be a lost star.
   engine::MemoryKeyValueStore store;
   Run run(*this, &store, &level);
   run.w.StepFrames(1);
   const int before = store.flushCount();
-  // A best score this run cannot beat, so only the award saves.
-  run.stats->UpdateLevelBestScore(1, 1000);
-  const int afterBest = store.flushCount();
-  run.panel.manager->score = 300;
-  for (int i = 0; i < 5 && !run.panel.manager->gameOver(); ++i) run.w.StepFrames(1);
+  const Outcome seen = run.Play(300);
 
-  EXPECT_EQ(afterBest, before + 1);
-  EXPECT_EQ(store.flushCount(), afterBest + 1);
+  EXPECT_EQ(seen.title, "Victory !");
+  EXPECT_EQ(store.flushCount(), before + 1);
+  EXPECT_FALSE(store.hasPendingChanges());
   EXPECT_EQ(store.GetInt("Stars"), 3);
   EXPECT_EQ(store.GetString("LevelStarsCollected_1"), "111");
-  EXPECT_EQ(store.GetInt("LevelBestScore_1"), 1000);
+  EXPECT_EQ(store.GetInt("LevelBestScore_1"), 300);
 }
 
 TEST_F(Results, WhileTheLevelRunsThePanelOnlyShowsTheScore) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/log_sinks.h"
@@ -370,6 +371,60 @@ TEST_F(ProgressInMemory, CreditingStarsMarksThemCollectedInOneFlush) {
   ExpectOneFlush("nothing earned", [&] { EXPECT_EQ(stats.CreditLevelStars(2, 0), 0); });
   EXPECT_EQ(stats.GetStars(), 16);
   EXPECT_EQ(stats.GetLevelStarsCollected(2), (Flags{false, false, false}));
+}
+
+// A user action as the game meets it: inside a frame, calling as many
+// operations as it needs. Whatever the action, its frame ends in one flush.
+TEST_F(ProgressInMemory, TheOperationsOfOneFrameReachTheStoreInOneFlush) {
+  GameRun run(&store, config);
+  PlayerStatsManager& stats = *run.stats;
+  stats.SetStars(10);
+  struct Action : engine::Component {
+    std::function<void()> act;
+    void OnUpdate() override {
+      if (act) std::exchange(act, nullptr)();
+    }
+  };
+  Action& action = run.w.Create("Action").Attach<Action>();
+  std::vector<int> pendingAtEachStep;
+  action.act = [&] {
+    stats.SetStars(stats.GetStars() - light.price);
+    pendingAtEachStep.push_back(store.hasPendingChanges());
+    stats.AddOwnedSkin("Light");
+    stats.SetCurrentSkin("Light");
+    stats.UpdateLevelBestScore(0, 120);
+    stats.CreditLevelStars(0, 1);
+    pendingAtEachStep.push_back(store.hasPendingChanges());
+  };
+  ExpectOneFlush("a purchase and a level's end in one frame", [&] { run.w.StepFrames(1); });
+  EXPECT_EQ(pendingAtEachStep, (std::vector<int>{1, 1})) << "nothing is flushed before the frame ends";
+  EXPECT_FALSE(store.hasPendingChanges());
+  EXPECT_EQ(store.GetInt("Stars"), 8);
+  EXPECT_EQ(store.GetString("OwnedSkins"), "Default,Light");
+  EXPECT_EQ(store.GetString("CurrentSkin"), "Light");
+  EXPECT_EQ(store.GetString("LevelStarsCollected_0"), "100");
+  EXPECT_EQ(store.GetInt("LevelBestScore_0"), 120);
+  ExpectOneFlush("an idle frame flushes nothing", [&] {
+    run.w.StepFrames(3);
+    stats.SetStars(1);
+  });
+}
+
+TEST_F(PlayerProgress, AChangeWaitingForItsFrameEndIsFlushedWhenTheGameCloses) {
+  PlayOnDisk([](PlayerStatsManager& stats, engine::testing::HeadlessWorld& w) {
+    struct Buy : engine::Component {
+      PlayerStatsManager* stats = nullptr;
+      void OnUpdate() override {
+        if (stats) std::exchange(stats, nullptr)->SetStars(42);
+      }
+    };
+    w.Create("Buyer").Attach<Buy>().stats = &stats;
+    // Every object goes after the frame's updates and before its end.
+    w.world().AddStageHook(engine::FrameStage::Update, [&w] { w.world().DestroyAllObjects(); });
+    w.StepFrames(1);
+  });
+  auto store = Open();
+  EXPECT_EQ(store->GetInt("Stars"), 42);
 }
 
 TEST_F(PlayerProgress, CreditedStarsAndTheirFlagsReachTheDiskTogether) {
