@@ -67,6 +67,7 @@ public:
 private:
   friend class World;
   friend class SceneObject;
+  friend class RoutineScheduler;
 
   struct MessageHandler {
     std::string name;

@@ -7,6 +7,10 @@
 
 namespace engine {
 
+// Waits are given in float seconds; a moment closer than this to one counts
+// as reached.
+constexpr double kTimeEpsilon = 1e-5;
+
 class Time {
 public:
   // Seconds of scaled time in the current frame.

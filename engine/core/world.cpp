@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include <fmt/format.h>
-
-#include "engine/core/log.h"
+#include "engine/core/callback_scope.h"
 
 namespace engine {
 
@@ -17,22 +15,6 @@ double WallClockSeconds() {
   using namespace std::chrono;
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
-
-// Counts user callbacks in progress, so memory is only freed when none of
-// them can still be running code of a destroyed object.
-class CallbackScope {
-public:
-  explicit CallbackScope(int& depth) : depth_(depth) { ++depth_; }
-  ~CallbackScope() { --depth_; }
-  CallbackScope(const CallbackScope&) = delete;
-  CallbackScope& operator=(const CallbackScope&) = delete;
-
-private:
-  int& depth_;
-};
-
-// Waits are given in float seconds; anything closer than this counts as due.
-constexpr double kTimeEpsilon = 1e-5;
 
 }  // namespace
 
@@ -47,7 +29,7 @@ World::World(WorldOptions options) : options_(options), random_(options.seed) {
 World::~World() {
   MakeCurrent();
   DestroyAllObjects();
-  routines_.clear();
+  routines_.Clear();
   Bury();
   if (g_current == this) {
     g_current = nullptr;
@@ -127,7 +109,7 @@ void World::DestroyImmediate(SceneObject& object) {
   CollectTree(object, tree);
   for (SceneObject* o : tree) o->destroyed_ = true;
   {
-    CallbackScope scope(hookDepth_);
+    CallbackScope scope(callbackDepth_);
     for (SceneObject* o : tree)
       for (const auto& c : o->components_)
         if (c->alive() && c->enableCalled_) {
@@ -145,16 +127,8 @@ void World::DestroyImmediate(SceneObject& object) {
     std::erase(object.scene_->roots_, &object);
   }
   for (SceneObject* o : tree) {
-    for (const auto& c : o->components_) {
-      if (!c->alive()) continue;
-      StopAllRoutines(*c);
-      if (c->updateIndex_ < updateOrder_.size() && updateOrder_[c->updateIndex_] == c.get()) {
-        updateOrder_[c->updateIndex_] = nullptr;
-        ++updateHoles_;
-      }
-      c->messageHandlers_.clear();
-      c->EndLifetime();
-    }
+    for (const auto& c : o->components_)
+      if (c->alive()) Retire(*c);
     o->EndLifetime();
     auto it = objects_.find(o->id_);
     if (it != objects_.end()) {
@@ -162,13 +136,13 @@ void World::DestroyImmediate(SceneObject& object) {
       objects_.erase(it);
     }
   }
-  if (!inFrame_ && hookDepth_ == 0) Bury();
+  BuryIfIdle();
 }
 
 void World::DestroyImmediate(Component& component) {
   if (!component.alive()) return;
   {
-    CallbackScope scope(hookDepth_);
+    CallbackScope scope(callbackDepth_);
     if (component.enableCalled_) {
       component.enableCalled_ = false;
       component.OnDisable();
@@ -176,29 +150,40 @@ void World::DestroyImmediate(Component& component) {
     if (component.created_) component.OnDestroy();
   }
   if (!component.alive()) return;
-  StopAllRoutines(component);
-  if (component.updateIndex_ < updateOrder_.size() && updateOrder_[component.updateIndex_] == &component) {
-    updateOrder_[component.updateIndex_] = nullptr;
-    ++updateHoles_;
-  }
-  component.messageHandlers_.clear();
-  component.EndLifetime();
+  Retire(component);
   auto& list = component.object_->components_;
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; });
   if (it != list.end()) {
     graveComponents_.push_back(std::move(*it));
     list.erase(it);
   }
-  if (!inFrame_ && hookDepth_ == 0) Bury();
+  BuryIfIdle();
+}
+
+// The one teardown of a component whose destroy hooks have run: it gets no
+// more routines, updates or messages, and its memory waits for Bury.
+void World::Retire(Component& component) {
+  routines_.StopAll(component);
+  if (component.updateIndex_ < updateOrder_.size() && updateOrder_[component.updateIndex_] == &component) {
+    updateOrder_[component.updateIndex_] = nullptr;
+    ++updateHoles_;
+  }
+  component.messageHandlers_.clear();
+  component.EndLifetime();
 }
 
 void World::Bury() {
   // Routines are gone before the components they belong to.
-  std::erase_if(routines_, [](const auto& s) { return !s->top; });
+  routines_.DropEnded();
   graveComponents_.clear();
   graveObjects_.clear();
   unloadedScenes_.clear();
   CompactUpdateOrder();
+}
+
+// Frees what was destroyed unless a frame or a callback may still use it.
+void World::BuryIfIdle() {
+  if (!inFrame_ && callbackDepth_ == 0) Bury();
 }
 
 void World::CompactUpdateOrder() {
@@ -207,21 +192,6 @@ void World::CompactUpdateOrder() {
   for (std::size_t i = 0; i < updateOrder_.size(); ++i) updateOrder_[i]->updateIndex_ = i;
   updateHoles_ = 0;
 }
-
-void World::SetSceneRecursive(SceneObject& object, Scene* scene) {
-  object.scene_ = scene;
-  for (SceneNode* child : object.node_.children_) SetSceneRecursive(child->object(), scene);
-}
-
-void World::KeepAcrossScenes(SceneObject& object) {
-  SceneObject& root = object.node_.root().object();
-  if (root.destroyed_ || root.scene_ == persistent_.get()) return;
-  if (root.scene_) std::erase(root.scene_->roots_, &root);
-  persistent_->roots_.push_back(&root);
-  SetSceneRecursive(root, persistent_.get());
-}
-
-std::vector<SceneObject*>& World::RootListOf(SceneObject& object) { return object.scene_->roots_; }
 
 void World::Reparent(SceneObject& object, SceneObject* newParent) {
   if (object.node_.parent_) {
@@ -328,14 +298,14 @@ void World::EndBatch() {
     for (auto& [life, c] : queue)
       if (!life.expired() && c->object_->activeInTree_) Awaken(*c);
   }
-  if (!inFrame_ && hookDepth_ == 0) Bury();
+  BuryIfIdle();
 }
 
 void World::Awaken(Component& component) {
   if (component.created_ || !component.alive()) return;
   component.created_ = true;
   {
-    CallbackScope scope(hookDepth_);
+    CallbackScope scope(callbackDepth_);
     component.OnCreate();
   }
   ApplyEnableState(component);
@@ -344,7 +314,7 @@ void World::Awaken(Component& component) {
 void World::ApplyEnableState(Component& component) {
   if (!component.alive() || !component.created_) return;
   const bool want = component.enabled_ && component.object_->activeInTree_ && !component.object_->destroyed_;
-  CallbackScope scope(hookDepth_);
+  CallbackScope scope(callbackDepth_);
   if (want && !component.enableCalled_) {
     component.enableCalled_ = true;
     component.OnEnable();
@@ -390,84 +360,12 @@ void World::RefreshActive(SceneObject& object, bool parentActive) {
 // Routines
 
 RoutineHandle World::StartRoutine(Component& owner, Routine routine) {
-  if (!owner.alive() || !routine.valid()) return {};
-  auto slot = std::make_shared<RoutineSlot>();
-  slot->world = this;
-  slot->owner = &owner;
-  slot->top = routine.release();
-  slot->top.promise().slot = slot.get();
-  slot->resumePoint = slot->top;
-  routines_.push_back(slot);
-  ++owner.routineCount_;
-  RoutineHandle handle(slot);
-  ResumeSlot(slot);
-  return handle;
+  return routines_.Start(owner, std::move(routine));
 }
 
-void World::ResumeSlot(const std::shared_ptr<RoutineSlot>& slot) {
-  {
-    CallbackScope scope(hookDepth_);
-    slot->running = true;
-    slot->wait = RoutineWait::None;
-    slot->resumePoint.resume();
-    slot->running = false;
-  }
-  if (slot->finished || slot->cancelled) DisposeSlot(*slot);
-}
+void World::StopRoutine(const RoutineHandle& handle) { routines_.Stop(handle); }
 
-void World::DisposeSlot(RoutineSlot& slot) {
-  if (slot.running) {
-    slot.cancelled = true;
-    return;
-  }
-  if (!slot.top) return;
-  auto top = slot.top;
-  slot.top = {};
-  slot.cancelled = true;
-  if (slot.owner) --slot.owner->routineCount_;
-  CallbackScope scope(hookDepth_);
-  top.destroy();
-}
-
-void World::StopRoutine(const RoutineHandle& handle) {
-  if (auto slot = handle.slot().lock()) DisposeSlot(*slot);
-}
-
-void World::StopAllRoutines(Component& owner) {
-  if (owner.routineCount_ == 0) return;
-  const auto snapshot = routines_;
-  for (const auto& slot : snapshot)
-    if (slot->owner == &owner && slot->top) DisposeSlot(*slot);
-}
-
-std::size_t World::routineCount() const {
-  return static_cast<std::size_t>(std::count_if(routines_.begin(), routines_.end(),
-                                                [](const auto& s) { return s->top && !s->cancelled; }));
-}
-
-void World::RunRoutines(bool endOfFrame) {
-  const std::uint64_t frame = time_.frameCount();
-  const auto snapshot = routines_;
-  for (const auto& slot : snapshot) {
-    if (!slot->top || slot->running || slot->cancelled || slot->finished) continue;
-    bool due = false;
-    switch (slot->wait) {
-      case RoutineWait::EndOfFrame: due = endOfFrame && frame >= slot->eligibleFrame; break;
-      case RoutineWait::NextFrame: due = !endOfFrame && frame >= slot->eligibleFrame; break;
-      case RoutineWait::Seconds:
-        due = !endOfFrame && frame >= slot->eligibleFrame && time_.time() + kTimeEpsilon >= slot->wakeTime;
-        break;
-      case RoutineWait::RealSeconds:
-        due = !endOfFrame && frame >= slot->eligibleFrame &&
-              time_.realTime() + kTimeEpsilon >= slot->wakeTime;
-        break;
-      case RoutineWait::Until: due = !endOfFrame && frame >= slot->eligibleFrame && slot->until(); break;
-      case RoutineWait::None: break;
-    }
-    if (due) ResumeSlot(slot);
-  }
-  std::erase_if(routines_, [](const auto& s) { return !s->top; });
-}
+void World::StopAllRoutines(Component& owner) { routines_.StopAll(owner); }
 
 // Frames
 
@@ -539,8 +437,10 @@ void World::RunStage(FrameStage stage) {
   switch (stage) {
     case FrameStage::Start: RunStarts(); break;
     case FrameStage::Update: RunUpdates(); break;
-    case FrameStage::Routines: RunRoutines(false); break;
-    case FrameStage::EndOfFrame: RunRoutines(true); break;
+    case FrameStage::Routines:
+    case FrameStage::EndOfFrame:
+      routines_.ResumeDue(time_.frameCount(), time_.time(), time_.realTime(), stage == FrameStage::EndOfFrame);
+      break;
     case FrameStage::Destruction: RunDestruction(); break;
     case FrameStage::SceneOperations: AdvanceSceneOperations(); break;
     case FrameStage::Input:
@@ -580,116 +480,6 @@ void World::StepFrames(int frames) {
 void World::StepSeconds(double seconds) {
   const double end = time_.unscaledTime() + seconds;
   while (time_.unscaledTime() + kTimeEpsilon < end) Step();
-}
-
-// Scenes
-
-Scene& World::CreateScene(std::string name) {
-  auto scene = std::make_unique<Scene>(*this, std::move(name), false);
-  scene->loaded_ = true;
-  Scene& ref = *scene;
-  scenes_.push_back(std::move(scene));
-  if (!active_) active_ = &ref;
-  return ref;
-}
-
-std::shared_ptr<SceneOperation> World::BeginLoadScene(std::string name) {
-  if (!sceneSource_ || !sceneSource_->HasScene(name)) {
-    Log::Error(fmt::format("Scene '{}' couldn't be loaded: no scene of that name in the content", name));
-    return nullptr;
-  }
-  auto op = std::make_shared<SceneOperation>(SceneOperation::Kind::Load, std::move(name));
-  operations_.push_back(op);
-  return op;
-}
-
-std::shared_ptr<SceneOperation> World::BeginUnloadScene(std::string_view name) {
-  Scene* scene = GetSceneByName(name);
-  if (!scene || scenes_.size() <= 1) return nullptr;
-  for (const auto& op : operations_)
-    if (op->kind() == SceneOperation::Kind::Unload && op->sceneName() == name) return nullptr;
-  auto op = std::make_shared<SceneOperation>(SceneOperation::Kind::Unload, std::string(name));
-  operations_.push_back(op);
-  return op;
-}
-
-bool World::MakeSceneActive(Scene& scene) {
-  if (scene.persistent_ || !scene.loaded_) return false;
-  for (const auto& s : scenes_)
-    if (s.get() == &scene) {
-      active_ = &scene;
-      return true;
-    }
-  return false;
-}
-
-Scene* World::GetSceneByName(std::string_view name) const {
-  for (const auto& s : scenes_)
-    if (s->name_ == name) return s.get();
-  return nullptr;
-}
-
-Scene* World::GetSceneAt(int index) const {
-  if (index < 0 || index >= sceneCount()) return nullptr;
-  return scenes_[static_cast<std::size_t>(index)].get();
-}
-
-void World::AdvanceSceneOperations() {
-  // An operation starts in the frame it was asked for and completes in the
-  // next one, so a load is never done in the frame that asked for it.
-  const auto snapshot = operations_;
-  for (const auto& op : snapshot) {
-    if (!op->started_) {
-      op->started_ = true;
-      continue;
-    }
-    if (op->kind_ == SceneOperation::Kind::Load) {
-      LoadNow(*op);
-    } else {
-      UnloadNow(*op);
-    }
-    op->done_ = true;
-    std::erase(operations_, op);
-  }
-}
-
-void World::LoadNow(SceneOperation& op) {
-  auto owned = std::make_unique<Scene>(*this, op.sceneName_, false);
-  Scene& scene = *owned;
-  scenes_.push_back(std::move(owned));
-  bool ok = false;
-  {
-    CreationBatch batch(*this);
-    buildingScene_ = &scene;
-    ok = sceneSource_ && sceneSource_->BuildScene(scene);
-    buildingScene_ = nullptr;
-    if (!ok) {
-      for (auto roots = scene.roots_; SceneObject* root : roots) DestroyImmediate(*root);
-    } else {
-      scene.loaded_ = true;
-      if (!active_) active_ = &scene;
-    }
-  }
-  if (!ok) {
-    op.failed_ = true;
-    auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](const auto& s) { return s.get() == &scene; });
-    unloadedScenes_.push_back(std::move(*it));
-    scenes_.erase(it);
-  }
-}
-
-void World::UnloadNow(SceneOperation& op) {
-  Scene* scene = GetSceneByName(op.sceneName_);
-  if (!scene) {
-    op.failed_ = true;
-    return;
-  }
-  scene->loaded_ = false;
-  for (auto roots = scene->roots_; SceneObject* root : roots) DestroyImmediate(*root);
-  auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](const auto& s) { return s.get() == scene; });
-  unloadedScenes_.push_back(std::move(*it));
-  scenes_.erase(it);
-  if (active_ == scene) active_ = scenes_.empty() ? nullptr : scenes_.front().get();
 }
 
 }  // namespace engine

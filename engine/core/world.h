@@ -15,6 +15,7 @@
 #include "engine/core/frame_order.h"
 #include "engine/core/random.h"
 #include "engine/core/routine.h"
+#include "engine/core/routine_scheduler.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
@@ -155,7 +156,7 @@ public:
   int RootIndexOf(const SceneObject& object) const;
   void SetRootIndex(SceneObject& object, int index);
   std::size_t objectCount() const { return objects_.size(); }
-  std::size_t routineCount() const;
+  std::size_t routineCount() const { return routines_.count(); }
 
 private:
   struct PendingDestroy {
@@ -175,17 +176,15 @@ private:
   void RunHooks(FrameStage stage);
   void RunStarts();
   void RunUpdates();
-  void RunRoutines(bool endOfFrame);
   void RunDestruction();
   void AdvanceSceneOperations();
   void EndBatch();
   void Awaken(Component& component);
   void RefreshActive(SceneObject& object, bool parentActive);
   void ApplyEnableState(Component& component);
-  void DestroyTree(SceneObject& object);
-  void DisposeSlot(RoutineSlot& slot);
-  void ResumeSlot(const std::shared_ptr<RoutineSlot>& slot);
+  void Retire(Component& component);
   void Bury();
+  void BuryIfIdle();
   void MakeCurrent();
   void CompactUpdateOrder();
   void CollectTree(SceneObject& object, std::vector<SceneObject*>& out);
@@ -194,8 +193,8 @@ private:
   Scene& SceneForNewObjects();
   void LoadNow(SceneOperation& op);
   void UnloadNow(SceneOperation& op);
+  void DropScene(Scene& scene);
   void CollectFind(SceneObject& object, std::string_view tag, std::vector<SceneObject*>& out) const;
-  std::vector<SceneObject*>& RootListOf(SceneObject& object);
 
   WorldOptions options_;
   Time time_;
@@ -219,7 +218,6 @@ private:
   std::vector<std::shared_ptr<SceneOperation>> operations_;
   std::vector<std::unique_ptr<Scene>> unloadedScenes_;
 
-  std::vector<std::shared_ptr<RoutineSlot>> routines_;
   std::vector<PendingDestroy> pendingDestroy_;
   std::vector<std::unique_ptr<SceneObject>> graveObjects_;
   std::vector<std::unique_ptr<Component>> graveComponents_;
@@ -227,10 +225,12 @@ private:
   std::vector<Hook> hooks_;
   HookId nextHookId_ = 1;
   std::unordered_map<std::type_index, void*> services_;
+  // User callbacks in progress (see callback_scope.h), routines included.
+  int callbackDepth_ = 0;
+  RoutineScheduler routines_{*this, callbackDepth_};
 
   FrameStage stage_ = FrameStage::SceneOperations;
   bool inFrame_ = false;
-  int hookDepth_ = 0;
   double realClockStart_ = 0.0;
   double lastRealClock_ = 0.0;
   std::size_t updateHoles_ = 0;
