@@ -18,6 +18,7 @@
 #include "engine/platform/display.h"
 #include "engine/platform/frame_limiter.h"
 #include "engine/platform/save_dir.h"
+#include "engine/platform/save_dir_lock.h"
 #include "engine/platform/sqlite_key_value_store.h"
 #include "engine/platform/window.h"
 #include "engine/render/gl/gl_renderer.h"
@@ -69,6 +70,21 @@ int RunGame(const AppOptions& options, std::ostream& err) {
 
   const std::filesystem::path saveDir =
       options.saveDir.empty() ? engine::DefaultSaveDir() : std::filesystem::path(options.saveDir);
+  // Before the store is opened: a second copy must not even set a damaged file aside.
+  std::unique_ptr<engine::SaveDirLock> saveLock;
+  std::string lockReason;
+  switch (engine::SaveDirLock::Acquire(saveDir, saveLock, lockReason)) {
+    case engine::SaveDirLock::Outcome::Locked: break;
+    case engine::SaveDirLock::Outcome::InUse:
+      err << "slicefield: the save folder " << saveDir.string() << " is in use by another copy of the game\n";
+      return 1;
+    case engine::SaveDirLock::Outcome::Failed:
+      // A folder that cannot hold a lock file cannot take a save either; the
+      // store's failed saves say so when it matters.
+      engine::Log::Warning(fmt::format("The save folder {} cannot be locked against a second copy: {}",
+                                       saveDir.string(), lockReason));
+      break;
+  }
   auto store = engine::SqliteKeyValueStore::Open(engine::SaveFilePath(saveDir));
   if (!store) {
     err << "slicefield: cannot open the saved progress in " << saveDir.string() << "\n";
@@ -132,6 +148,12 @@ int RunGame(const AppOptions& options, std::ostream& err) {
   }
   store->Flush();
   engine::Log::Info(fmt::format("Stopped after {} frames", world.time().frameCount()));
+  if (const int failed = store->failedFlushCount(); failed > 0) {
+    err << "slicefield: " << failed << (failed == 1 ? " save" : " saves") << " of the progress in "
+        << saveDir.string() << " failed (see the log above)"
+        << (store->hasPendingChanges() ? "; the last changes are lost\n" : "; a later save caught up\n");
+    return 1;
+  }
   return 0;
 }
 

@@ -20,6 +20,18 @@ void KeyValueStore::SetString(std::string_view key, std::string_view value) {
   Put(key, KeyValue(std::in_place_type<std::string>, value));
 }
 
+std::optional<bool> KeyValueStore::HoldsInt(std::string_view key) const {
+  const KeyValue* value = Find(key);
+  if (value == nullptr) return std::nullopt;
+  return std::holds_alternative<std::int32_t>(*value);
+}
+
+bool KeyValueStore::Flush() {
+  if (WriteChanges()) return true;
+  ++failedFlushes_;
+  return false;
+}
+
 bool KeyValueStore::HasKey(std::string_view key) const { return Find(key) != nullptr; }
 
 void KeyValueStore::DeleteKey(std::string_view key) { Erase(key); }

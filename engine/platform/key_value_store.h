@@ -4,6 +4,7 @@
 // default. Changes are kept until Flush() writes them to storage.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -27,15 +28,26 @@ public:
   void DeleteKey(std::string_view key);
   void DeleteAll();
 
+  // The kind of value under the key: true for an integer, false for a text;
+  // nullopt for an absent key.
+  std::optional<bool> HoldsInt(std::string_view key) const;
+
   // Writes every change since the last successful flush. On failure it logs an
   // error, returns false and keeps the changes for the next flush.
-  virtual bool Flush() = 0;
+  bool Flush();
+  // Flushes that failed so far, whether or not a later one caught up.
+  int failedFlushCount() const { return failedFlushes_; }
 
 protected:
+  // Flush() without the bookkeeping.
+  virtual bool WriteChanges() = 0;
   virtual const KeyValue* Find(std::string_view key) const = 0;
   virtual void Put(std::string_view key, KeyValue value) = 0;
   virtual void Erase(std::string_view key) = 0;
   virtual void EraseAll() = 0;
+
+private:
+  int failedFlushes_ = 0;
 };
 
 }  // namespace engine

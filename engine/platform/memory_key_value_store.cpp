@@ -4,7 +4,7 @@
 
 namespace engine {
 
-bool MemoryKeyValueStore::Flush() {
+bool MemoryKeyValueStore::WriteChanges() {
   if (failFlushes_) {
     Log::Error("Key-value store flush failed: memory store set to fail");
     return false;

@@ -19,9 +19,8 @@ public:
   // While set, Flush() logs an error and fails, like a store whose disk is gone.
   void failFlushes(bool fail) { failFlushes_ = fail; }
 
-  bool Flush() override;
-
 protected:
+  bool WriteChanges() override;
   const KeyValue* Find(std::string_view key) const override;
   void Put(std::string_view key, KeyValue value) override;
   void Erase(std::string_view key) override;

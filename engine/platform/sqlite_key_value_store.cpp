@@ -303,6 +303,13 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::filesy
     }
   }
 
+  // SQLite takes a file of no bytes for an empty database; a store that lost
+  // its contents is worth a word before it is written over.
+  std::error_code sizeError;
+  if (std::filesystem::is_regular_file(file, sizeError) && std::filesystem::file_size(file, sizeError) == 0 &&
+      !sizeError)
+    Log::Warning(fmt::format("Key-value store {} is an empty file (no bytes); a fresh store is made in it", name));
+
   Values values;
   OpenError error;
   std::unique_ptr<Connection> connection = Connection::Open(file, values, error);
@@ -337,7 +344,7 @@ SqliteKeyValueStore::SqliteKeyValueStore(std::filesystem::path file, std::unique
 
 SqliteKeyValueStore::~SqliteKeyValueStore() = default;
 
-bool SqliteKeyValueStore::Flush() {
+bool SqliteKeyValueStore::WriteChanges() {
   if (!hasPendingChanges()) return true;
   if (WritePending()) {
     dirty_.clear();

@@ -21,7 +21,8 @@ public:
   // to "<file>.damaged-<UTC time>", with a warning, and a fresh store is made
   // in its place. Returns nullptr, having logged an error, when no store can be
   // had at that path (no permission, locked, or the damaged file cannot be
-  // moved aside); a file is never replaced.
+  // moved aside); a file is never replaced. A file of no bytes is taken as an
+  // empty store, with a warning.
   static std::unique_ptr<SqliteKeyValueStore> Open(const std::filesystem::path& file);
 
   // Changes that were not flushed are dropped with the store.
@@ -33,9 +34,8 @@ public:
   // True when something changed since the last successful flush.
   bool hasPendingChanges() const { return cleared_ || !dirty_.empty(); }
 
-  bool Flush() override;
-
 protected:
+  bool WriteChanges() override;
   const KeyValue* Find(std::string_view key) const override;
   void Put(std::string_view key, KeyValue value) override;
   void Erase(std::string_view key) override;

@@ -21,10 +21,8 @@ std::string Quote(const std::string& s) {
   return out + "'";
 }
 
-}  // namespace
-
-ProgramRun RunSlicefield(const std::vector<std::string>& args, const std::vector<std::string>& env) {
-  std::string command = "env";
+ProgramRun Run(const std::string& prefix, const std::vector<std::string>& args, const std::vector<std::string>& env) {
+  std::string command = prefix + "env";
   for (const auto& e : env) command += " " + Quote(e);
   command += " " + Quote(SLICEFIELD_BIN);
   for (const auto& a : args) command += " " + Quote(a);
@@ -37,6 +35,18 @@ ProgramRun RunSlicefield(const std::vector<std::string>& args, const std::vector
   const int status = pclose(pipe);
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
+}
+
+}  // namespace
+
+ProgramRun RunSlicefield(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+  return Run("", args, env);
+}
+
+ProgramRun RunSlicefieldWithFileSizeLimit(long long maxFileBytes, const std::vector<std::string>& args) {
+  // The shell's limit is in blocks of 512 bytes; an ignored SIGXFSZ stays
+  // ignored across exec, so the write fails rather than killing the program.
+  return Run("trap '' XFSZ; ulimit -f " + std::to_string(maxFileBytes / 512) + " && exec ", args, {});
 }
 
 std::string MakeTempDir(const std::string& tag) {

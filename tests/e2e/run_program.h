@@ -13,6 +13,10 @@ struct ProgramRun {
 
 ProgramRun RunSlicefield(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
 
+// The same under a limit on the size of any file the program writes, as on a
+// full disk: a write past it fails (EFBIG) instead of stopping the program.
+ProgramRun RunSlicefieldWithFileSizeLimit(long long maxFileBytes, const std::vector<std::string>& args);
+
 // A fresh, empty folder under the system's temp folder.
 std::string MakeTempDir(const std::string& tag);
 

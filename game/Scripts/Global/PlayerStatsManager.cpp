@@ -9,6 +9,7 @@
 #include "engine/core/single_instance.h"
 #include "engine/core/world.h"
 #include "engine/platform/key_value_store.h"
+#include "game/Scripts/Global/SaveFailureNotice.h"
 
 namespace Global {
 
@@ -61,6 +62,32 @@ void MarkEarned(PlayerStatsManager::StarFlags& flags, int starsEarned) {
 
 const PlayerStatsManager::StarFlags kNoStars{};
 
+// A stored value of the other kind reads as the default and is replaced by
+// the next save; the player's data is worth a word before that happens.
+std::string Shown(std::string text) {
+  constexpr std::size_t kLongest = 40;
+  if (text.size() > kLongest) text = text.substr(0, kLongest) + "...";
+  return fmt::format("{:?}", text);
+}
+
+int ReadStoredInt(const engine::KeyValueStore& store, std::string_view key) {
+  if (store.HoldsInt(key) == false)
+    engine::Log::Warning(fmt::format(
+        "PlayerStatsManager: the stored \"{}\" is the text {} where a number belongs; it reads as 0 and the next "
+        "save replaces it",
+        key, Shown(store.GetString(key))));
+  return store.GetInt(key);
+}
+
+std::string ReadStoredText(const engine::KeyValueStore& store, std::string_view key) {
+  if (store.HoldsInt(key) == true)
+    engine::Log::Warning(fmt::format(
+        "PlayerStatsManager: the stored \"{}\" is the number {} where a text belongs; it reads as empty and the "
+        "next save replaces it",
+        key, store.GetInt(key)));
+  return store.GetString(key);
+}
+
 }  // namespace
 
 engine::Ref<PlayerStatsManager> PlayerStatsManager::instance;
@@ -97,6 +124,8 @@ void PlayerStatsManager::OnDestroy() {
   if (_frameEndFlush == 0) return;
   world().RemoveStageHook(_frameEndFlush);
   _frameEndFlush = 0;
+  // The game is closing: the exit status tells of a failure, not a banner.
+  _failureShown = true;
   if (_flushDue) FlushStore();
 }
 
@@ -106,15 +135,15 @@ void PlayerStatsManager::LoadStats() {
     SaveStats();
     return;
   }
-  stars = _store->GetInt(kStarsKey);
-  LoadOwnedSkins(_store->GetString(kOwnedSkinsKey));
+  stars = ReadStoredInt(*_store, kStarsKey);
+  LoadOwnedSkins(ReadStoredText(*_store, kOwnedSkinsKey));
   if (_ownedSkins.empty()) {
     // Nothing stored is offered any more; the game needs an owned, equipped skin.
     engine::Log::Warning("PlayerStatsManager: no stored skin is available, the default skin is owned and equipped");
     _ownedSkins.push_back(&BuiltInDefaultSkin());
     _currentSkin = &BuiltInDefaultSkin();
   } else {
-    const std::string current = _store->GetString(kCurrentSkinKey);
+    const std::string current = ReadStoredText(*_store, kCurrentSkinKey);
     auto it = std::find_if(_ownedSkins.begin(), _ownedSkins.end(),
                            [&](const SkinScheme* skin) { return skin->skinName == current; });
     _currentSkin = it != _ownedSkins.end() ? *it : nullptr;
@@ -123,8 +152,8 @@ void PlayerStatsManager::LoadStats() {
   LevelsStarsCollected.assign(static_cast<std::size_t>(count), StarFlags{});
   _levelsBestScores.assign(static_cast<std::size_t>(count), 0);
   for (std::size_t i = 0; i < LevelsStarsCollected.size(); ++i) {
-    LevelsStarsCollected[i] = ParseStarFlags(_store->GetString(LevelStarsKey(i)));
-    _levelsBestScores[i] = _store->GetInt(LevelBestScoreKey(i));
+    LevelsStarsCollected[i] = ParseStarFlags(ReadStoredText(*_store, LevelStarsKey(i)));
+    _levelsBestScores[i] = ReadStoredInt(*_store, LevelBestScoreKey(i));
   }
 }
 
@@ -176,8 +205,11 @@ void PlayerStatsManager::SaveStats() {
 
 void PlayerStatsManager::FlushStore() {
   _flushDue = false;
-  // A failed flush is logged by the store, which keeps the changes for the next one.
-  if (_store) _store->Flush();
+  // A failed flush is logged by the store, which keeps the changes for the
+  // next one; the player hears of it once.
+  if (!_store || _store->Flush() || _failureShown) return;
+  _failureShown = true;
+  SaveFailureNotice::Show(world());
 }
 
 void PlayerStatsManager::SetStars(int newStars) {

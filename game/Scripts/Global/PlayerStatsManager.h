@@ -9,7 +9,7 @@
 // frame. A level's end (best score, balance, star flags) or a purchase
 // (balance, owned skins) therefore reaches storage whole or not at all, however
 // many operations the action calls. A change made outside a frame is flushed
-// at once.
+// at once. The first flush that fails puts up a SaveFailureNotice.
 //
 // Persisted keys ("<i>" is the level's index in `levels`, in decimal):
 //   "Stars"                   int   the balance; its presence marks a used store
@@ -121,6 +121,7 @@ private:
   // The end-of-frame flush; 0 until the instance is claimed.
   engine::World::HookId _frameEndFlush = 0;
   bool _flushDue = false;
+  bool _failureShown = false;
   std::vector<const SkinScheme*> _ownedSkins;
   const SkinScheme* _currentSkin = nullptr;
   std::vector<StarFlags> LevelsStarsCollected;

@@ -4,6 +4,7 @@
 #include <climits>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/log_sinks.h"
@@ -151,6 +152,16 @@ TEST(MemoryKeyValueStore, CountsFlushesAndCanBeMadeToFail) {
   EXPECT_TRUE(store.Flush());
   EXPECT_EQ(store.flushCount(), 2);
   EXPECT_FALSE(store.hasPendingChanges());
+  EXPECT_EQ(store.failedFlushCount(), 1);
+}
+
+TEST(MemoryKeyValueStore, TellsTheKindOfAStoredValue) {
+  MemoryKeyValueStore store;
+  store.SetInt("Stars", 2);
+  store.SetString("OwnedSkins", "Default");
+  EXPECT_EQ(store.HoldsInt("Stars"), true);
+  EXPECT_EQ(store.HoldsInt("OwnedSkins"), false);
+  EXPECT_EQ(store.HoldsInt("Absent"), std::nullopt);
 }
 
 }  // namespace

@@ -299,13 +299,21 @@ INSTANTIATE_TEST_SUITE_P(
                    }}),
     [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
-TEST_F(SqliteStoreTest, EmptyFileBecomesAStoreWithoutWarning) {
+TEST_F(SqliteStoreTest, AnEmptyFileBecomesAStoreWithAWarning) {
+  // A save that lost every byte is news to the player, not a first run.
   WriteBytes(file, "");
   auto store = Open();
   ASSERT_NE(store, nullptr);
+  ASSERT_EQ(log.records().size(), 1u);
+  EXPECT_EQ(log.records()[0].level, LogLevel::Warning);
+  EXPECT_EQ(log.records()[0].message,
+            "Key-value store " + file.string() + " is an empty file (no bytes); a fresh store is made in it");
   store->SetInt("Stars", 2);
   ASSERT_TRUE(store->Flush());
   EXPECT_TRUE(AsideFiles().empty());
+  store.reset();
+  log.Clear();
+  EXPECT_EQ(Open()->GetInt("Stars"), 2);
   ExpectNoWarningsOrErrors();
 }
 
@@ -344,6 +352,7 @@ TEST_F(SqliteStoreTest, FailedFlushLogsAnErrorAndKeepsTheChanges) {
   store->SetString("CurrentSkin", "Light");
   EXPECT_FALSE(store->Flush());
   EXPECT_TRUE(store->hasPendingChanges());
+  EXPECT_EQ(store->failedFlushCount(), 1);
   EXPECT_EQ(store->GetInt("Stars"), 2);
   ASSERT_EQ(log.records().size(), 1u);
   const LogRecord failure = log.records()[0];
@@ -357,6 +366,7 @@ TEST_F(SqliteStoreTest, FailedFlushLogsAnErrorAndKeepsTheChanges) {
   fs::remove(journal);
   EXPECT_TRUE(store->Flush());
   EXPECT_FALSE(store->hasPendingChanges());
+  EXPECT_EQ(store->failedFlushCount(), 1) << "a failure stays counted after a later flush caught up";
   store.reset();
   auto reopened = Open();
   EXPECT_EQ(reopened->GetInt("Stars"), 2);

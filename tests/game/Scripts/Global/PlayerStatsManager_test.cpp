@@ -16,6 +16,7 @@
 #include "engine/platform/sqlite_key_value_store.h"
 #include "engine/testing/headless_world.h"
 #include "game/Scripts/Global/PlayerStatsManager.h"
+#include "game/Scripts/Global/SaveFailureNotice.h"
 
 namespace {
 
@@ -425,6 +426,60 @@ TEST_F(PlayerProgress, AChangeWaitingForItsFrameEndIsFlushedWhenTheGameCloses) {
   });
   auto store = Open();
   EXPECT_EQ(store->GetInt("Stars"), 42);
+}
+
+TEST_F(ProgressInMemory, AValueOfTheWrongKindIsReportedBeforeTheNextSaveReplacesIt) {
+  store.SetString("Stars", "abc");
+  store.SetInt("OwnedSkins", 7);
+  store.SetInt("LevelStarsCollected_1", 110);
+  store.SetString("LevelBestScore_2", "lots");
+  GameRun run(&store, config);
+  const auto& log = run.w.log();
+  for (const char* warning :
+       {"PlayerStatsManager: the stored \"Stars\" is the text \"abc\" where a number belongs; it reads as 0 and "
+        "the next save replaces it",
+        "PlayerStatsManager: the stored \"OwnedSkins\" is the number 7 where a text belongs; it reads as empty and "
+        "the next save replaces it",
+        "PlayerStatsManager: the stored \"LevelStarsCollected_1\" is the number 110 where a text belongs; it reads "
+        "as empty and the next save replaces it",
+        "PlayerStatsManager: the stored \"LevelBestScore_2\" is the text \"lots\" where a number belongs; it reads "
+        "as 0 and the next save replaces it"})
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, warning)) << warning;
+  EXPECT_EQ(run.stats->GetStars(), 0);
+
+  run.stats->SetStars(4);
+  EXPECT_EQ(store.HoldsInt("Stars"), true);
+  EXPECT_EQ(store.HoldsInt("OwnedSkins"), false);
+  EXPECT_EQ(store.HoldsInt("LevelStarsCollected_1"), false);
+  EXPECT_EQ(store.HoldsInt("LevelBestScore_2"), true);
+}
+
+TEST_F(ProgressInMemory, AFailedSaveShowsThePlayerANoticeOnceAndPlayGoesOn) {
+  GameRun run(&store, config);
+  PlayerStatsManager& stats = *run.stats;
+  store.failFlushes(true);
+  auto notices = [&] {
+    int n = 0;
+    for (engine::SceneObject* root : run.w.world().AllRoots())
+      n += root->Find<Global::SaveFailureNotice>() != nullptr;
+    return n;
+  };
+  EXPECT_EQ(notices(), 0);
+  stats.SetStars(3);
+  EXPECT_EQ(notices(), 1);
+  EXPECT_TRUE(run.w.log().Contains(engine::LogLevel::Error, "Key-value store flush failed: memory store set to fail"));
+  stats.AddOwnedSkin("Light");
+  run.w.StepSeconds(1.0);
+  EXPECT_EQ(notices(), 1) << "the player is told once";
+  EXPECT_EQ(stats.GetStars(), 3) << "the progress lives on in memory";
+
+  run.w.StepSeconds(Global::SaveFailureNotice::kSeconds);
+  EXPECT_EQ(notices(), 0) << "the notice goes after a few seconds";
+  store.failFlushes(false);
+  stats.SetCurrentSkin("Light");
+  EXPECT_EQ(store.GetString("OwnedSkins"), "Default,Light");
+  EXPECT_FALSE(store.hasPendingChanges()) << "the next save that works catches up";
+  EXPECT_EQ(store.failedFlushCount(), 2);
 }
 
 TEST_F(PlayerProgress, CreditedStarsAndTheirFlagsReachTheDiskTogether) {
