@@ -1,32 +1,23 @@
 #include "game/registry.h"
 
-#include <fstream>
-#include <map>
-#include <sstream>
-#include <string>
-
+#include "engine/assets/asset_loaders.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
-#include "engine/audio/audio_system.h"
 #include "engine/content/registry.h"
 #include "engine/input/pointer_input.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
-#include "engine/platform/image_codec.h"
 #include "engine/render/animator.h"
 #include "engine/render/animator_controller.h"
 #include "engine/render/camera.h"
-#include "engine/render/gltf_loader.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/material.h"
-#include "engine/render/material_file.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/outline.h"
 #include "engine/render/particle_system.h"
-#include "engine/render/primitive_mesh.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/render/trail_renderer.h"
 #include "engine/render/texture.h"
@@ -65,94 +56,14 @@ namespace slicefield {
 
 namespace {
 
-std::unique_ptr<engine::Texture> LoadTexture(const std::filesystem::path& file, std::string& error) {
-  auto texture = engine::LoadImageFile(file, &error);
-  if (!texture) return nullptr;
-  texture->Apply();
-  return std::make_unique<engine::Texture>(std::move(*texture));
-}
-
-// Textures named by material files, from the textures folder beside their
-// materials folder; loaded once and kept for the run.
-const engine::Texture* MaterialTexture(const std::filesystem::path& materialFile, std::string_view name,
-                                         std::string& error) {
-  static std::map<std::filesystem::path, std::unique_ptr<engine::Texture>> loaded;
-  std::filesystem::path root = materialFile.parent_path();
-  while (!root.empty() && root.filename() != "materials" && root != root.root_path()) root = root.parent_path();
-  const std::string text(name);
-  if (text.find("..") != std::string::npos || (!text.empty() && text.front() == '/')) {
-    error = "texture names may not leave the textures folder";
-    return nullptr;
-  }
-  for (const char* extension : {".png", ".jpg", ".jpeg"}) {
-    const auto file = root.parent_path() / "textures" / (text + extension);
-    if (auto it = loaded.find(file); it != loaded.end()) return it->second.get();
-    if (!std::filesystem::exists(file)) continue;
-    auto texture = LoadTexture(file, error);
-    if (!texture) return nullptr;
-    return loaded.emplace(file, std::move(texture)).first->second.get();
-  }
-  error = "no texture \"" + text + "\" in textures/";
-  return nullptr;
-}
-
-// A mesh file: glTF, or a ".primitive" file naming one of the built-in shapes.
-std::unique_ptr<engine::Mesh> LoadMesh(const std::filesystem::path& file, std::string& error) {
-  if (file.extension() == ".primitive") {
-    std::ifstream in(file);
-    std::string name;
-    in >> name;
-    const auto type = engine::PrimitiveTypeFromName(name);
-    if (!type) {
-      error = "\"" + name + "\" is not a built-in shape (Sphere, Capsule, Cylinder, Cube, Plane, Quad)";
-      return nullptr;
-    }
-    return std::make_unique<engine::Mesh>(engine::BuiltinMesh(*type));
-  }
-  engine::GltfResult result = engine::LoadGltf(file);
-  if (!result.ok()) {
-    error = result.error;
-    return nullptr;
-  }
-  if (result.meshes.empty()) {
-    error = "the file holds no mesh";
-    return nullptr;
-  }
-  return std::make_unique<engine::Mesh>(std::move(result.meshes.front()));
-}
-
 void RegisterAssets(engine::Registry& registry, engine::AudioSystem& audio) {
-  registry.Asset<engine::AudioClip>(
-      "AudioClip", "audio",
-      [&audio](const std::filesystem::path& file, std::string& error) -> std::unique_ptr<engine::AudioClip> {
-        auto clip = audio.LoadClip(file);
-        if (!clip) error = "not a WAV or OGG Vorbis file that can be played";
-        return clip;
-      },
-      {".wav", ".ogg"});
-  registry.Asset<engine::Texture>(
-      "Texture", "textures",
-      LoadTexture, {".png", ".jpg", ".jpeg"});
-  registry.Asset<engine::Material>(
-      "Material", "materials",
-      [](const std::filesystem::path& file, std::string& error) {
-        return engine::LoadMaterialFile(
-            file, [&file](std::string_view name, std::string& why) { return MaterialTexture(file, name, why); }, error);
-      },
-      {".json"});
-  registry.Asset<engine::Mesh>("Mesh", "models", LoadMesh, {".gltf", ".glb", ".primitive"});
-  registry.Asset<engine::AnimatorController>(
-      "AnimatorController", "animators",
-      [](const std::filesystem::path& file, std::string& error) -> std::unique_ptr<engine::AnimatorController> {
-        auto controller = engine::AnimatorController::Load(file, error);
-        if (!controller) return nullptr;
-        return std::make_unique<engine::AnimatorController>(std::move(*controller));
-      },
-      {".json"});
-  registry.Asset<engine::Font>(
-      "Font", "fonts",
-      [](const std::filesystem::path& file, std::string& error) { return engine::Font::Open(file.string(), error); },
-      {".ttf", ".otf"});
+  registry.Asset<engine::AudioClip>("AudioClip", "audio", engine::AudioClipLoader(audio), {".wav", ".ogg"});
+  registry.Asset<engine::Texture>("Texture", "textures", engine::LoadTextureAsset, {".png", ".jpg", ".jpeg"});
+  registry.Asset<engine::Material>("Material", "materials", engine::LoadMaterialAsset, {".json"});
+  registry.Asset<engine::Mesh>("Mesh", "models", engine::LoadMeshAsset, {".gltf", ".glb", ".primitive"});
+  registry.Asset<engine::AnimatorController>("AnimatorController", "animators", engine::LoadAnimatorControllerAsset,
+                                             {".json"});
+  registry.Asset<engine::Font>("Font", "fonts", engine::LoadFontAsset, {".ttf", ".otf"});
 }
 
 void RegisterEngineComponents(engine::Registry& registry) {

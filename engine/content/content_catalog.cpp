@@ -31,6 +31,29 @@ bool IsFile(const std::filesystem::path& p) {
 
 }  // namespace
 
+// The catalog as its asset loaders see it.
+class ContentCatalog::Assets final : public AssetContext {
+public:
+  explicit Assets(const ContentCatalog& catalog) : catalog_(catalog) {}
+
+private:
+  const void* FindAsset(std::type_index type, std::string_view name, std::string& error) const override {
+    const AssetKind* kind = catalog_.registry_.FindAssetKind(type);
+    if (!kind) {
+      error = "no asset kind of that type is registered";
+      return nullptr;
+    }
+    return catalog_.LoadAsset(*kind, name, error);
+  }
+
+  const ContentCatalog& catalog_;
+};
+
+ContentCatalog::ContentCatalog(std::filesystem::path root, const Registry& registry)
+    : root_(std::move(root)), registry_(registry), assetContext_(std::make_unique<Assets>(*this)) {}
+
+ContentCatalog::~ContentCatalog() = default;
+
 const RecordEntry* ContentCatalog::FindRecord(std::string_view name) const {
   auto it = records_.find(name);
   return it == records_.end() ? nullptr : &it->second;
@@ -74,7 +97,7 @@ const void* ContentCatalog::LoadAsset(const AssetKind& kind, std::string_view na
   std::string why;
   std::shared_ptr<const void> asset;
   try {
-    asset = kind.Load(folder / found, why);
+    asset = kind.Load(folder / found, *assetContext_, why);
   } catch (const std::exception& e) {
     why = e.what();
     asset = nullptr;

@@ -19,6 +19,7 @@ namespace engine {
 
 class AssetKind;
 class RecordType;
+class Registry;
 
 struct RecordEntry {
   std::string name;
@@ -29,7 +30,10 @@ struct RecordEntry {
 
 class ContentCatalog {
 public:
-  explicit ContentCatalog(std::filesystem::path root) : root_(std::move(root)) {}
+  ContentCatalog(std::filesystem::path root, const Registry& registry);
+  ~ContentCatalog();
+  ContentCatalog(const ContentCatalog&) = delete;
+  ContentCatalog& operator=(const ContentCatalog&) = delete;
 
   const std::filesystem::path& root() const { return root_; }
 
@@ -47,10 +51,15 @@ public:
   // Loads an asset on first use and keeps it. Null, with `error` saying why,
   // when the name is unsafe, names no file, or the file cannot be loaded.
   // `missing` tells a name that names no file from a file that failed.
+  // Loaders that need other assets get them from this catalog too.
   const void* LoadAsset(const AssetKind& kind, std::string_view name, std::string& error, bool* missing = nullptr) const;
 
 private:
+  class Assets;
+
   std::filesystem::path root_;
+  const Registry& registry_;
+  std::unique_ptr<Assets> assetContext_;
   std::map<std::string, RecordEntry, std::less<>> records_;
   std::map<std::string, std::unique_ptr<Template>, std::less<>> templates_;
   std::map<std::string, SceneDescription, std::less<>> scenes_;

@@ -21,7 +21,7 @@ bool ContentDatabase::Load(const std::filesystem::path& folder) {
     Log::Error(error_.Text());
     return false;
   }
-  auto catalog = std::make_unique<ContentCatalog>(folder);
+  auto catalog = std::make_unique<ContentCatalog>(folder, registry_);
   ContentError error;
   bool ok = false;
   try {

@@ -94,9 +94,30 @@ private:
   std::function<std::vector<FieldInfo>(DescribeContext&)> describe_;
 };
 
+// What an asset's loader may ask of the content folder it loads from: other
+// assets of that folder (a material's textures). They load once and are kept
+// with the same database, so a database loaded afresh never serves another
+// one's pictures.
+class AssetContext {
+public:
+  template <class A>
+  const A* Find(std::string_view name, std::string& error) const {
+    return static_cast<const A*>(FindAsset(typeid(A), name, error));
+  }
+
+protected:
+  ~AssetContext() = default;
+  // Null, with `error` saying why, when the name gives no asset of the kind.
+  virtual const void* FindAsset(std::type_index type, std::string_view name, std::string& error) const = 0;
+};
+
 // Loads one asset file; on failure returns null and says why in `error`.
 template <class A>
 using AssetLoader = std::function<std::unique_ptr<A>(const std::filesystem::path& file, std::string& error)>;
+// The same, for assets made of others of the same content folder.
+template <class A>
+using ContentAssetLoader =
+    std::function<std::unique_ptr<A>(const std::filesystem::path& file, const AssetContext& content, std::string& error)>;
 
 class AssetKind {
 public:
@@ -105,8 +126,9 @@ public:
   // Tried in order when the name as written is not a file ("click" finds "click.wav").
   const std::vector<std::string>& extensions() const { return extensions_; }
   std::type_index type() const { return type_; }
-  std::shared_ptr<const void> Load(const std::filesystem::path& file, std::string& error) const {
-    return load_(file, error);
+  std::shared_ptr<const void> Load(const std::filesystem::path& file, const AssetContext& content,
+                                   std::string& error) const {
+    return load_(file, content, error);
   }
 
 private:
@@ -118,7 +140,7 @@ private:
   std::string folder_;
   std::vector<std::string> extensions_;
   std::type_index type_;
-  std::function<std::shared_ptr<const void>(const std::filesystem::path&, std::string&)> load_;
+  std::function<std::shared_ptr<const void>(const std::filesystem::path&, const AssetContext&, std::string&)> load_;
 };
 
 // What Registry::Component returns: the type, plus typed ways to state its
@@ -171,6 +193,9 @@ public:
   RecordType& Record(std::string name);
   template <class A>
   AssetKind& Asset(std::string name, std::string folder, AssetLoader<A> loader, std::vector<std::string> extensions = {});
+  template <class A>
+  AssetKind& Asset(std::string name, std::string folder, ContentAssetLoader<A> loader,
+                   std::vector<std::string> extensions = {});
 
   const ComponentType* FindComponentType(std::string_view name) const;
   const ComponentType* FindComponentType(std::type_index type) const;
@@ -278,15 +303,25 @@ RecordType& Registry::Record(std::string name) {
 template <class A>
 AssetKind& Registry::Asset(std::string name, std::string folder, AssetLoader<A> loader,
                            std::vector<std::string> extensions) {
+  ContentAssetLoader<A> withContent;
+  if (loader)
+    withContent = [loader = std::move(loader)](const std::filesystem::path& file, const AssetContext&,
+                                               std::string& error) { return loader(file, error); };
+  return Asset<A>(std::move(name), std::move(folder), std::move(withContent), std::move(extensions));
+}
+
+template <class A>
+AssetKind& Registry::Asset(std::string name, std::string folder, ContentAssetLoader<A> loader,
+                           std::vector<std::string> extensions) {
   Claim("asset kind", name, typeid(A));
   auto kind = std::unique_ptr<AssetKind>(new AssetKind(name, std::move(folder), std::move(extensions), typeid(A)));
-  kind->load_ = [loader = std::move(loader)](const std::filesystem::path& file,
+  kind->load_ = [loader = std::move(loader)](const std::filesystem::path& file, const AssetContext& content,
                                              std::string& error) -> std::shared_ptr<const void> {
     if (!loader) {
       error = "the asset kind has no loader";
       return nullptr;
     }
-    std::unique_ptr<A> asset = loader(file, error);
+    std::unique_ptr<A> asset = loader(file, content, error);
     return std::shared_ptr<const A>(std::move(asset));
   };
   AssetKind& ref = *kind;
