@@ -38,6 +38,8 @@ bool GameContent::Load(const std::filesystem::path& folder, engine::World& world
   if (!database_->Load(folder)) return false;
   scenes_ = std::make_unique<engine::ContentSceneSource>(*database_);
   world.SetSceneSource(scenes_.get());
+  // Code that looks up content by name at run time (the kit's registry) finds it here.
+  world.SetService<engine::ContentDatabase>(database_.get());
   return true;
 }
 

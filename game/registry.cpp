@@ -32,6 +32,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
+#include "game/Cat/Scripts/Models/Interface.h"
 #include "game/Scripts/Game/Enemy.h"
 #include "game/Scripts/Game/EnemyEndTrigger.h"
 #include "game/Scripts/Game/EnemySpawner.h"
@@ -115,12 +116,18 @@ void RegisterGame(engine::Registry& registry) {
   registry.Component<Menu::PlayLevelButton>("PlayLevelButton");
 }
 
+// The creature kit, its farm props and its fishing mini-game.
+void RegisterKit(engine::Registry& registry) {
+  registry.Record<Interface>("Interface");
+}
+
 }  // namespace
 
 void RegisterContentTypes(engine::Registry& registry, engine::AudioSystem& audio) {
   RegisterAssets(registry, audio);
   RegisterEngineComponents(registry);
   RegisterGame(registry);
+  RegisterKit(registry);
 }
 
 }  // namespace slicefield
