@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <thread>
 
@@ -12,6 +13,7 @@
 
 #include "app/game_content.h"
 #include "app/game_services.h"
+#include "app/run_length.h"
 #include "engine/core/log.h"
 #include "engine/core/log_sinks.h"
 #include "engine/core/world.h"
@@ -32,6 +34,8 @@ namespace {
 
 // The scene the program opens first; it has no other name in the game's code.
 constexpr const char* kBootScene = "Boot";
+// Frames per second of game time in a headless run.
+constexpr double kHeadlessFrameRate = 60.0;
 
 void InstallLog(const AppOptions& options) {
   engine::Log::ClearSinks();
@@ -42,9 +46,10 @@ void InstallLog(const AppOptions& options) {
   }
 }
 
-bool StopConditionMet(const AppOptions& options, const engine::World& world) {
-  if (options.frames && world.time().frameCount() >= static_cast<std::uint64_t>(*options.frames)) return true;
-  if (options.seconds && world.time().unscaledTime() + 1e-9 >= *options.seconds) return true;
+bool StopConditionMet(const AppOptions& options, const engine::World& world, std::optional<std::uint64_t> stopFrame) {
+  if (stopFrame && world.time().frameCount() >= *stopFrame) return true;
+  // A window's frames follow the wall clock, so its seconds are counted as time.
+  if (options.seconds && !options.headless && world.time().unscaledTime() + 1e-9 >= *options.seconds) return true;
   return false;
 }
 
@@ -97,6 +102,7 @@ int RunGame(const AppOptions& options, std::ostream& err) {
   engine::WorldOptions worldOptions;
   worldOptions.seed = options.seed;
   worldOptions.headless = options.headless;
+  worldOptions.fixedStep = 1.0 / kHeadlessFrameRate;
   engine::World world(worldOptions);
   GameServices services;
   if (!services.Start(options, world, window.get(), *store)) return 1;
@@ -128,7 +134,8 @@ int RunGame(const AppOptions& options, std::ostream& err) {
 
   engine::FrameLimiter limiter;
   bool running = true;
-  while (running && !StopConditionMet(options, world)) {
+  const std::optional<std::uint64_t> stopFrame = StopFrame(options, kHeadlessFrameRate);
+  while (running && !StopConditionMet(options, world, stopFrame)) {
     const double frameStart = WallSeconds();
     if (window)
       running = window->PumpEvents([&services](const SDL_Event& event) { services.OnWindowEvent(&event); });

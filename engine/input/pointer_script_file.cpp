@@ -6,6 +6,9 @@
 #include <limits>
 #include <istream>
 #include <optional>
+#include <set>
+#include <string>
+#include <vector>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -40,10 +43,32 @@ std::optional<float> Coordinate(const json& line, const char* key, std::string& 
   return static_cast<float>(*value);
 }
 
+// The line as a JSON value, or a discarded value; `duplicate` names the
+// first key that an object of the line gives twice.
+json ParseJson(std::string_view text, std::string& duplicate) {
+  std::vector<std::set<std::string, std::less<>>> openObjects;
+  const json::parser_callback_t noteKeys = [&](int, json::parse_event_t event, json& parsed) {
+    if (event == json::parse_event_t::object_start) {
+      openObjects.emplace_back();
+    } else if (event == json::parse_event_t::object_end) {
+      if (!openObjects.empty()) openObjects.pop_back();
+    } else if (event == json::parse_event_t::key && !openObjects.empty()) {
+      const auto& key = parsed.get_ref<const std::string&>();
+      if (!openObjects.back().insert(key).second && duplicate.empty()) duplicate = key;
+    }
+    return true;
+  };
+  return json::parse(text.begin(), text.end(), noteKeys, false);
+}
+
 // Fills `out` from one non-blank line, or says what is wrong with it.
 std::string ParseLine(std::string_view text, double previousTime, TimedPointerEvent& out) {
-  const json line = json::parse(text.begin(), text.end(), nullptr, false);
+  if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos)
+    return fmt::format("a NUL byte at column {}", nul + 1);
+  std::string duplicate;
+  const json line = ParseJson(text, duplicate);
   if (line.is_discarded()) return "not valid JSON";
+  if (!duplicate.empty()) return fmt::format("\"{}\" is given twice", duplicate);
   if (!line.is_object()) return "expected a JSON object";
   for (const auto& [key, value] : line.items()) {
     (void)value;
@@ -88,6 +113,31 @@ std::string ParseLine(std::string_view text, double previousTime, TimedPointerEv
   return {};
 }
 
+enum class LineRead { Line, End, TooLong };
+
+// One line without its line break ("\n", or "\r\n"), reading at most one
+// byte past the limit so an endless line is never held whole.
+LineRead ReadLine(std::istream& in, std::string& text) {
+  text.clear();
+  std::streambuf* buffer = in.rdbuf();
+  using Traits = std::char_traits<char>;
+  for (;;) {
+    const Traits::int_type c = buffer->sbumpc();
+    if (Traits::eq_int_type(c, Traits::eof())) {
+      in.setstate(std::ios::eofbit);
+      break;
+    }
+    if (Traits::to_char_type(c) == '\n') break;
+    text += Traits::to_char_type(c);
+    // One more byte may still be the "\r" of a "\r\n".
+    if (text.size() > kMaxPointerScriptLine + 1) return LineRead::TooLong;
+  }
+  if (!text.empty() && text.back() == '\r') text.pop_back();
+  if (text.size() > kMaxPointerScriptLine) return LineRead::TooLong;
+  if (text.empty() && in.eof()) return LineRead::End;
+  return LineRead::Line;
+}
+
 bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t\r") == std::string_view::npos; }
 
 template <class T>
@@ -104,8 +154,14 @@ PointerScript ParsePointerScript(std::istream& in, std::string_view sourceName) 
   std::string text;
   int lineNumber = 0;
   double previousTime = 0.0;
-  while (std::getline(in, text)) {
+  for (LineRead read; (read = ReadLine(in, text)) != LineRead::End;) {
     ++lineNumber;
+    if (read == LineRead::TooLong) {
+      script.events.clear();
+      script.error = fmt::format("{}:{}: the line is longer than {} bytes", sourceName, lineNumber,
+                                 kMaxPointerScriptLine);
+      return script;
+    }
     if (IsBlank(text)) continue;
     TimedPointerEvent event;
     const std::string error = ParseLine(text, previousTime, event);

@@ -6,8 +6,11 @@
 // keep a recording faithful to the bindings it met: "device" ("mouse",
 // "touch" or "script", the default) and "button" (the mouse button, 0 by
 // default). Blank lines are skipped; anything else that is not such an object
-// refuses the whole file.
+// refuses the whole file: trailing text after the object, a key given twice, a
+// NUL byte, a line longer than kMaxPointerScriptLine bytes (read no further,
+// so an endless line cannot fill the memory).
 
+#include <cstddef>
 #include <filesystem>
 #include <iosfwd>
 #include <string>
@@ -17,6 +20,9 @@
 #include "engine/input/pointer_action.h"
 
 namespace engine {
+
+// The longest line of an input file, line break excluded: 64 KiB.
+inline constexpr std::size_t kMaxPointerScriptLine = 64 * 1024;
 
 struct PointerScript {
   std::vector<TimedPointerEvent> events;

@@ -77,6 +77,12 @@ TEST(PointerScriptFile, RefusesABadLineNamingFileAndLine) {
        "in.jsonl:2: \"button\" must be a whole number from 0 to 255"},
       {R"({"t": 1, "type": "press", "x": 1, "y": 2, "button": -1})",
        "in.jsonl:2: \"button\" must be a whole number from 0 to 255"},
+      {std::string(R"({"t": 1, "type": "move", "x": 1, "y": 2})") + '\0', "in.jsonl:2: a NUL byte at column 41"},
+      {std::string(R"({"t": 1, "type": "mo)") + '\0' + R"(ve", "x": 1, "y": 2})", "in.jsonl:2: a NUL byte at column 21"},
+      {R"({"t": 1, "type": "move", "x": 1, "y": 2} {"t": 2})", "in.jsonl:2: not valid JSON"},
+      {R"({"t": 1, "type": "move", "x": 1, "y": 2}])", "in.jsonl:2: not valid JSON"},
+      {R"({"t": 1, "type": "move", "x": 1, "y": 2, "x": 500})", "in.jsonl:2: \"x\" is given twice"},
+      {R"({"t": 1, "t": 1, "type": "move", "x": 1, "y": 2})", "in.jsonl:2: \"t\" is given twice"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -85,6 +91,32 @@ TEST(PointerScriptFile, RefusesABadLineNamingFileAndLine) {
     EXPECT_EQ(script.error, c.error);
     EXPECT_TRUE(script.events.empty());
   }
+}
+
+TEST(PointerScriptFile, ALineLongerThan64KiBIsRefusedWithoutReadingOn) {
+  const std::string good = R"({"t": 1, "type": "move", "x": 1, "y": 2})";
+  // Spaces are valid JSON: only the length is wrong.
+  const std::string longest = good + std::string(engine::kMaxPointerScriptLine - good.size(), ' ');
+  EXPECT_TRUE(Parse(good + "\n" + longest + "\n").ok()) << "64 KiB exactly is a line";
+  EXPECT_TRUE(Parse(good + "\n" + longest + "\r\n").ok()) << "the line break is not counted";
+  const auto refused = Parse(good + "\n" + longest + " \n" + good + "\n");
+  EXPECT_EQ(refused.error, "in.jsonl:2: the line is longer than 65536 bytes");
+  EXPECT_TRUE(refused.events.empty());
+
+  // A stream that never ends a line, such as /dev/zero, is refused after 64 KiB.
+  struct Endless : std::streambuf {
+    std::size_t served = 0;
+    char block[4096] = {};
+    int_type underflow() override {
+      served += sizeof block;
+      setg(block, block, block + sizeof block);
+      return traits_type::to_int_type(block[0]);
+    }
+  } endless;
+  std::istream in(&endless);
+  const auto zeros = engine::ParsePointerScript(in, "/dev/zero");
+  EXPECT_EQ(zeros.error, "/dev/zero:1: the line is longer than 65536 bytes");
+  EXPECT_LE(endless.served, 2 * engine::kMaxPointerScriptLine);
 }
 
 TEST(PointerScriptFile, ReadsFilesAndRefusesOnesThatCannotBeRead) {

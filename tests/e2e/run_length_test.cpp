@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "run_program.h"
+
+namespace {
+
+bool Has(const e2e::ProgramRun& run, const std::string& line) {
+  return run.output.find(line + "\n") != std::string::npos;
+}
+
+TEST(RunLength, HeadlessSecondsStopAfterTheirFrameCount) {
+  const std::string saves = e2e::MakeTempDir("seconds");
+  struct Case {
+    std::string seconds;
+    std::string stopped;
+  };
+  const std::vector<Case> cases = {
+      {"0.5", "[info] Stopped after 30 frames"},
+      {"10.125", "[info] Stopped after 608 frames"},
+      {"0.0084", "[info] Stopped after 1 frames"},
+  };
+  for (const Case& c : cases) {
+    auto run = e2e::RunSlicefield({"--headless", "--seconds", c.seconds, "--save-dir", saves});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(Has(run, c.stopped)) << c.seconds << "\n" << run.output;
+  }
+}
+
+TEST(InputFile, AnEndlessLineIsRefusedBeforeTheGameStarts) {
+  const std::string saves = e2e::MakeTempDir("dev-zero");
+  auto run = e2e::RunSlicefield({"--headless", "--frames", "5", "--input", "/dev/zero", "--save-dir", saves});
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_TRUE(Has(run, "[error] /dev/zero:1: the line is longer than 65536 bytes")) << run.output;
+}
+
+}  // namespace
