@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/platform/image_codec.h"
 #include "run_program.h"
@@ -28,6 +32,56 @@ TEST(Screenshot, NeedsFramesAndAWindow) {
                                                                 {"--headless", "--frames", "1", "--screenshot", "x.png"}}) {
     auto run = e2e::RunSlicefield(args, kOffscreen);
     EXPECT_EQ(run.exitCode, 2) << run.output;
+  }
+}
+
+// The colour of a material file's "_Color" lit from straight above its
+// plane by the renderer's default light: the default light's colour times
+// how square it falls on an upward face, plus the default ambient.
+engine::Rgba8 LitFromAbove(const std::string& materialFile) {
+  std::ifstream in(std::string(SLICEFIELD_SOURCE_DIR) + "/content/materials/" + materialFile);
+  const auto color = nlohmann::json::parse(in).at("colors").at("_Color");
+  const float toLight = 0.75f / std::sqrt(0.3f * 0.3f + 0.75f * 0.75f + 0.6f * 0.6f);
+  const float light[3] = {1.0f, 0.96f, 0.9f};
+  const float ambient[3] = {0.25f, 0.26f, 0.3f};
+  std::uint8_t channel[3];
+  for (int i = 0; i < 3; ++i)
+    channel[i] = static_cast<std::uint8_t>(
+        std::lround(255.0f * color.at(i).get<float>() * (light[i] * toLight + ambient[i])));
+  return {channel[0], channel[1], channel[2], 255};
+}
+
+// The first level opens on its tutorial page over the still field: the ground
+// (under everything), the path (just above the ground, so drawn first and
+// hiding it) and the sky, each one flat colour edge to edge.
+TEST(Screenshot, TheLevelShowsItsGroundPathAndSkyInTheirLitColours) {
+  const std::string dir = e2e::MakeTempDir("level-shot");
+  const std::string png = dir + "/level.png";
+  auto run = e2e::RunSlicefield({"--level", "0", "--frames", "30", "--screenshot", png, "--save-dir", dir}, kOffscreen);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  std::string error;
+  auto picture = engine::LoadImageFile(png, &error);
+  ASSERT_TRUE(picture) << error;
+  ASSERT_EQ(picture->width(), 1280);
+
+  const engine::Rgba8 ground = LitFromAbove("ground.json");
+  const engine::Rgba8 path = LitFromAbove("path.json");
+  const engine::Rgba8 sky{115, 166, 217, 255};
+  struct Probe {
+    const char* what;
+    int x, y;  // from the top left, in pixels
+    engine::Rgba8 expected;
+  };
+  const Probe probes[] = {
+      {"near ground", 640, 700, ground},  {"far ground", 640, 150, ground}, {"path left", 300, 400, path},
+      {"path right", 1000, 400, path},    {"path far", 640, 200, path},     {"sky", 100, 60, sky},
+  };
+  for (const Probe& p : probes) {
+    SCOPED_TRACE(p.what);
+    const engine::Rgba8 seen = picture->GetPixel(p.x, picture->height() - 1 - p.y);
+    EXPECT_NEAR(seen.r, p.expected.r, 1);
+    EXPECT_NEAR(seen.g, p.expected.g, 1);
+    EXPECT_NEAR(seen.b, p.expected.b, 1);
   }
 }
 

@@ -1,78 +1,104 @@
 #include "engine/render/gl/builtin_shaders.h"
 
+#include <array>
+
 namespace engine::gl {
 namespace {
 
-constexpr std::string_view kMeshVertex = R"(#version 300 es
+// The mesh programs share one source each per stage; the defines after the
+// version line pick the variant: LIT (and PER_VERTEX with it), TEXTURED.
+//
+// Untextured, the fragment's colour is linear in what is interpolated, so the
+// vertex stage works it out whole (for per-pixel lighting the normal still
+// has to be normalised per pixel, so only the albedo moves).
+constexpr std::string_view kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
-uniform mat4 uModel;
-uniform mat4 uView;
-uniform mat4 uProjection;
-uniform mat4 uNormalMatrix;
-uniform vec4 uMainTexST;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-  vNormal = mat3(uNormalMatrix) * aNormal;
-  vUv = aUv * uMainTexST.xy + uMainTexST.zw;
-  vColor = aColor;
-  gl_Position = uProjection * uView * uModel * vec4(aPosition, 1.0);
-}
-)";
-
-constexpr std::string_view kLitFragment = R"(#version 300 es
-precision mediump float;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uMainTex;
+uniform mat4 uModelViewProjection;
 uniform vec4 uColor;
-uniform vec3 uLightDirection;
+#if !defined(TEXTURED) && (!defined(LIT) || defined(PER_VERTEX))
+uniform vec3 uEmission;
+#endif
+#ifdef LIT
+uniform mat3 uNormalMatrix;
+#ifdef PER_VERTEX
+uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-uniform vec3 uEmission;
-out vec4 fragColor;
+#else
+out vec3 vNormal;
+#endif
+#endif
+#ifdef TEXTURED
+uniform vec4 uMainTexST;
+out vec2 vUv;
+#endif
+out vec4 vColor;
 void main() {
-  vec4 albedo = texture(uMainTex, vUv) * uColor * vColor;
-  vec3 n = normalize(vNormal);
-  float diffuse = max(dot(n, -normalize(uLightDirection)), 0.0);
-  vec3 lit = albedo.rgb * (uLightColor * diffuse + uAmbient) + uEmission;
-  fragColor = vec4(lit, albedo.a);
+  vec4 color = aColor * uColor;
+#if defined(LIT) && defined(PER_VERTEX)
+  vec3 n = normalize(uNormalMatrix * aNormal);
+  color.rgb *= uLightColor * max(dot(n, uToLight), 0.0) + uAmbient;
+#elif defined(LIT)
+  vNormal = uNormalMatrix * aNormal;
+#endif
+#ifdef TEXTURED
+  vUv = aUv * uMainTexST.xy + uMainTexST.zw;
+#elif !defined(LIT) || defined(PER_VERTEX)
+  color.rgb += uEmission;
+#endif
+  vColor = color;
+  gl_Position = uModelViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
-constexpr std::string_view kUnlitFragment = R"(#version 300 es
+constexpr std::string_view kMeshFragment = R"(
 precision mediump float;
-in vec3 vNormal;
-in vec2 vUv;
 in vec4 vColor;
+#ifdef TEXTURED
+in vec2 vUv;
 uniform sampler2D uMainTex;
-uniform vec4 uColor;
+#endif
+#if defined(LIT) && !defined(PER_VERTEX)
+in vec3 vNormal;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+#endif
+#if defined(TEXTURED) || (defined(LIT) && !defined(PER_VERTEX))
 uniform vec3 uEmission;
+#endif
 out vec4 fragColor;
 void main() {
-  vec4 albedo = texture(uMainTex, vUv) * uColor * vColor;
-  fragColor = vec4(albedo.rgb + uEmission, albedo.a);
+#ifdef TEXTURED
+  vec4 color = texture(uMainTex, vUv) * vColor;
+#else
+  vec4 color = vColor;
+#endif
+#if defined(LIT) && !defined(PER_VERTEX)
+  float diffuse = max(dot(normalize(vNormal), uToLight), 0.0);
+  color.rgb = color.rgb * (uLightColor * diffuse + uAmbient) + uEmission;
+#elif defined(TEXTURED)
+  color.rgb += uEmission;
+#endif
+  fragColor = color;
 }
 )";
 
 constexpr std::string_view kOutlineVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
-uniform mat4 uView;
-uniform mat4 uProjection;
-uniform mat4 uNormalMatrix;
+uniform mat4 uModelViewProjection;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
 uniform float uOutlineWidth;
 uniform vec2 uViewportSize;
 void main() {
-  vec4 clip = uProjection * uView * uModel * vec4(aPosition, 1.0);
-  vec3 worldNormal = mat3(uNormalMatrix) * aNormal;
-  vec2 clipNormal = (uProjection * uView * vec4(worldNormal, 0.0)).xy;
+  vec4 clip = uModelViewProjection * vec4(aPosition, 1.0);
+  vec3 worldNormal = uNormalMatrix * aNormal;
+  vec2 clipNormal = (uViewProjection * vec4(worldNormal, 0.0)).xy;
   float len = length(clipNormal);
   if (len > 1e-6) {
     // Pixels to normalised device units is 2 / size; times w undoes the divide.
@@ -116,11 +142,38 @@ void main() {
 }
 )";
 
+ShaderSource MeshVariant(std::string_view name, std::string_view defines) {
+  const std::string head = "#version 300 es\n" + std::string(defines);
+  return {name, head + std::string(kMeshVertex), head + std::string(kMeshFragment)};
+}
+
+const ShaderSource kLitUntexturedShader = MeshVariant("Lit untextured", "#define LIT\n");
+const ShaderSource kLitPerVertexShader = MeshVariant("Lit per vertex", "#define LIT\n#define PER_VERTEX\n#define TEXTURED\n");
+const ShaderSource kLitPerVertexUntexturedShader =
+    MeshVariant("Lit per vertex untextured", "#define LIT\n#define PER_VERTEX\n");
+const ShaderSource kUnlitUntexturedShader = MeshVariant("Unlit untextured", "");
+
 }  // namespace
 
-const ShaderSource kLitShader{"Lit", kMeshVertex, kLitFragment};
-const ShaderSource kUnlitShader{"Unlit", kMeshVertex, kUnlitFragment};
-const ShaderSource kOutlineShader{"Outline", kOutlineVertex, kOutlineFragment};
-const ShaderSource kUiShader{"Ui", kUiVertex, kUiFragment};
+const ShaderSource kLitShader = MeshVariant("Lit", "#define LIT\n#define TEXTURED\n");
+const ShaderSource kUnlitShader = MeshVariant("Unlit", "#define TEXTURED\n");
+const ShaderSource kOutlineShader{"Outline", std::string(kOutlineVertex), std::string(kOutlineFragment)};
+const ShaderSource kUiShader{"Ui", std::string(kUiVertex), std::string(kUiFragment)};
+
+const ShaderSource& MeshShader(MeshLighting lighting, bool textured) {
+  switch (lighting) {
+    case MeshLighting::PerPixel: return textured ? kLitShader : kLitUntexturedShader;
+    case MeshLighting::PerVertex: return textured ? kLitPerVertexShader : kLitPerVertexUntexturedShader;
+    case MeshLighting::Unlit: break;
+  }
+  return textured ? kUnlitShader : kUnlitUntexturedShader;
+}
+
+std::span<const ShaderSource* const> BuiltinShaders() {
+  static const std::array<const ShaderSource*, 8> all = {
+      &kLitShader,    &kLitUntexturedShader,   &kLitPerVertexShader, &kLitPerVertexUntexturedShader,
+      &kUnlitShader,  &kUnlitUntexturedShader, &kOutlineShader,      &kUiShader};
+  return all;
+}
 
 }  // namespace engine::gl

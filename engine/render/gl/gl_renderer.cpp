@@ -1,5 +1,7 @@
 #include "engine/render/gl/gl_renderer.h"
 
+#include <algorithm>
+
 #include <epoxy/gl.h>
 
 #include "engine/core/log.h"
@@ -20,14 +22,6 @@
 #include "engine/ui/canvas.h"
 
 namespace engine::gl {
-namespace {
-
-std::unique_ptr<ShaderProgram> BuildBuiltin(const ShaderSource& source, std::string& error) {
-  return ShaderProgram::Build(std::string(source.name), source.vertex, source.fragment, error);
-}
-
-}  // namespace
-
 GlRenderer::GlRenderer(World& world) : world_(world) {}
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(World& world, std::string& error) {
@@ -40,14 +34,22 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(World& world, std::string& error)
 }
 
 bool GlRenderer::Init(std::string& error) {
-  if (!(lit_ = BuildBuiltin(kLitShader, error))) return false;
-  if (!(unlit_ = BuildBuiltin(kUnlitShader, error))) return false;
-  if (!(outline_ = BuildBuiltin(kOutlineShader, error))) return false;
-  if (!(ui_ = BuildBuiltin(kUiShader, error))) return false;
+  // All at once, before the first frame, which then draws without waiting on the compiler.
+  const auto sources = BuiltinShaders();
+  programs_ = ShaderProgram::BuildAll(sources, error);
+  if (programs_.empty()) return false;
+  auto program = [&](const ShaderSource& source) -> const ShaderProgram& {
+    return *programs_[static_cast<std::size_t>(std::find(sources.begin(), sources.end(), &source) - sources.begin())];
+  };
+  ScenePrograms scene;
+  for (MeshLighting lighting : {MeshLighting::PerPixel, MeshLighting::PerVertex, MeshLighting::Unlit})
+    for (bool textured : {false, true})
+      scene.mesh[static_cast<std::size_t>(lighting)][textured ? 1 : 0] = &program(MeshShader(lighting, textured));
+  scene.outline = &program(kOutlineShader);
   textures_ = std::make_unique<TextureCache>();
   meshes_ = std::make_unique<MeshCache>();
-  uiPass_ = std::make_unique<UiPass>(*ui_, *textures_);
-  scenePass_ = std::make_unique<ScenePass>(ScenePrograms{*lit_, *unlit_, *outline_}, *textures_, *meshes_);
+  uiPass_ = std::make_unique<UiPass>(program(kUiShader), *textures_);
+  scenePass_ = std::make_unique<ScenePass>(scene, *textures_, *meshes_);
   return true;
 }
 

@@ -113,10 +113,8 @@ private:
   World& world_;
   std::unique_ptr<TextureCache> textures_;
   std::unique_ptr<MeshCache> meshes_;
-  std::unique_ptr<ShaderProgram> lit_;
-  std::unique_ptr<ShaderProgram> unlit_;
-  std::unique_ptr<ShaderProgram> outline_;
-  std::unique_ptr<ShaderProgram> ui_;
+  // Every built-in program, in BuiltinShaders() order.
+  std::vector<std::unique_ptr<ShaderProgram>> programs_;
   std::unique_ptr<UiPass> uiPass_;
   std::unique_ptr<ScenePass> scenePass_;
   std::unique_ptr<Framebuffer> frame_;

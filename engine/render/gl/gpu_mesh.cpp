@@ -59,6 +59,9 @@ bool GpuMesh::Upload(std::span<const Vertex> vertices, std::span<const std::uint
   glBindVertexArray(0);
   vertexCount_ = vertices.size();
   indexCount_ = indices.size();
+  oneNormal_ = !dynamic && !vertices.empty() &&
+               std::all_of(vertices.begin(), vertices.end(),
+                           [&](const Vertex& v) { return v.normal == vertices.front().normal; });
   return allInRange;
 }
 

@@ -47,6 +47,9 @@ public:
 
   std::size_t vertexCount() const { return vertexCount_; }
   std::size_t indexCount() const { return indexCount_; }
+  // Every vertex has the same normal (a flat mesh): lighting it per vertex
+  // is lighting it per pixel. Worked out for static uploads only.
+  bool oneNormal() const { return oneNormal_; }
 
   // Draws the triangles of indices [first, first + count), cut to what exists.
   void Draw(std::size_t first, std::size_t count) const;
@@ -58,6 +61,7 @@ private:
   GLuint ibo_ = 0;
   std::size_t vertexCount_ = 0;
   std::size_t indexCount_ = 0;
+  bool oneNormal_ = false;
 };
 
 }  // namespace engine::gl

@@ -2,17 +2,22 @@
 
 namespace engine::gl {
 
-ProgramKind ProgramFor(const Shader& shader) {
-  return shader.name() == "Lit" ? ProgramKind::Lit : ProgramKind::Unlit;
+MeshLighting LightingFor(const Material& material, bool flat) {
+  if (material.shader().name() != "Lit") return MeshLighting::Unlit;
+  return flat ? MeshLighting::PerVertex : MeshLighting::PerPixel;
 }
+
+bool IsTextured(const Material& material) { return material.mainTexture() != nullptr; }
 
 void BindMaterial(const ShaderProgram& program, const Material& material, TextureCache& textures) {
   program.Set("uColor", material.color());
-  const Vec2 scale = material.mainTextureScale();
-  const Vec2 offset = material.mainTextureOffset();
-  program.Set("uMainTexST", Vec4(scale.x, scale.y, offset.x, offset.y));
-  textures.Get(material.mainTexture()).Bind(0);
-  program.Set("uMainTex", 0);
+  if (program.Has("uMainTex")) {
+    const Vec2 scale = material.mainTextureScale();
+    const Vec2 offset = material.mainTextureOffset();
+    program.Set("uMainTexST", Vec4(scale.x, scale.y, offset.x, offset.y));
+    textures.Get(material.mainTexture()).Bind(0);
+    program.Set("uMainTex", 0);
+  }
   const bool emits = material.IsKeywordEnabled("_EMISSION") && material.HasProperty("_EmissionColor");
   program.Set("uEmission", emits ? Vec3(material.GetColor("_EmissionColor")) : Vec3(0.0f));
 }

@@ -1,21 +1,25 @@
 #pragma once
-// Sets a program's uniforms from a material: its colour, main texture with
-// scale and offset, and the emission its keywords switch on.
+// Picks a material's mesh program and sets its uniforms from the material:
+// its colour, main texture with scale and offset, and the emission its
+// keywords switch on.
 
+#include "engine/render/gl/builtin_shaders.h"
 #include "engine/render/gl/shader_program.h"
 #include "engine/render/gl/texture_cache.h"
 #include "engine/render/material.h"
 
 namespace engine::gl {
 
-enum class ProgramKind { Lit, Unlit };
+// "Lit" draws lit (per vertex on a mesh whose normals are all one direction,
+// `flat`); every other built-in shader ("Unlit", "Trail", "Particle", "UI",
+// and "Outline" on a mesh of its own) unlit.
+MeshLighting LightingFor(const Material& material, bool flat);
 
-// "Lit" draws lit; every other built-in shader ("Unlit", "Trail",
-// "Particle", "UI", and "Outline" on a mesh of its own) unlit.
-ProgramKind ProgramFor(const Shader& shader);
+// Whether the material reads a main texture; one without draws as if white.
+bool IsTextured(const Material& material);
 
-// The program must be in use. Binds the main texture to unit 0 (white when
-// the material has none).
+// The program must be in use and be the material's variant. Binds the main
+// texture to unit 0 when the program reads one.
 void BindMaterial(const ShaderProgram& program, const Material& material, TextureCache& textures);
 
 // What an object without a material is drawn with: the Lit defaults.

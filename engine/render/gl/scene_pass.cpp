@@ -65,13 +65,19 @@ Mat4 NormalMatrix(const Mat4& model) {
   return Mat4(glm::determinant(m) < 0.0f ? -cofactor : cofactor);
 }
 
+// One expression wherever a mesh is placed, so every pass over the same mesh
+// lands on the same depths.
+Mat4 ModelViewProjection(const CameraView& view, const Mat4& model) { return view.projection * view.view * model; }
+
 }  // namespace
 
 void ScenePass::SetCamera(const ShaderProgram& program, const CameraView& view, const Mat4& model) {
-  program.Set("uModel", model);
-  program.Set("uView", view.view);
-  program.Set("uProjection", view.projection);
-  program.Set("uNormalMatrix", NormalMatrix(model));
+  program.Set("uModelViewProjection", ModelViewProjection(view, model));
+  if (program.Has("uNormalMatrix")) program.Set("uNormalMatrix", glm::mat3(NormalMatrix(model)));
+}
+
+const ShaderProgram& ScenePass::ProgramFor(const Material& material, bool flat) const {
+  return programs_.Mesh(LightingFor(material, flat), IsTextured(material));
 }
 
 const Mesh* ScenePass::MeshOf(Renderer& renderer) {
@@ -93,7 +99,15 @@ void ScenePass::Draw(const DrawList& list, const CameraView& view, const Lightin
     Renderer* renderer;
     float distance;
   };
+  struct Opaque {
+    const GpuMesh* gpu;
+    Mat4 model;
+    const Material* material;
+    const ShaderProgram* program;
+    float depth;
+  };
   std::vector<Deferred> blended;
+  std::vector<Opaque> opaque;
   for (Renderer* renderer : list.renderers) {
     if (!renderer) continue;
     const bool isMesh = dynamic_cast<MeshRenderer*>(renderer) || dynamic_cast<SkinnedMeshRenderer*>(renderer);
@@ -104,9 +118,20 @@ void ScenePass::Draw(const DrawList& list, const CameraView& view, const Lightin
     }
     const Mesh* mesh = MeshOf(*renderer);
     if (!mesh) continue;
-    DrawMesh(*mesh, renderer->node().localToWorld(), material, view, lighting);
     ++stats.meshes;
+    const GpuMesh* gpu = meshes_.Get(*mesh);
+    if (!gpu) continue;
+    const Mat4 model = renderer->node().localToWorld();
+    const Vec4 center = view.view * model * Vec4(mesh->bounds().center, 1.0f);
+    opaque.push_back({gpu, model, &material, &ProgramFor(material, gpu->oneNormal()), -center.z});
   }
+  // Equal depths keep the list's order, as drawing in list order did.
+  std::stable_sort(opaque.begin(), opaque.end(), [](const Opaque& a, const Opaque& b) {
+    if (a.depth != b.depth) return a.depth < b.depth;
+    if (a.program != b.program) return a.program < b.program;
+    return a.material < b.material;
+  });
+  for (const Opaque& o : opaque) DrawMesh(*o.gpu, o.model, *o.material, view, lighting);
 
   for (Outline* outline : list.outlines)
     if (outline && DrawOutline(*outline, view)) ++stats.outlines;
@@ -123,21 +148,19 @@ void ScenePass::Draw(const DrawList& list, const CameraView& view, const Lightin
   glEnable(GL_CULL_FACE);
 }
 
-void ScenePass::DrawMesh(const Mesh& mesh, const Mat4& model, const Material& material, const CameraView& view,
+void ScenePass::DrawMesh(const GpuMesh& gpu, const Mat4& model, const Material& material, const CameraView& view,
                          const Lighting& lighting) {
-  const GpuMesh* gpu = meshes_.Get(mesh);
-  if (!gpu) return;
-  const ShaderProgram& program = ProgramFor(material.shader()) == ProgramKind::Lit ? programs_.lit : programs_.unlit;
+  const ShaderProgram& program = ProgramFor(material, gpu.oneNormal());
   program.Use();
   SetCamera(program, view, model);
-  if (&program == &programs_.lit) {
-    program.Set("uLightDirection", lighting.direction);
+  if (program.Has("uToLight")) {
+    program.Set("uToLight", -glm::normalize(lighting.direction));
     program.Set("uLightColor", Vec3(lighting.color));
     program.Set("uAmbient", Vec3(lighting.ambient));
   }
   BindMaterial(program, material, textures_);
   FrontFaceFor(model);
-  gpu->Draw();
+  gpu.Draw();
 }
 
 void ScenePass::DrawBlended(Renderer& renderer, const CameraView& view, const Lighting& lighting, FrameStats& stats) {
@@ -153,7 +176,7 @@ void ScenePass::DrawBlended(Renderer& renderer, const CameraView& view, const Li
     AppendColored(particles->BuildGeometry(view.right, view.up), geometry_);
     ++stats.particles;
   } else if (const Mesh* mesh = MeshOf(renderer)) {
-    DrawMesh(*mesh, renderer.node().localToWorld(), material, view, lighting);
+    if (const GpuMesh* gpu = meshes_.Get(*mesh)) DrawMesh(*gpu, renderer.node().localToWorld(), material, view, lighting);
     ++stats.meshes;
     return;
   } else {
@@ -167,7 +190,7 @@ void ScenePass::DrawGeometry(const Material& material, const CameraView& view) {
   // Ribbons and particles are flat and seen from either side; they carry no
   // normals to light, so every shader draws them unlit.
   glDisable(GL_CULL_FACE);
-  const ShaderProgram& program = programs_.unlit;
+  const ShaderProgram& program = programs_.Mesh(MeshLighting::Unlit, IsTextured(material));
   program.Use();
   SetCamera(program, view, Mat4(1.0f));
   BindMaterial(program, material, textures_);
@@ -187,10 +210,9 @@ bool ScenePass::DrawOutline(const Outline& outline, const CameraView& view) {
   if (parts.empty()) return false;
 
   const OutlinePasses passes = PassesFor(outline.OutlineMode);
-  const ShaderProgram& program = programs_.outline;
+  const ShaderProgram& program = *programs_.outline;
   program.Use();
-  program.Set("uView", view.view);
-  program.Set("uProjection", view.projection);
+  program.Set("uViewProjection", view.projection * view.view);
   program.Set("uViewportSize", Vec2(std::max(view.viewport.width, 1.0f), std::max(view.viewport.height, 1.0f)));
 
   // Each outline masks only itself.

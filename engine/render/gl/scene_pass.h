@@ -1,6 +1,8 @@
 #pragma once
 // The 3D part of a camera's pass, in the framebuffer and viewport already
-// bound: opaque meshes (plain and skinned), then outlines, then everything
+// bound: opaque meshes (plain and skinned) nearest first, so what is hidden
+// behind them fails the depth test before it is shaded (and by program and
+// material where the depth is the same), then outlines, then everything
 // blended (trails, lines, particles, meshes whose colour is translucent),
 // farthest first.
 //
@@ -14,8 +16,10 @@
 //   OutlineAndSilhouette  less or equal     always            OutlineWidth
 //   SilhouetteOnly        less or equal     greater           0
 
+#include <array>
 #include <vector>
 
+#include "engine/render/gl/builtin_shaders.h"
 #include "engine/render/gl/camera_view.h"
 #include "engine/render/gl/gpu_mesh.h"
 #include "engine/render/gl/mesh_cache.h"
@@ -36,9 +40,13 @@ struct FrameStats;
 struct Lighting;
 
 struct ScenePrograms {
-  const ShaderProgram& lit;
-  const ShaderProgram& unlit;
-  const ShaderProgram& outline;
+  // By MeshLighting, then untextured / textured.
+  std::array<std::array<const ShaderProgram*, 2>, 3> mesh{};
+  const ShaderProgram* outline = nullptr;
+
+  const ShaderProgram& Mesh(MeshLighting lighting, bool textured) const {
+    return *mesh[static_cast<std::size_t>(lighting)][textured ? 1 : 0];
+  }
 };
 
 class ScenePass {
@@ -51,13 +59,14 @@ public:
 
 private:
   const Mesh* MeshOf(Renderer& renderer);
-  void DrawMesh(const Mesh& mesh, const Mat4& model, const Material& material, const CameraView& view,
+  void DrawMesh(const GpuMesh& gpu, const Mat4& model, const Material& material, const CameraView& view,
                 const Lighting& lighting);
   void DrawBlended(Renderer& renderer, const CameraView& view, const Lighting& lighting, FrameStats& stats);
   void DrawGeometry(const Material& material, const CameraView& view);
   // False when the outline has nothing to draw.
   bool DrawOutline(const Outline& outline, const CameraView& view);
   void SetCamera(const ShaderProgram& program, const CameraView& view, const Mat4& model);
+  const ShaderProgram& ProgramFor(const Material& material, bool flat) const;
 
   ScenePrograms programs_;
   TextureCache& textures_;

@@ -42,7 +42,7 @@ void main() { fragColor = uColor; }
 )";
 
 TEST_F(GlTest, EveryBuiltinShaderBuilds) {
-  for (const ShaderSource* source : {&kLitShader, &kUnlitShader, &kOutlineShader, &kUiShader}) {
+  for (const ShaderSource* source : BuiltinShaders()) {
     SCOPED_TRACE(std::string(source->name));
     std::string error;
     auto program = ShaderProgram::Build(std::string(source->name), source->vertex, source->fragment, error);
