@@ -46,7 +46,8 @@
 #include "game/Scripts/Global/StartGame.h"
 #include "game/Scripts/Global/TargetRefreshRatemanager.h"
 #include "game/Scripts/Global/UIButtonAudio.h"
-#include "game/Scripts/Menu/PlayLevelButton.h"
+#include "game/Scripts/Menu/LevelButtonLook.h"
+#include "game/Scripts/Menu/MenuManager.h"
 #include "game/Scripts/Scriptables/EnemyStats.h"
 #include "game/Scripts/Scriptables/LevelComposition.h"
 #include "game/Scripts/Scriptables/LevelSet.h"
@@ -113,7 +114,8 @@ void RegisterGame(engine::Registry& registry) {
   registry.Component<Game::Enemy>("Enemy");
   registry.Component<Game::EnemySpawner>("EnemySpawner");
   registry.Component<Game::EnemyEndTrigger>("EnemyEndTrigger");
-  registry.Component<Menu::PlayLevelButton>("PlayLevelButton");
+  registry.Component<Menu::MenuManager>("MenuManager");
+  registry.Component<Menu::LevelButtonLook>("LevelButtonLook");
 }
 
 // The creature kit, its farm props and its fishing mini-game.

@@ -60,11 +60,22 @@ TEST(Level, ATutorialWaitsForItsPlayControl) {
 
 TEST(Level, TheMenuStartsTheLevelItsButtonNames) {
   const std::string saves = e2e::MakeTempDir("menu");
-  // "Level 2" is the second button, 50 px below the centre of the menu.
-  const std::string input = WriteInput(saves, Tap(0.5, 640, 410));
-  auto run = e2e::RunSlicefield({"--headless", "--seconds", "47", "--input", input, "--save-dir", saves});
+  // On a fresh store only "1" is unlocked, 200 px below the centre of the menu; its panel's Play
+  // control opens above it, and the level's tutorial page waits for its own Play control.
+  const std::string input = WriteInput(saves, Tap(0.5, 640, 560) + Tap(1.0, 640, 274) + Tap(2.5, 640, 510));
+  auto run = e2e::RunSlicefield({"--headless", "--seconds", "35", "--input", input, "--save-dir", saves});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_TRUE(Has(run, "[info] Game Over!")) << run.output;
+}
+
+TEST(Level, ALockedLevelDoesNotStart) {
+  const std::string saves = e2e::MakeTempDir("locked");
+  // "2", 70 px above the centre, is locked until the first level has a star.
+  const std::string input = WriteInput(saves, Tap(0.5, 720, 410) + Tap(1.0, 640, 274));
+  auto run = e2e::RunSlicefield({"--headless", "--seconds", "3", "--input", input, "--save-dir", saves});
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  // The level scene's results panel logs its score as soon as the scene loads.
+  EXPECT_EQ(run.output.find("Final Score"), std::string::npos) << run.output;
 }
 
 TEST(Level, ALevelOutsideTheSetLeavesTheGameAtTheMenu) {
