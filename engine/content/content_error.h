@@ -1,25 +1,12 @@
 #pragma once
 // Where content was refused and why: the file (relative to the content
 // folder), the JSON pointer of the offending value and what was expected.
+// Content faults take the form of every JSON reader's (json_error.h).
 
-#include <cstddef>
-#include <string>
-#include <string_view>
+#include "engine/json/json_error.h"
 
 namespace engine {
 
-struct ContentError {
-  std::string file;     // "records/enemies/blob.json"; empty for faults outside any file
-  std::string pointer;  // "/speed"; empty for the whole document
-  std::string message;  // "expected float, found string \"fast\""
-
-  bool empty() const { return message.empty(); }
-  // "records/enemies/blob.json at /speed: expected float, found string \"fast\""
-  std::string Text() const;
-};
-
-// RFC 6901 pointer steps: "~" and "/" inside a key are escaped.
-std::string PointerStep(std::string_view pointer, std::string_view key);
-std::string PointerStep(std::string_view pointer, std::size_t index);
+using ContentError = JsonError;
 
 }  // namespace engine

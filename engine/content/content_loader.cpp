@@ -8,10 +8,10 @@
 
 #include "engine/content/content_catalog.h"
 #include "engine/content/content_checks.h"
-#include "engine/content/content_json.h"
 #include "engine/content/decode_context.h"
 #include "engine/content/object_description_reader.h"
 #include "engine/content/registry.h"
+#include "engine/json/checked_json.h"
 
 namespace engine {
 
@@ -59,7 +59,7 @@ bool ListFiles(const fs::path& root, const std::string& folder, bool recursive, 
 
 bool ParseAll(std::vector<ContentFile>& files, ContentError& error) {
   for (ContentFile& f : files) {
-    auto document = ReadContentJson(f.path, f.file, error);
+    auto document = ReadCheckedJson(f.path, f.file, error);
     if (!document) return false;
     f.document = std::move(*document);
   }

@@ -1,16 +1,15 @@
 #include "engine/render/animator_controller.h"
 
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <initializer_list>
-#include <iterator>
 #include <set>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/render/animator_hash.h"
+#include "engine/json/checked_json.h"
 #include "engine/render/json_errors.h"
 
 namespace engine {
@@ -18,7 +17,6 @@ namespace engine {
 using nlohmann::json;
 using json_errors::Describe;
 using json_errors::Failure;
-using json_errors::Step;
 
 // Walks the document, failing at the first fault with its pointer.
 class AnimatorControllerReader {
@@ -30,13 +28,13 @@ public:
     const std::string top;
     CheckKeys(root, top, {"parameters", "clips", "states", "defaultState", "transitions"});
     const json& parameters = OptionalArray(root, "parameters", top);
-    for (std::size_t i = 0; i < parameters.size(); ++i) out.parameters_.push_back(ReadParameter(parameters[i], Step("/parameters", i), out));
+    for (std::size_t i = 0; i < parameters.size(); ++i) out.parameters_.push_back(ReadParameter(parameters[i], PointerStep("/parameters", i), out));
     const json& clips = OptionalArray(root, "clips", top);
-    for (std::size_t i = 0; i < clips.size(); ++i) out.clips_.push_back(ReadClip(clips[i], Step("/clips", i), out));
-    if (!root.contains("states")) Fail("/", "missing \"states\"");
+    for (std::size_t i = 0; i < clips.size(); ++i) out.clips_.push_back(ReadClip(clips[i], PointerStep("/clips", i), out));
+    if (!root.contains("states")) Fail("", "missing \"states\"");
     const json& states = OptionalArray(root, "states", top);
     if (states.empty()) Fail("/states", "expected at least one state");
-    for (std::size_t i = 0; i < states.size(); ++i) out.states_.push_back(ReadState(states[i], Step("/states", i), out));
+    for (std::size_t i = 0; i < states.size(); ++i) out.states_.push_back(ReadState(states[i], PointerStep("/states", i), out));
     if (root.contains("defaultState")) {
       const std::string name = String(root.at("defaultState"), "/defaultState");
       out.defaultState_ = out.FindState(name);
@@ -44,13 +42,13 @@ public:
     }
     const json& transitions = OptionalArray(root, "transitions", top);
     for (std::size_t i = 0; i < transitions.size(); ++i)
-      out.transitions_.push_back(ReadTransition(transitions[i], Step("/transitions", i), out));
+      out.transitions_.push_back(ReadTransition(transitions[i], PointerStep("/transitions", i), out));
     return out;
   }
 
 private:
   [[noreturn]] void Fail(const std::string& pointer, const std::string& what) const {
-    throw Failure{fmt::format("{}: {}: {}", file_, pointer.empty() ? "/" : pointer, what)};
+    throw Failure{JsonError{file_, pointer, what}.Text()};
   }
 
   void CheckKeys(const json& value, const std::string& pointer, std::initializer_list<std::string_view> known) const {
@@ -61,7 +59,7 @@ private:
       if (!found) {
         std::string list;
         for (std::string_view k : known) list += (list.empty() ? "" : ", ") + std::string(k);
-        Fail(Step(pointer, it.key()), fmt::format("unknown member \"{}\" (expected one of: {})", it.key(), list));
+        Fail(PointerStep(pointer, it.key()), fmt::format("unknown member \"{}\" (expected one of: {})", it.key(), list));
       }
     }
   }
@@ -70,7 +68,7 @@ private:
     static const json kEmpty = json::array();
     auto it = parent.find(std::string(key));
     if (it == parent.end()) return kEmpty;
-    if (!it->is_array()) Fail(Step(pointer, key), "expected an array, found " + Describe(*it));
+    if (!it->is_array()) Fail(PointerStep(pointer, key), "expected an array, found " + Describe(*it));
     return *it;
   }
 
@@ -101,8 +99,8 @@ private:
     return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
   }
   std::string Name(const json& parent, const std::string& pointer) const {
-    std::string name = String(Required(parent, "name", pointer), Step(pointer, "name"));
-    if (name.empty()) Fail(Step(pointer, "name"), "expected a name, found an empty string");
+    std::string name = String(Required(parent, "name", pointer), PointerStep(pointer, "name"));
+    if (name.empty()) Fail(PointerStep(pointer, "name"), "expected a name, found an empty string");
     return name;
   }
 
@@ -110,18 +108,18 @@ private:
     CheckKeys(value, at, {"name", "type", "default"});
     AnimatorParameter p;
     p.name = Name(value, at);
-    if (out.FindParameter(p.name) >= 0) Fail(Step(at, "name"), fmt::format("a parameter named \"{}\" already exists", p.name));
+    if (out.FindParameter(p.name) >= 0) Fail(PointerStep(at, "name"), fmt::format("a parameter named \"{}\" already exists", p.name));
     p.nameHash = AnimatorNameHash(p.name);
     if (out.FindParameter(p.nameHash) >= 0)
-      Fail(Step(at, "name"), fmt::format("\"{}\" has the same hash as an earlier parameter", p.name));
-    const std::string type = String(Required(value, "type", at), Step(at, "type"));
+      Fail(PointerStep(at, "name"), fmt::format("\"{}\" has the same hash as an earlier parameter", p.name));
+    const std::string type = String(Required(value, "type", at), PointerStep(at, "type"));
     if (type == "float") p.type = AnimatorParameterType::Float;
     else if (type == "int") p.type = AnimatorParameterType::Int;
     else if (type == "bool") p.type = AnimatorParameterType::Bool;
     else if (type == "trigger") p.type = AnimatorParameterType::Trigger;
-    else Fail(Step(at, "type"), fmt::format("expected \"float\", \"int\", \"bool\" or \"trigger\", found \"{}\"", type));
+    else Fail(PointerStep(at, "type"), fmt::format("expected \"float\", \"int\", \"bool\" or \"trigger\", found \"{}\"", type));
     if (auto it = value.find("default"); it != value.end()) {
-      const std::string dat = Step(at, "default");
+      const std::string dat = PointerStep(at, "default");
       switch (p.type) {
         case AnimatorParameterType::Float: p.defaultFloat = Number(*it, dat); break;
         case AnimatorParameterType::Int:
@@ -142,31 +140,31 @@ private:
     AnimationClip clip;
     clip.name = Name(value, at);
     for (const AnimationClip& other : out.clips_)
-      if (other.name == clip.name) Fail(Step(at, "name"), fmt::format("a clip named \"{}\" already exists", clip.name));
-    if (auto it = value.find("loop"); it != value.end()) clip.loop = Bool(*it, Step(at, "loop"));
+      if (other.name == clip.name) Fail(PointerStep(at, "name"), fmt::format("a clip named \"{}\" already exists", clip.name));
+    if (auto it = value.find("loop"); it != value.end()) clip.loop = Bool(*it, PointerStep(at, "loop"));
     const json& curves = OptionalArray(value, "curves", at);
     float lastKey = 0.0f;
     for (std::size_t c = 0; c < curves.size(); ++c) {
-      const std::string cat = Step(Step(at, "curves"), c);
+      const std::string cat = PointerStep(PointerStep(at, "curves"), c);
       CheckKeys(curves[c], cat, {"path", "property", "keys"});
       AnimationCurve curve;
-      if (auto it = curves[c].find("path"); it != curves[c].end()) curve.path = String(*it, Step(cat, "path"));
-      const std::string property = String(Required(curves[c], "property", cat), Step(cat, "property"));
+      if (auto it = curves[c].find("path"); it != curves[c].end()) curve.path = String(*it, PointerStep(cat, "path"));
+      const std::string property = String(Required(curves[c], "property", cat), PointerStep(cat, "property"));
       if (property == "position") curve.property = AnimatedProperty::Position;
       else if (property == "rotation") curve.property = AnimatedProperty::Rotation;
       else if (property == "scale") curve.property = AnimatedProperty::Scale;
-      else Fail(Step(cat, "property"), fmt::format("expected \"position\", \"rotation\" or \"scale\", found \"{}\"", property));
+      else Fail(PointerStep(cat, "property"), fmt::format("expected \"position\", \"rotation\" or \"scale\", found \"{}\"", property));
       const json& keys = Required(curves[c], "keys", cat);
-      if (!keys.is_array() || keys.empty()) Fail(Step(cat, "keys"), "expected an array of at least one key, found " + Describe(keys));
+      if (!keys.is_array() || keys.empty()) Fail(PointerStep(cat, "keys"), "expected an array of at least one key, found " + Describe(keys));
       for (std::size_t k = 0; k < keys.size(); ++k) {
-        const std::string kat = Step(Step(cat, "keys"), k);
+        const std::string kat = PointerStep(PointerStep(cat, "keys"), k);
         CheckKeys(keys[k], kat, {"time", "value"});
         AnimationKey key;
-        key.time = Number(Required(keys[k], "time", kat), Step(kat, "time"));
-        if (key.time < 0.0f) Fail(Step(kat, "time"), "expected a time of 0 or more");
+        key.time = Number(Required(keys[k], "time", kat), PointerStep(kat, "time"));
+        if (key.time < 0.0f) Fail(PointerStep(kat, "time"), "expected a time of 0 or more");
         if (!curve.keys.empty() && key.time <= curve.keys.back().time)
-          Fail(Step(kat, "time"), "keys must come in increasing time order");
-        key.value = Vector(Required(keys[k], "value", kat), Step(kat, "value"));
+          Fail(PointerStep(kat, "time"), "keys must come in increasing time order");
+        key.value = Vector(Required(keys[k], "value", kat), PointerStep(kat, "value"));
         curve.keys.push_back(key);
       }
       lastKey = std::max(lastKey, curve.keys.back().time);
@@ -174,8 +172,8 @@ private:
     }
     clip.length = lastKey > 0.0f ? lastKey : 1.0f;
     if (auto it = value.find("length"); it != value.end()) {
-      clip.length = Number(*it, Step(at, "length"));
-      if (!(clip.length > 0.0f)) Fail(Step(at, "length"), "expected a length above 0");
+      clip.length = Number(*it, PointerStep(at, "length"));
+      if (!(clip.length > 0.0f)) Fail(PointerStep(at, "length"), "expected a length above 0");
     }
     return clip;
   }
@@ -184,23 +182,23 @@ private:
     CheckKeys(value, at, {"name", "clip", "speed", "speedParameter"});
     AnimatorState state;
     state.name = Name(value, at);
-    if (out.FindState(state.name) >= 0) Fail(Step(at, "name"), fmt::format("a state named \"{}\" already exists", state.name));
+    if (out.FindState(state.name) >= 0) Fail(PointerStep(at, "name"), fmt::format("a state named \"{}\" already exists", state.name));
     state.nameHash = AnimatorNameHash(state.name);
     if (out.FindState(state.nameHash) >= 0)
-      Fail(Step(at, "name"), fmt::format("\"{}\" has the same hash as an earlier state", state.name));
+      Fail(PointerStep(at, "name"), fmt::format("\"{}\" has the same hash as an earlier state", state.name));
     if (auto it = value.find("clip"); it != value.end()) {
-      const std::string clip = String(*it, Step(at, "clip"));
+      const std::string clip = String(*it, PointerStep(at, "clip"));
       for (std::size_t i = 0; i < out.clips_.size(); ++i)
         if (out.clips_[i].name == clip) state.clip = static_cast<int>(i);
-      if (state.clip < 0) Fail(Step(at, "clip"), fmt::format("no clip named \"{}\"", clip));
+      if (state.clip < 0) Fail(PointerStep(at, "clip"), fmt::format("no clip named \"{}\"", clip));
     }
-    if (auto it = value.find("speed"); it != value.end()) state.speed = Number(*it, Step(at, "speed"));
+    if (auto it = value.find("speed"); it != value.end()) state.speed = Number(*it, PointerStep(at, "speed"));
     if (auto it = value.find("speedParameter"); it != value.end()) {
-      const std::string name = String(*it, Step(at, "speedParameter"));
+      const std::string name = String(*it, PointerStep(at, "speedParameter"));
       state.speedParameter = out.FindParameter(name);
       if (state.speedParameter < 0 ||
           out.parameters_[static_cast<std::size_t>(state.speedParameter)].type != AnimatorParameterType::Float)
-        Fail(Step(at, "speedParameter"), fmt::format("no float parameter named \"{}\"", name));
+        Fail(PointerStep(at, "speedParameter"), fmt::format("no float parameter named \"{}\"", name));
     }
     return state;
   }
@@ -209,30 +207,30 @@ private:
     CheckKeys(value, at, {"from", "anyState", "to", "conditions", "hasExitTime", "exitTime", "duration",
                           "fixedDuration", "offset", "canTransitionToSelf"});
     AnimatorTransition t;
-    const bool any = value.contains("anyState") && Bool(value.at("anyState"), Step(at, "anyState"));
+    const bool any = value.contains("anyState") && Bool(value.at("anyState"), PointerStep(at, "anyState"));
     if (any == value.contains("from")) Fail(at, "expected either \"from\" or \"anyState\": true");
     auto stateNamed = [&](std::string_view key) {
-      const std::string name = String(Required(value, key, at), Step(at, key));
+      const std::string name = String(Required(value, key, at), PointerStep(at, key));
       const int index = out.FindState(name);
-      if (index < 0) Fail(Step(at, key), fmt::format("no state named \"{}\"", name));
+      if (index < 0) Fail(PointerStep(at, key), fmt::format("no state named \"{}\"", name));
       return index;
     };
     t.from = any ? AnimatorTransition::kAnyState : stateNamed("from");
     t.to = stateNamed("to");
     const json& conditions = OptionalArray(value, "conditions", at);
     for (std::size_t c = 0; c < conditions.size(); ++c)
-      t.conditions.push_back(ReadCondition(conditions[c], Step(Step(at, "conditions"), c), out));
-    if (auto it = value.find("hasExitTime"); it != value.end()) t.hasExitTime = Bool(*it, Step(at, "hasExitTime"));
-    if (auto it = value.find("exitTime"); it != value.end()) t.exitTime = Number(*it, Step(at, "exitTime"));
+      t.conditions.push_back(ReadCondition(conditions[c], PointerStep(PointerStep(at, "conditions"), c), out));
+    if (auto it = value.find("hasExitTime"); it != value.end()) t.hasExitTime = Bool(*it, PointerStep(at, "hasExitTime"));
+    if (auto it = value.find("exitTime"); it != value.end()) t.exitTime = Number(*it, PointerStep(at, "exitTime"));
     if (auto it = value.find("duration"); it != value.end()) {
-      t.duration = Number(*it, Step(at, "duration"));
-      if (t.duration < 0.0f) Fail(Step(at, "duration"), "expected a duration of 0 or more");
+      t.duration = Number(*it, PointerStep(at, "duration"));
+      if (t.duration < 0.0f) Fail(PointerStep(at, "duration"), "expected a duration of 0 or more");
     }
-    if (auto it = value.find("fixedDuration"); it != value.end()) t.fixedDuration = Bool(*it, Step(at, "fixedDuration"));
-    if (auto it = value.find("offset"); it != value.end()) t.offset = Number(*it, Step(at, "offset"));
+    if (auto it = value.find("fixedDuration"); it != value.end()) t.fixedDuration = Bool(*it, PointerStep(at, "fixedDuration"));
+    if (auto it = value.find("offset"); it != value.end()) t.offset = Number(*it, PointerStep(at, "offset"));
     if (auto it = value.find("canTransitionToSelf"); it != value.end()) {
-      if (!any) Fail(Step(at, "canTransitionToSelf"), "only an any-state transition can go to its own state");
-      t.canTransitionToSelf = Bool(*it, Step(at, "canTransitionToSelf"));
+      if (!any) Fail(PointerStep(at, "canTransitionToSelf"), "only an any-state transition can go to its own state");
+      t.canTransitionToSelf = Bool(*it, PointerStep(at, "canTransitionToSelf"));
     }
     if (t.conditions.empty() && !t.hasExitTime)
       Fail(at, "a transition needs a condition or an exit time, or it would fire every frame");
@@ -242,11 +240,11 @@ private:
   AnimatorCondition ReadCondition(const json& value, const std::string& at, const AnimatorController& out) const {
     CheckKeys(value, at, {"parameter", "mode", "threshold"});
     AnimatorCondition c;
-    const std::string name = String(Required(value, "parameter", at), Step(at, "parameter"));
+    const std::string name = String(Required(value, "parameter", at), PointerStep(at, "parameter"));
     c.parameter = out.FindParameter(name);
-    if (c.parameter < 0) Fail(Step(at, "parameter"), fmt::format("no parameter named \"{}\"", name));
+    if (c.parameter < 0) Fail(PointerStep(at, "parameter"), fmt::format("no parameter named \"{}\"", name));
     const AnimatorParameterType type = out.parameters_[static_cast<std::size_t>(c.parameter)].type;
-    const std::string mode = String(Required(value, "mode", at), Step(at, "mode"));
+    const std::string mode = String(Required(value, "mode", at), PointerStep(at, "mode"));
     const bool flag = type == AnimatorParameterType::Bool || type == AnimatorParameterType::Trigger;
     if (mode == "if" && flag) c.mode = AnimatorConditionMode::If;
     else if (mode == "ifNot" && flag) c.mode = AnimatorConditionMode::IfNot;
@@ -255,14 +253,14 @@ private:
     else if (mode == "equals" && type == AnimatorParameterType::Int) c.mode = AnimatorConditionMode::Equals;
     else if (mode == "notEqual" && type == AnimatorParameterType::Int) c.mode = AnimatorConditionMode::NotEqual;
     else
-      Fail(Step(at, "mode"), fmt::format("\"{}\" does not apply to {} parameter \"{}\"", mode,
+      Fail(PointerStep(at, "mode"), fmt::format("\"{}\" does not apply to {} parameter \"{}\"", mode,
                                          flag ? (type == AnimatorParameterType::Bool ? "bool" : "trigger")
                                               : (type == AnimatorParameterType::Int ? "int" : "float"),
                                          name));
     if (flag) {
-      if (value.contains("threshold")) Fail(Step(at, "threshold"), "a bool or trigger condition has no threshold");
+      if (value.contains("threshold")) Fail(PointerStep(at, "threshold"), "a bool or trigger condition has no threshold");
     } else {
-      c.threshold = Number(Required(value, "threshold", at), Step(at, "threshold"));
+      c.threshold = Number(Required(value, "threshold", at), PointerStep(at, "threshold"));
     }
     return c;
   }
@@ -270,38 +268,47 @@ private:
   std::string file_;
 };
 
-std::optional<AnimatorController> AnimatorController::Parse(std::string_view text, std::string_view fileLabel,
-                                                            std::string& error) {
-  error.clear();
-  json root;
-  try {
-    root = json::parse(text);
-  } catch (const json::exception& e) {
-    error = fmt::format("{}: /: not valid JSON ({})", fileLabel, e.what());
-    return std::nullopt;
-  }
+namespace {
+
+// The document's controller, named after the file; nullopt with the fault in `error`.
+std::optional<AnimatorController> ReadController(const json& root, std::string_view fileLabel, std::string& error) {
   try {
     AnimatorControllerReader reader{std::string(fileLabel)};
     AnimatorController out = reader.Read(root);
-    out.name_ = std::string(fileLabel);
+    out.name(std::string(fileLabel));
     return out;
   } catch (const Failure& failure) {
     error = failure.message;
   } catch (const json::exception& e) {
-    error = fmt::format("{}: /: unreadable value ({})", fileLabel, e.what());
+    error = JsonError{std::string(fileLabel), "", fmt::format("unreadable value ({})", e.what())}.Text();
   }
   return std::nullopt;
 }
 
-std::optional<AnimatorController> AnimatorController::Load(const std::filesystem::path& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  const std::string label = path.filename().string();
-  if (!in) {
-    error = fmt::format("{}: cannot be read", label);
+}  // namespace
+
+std::optional<AnimatorController> AnimatorController::Parse(std::string_view text, std::string_view fileLabel,
+                                                            std::string& error) {
+  error.clear();
+  JsonError fault;
+  std::optional<json> root = ParseCheckedJson(text, std::string(fileLabel), fault);
+  if (!root) {
+    error = fault.Text();
     return std::nullopt;
   }
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  auto out = Parse(text, label, error);
+  return ReadController(*root, fileLabel, error);
+}
+
+std::optional<AnimatorController> AnimatorController::Load(const std::filesystem::path& path, std::string& error) {
+  error.clear();
+  const std::string label = path.filename().string();
+  JsonError fault;
+  std::optional<json> root = ReadCheckedJson(path, label, fault);
+  if (!root) {
+    error = fault.Text();
+    return std::nullopt;
+  }
+  auto out = ReadController(*root, label, error);
   if (out) out->name_ = path.stem().string();
   return out;
 }

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/render/base64.h"
+#include "engine/json/checked_json.h"
 #include "engine/render/json_errors.h"
 
 namespace engine {
@@ -33,7 +34,6 @@ constexpr int kByte = 5120, kUnsignedByte = 5121, kShort = 5122, kUnsignedShort 
 
 using json_errors::Describe;
 using json_errors::Failure;
-using json_errors::Step;
 
 int ComponentSize(int componentType) {
   switch (componentType) {
@@ -106,13 +106,13 @@ public:
   }
 
   [[noreturn]] void Fail(const std::string& pointer, const std::string& what) const {
-    throw Failure{fmt::format("{}: {}: {}", file_, pointer.empty() ? "/" : pointer, what)};
+    throw Failure{JsonError{file_, pointer, what}.Text()};
   }
 
 private:
   const json& Object(const json& parent, std::string_view key, const std::string& pointer) const {
     const json& value = parent.at(std::string(key));
-    if (!value.is_object()) Fail(Step(pointer, key), "expected an object, found " + Describe(value));
+    if (!value.is_object()) Fail(PointerStep(pointer, key), "expected an object, found " + Describe(value));
     return value;
   }
 
@@ -121,10 +121,10 @@ private:
     static const json kEmpty = json::array();
     auto it = parent.find(std::string(key));
     if (it == parent.end()) {
-      if (required) Fail(pointer.empty() ? "/" : pointer, fmt::format("missing \"{}\"", key));
+      if (required) Fail(pointer, fmt::format("missing \"{}\"", key));
       return kEmpty;
     }
-    if (!it->is_array()) Fail(Step(pointer, key), "expected an array, found " + Describe(*it));
+    if (!it->is_array()) Fail(PointerStep(pointer, key), "expected an array, found " + Describe(*it));
     return *it;
   }
 
@@ -132,11 +132,11 @@ private:
                                         bool required) const {
     auto it = parent.find(std::string(key));
     if (it == parent.end()) {
-      if (required) Fail(pointer.empty() ? "/" : pointer, fmt::format("missing \"{}\"", key));
+      if (required) Fail(pointer, fmt::format("missing \"{}\"", key));
       return std::nullopt;
     }
     if (!it->is_number_unsigned() && !(it->is_number_integer() && it->get<std::int64_t>() >= 0))
-      Fail(Step(pointer, key), "expected an unsigned integer, found " + Describe(*it));
+      Fail(PointerStep(pointer, key), "expected an unsigned integer, found " + Describe(*it));
     return it->get<std::uint64_t>();
   }
 
@@ -144,10 +144,10 @@ private:
                                     bool required) const {
     auto it = parent.find(std::string(key));
     if (it == parent.end()) {
-      if (required) Fail(pointer.empty() ? "/" : pointer, fmt::format("missing \"{}\"", key));
+      if (required) Fail(pointer, fmt::format("missing \"{}\"", key));
       return std::nullopt;
     }
-    if (!it->is_string()) Fail(Step(pointer, key), "expected a string, found " + Describe(*it));
+    if (!it->is_string()) Fail(PointerStep(pointer, key), "expected a string, found " + Describe(*it));
     return it->get<std::string>();
   }
 
@@ -159,13 +159,13 @@ private:
       Fail(pointer, fmt::format("{} {} does not exist ({} in the file)", array, index, list.size()));
     const json& value = list[static_cast<std::size_t>(index)];
     if (!value.is_object())
-      Fail(Step("/" + std::string(array), static_cast<std::size_t>(index)),
+      Fail(PointerStep(PointerStep("", array), static_cast<std::size_t>(index)),
            "expected an object, found " + Describe(value));
     return value;
   }
 
   void CheckAsset() const {
-    if (!root_.contains("asset")) Fail("/", "missing \"asset\"");
+    if (!root_.contains("asset")) Fail("", "missing \"asset\"");
     const json& asset = Object(root_, "asset", "");
     const std::string version = *String(asset, "version", "/asset", true);
     if (version.rfind("2.", 0) != 0)
@@ -180,7 +180,7 @@ private:
   const std::vector<std::uint8_t>& Buffer(std::uint64_t index, const std::string& pointer) {
     if (auto it = buffers_.find(index); it != buffers_.end()) return it->second;
     const json& buffer = Element("buffers", index, pointer);
-    const std::string at = Step("/buffers", static_cast<std::size_t>(index));
+    const std::string at = PointerStep("/buffers", static_cast<std::size_t>(index));
     const std::uint64_t byteLength = *Unsigned(buffer, "byteLength", at, true);
     std::vector<std::uint8_t> data;
     const auto uri = String(buffer, "uri", at, false);
@@ -190,15 +190,15 @@ private:
     } else if (uri->rfind("data:", 0) == 0) {
       const std::size_t comma = uri->find(',');
       if (comma == std::string::npos || uri->substr(0, comma).find(";base64") == std::string::npos)
-        Fail(Step(at, "uri"), "expected a base64 data URI");
+        Fail(PointerStep(at, "uri"), "expected a base64 data URI");
       auto decoded = DecodeBase64(std::string_view(*uri).substr(comma + 1));
-      if (!decoded) Fail(Step(at, "uri"), "the data URI is not valid base64");
+      if (!decoded) Fail(PointerStep(at, "uri"), "the data URI is not valid base64");
       data = std::move(*decoded);
     } else {
-      data = ReadExternal(*uri, byteLength, Step(at, "uri"));
+      data = ReadExternal(*uri, byteLength, PointerStep(at, "uri"));
     }
     if (data.size() < byteLength)
-      Fail(Step(at, "byteLength"), fmt::format("the buffer claims {} bytes but holds {}", byteLength, data.size()));
+      Fail(PointerStep(at, "byteLength"), fmt::format("the buffer claims {} bytes but holds {}", byteLength, data.size()));
     data.resize(static_cast<std::size_t>(byteLength));
     return buffers_.emplace(index, std::move(data)).first->second;
   }
@@ -218,7 +218,7 @@ private:
     const std::uintmax_t size = fs::file_size(path, ec);
     if (ec) Fail(at, fmt::format("cannot read \"{}\"", decoded));
     if (size < byteLength)
-      Fail(Step(at.substr(0, at.rfind('/')), "byteLength"),
+      Fail(PointerStep(at.substr(0, at.rfind('/')), "byteLength"),
            fmt::format("the buffer claims {} bytes but \"{}\" holds {}", byteLength, decoded, size));
     std::ifstream in(path, std::ios::binary);
     std::vector<std::uint8_t> data(static_cast<std::size_t>(byteLength));
@@ -229,21 +229,21 @@ private:
 
   AccessorData ReadAccessor(std::uint64_t index, const std::string& pointer) {
     const json& accessor = Element("accessors", index, pointer);
-    const std::string at = Step("/accessors", static_cast<std::size_t>(index));
-    if (accessor.contains("sparse")) Fail(Step(at, "sparse"), "sparse accessors are not supported");
+    const std::string at = PointerStep("/accessors", static_cast<std::size_t>(index));
+    if (accessor.contains("sparse")) Fail(PointerStep(at, "sparse"), "sparse accessors are not supported");
 
     const std::uint64_t componentType = *Unsigned(accessor, "componentType", at, true);
     const int componentSize = ComponentSize(static_cast<int>(std::min<std::uint64_t>(componentType, 99999)));
     if (componentSize == 0)
-      Fail(Step(at, "componentType"), fmt::format("unknown component type {}", componentType));
+      Fail(PointerStep(at, "componentType"), fmt::format("unknown component type {}", componentType));
     const std::string type = *String(accessor, "type", at, true);
     const int components = ComponentsOf(type);
-    if (components == 0) Fail(Step(at, "type"), fmt::format("unknown accessor type \"{}\"", type));
+    if (components == 0) Fail(PointerStep(at, "type"), fmt::format("unknown accessor type \"{}\"", type));
     const std::uint64_t count = *Unsigned(accessor, "count", at, true);
-    if (count == 0) Fail(Step(at, "count"), "expected at least one element");
+    if (count == 0) Fail(PointerStep(at, "count"), "expected at least one element");
     bool normalized = false;
     if (auto it = accessor.find("normalized"); it != accessor.end()) {
-      if (!it->is_boolean()) Fail(Step(at, "normalized"), "expected true or false, found " + Describe(*it));
+      if (!it->is_boolean()) Fail(PointerStep(at, "normalized"), "expected true or false, found " + Describe(*it));
       normalized = it->get<bool>();
     }
 
@@ -257,23 +257,23 @@ private:
     if (!viewIndex) {
       // No data: every value is zero. Its size is still bounded by a claim
       // in the file, so refuse absurd counts instead of allocating them.
-      if (values > (std::uint64_t{1} << 24)) Fail(Step(at, "count"), "too many elements without a buffer view");
+      if (values > (std::uint64_t{1} << 24)) Fail(PointerStep(at, "count"), "too many elements without a buffer view");
       out.floats.assign(static_cast<std::size_t>(values), 0.0f);
       out.integers.assign(static_cast<std::size_t>(values), 0u);
       accessorKinds_[index] = {static_cast<int>(componentType), normalized, type};
       return out;
     }
 
-    const json& view = Element("bufferViews", *viewIndex, Step(at, "bufferView"));
-    const std::string viewAt = Step("/bufferViews", static_cast<std::size_t>(*viewIndex));
+    const json& view = Element("bufferViews", *viewIndex, PointerStep(at, "bufferView"));
+    const std::string viewAt = PointerStep("/bufferViews", static_cast<std::size_t>(*viewIndex));
     const std::uint64_t bufferIndex = *Unsigned(view, "buffer", viewAt, true);
     const std::uint64_t viewOffset = Unsigned(view, "byteOffset", viewAt, false).value_or(0);
     const std::uint64_t viewLength = *Unsigned(view, "byteLength", viewAt, true);
     const std::uint64_t stride = Unsigned(view, "byteStride", viewAt, false).value_or(elementSize);
     if (stride < elementSize || stride > 252)
-      Fail(Step(viewAt, "byteStride"),
+      Fail(PointerStep(viewAt, "byteStride"),
            fmt::format("a stride of {} does not fit elements of {} bytes", stride, elementSize));
-    const std::vector<std::uint8_t>& buffer = Buffer(bufferIndex, Step(viewAt, "buffer"));
+    const std::vector<std::uint8_t>& buffer = Buffer(bufferIndex, PointerStep(viewAt, "buffer"));
     if (viewOffset > buffer.size() || viewLength > buffer.size() - viewOffset)
       Fail(viewAt, fmt::format("the view ({} bytes at {}) reaches beyond buffer {} ({} bytes)", viewLength,
                                viewOffset, bufferIndex, buffer.size()));
@@ -368,10 +368,10 @@ private:
   }
 
   Mesh ReadMesh(const json& mesh, std::size_t meshIndex) {
-    const std::string at = Step("/meshes", meshIndex);
+    const std::string at = PointerStep("/meshes", meshIndex);
     if (!mesh.is_object()) Fail(at, "expected an object, found " + Describe(mesh));
     const json& primitives = Array(mesh, "primitives", at, true);
-    if (primitives.empty()) Fail(Step(at, "primitives"), "expected at least one primitive");
+    if (primitives.empty()) Fail(PointerStep(at, "primitives"), "expected at least one primitive");
 
     std::vector<Vec3> positions, normals;
     std::vector<Vec2> uvs;
@@ -383,18 +383,18 @@ private:
     std::vector<bool> targetHasNormals;
 
     for (std::size_t p = 0; p < primitives.size(); ++p) {
-      const std::string pat = Step(Step(at, "primitives"), p);
+      const std::string pat = PointerStep(PointerStep(at, "primitives"), p);
       const json& primitive = primitives[p];
       if (!primitive.is_object()) Fail(pat, "expected an object, found " + Describe(primitive));
       const std::uint64_t mode = Unsigned(primitive, "mode", pat, false).value_or(4);
-      if (mode != 4) Fail(Step(pat, "mode"), fmt::format("only triangle lists (mode 4) are supported, found {}", mode));
+      if (mode != 4) Fail(PointerStep(pat, "mode"), fmt::format("only triangle lists (mode 4) are supported, found {}", mode));
       if (!primitive.contains("attributes")) Fail(pat, "missing \"attributes\"");
       const json& attributes = Object(primitive, "attributes", pat);
-      const std::string aat = Step(pat, "attributes");
+      const std::string aat = PointerStep(pat, "attributes");
 
       const auto positionIndex = Unsigned(attributes, "POSITION", aat, true);
       const AccessorData position =
-          FloatAttribute(*positionIndex, Step(aat, "POSITION"), {3}, false, "VEC3 float positions");
+          FloatAttribute(*positionIndex, PointerStep(aat, "POSITION"), {3}, false, "VEC3 float positions");
       const std::size_t n = position.count;
       const std::size_t first = positions.size();
       if (first + n > std::numeric_limits<std::uint32_t>::max()) Fail(pat, "too many vertices");
@@ -406,7 +406,7 @@ private:
       std::vector<Vec3> primitivePositions = Vec3s(position);
       std::vector<std::uint32_t> local;
       if (const auto indices = Unsigned(primitive, "indices", pat, false)) {
-        const std::string iat = Step(pat, "indices");
+        const std::string iat = PointerStep(pat, "indices");
         AccessorData data = ReadAccessor(*indices, iat);
         const AccessorKind& kind = accessorKinds_[*indices];
         if (data.components != 1 || kind.normalized ||
@@ -419,18 +419,18 @@ private:
         for (std::size_t i = 0; i < n; ++i) local[i] = static_cast<std::uint32_t>(i);
       }
       if (local.size() % 3 != 0)
-        Fail(primitive.contains("indices") ? Step(pat, "indices") : Step(aat, "POSITION"),
+        Fail(primitive.contains("indices") ? PointerStep(pat, "indices") : PointerStep(aat, "POSITION"),
              fmt::format("{} indices do not make whole triangles", local.size()));
       for (std::size_t i = 0; i < local.size(); ++i)
         if (local[i] >= n)
-          Fail(Step(pat, "indices"), fmt::format("index {} (at {}) is out of range for {} vertices", local[i], i, n));
+          Fail(PointerStep(pat, "indices"), fmt::format("index {} (at {}) is out of range for {} vertices", local[i], i, n));
       // Mirroring x turns the winding around; swapping restores the front.
       for (std::size_t t = 0; t < local.size(); t += 3) std::swap(local[t + 1], local[t + 2]);
 
       std::vector<Vec3> primitiveNormals;
       if (const auto index = Unsigned(attributes, "NORMAL", aat, false)) {
-        const AccessorData data = FloatAttribute(*index, Step(aat, "NORMAL"), {3}, false, "VEC3 float normals");
-        sameCount(data, Step(aat, "NORMAL"));
+        const AccessorData data = FloatAttribute(*index, PointerStep(aat, "NORMAL"), {3}, false, "VEC3 float normals");
+        sameCount(data, PointerStep(aat, "NORMAL"));
         primitiveNormals = Vec3s(data);
         for (Vec3& normal : primitiveNormals) {
           const float length = glm::length(normal);
@@ -447,17 +447,17 @@ private:
       std::vector<Vec2> primitiveUv;
       if (const auto index = Unsigned(attributes, "TEXCOORD_0", aat, false)) {
         const AccessorData data =
-            FloatAttribute(*index, Step(aat, "TEXCOORD_0"), {2}, true, "VEC2 float or normalised unsigned uvs");
-        sameCount(data, Step(aat, "TEXCOORD_0"));
+            FloatAttribute(*index, PointerStep(aat, "TEXCOORD_0"), {2}, true, "VEC2 float or normalised unsigned uvs");
+        sameCount(data, PointerStep(aat, "TEXCOORD_0"));
         for (std::size_t i = 0; i < n; ++i) primitiveUv.push_back({data.floats[i * 2], 1.0f - data.floats[i * 2 + 1]});
         anyUv = true;
       }
 
       std::vector<Color> primitiveColours;
       if (const auto index = Unsigned(attributes, "COLOR_0", aat, false)) {
-        const AccessorData data = FloatAttribute(*index, Step(aat, "COLOR_0"), {3, 4}, true,
+        const AccessorData data = FloatAttribute(*index, PointerStep(aat, "COLOR_0"), {3, 4}, true,
                                                  "VEC3 or VEC4 float or normalised unsigned colours");
-        sameCount(data, Step(aat, "COLOR_0"));
+        sameCount(data, PointerStep(aat, "COLOR_0"));
         const std::size_t k = static_cast<std::size_t>(data.components);
         for (std::size_t i = 0; i < n; ++i)
           primitiveColours.push_back({data.floats[i * k], data.floats[i * k + 1], data.floats[i * k + 2],
@@ -467,7 +467,7 @@ private:
 
       const json& targets = Array(primitive, "targets", pat, false);
       if (targetCount && *targetCount != targets.size() && !targets.empty())
-        Fail(Step(pat, "targets"),
+        Fail(PointerStep(pat, "targets"),
              fmt::format("{} morph targets where an earlier primitive has {}", targets.size(), *targetCount));
       if (!targets.empty() && !targetCount) {
         targetCount = targets.size();
@@ -478,19 +478,19 @@ private:
       for (std::size_t t = 0; t < targetPositions.size(); ++t) {
         std::vector<Vec3> dp(n, Vec3(0.0f)), dn(n, Vec3(0.0f));
         if (t < targets.size()) {
-          const std::string tat = Step(Step(pat, "targets"), t);
+          const std::string tat = PointerStep(PointerStep(pat, "targets"), t);
           const json& target = targets[t];
           if (!target.is_object()) Fail(tat, "expected an object, found " + Describe(target));
           if (const auto index = Unsigned(target, "POSITION", tat, false)) {
             const AccessorData data =
-                FloatAttribute(*index, Step(tat, "POSITION"), {3}, false, "VEC3 float position offsets");
-            sameCount(data, Step(tat, "POSITION"));
+                FloatAttribute(*index, PointerStep(tat, "POSITION"), {3}, false, "VEC3 float position offsets");
+            sameCount(data, PointerStep(tat, "POSITION"));
             dp = Vec3s(data);
           }
           if (const auto index = Unsigned(target, "NORMAL", tat, false)) {
             const AccessorData data =
-                FloatAttribute(*index, Step(tat, "NORMAL"), {3}, false, "VEC3 float normal offsets");
-            sameCount(data, Step(tat, "NORMAL"));
+                FloatAttribute(*index, PointerStep(tat, "NORMAL"), {3}, false, "VEC3 float normal offsets");
+            sameCount(data, PointerStep(tat, "NORMAL"));
             dn = Vec3s(data);
             targetHasNormals[t] = true;
           }
@@ -522,13 +522,13 @@ private:
       if (auto names = extras->find("targetNames"); names != extras->end() && names->is_array())
         for (std::size_t i = 0; i < names->size(); ++i) {
           if (!(*names)[i].is_string())
-            Fail(Step(Step(Step(at, "extras"), "targetNames"), i), "expected a string, found " + Describe((*names)[i]));
+            Fail(PointerStep(PointerStep(PointerStep(at, "extras"), "targetNames"), i), "expected a string, found " + Describe((*names)[i]));
           targetNames.push_back((*names)[i].get<std::string>());
         }
     for (std::size_t t = 0; t < targetPositions.size(); ++t) {
       std::string shapeName = t < targetNames.size() ? targetNames[t] : fmt::format("target{}", t);
       if (shapeName.empty() || out.GetBlendShapeIndex(shapeName) >= 0)
-        Fail(Step(Step(at, "extras"), "targetNames"), fmt::format("target name \"{}\" is empty or repeated", shapeName));
+        Fail(PointerStep(PointerStep(at, "extras"), "targetNames"), fmt::format("target name \"{}\" is empty or repeated", shapeName));
       out.AddBlendShape(std::move(shapeName), std::move(targetPositions[t]),
                         targetHasNormals[t] ? std::move(targetNormals[t]) : std::vector<Vec3>{});
     }
@@ -546,15 +546,15 @@ private:
 GltfResult ReadDocument(std::string_view text, const fs::path& baseDir, std::string_view fileLabel,
                         const std::vector<std::uint8_t>* glbBin) {
   GltfResult result;
-  json root;
-  try {
-    root = json::parse(text);
-  } catch (const json::exception& e) {
-    result.error = fmt::format("{}: /: not valid JSON ({})", fileLabel, e.what());
+  JsonError fault;
+  std::optional<json> parsed = ParseCheckedJson(text, std::string(fileLabel), fault);
+  if (!parsed) {
+    result.error = fault.Text();
     return result;
   }
+  const json& root = *parsed;
   if (!root.is_object()) {
-    result.error = fmt::format("{}: /: expected an object, found {}", fileLabel, Describe(root));
+    result.error = JsonError{std::string(fileLabel), "", "expected an object, found " + Describe(root)}.Text();
     return result;
   }
   try {
@@ -564,7 +564,7 @@ GltfResult ReadDocument(std::string_view text, const fs::path& baseDir, std::str
     result.error = failure.message;
     result.meshes.clear();
   } catch (const json::exception& e) {
-    result.error = fmt::format("{}: /: unreadable value ({})", fileLabel, e.what());
+    result.error = JsonError{std::string(fileLabel), "", fmt::format("unreadable value ({})", e.what())}.Text();
     result.meshes.clear();
   }
   return result;

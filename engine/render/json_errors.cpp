@@ -2,18 +2,6 @@
 
 namespace engine::json_errors {
 
-std::string Step(const std::string& pointer, std::string_view key) {
-  std::string out = pointer + "/";
-  for (char c : key) {
-    if (c == '~') out += "~0";
-    else if (c == '/') out += "~1";
-    else out += c;
-  }
-  return out;
-}
-
-std::string Step(const std::string& pointer, std::size_t index) { return pointer + "/" + std::to_string(index); }
-
 std::string Describe(const nlohmann::json& value) {
   using nlohmann::json;
   switch (value.type()) {

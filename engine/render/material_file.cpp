@@ -1,11 +1,11 @@
 #include "engine/render/material_file.h"
 
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/json/checked_json.h"
 #include "engine/render/shader.h"
 
 namespace engine {
@@ -29,7 +29,7 @@ public:
       : label_(label), textures_(textures), error_(error) {}
 
   bool Fail(std::string_view pointer, std::string_view what) {
-    error_ = fmt::format("{} at {}: {}", label_, pointer.empty() ? "/" : pointer, what);
+    error_ = JsonError{std::string(label_), std::string(pointer), std::string(what)}.Text();
     return false;
   }
 
@@ -37,7 +37,7 @@ public:
     if (!root.is_object()) return Fail("", "expected an object");
     for (auto it = root.begin(); it != root.end(); ++it) {
       const std::string& key = it.key();
-      const std::string at = "/" + key;
+      const std::string at = PointerStep("", key);
       const json& value = it.value();
       if (key == "shader") {
         if (!value.is_string()) return Fail(at, "expected a shader name");
@@ -48,19 +48,19 @@ public:
         if (!value.is_object()) return Fail(at, "expected an object of colours");
         for (auto c = value.begin(); c != value.end(); ++c) {
           float rgba[4] = {0, 0, 0, 1};
-          if (!ReadNumbers(c.value(), rgba, 3, 4)) return Fail(at + "/" + c.key(), "expected [r, g, b] or [r, g, b, a]");
+          if (!ReadNumbers(c.value(), rgba, 3, 4)) return Fail(PointerStep(at, c.key()), "expected [r, g, b] or [r, g, b, a]");
           material.SetColor(c.key(), Color(rgba[0], rgba[1], rgba[2], rgba[3]));
         }
       } else if (key == "floats") {
         if (!value.is_object()) return Fail(at, "expected an object of numbers");
         for (auto f = value.begin(); f != value.end(); ++f) {
-          if (!f.value().is_number()) return Fail(at + "/" + f.key(), "expected a number");
+          if (!f.value().is_number()) return Fail(PointerStep(at, f.key()), "expected a number");
           material.SetFloat(f.key(), f.value().get<float>());
         }
       } else if (key == "textures") {
         if (!value.is_object()) return Fail(at, "expected an object of textures");
         for (auto t = value.begin(); t != value.end(); ++t)
-          if (!ReadTexture(at + "/" + t.key(), t.key(), t.value(), material)) return false;
+          if (!ReadTexture(PointerStep(at, t.key()), t.key(), t.value(), material)) return false;
       } else if (key == "keywords") {
         if (!value.is_array()) return Fail(at, "expected a list of keywords");
         for (const json& k : value) {
@@ -81,18 +81,18 @@ private:
       const std::string& key = it.key();
       if (key == "texture") {
         if (it.value().is_null()) continue;
-        if (!it.value().is_string()) return Fail(at + "/texture", "expected a texture name");
+        if (!it.value().is_string()) return Fail(PointerStep(at, "texture"), "expected a texture name");
         std::string why;
         const Texture* texture = textures_ ? textures_(it.value().get<std::string>(), why) : nullptr;
-        if (!texture) return Fail(at + "/texture", why.empty() ? "no such texture" : why);
+        if (!texture) return Fail(PointerStep(at, "texture"), why.empty() ? "no such texture" : why);
         material.SetTexture(slot, texture);
       } else if (key == "scale" || key == "offset") {
         float xy[2] = {0, 0};
-        if (!ReadNumbers(it.value(), xy, 2, 2)) return Fail(at + "/" + key, "expected [x, y]");
+        if (!ReadNumbers(it.value(), xy, 2, 2)) return Fail(PointerStep(at, key), "expected [x, y]");
         if (key == "scale") material.SetTextureScale(slot, Vec2(xy[0], xy[1]));
         else material.SetTextureOffset(slot, Vec2(xy[0], xy[1]));
       } else {
-        return Fail(at + "/" + key, fmt::format("unknown key \"{}\" (keys: texture, scale, offset)", key));
+        return Fail(PointerStep(at, key), fmt::format("unknown key \"{}\" (keys: texture, scale, offset)", key));
       }
     }
     return true;
@@ -103,32 +103,35 @@ private:
   std::string& error_;
 };
 
-}  // namespace
-
-std::unique_ptr<Material> ParseMaterial(std::string_view text, std::string_view fileLabel,
-                                        const MaterialTextureResolver& textures, std::string& error) {
-  json root;
-  try {
-    root = json::parse(text.begin(), text.end());
-  } catch (const json::parse_error& e) {
-    error = fmt::format("{}: not JSON ({})", fileLabel, e.what());
-    return nullptr;
-  }
+std::unique_ptr<Material> ReadMaterial(const json& root, std::string_view fileLabel,
+                                       const MaterialTextureResolver& textures, std::string& error) {
   auto material = std::make_unique<Material>();
   if (!Reader(fileLabel, textures, error).Read(root, *material)) return nullptr;
   return material;
 }
 
-std::unique_ptr<Material> LoadMaterialFile(const std::filesystem::path& path, const MaterialTextureResolver& textures,
-                                           std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = fmt::format("{}: cannot be read", path.string());
+}  // namespace
+
+std::unique_ptr<Material> ParseMaterial(std::string_view text, std::string_view fileLabel,
+                                        const MaterialTextureResolver& textures, std::string& error) {
+  JsonError fault;
+  std::optional<json> root = ParseCheckedJson(text, std::string(fileLabel), fault);
+  if (!root) {
+    error = fault.Text();
     return nullptr;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  auto material = ParseMaterial(text.str(), path.filename().string(), textures, error);
+  return ReadMaterial(*root, fileLabel, textures, error);
+}
+
+std::unique_ptr<Material> LoadMaterialFile(const std::filesystem::path& path, const MaterialTextureResolver& textures,
+                                           std::string& error) {
+  JsonError fault;
+  std::optional<json> root = ReadCheckedJson(path, path.filename().string(), fault);
+  if (!root) {
+    error = fault.Text();
+    return nullptr;
+  }
+  auto material = ReadMaterial(*root, path.filename().string(), textures, error);
   if (material) material->name(path.stem().string());
   return material;
 }

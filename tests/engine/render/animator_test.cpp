@@ -290,50 +290,50 @@ struct BadController {
 };
 
 const BadController kBadControllers[] = {
-    {"NotAnObject", "[]", "bad.json: /: expected an object, found an array"},
+    {"NotAnObject", "[]", "bad.json: expected an object, found an array"},
     {"UnknownMember", R"({"states": [{"name": "A"}], "layers": []})",
-     "bad.json: /layers: unknown member \"layers\" (expected one of: parameters, clips, states, defaultState, "
+     "bad.json at /layers: unknown member \"layers\" (expected one of: parameters, clips, states, defaultState, "
      "transitions)"},
-    {"NoStates", "{}", "bad.json: /: missing \"states\""},
-    {"EmptyStates", R"({"states": []})", "bad.json: /states: expected at least one state"},
-    {"UnknownClip", R"({"states": [{"name": "A", "clip": "Run"}]})", "bad.json: /states/0/clip: no clip named \"Run\""},
+    {"NoStates", "{}", "bad.json: missing \"states\""},
+    {"EmptyStates", R"({"states": []})", "bad.json at /states: expected at least one state"},
+    {"UnknownClip", R"({"states": [{"name": "A", "clip": "Run"}]})", "bad.json at /states/0/clip: no clip named \"Run\""},
     {"DuplicateState", R"({"states": [{"name": "A"}, {"name": "A"}]})",
-     "bad.json: /states/1/name: a state named \"A\" already exists"},
+     "bad.json at /states/1/name: a state named \"A\" already exists"},
     {"UnknownDefault", R"({"states": [{"name": "A"}], "defaultState": "Z"})",
-     "bad.json: /defaultState: no state named \"Z\""},
+     "bad.json at /defaultState: no state named \"Z\""},
     {"UnknownParameterType", R"({"parameters": [{"name": "p", "type": "vector"}], "states": [{"name": "A"}]})",
-     "bad.json: /parameters/0/type: expected \"float\", \"int\", \"bool\" or \"trigger\", found \"vector\""},
+     "bad.json at /parameters/0/type: expected \"float\", \"int\", \"bool\" or \"trigger\", found \"vector\""},
     {"KeysOutOfOrder",
      R"({"clips": [{"name": "c", "curves": [{"property": "scale", "keys": [{"time": 1, "value": [1, 1, 1]},
         {"time": 0.5, "value": [1, 1, 1]}]}]}], "states": [{"name": "A"}]})",
-     "bad.json: /clips/0/curves/0/keys/1/time: keys must come in increasing time order"},
+     "bad.json at /clips/0/curves/0/keys/1/time: keys must come in increasing time order"},
     {"ShortValue",
      R"({"clips": [{"name": "c", "curves": [{"property": "scale", "keys": [{"time": 0, "value": [1, 1]}]}]}],
         "states": [{"name": "A"}]})",
-     "bad.json: /clips/0/curves/0/keys/0/value: expected an array of 3 numbers, found an array"},
+     "bad.json at /clips/0/curves/0/keys/0/value: expected an array of 3 numbers, found an array"},
     {"UnknownProperty",
      R"({"clips": [{"name": "c", "curves": [{"property": "colour", "keys": [{"time": 0, "value": [1, 1, 1]}]}]}],
         "states": [{"name": "A"}]})",
-     "bad.json: /clips/0/curves/0/property: expected \"position\", \"rotation\" or \"scale\", found \"colour\""},
+     "bad.json at /clips/0/curves/0/property: expected \"position\", \"rotation\" or \"scale\", found \"colour\""},
     {"UnknownTarget",
      R"({"parameters": [{"name": "go", "type": "trigger"}], "states": [{"name": "A"}],
         "transitions": [{"from": "A", "to": "Fly", "conditions": [{"parameter": "go", "mode": "if"}]}]})",
-     "bad.json: /transitions/0/to: no state named \"Fly\""},
+     "bad.json at /transitions/0/to: no state named \"Fly\""},
     {"ModeForAnotherType",
      R"({"parameters": [{"name": "move", "type": "bool"}], "states": [{"name": "A"}, {"name": "B"}],
         "transitions": [{"from": "A", "to": "B", "conditions": [{"parameter": "move", "mode": "greater", "threshold": 1}]}]})",
-     "bad.json: /transitions/0/conditions/0/mode: \"greater\" does not apply to bool parameter \"move\""},
+     "bad.json at /transitions/0/conditions/0/mode: \"greater\" does not apply to bool parameter \"move\""},
     {"MissingThreshold",
      R"({"parameters": [{"name": "speed", "type": "float"}], "states": [{"name": "A"}, {"name": "B"}],
         "transitions": [{"from": "A", "to": "B", "conditions": [{"parameter": "speed", "mode": "greater"}]}]})",
-     "bad.json: /transitions/0/conditions/0: missing \"threshold\""},
+     "bad.json at /transitions/0/conditions/0: missing \"threshold\""},
     {"FiresEveryFrame", R"({"states": [{"name": "A"}, {"name": "B"}], "transitions": [{"from": "A", "to": "B"}]})",
-     "bad.json: /transitions/0: a transition needs a condition or an exit time, or it would fire every frame"},
+     "bad.json at /transitions/0: a transition needs a condition or an exit time, or it would fire every frame"},
     {"FromAndAnyState",
      R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "anyState": true, "to": "A", "hasExitTime": true}]})",
-     "bad.json: /transitions/0: expected either \"from\" or \"anyState\": true"},
+     "bad.json at /transitions/0: expected either \"from\" or \"anyState\": true"},
     {"TriggerDefault", R"({"parameters": [{"name": "t", "type": "trigger", "default": true}], "states": [{"name": "A"}]})",
-     "bad.json: /parameters/0/default: a trigger has no default"},
+     "bad.json at /parameters/0/default: a trigger has no default"},
 };
 
 class BadControllerTest : public ::testing::TestWithParam<BadController> {};
@@ -347,12 +347,14 @@ TEST_P(BadControllerTest, IsRefusedWithTheFilePointerAndFault) {
 INSTANTIATE_TEST_SUITE_P(Cases, BadControllerTest, ::testing::ValuesIn(kBadControllers),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(AnimatorControllerParse, ReportsJsonSyntaxAndUnreadableFiles) {
+TEST(AnimatorControllerParse, ReportsJsonSyntaxRepeatedKeysAndUnreadableFiles) {
   std::string error;
   EXPECT_FALSE(AnimatorController::Parse("{\"states\": [", "bad.json", error));
-  EXPECT_EQ(error.rfind("bad.json: /: not valid JSON (", 0), 0u) << error;
+  EXPECT_EQ(error.rfind("bad.json: JSON syntax error at line 1, column 13: ", 0), 0u) << error;
+  EXPECT_FALSE(AnimatorController::Parse(R"({"states": [{"name": "A", "speed": 1, "speed": 2}]})", "bad.json", error));
+  EXPECT_EQ(error, "bad.json at /states/0/speed: duplicate key \"speed\"");
   EXPECT_FALSE(AnimatorController::Load("/nonexistent/fish.json", error));
-  EXPECT_EQ(error, "fish.json: cannot be read");
+  EXPECT_EQ(error, "fish.json: the file couldn't be read");
 }
 
 TEST(AnimatorControllerParse, AppliesTheDocumentedDefaults) {

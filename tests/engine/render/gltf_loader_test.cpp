@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json/checked_json.h"
+
 namespace engine {
 namespace {
 
@@ -219,25 +221,25 @@ std::string Fixed(const char* text, const GltfDoc&) { return text; }
 
 const MalformedCase kMalformed[] = {
     {"WrongVersion", [](GltfDoc& g) { g.doc["asset"]["version"] = "1.0"; },
-     FIXED("quad.gltf: /asset/version: expected a 2.x version, found \"1.0\"")},
-    {"NoAsset", [](GltfDoc& g) { g.doc.erase("asset"); }, FIXED("quad.gltf: /: missing \"asset\"")},
+     FIXED("quad.gltf at /asset/version: expected a 2.x version, found \"1.0\"")},
+    {"NoAsset", [](GltfDoc& g) { g.doc.erase("asset"); }, FIXED("quad.gltf: missing \"asset\"")},
     {"RequiredExtension", [](GltfDoc& g) { g.doc["extensionsRequired"] = {"KHR_draco_mesh_compression"}; },
-     FIXED("quad.gltf: /extensionsRequired/0: extension \"KHR_draco_mesh_compression\" is required but not "
+     FIXED("quad.gltf at /extensionsRequired/0: extension \"KHR_draco_mesh_compression\" is required but not "
            "supported")},
-    {"NoMeshesMember", [](GltfDoc& g) { g.doc.erase("meshes"); }, FIXED("quad.gltf: /: missing \"meshes\"")},
+    {"NoMeshesMember", [](GltfDoc& g) { g.doc.erase("meshes"); }, FIXED("quad.gltf: missing \"meshes\"")},
     {"NoMeshes", [](GltfDoc& g) { g.doc["meshes"] = json::array(); },
-     FIXED("quad.gltf: /meshes: the file has no meshes")},
+     FIXED("quad.gltf at /meshes: the file has no meshes")},
     {"AccessorBeyondItsView", [](GltfDoc& g) { g.doc["accessors"][0]["count"] = 5; },
-     FIXED("quad.gltf: /accessors/0: 5 elements at offset 0 reach beyond buffer view 0 (48 bytes)")},
+     FIXED("quad.gltf at /accessors/0: 5 elements at offset 0 reach beyond buffer view 0 (48 bytes)")},
     {"NegativeCount", [](GltfDoc& g) { g.doc["accessors"][0]["count"] = -1; },
-     FIXED("quad.gltf: /accessors/0/count: expected an unsigned integer, found -1")},
+     FIXED("quad.gltf at /accessors/0/count: expected an unsigned integer, found -1")},
     {"UnknownComponentType", [](GltfDoc& g) { g.doc["accessors"][0]["componentType"] = 9999; },
-     FIXED("quad.gltf: /accessors/0/componentType: unknown component type 9999")},
+     FIXED("quad.gltf at /accessors/0/componentType: unknown component type 9999")},
     {"MissingView", [](GltfDoc& g) { g.doc["accessors"][0]["bufferView"] = 99; },
-     FIXED("quad.gltf: /accessors/0/bufferView: bufferViews 99 does not exist (5 in the file)")},
+     FIXED("quad.gltf at /accessors/0/bufferView: bufferViews 99 does not exist (5 in the file)")},
     {"ViewBeyondItsBuffer", [](GltfDoc& g) { g.doc["bufferViews"][0]["byteLength"] = 1000; },
      [](const GltfDoc& g) {
-       return "quad.gltf: /bufferViews/0: the view (1000 bytes at 0) reaches beyond buffer 0 (" +
+       return "quad.gltf at /bufferViews/0: the view (1000 bytes at 0) reaches beyond buffer 0 (" +
               std::to_string(g.bin.size()) + " bytes)";
      }},
     {"BufferShorterThanClaimed",
@@ -246,40 +248,40 @@ const MalformedCase kMalformed[] = {
        g.doc["buffers"][0]["byteLength"] = g.bin.size() + 4;
      },
      [](const GltfDoc& g) {
-       return "quad.gltf: /buffers/0/byteLength: the buffer claims " + std::to_string(g.bin.size() + 4) +
+       return "quad.gltf at /buffers/0/byteLength: the buffer claims " + std::to_string(g.bin.size() + 4) +
               " bytes but \"quad.bin\" holds " + std::to_string(g.bin.size());
      }},
     {"MissingBufferFile", [](GltfDoc& g) { g.SetBuffer("missing.bin"); },
-     FIXED("quad.gltf: /buffers/0/uri: cannot read \"missing.bin\"")},
+     FIXED("quad.gltf at /buffers/0/uri: cannot read \"missing.bin\"")},
     {"PathOutsideTheFolder", [](GltfDoc& g) { g.SetBuffer("../quad.bin"); },
-     FIXED("quad.gltf: /buffers/0/uri: \"../quad.bin\" reaches outside the model's folder")},
+     FIXED("quad.gltf at /buffers/0/uri: \"../quad.bin\" reaches outside the model's folder")},
     {"AbsolutePath", [](GltfDoc& g) { g.SetBuffer("/etc/passwd"); },
-     FIXED("quad.gltf: /buffers/0/uri: \"/etc/passwd\" is neither a data URI nor a relative file path")},
+     FIXED("quad.gltf at /buffers/0/uri: \"/etc/passwd\" is neither a data URI nor a relative file path")},
     {"RemoteUri", [](GltfDoc& g) { g.SetBuffer("https://example.com/quad.bin"); },
-     FIXED("quad.gltf: /buffers/0/uri: \"https://example.com/quad.bin\" is neither a data URI nor a relative "
+     FIXED("quad.gltf at /buffers/0/uri: \"https://example.com/quad.bin\" is neither a data URI nor a relative "
            "file path")},
     {"BrokenBase64", [](GltfDoc& g) { g.SetBuffer("data:application/octet-stream;base64,@@@@"); },
-     FIXED("quad.gltf: /buffers/0/uri: the data URI is not valid base64")},
+     FIXED("quad.gltf at /buffers/0/uri: the data URI is not valid base64")},
     {"DataUriWithoutBase64", [](GltfDoc& g) { g.SetBuffer("data:text/plain,hello"); },
-     FIXED("quad.gltf: /buffers/0/uri: expected a base64 data URI")},
+     FIXED("quad.gltf at /buffers/0/uri: expected a base64 data URI")},
     {"NotTriangles", [](GltfDoc& g) { g.doc["meshes"][0]["primitives"][0]["mode"] = 1; },
-     FIXED("quad.gltf: /meshes/0/primitives/0/mode: only triangle lists (mode 4) are supported, found 1")},
+     FIXED("quad.gltf at /meshes/0/primitives/0/mode: only triangle lists (mode 4) are supported, found 1")},
     {"Sparse", [](GltfDoc& g) { g.doc["accessors"][0]["sparse"] = json::object(); },
-     FIXED("quad.gltf: /accessors/0/sparse: sparse accessors are not supported")},
+     FIXED("quad.gltf at /accessors/0/sparse: sparse accessors are not supported")},
     {"FlatPositions", [](GltfDoc& g) { g.doc["accessors"][0]["type"] = "VEC2"; },
-     FIXED("quad.gltf: /meshes/0/primitives/0/attributes/POSITION: accessor 0 must hold VEC3 float positions")},
+     FIXED("quad.gltf at /meshes/0/primitives/0/attributes/POSITION: accessor 0 must hold VEC3 float positions")},
     {"NoPositions", [](GltfDoc& g) { g.doc["meshes"][0]["primitives"][0]["attributes"].erase("POSITION"); },
-     FIXED("quad.gltf: /meshes/0/primitives/0/attributes: missing \"POSITION\"")},
+     FIXED("quad.gltf at /meshes/0/primitives/0/attributes: missing \"POSITION\"")},
     {"IndexOutOfRange", [](GltfDoc& g) { g.doc["accessors"][0]["count"] = 3; },
-     FIXED("quad.gltf: /meshes/0/primitives/0/indices: index 3 (at 5) is out of range for 3 vertices")},
+     FIXED("quad.gltf at /meshes/0/primitives/0/indices: index 3 (at 5) is out of range for 3 vertices")},
     {"PartialTriangle", [](GltfDoc& g) { g.doc["accessors"][3]["count"] = 5; },
-     FIXED("quad.gltf: /meshes/0/primitives/0/indices: 5 indices do not make whole triangles")},
+     FIXED("quad.gltf at /meshes/0/primitives/0/indices: 5 indices do not make whole triangles")},
     {"FloatIndices", [](GltfDoc& g) { g.doc["meshes"][0]["primitives"][0]["indices"] = 2; },
-     FIXED("quad.gltf: /meshes/0/primitives/0/indices: accessor 2 must hold unsigned SCALAR indices")},
+     FIXED("quad.gltf at /meshes/0/primitives/0/indices: accessor 2 must hold unsigned SCALAR indices")},
     {"NormalCountMismatch", [](GltfDoc& g) { g.doc["accessors"][1]["count"] = 3; },
-     FIXED("quad.gltf: /meshes/0/primitives/0/attributes/NORMAL: 3 elements where POSITION has 4")},
+     FIXED("quad.gltf at /meshes/0/primitives/0/attributes/NORMAL: 3 elements where POSITION has 4")},
     {"PrimitiveNotAnObject", [](GltfDoc& g) { g.doc["meshes"][0]["primitives"][0] = 7; },
-     FIXED("quad.gltf: /meshes/0/primitives/0: expected an object, found 7")},
+     FIXED("quad.gltf at /meshes/0/primitives/0: expected an object, found 7")},
 };
 
 class GltfMalformedTest : public GltfTest, public ::testing::WithParamInterface<MalformedCase> {};
@@ -299,8 +301,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, GltfMalformedTest, ::testing::ValuesIn(kMalforme
 TEST_F(GltfTest, UnreadableOrNonJsonFilesAreRefused) {
   EXPECT_EQ(LoadGltf(dir_ / "nothing.gltf").error, "nothing.gltf: cannot be read");
   const GltfResult broken = LoadGltf(Write("broken.gltf", std::string("{\"asset\": ")));
-  EXPECT_EQ(broken.error.rfind("broken.gltf: /: not valid JSON (", 0), 0u) << broken.error;
-  EXPECT_EQ(LoadGltf(Write("list.gltf", std::string("[1, 2]"))).error, "list.gltf: /: expected an object, found an array");
+  EXPECT_EQ(broken.error.rfind("broken.gltf: JSON syntax error at line 1, column 11: ", 0), 0u) << broken.error;
+  EXPECT_EQ(LoadGltf(Write("twice.gltf", std::string(R"({"asset": {"version": "2.0", "version": "2.1"}})"))).error,
+            "twice.gltf at /asset/version: duplicate key \"version\"");
+  EXPECT_EQ(LoadGltf(Write("huge.gltf", "{\"asset\": \"" + std::string(kMaxJsonFileBytes, 'x') + "\"}")).error,
+            "huge.gltf: the file is larger than 16777216 bytes");
+  EXPECT_EQ(LoadGltf(Write("list.gltf", std::string("[1, 2]"))).error, "list.gltf: expected an object, found an array");
   EXPECT_EQ(LoadGlb({}, dir_, "empty.glb").error, "empty.glb: not a binary glTF file");
 }
 

@@ -35,7 +35,9 @@ TEST(MaterialFile, ReadsShaderColoursFloatsTexturesAndKeywords) {
 
 TEST(MaterialFile, RefusesBadFilesWithWhereAndWhat) {
   const std::pair<const char*, const char*> cases[] = {
-      {"[1]", "skin.json at /: expected an object"},
+      {"[1]", "skin.json: expected an object"},
+      {R"({"colors": {"_Color": [1, 0, 0], "_Color": [0, 1, 0]}})", "skin.json at /colors/_Color: duplicate key \"_Color\""},
+      {R"({"floats": {"a/b": "x"}})", "skin.json at /floats/a~1b: expected a number"},
       {R"({"shader": "Glass"})", "skin.json at /shader: no shader \"Glass\""},
       {R"({"colour": {}})", "skin.json at /colour: unknown key \"colour\" (keys: shader, colors, floats, textures, keywords)"},
       {R"({"colors": {"_Color": [1, 2]}})", "skin.json at /colors/_Color: expected [r, g, b] or [r, g, b, a]"},
@@ -53,7 +55,7 @@ TEST(MaterialFile, RefusesBadFilesWithWhereAndWhat) {
   }
   std::string error;
   EXPECT_EQ(engine::ParseMaterial("{", "skin.json", Textures, error), nullptr);
-  EXPECT_EQ(error.rfind("skin.json: not JSON", 0), 0u) << error;
+  EXPECT_EQ(error.rfind("skin.json: JSON syntax error at line 1, column 2: ", 0), 0u) << error;
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
-#include "engine/content/content_error.h"
+#include "engine/json/json_error.h"
 
 namespace engine {
 
-std::string ContentError::Text() const {
+std::string JsonError::Text() const {
   std::string out;
   if (!file.empty()) {
     out = file;

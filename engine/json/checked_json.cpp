@@ -1,4 +1,4 @@
-#include "engine/content/content_json.h"
+#include "engine/json/checked_json.h"
 
 #include <fstream>
 #include <set>
@@ -23,8 +23,8 @@ public:
       case json::parse_event_t::object_start:
       case json::parse_event_t::array_start: {
         CountElement();
-        if (static_cast<int>(frames_.size()) >= kMaxContentNesting) {
-          fault = fmt::format("nesting deeper than {} levels", kMaxContentNesting);
+        if (static_cast<int>(frames_.size()) >= kMaxJsonNesting) {
+          fault = fmt::format("nesting deeper than {} levels", kMaxJsonNesting);
           pointer = Pointer();
           return false;
         }
@@ -103,9 +103,15 @@ std::string Reason(const std::string& what) {
   return bracket == std::string::npos ? what : what.substr(bracket + 2);
 }
 
+std::string TooLarge() { return fmt::format("the file is larger than {} bytes", kMaxJsonFileBytes); }
+
 }  // namespace
 
-std::optional<json> ParseContentJson(std::string_view text, const std::string& file, ContentError& error) {
+std::optional<json> ParseCheckedJson(std::string_view text, const std::string& file, JsonError& error) {
+  if (text.size() > kMaxJsonFileBytes) {
+    error = {file, "", TooLarge()};
+    return std::nullopt;
+  }
   ParseWatch watch;
   json result;
   try {
@@ -144,15 +150,15 @@ std::optional<json> ParseContentJson(std::string_view text, const std::string& f
   return result;
 }
 
-std::optional<json> ReadContentJson(const std::filesystem::path& path, const std::string& file, ContentError& error) {
+std::optional<json> ReadCheckedJson(const std::filesystem::path& path, const std::string& file, JsonError& error) {
   std::error_code ec;
   const std::uintmax_t size = std::filesystem::file_size(path, ec);
   if (ec) {
     error = {file, "", "the file couldn't be read"};
     return std::nullopt;
   }
-  if (size > kMaxContentFileBytes) {
-    error = {file, "", fmt::format("the file is larger than {} bytes", kMaxContentFileBytes)};
+  if (size > kMaxJsonFileBytes) {
+    error = {file, "", TooLarge()};
     return std::nullopt;
   }
   std::ifstream in(path, std::ios::binary);
@@ -166,7 +172,7 @@ std::optional<json> ReadContentJson(const std::filesystem::path& path, const std
     error = {file, "", "the file couldn't be read"};
     return std::nullopt;
   }
-  return ParseContentJson(buffer.str(), file, error);
+  return ParseCheckedJson(buffer.str(), file, error);
 }
 
 }  // namespace engine
