@@ -21,6 +21,7 @@
 #include "engine/platform/window.h"
 #include "engine/ui/pointer_router.h"
 #include "engine/ui/pointer_input_bridge.h"
+#include "game/Bot/Autoplayer.h"
 
 namespace slicefield {
 
@@ -52,6 +53,14 @@ bool GameServices::Start(const AppOptions& options, engine::World& world, engine
     }
     scriptedPointer_ = std::make_unique<engine::ScriptedPointerSource>(std::move(script.events));
     input_->AddSource(*scriptedPointer_);
+  } else if (options.autoplay) {
+    // The bot has the pointer to itself: the mouse would only get in its way.
+    Bot::AutoplaySettings settings;
+    settings.skill = Bot::ParseSkill(options.autoplaySkill).value_or(Bot::Skill::Careful);
+    settings.seed = options.seed;
+    settings.level = options.level;
+    autoplayer_ = std::make_unique<Bot::Autoplayer>(world, settings);
+    input_->AddSource(*autoplayer_);
   } else if (window) {
     sdlPointer_ = std::make_unique<engine::SdlPointerSource>(sdlWindow);
     input_->AddSource(*sdlPointer_);
@@ -79,6 +88,7 @@ GameServices::~GameServices() {
   input_.reset();
   sdlPointer_.reset();
   scriptedPointer_.reset();
+  autoplayer_.reset();
   physics_.reset();
   audio_.reset();
   if (world_) {

@@ -22,6 +22,10 @@ class Window;
 class World;
 }  // namespace engine
 
+namespace Bot {
+class Autoplayer;
+}  // namespace Bot
+
 namespace slicefield {
 
 class GameServices {
@@ -36,6 +40,8 @@ public:
 
   engine::AudioSystem& audio() { return *audio_; }
   engine::Display& display() { return *display_; }
+  // The bot of --autoplay, or null.
+  const Bot::Autoplayer* autoplayer() const { return autoplayer_.get(); }
   // Hands one window event to the input layer.
   void OnWindowEvent(const void* sdlEvent);
 
@@ -48,6 +54,7 @@ private:
   std::unique_ptr<engine::PointerInputSystem> input_;
   std::unique_ptr<engine::SdlPointerSource> sdlPointer_;
   std::unique_ptr<engine::ScriptedPointerSource> scriptedPointer_;
+  std::unique_ptr<Bot::Autoplayer> autoplayer_;
   std::unique_ptr<engine::PointerRecorder> recorder_;
   std::unique_ptr<engine::PointerRouter> ui_;
   std::unique_ptr<engine::PointerInputBridge> bridge_;

@@ -26,6 +26,12 @@ ParseOutcome ParseArguments(int argc, const char* const* argv, AppOptions& optio
   app.add_option("--record-input", options.recordInputFile, "Write the pointer events seen to a JSON-lines file");
   app.add_option("--level", options.level, "Boot straight into the level at this index (0 is the first)")
       ->check(CLI::NonNegativeNumber);
+  app.add_flag("--autoplay", options.autoplay,
+               "The bot plays a level (the --level given, else the menu's next one) and returns to the menu")
+      ->excludes("--input");
+  app.add_option("--autoplay-skill", options.autoplaySkill, "How well the bot plays: careful or sloppy")
+      ->check(CLI::IsMember({"careful", "sloppy"}))
+      ->needs("--autoplay");
   auto* frames = app.get_option("--frames");
   app.add_option("--screenshot", options.screenshotFile, "Write a PNG of the last frame (needs --frames)")
       ->needs(frames)

@@ -23,6 +23,8 @@ struct AppOptions {
   std::string recordInputFile;  // write the pointer events seen to this file
   std::string screenshotFile;   // a PNG of the last frame drawn
   std::optional<int> level;     // boot straight into this level index
+  bool autoplay = false;        // the bot plays, through the pointer
+  std::string autoplaySkill = "careful";
 };
 
 enum class ParseOutcome { Run, ExitSuccess, ExitFailure };

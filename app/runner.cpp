@@ -26,6 +26,7 @@
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/gl/screenshot.h"
 #include "engine/render/texture.h"
+#include "game/Bot/Autoplayer.h"
 #include "game/Scripts/Global/StartGame.h"
 
 namespace slicefield {
@@ -46,7 +47,9 @@ void InstallLog(const AppOptions& options) {
   }
 }
 
-bool StopConditionMet(const AppOptions& options, const engine::World& world, std::optional<std::uint64_t> stopFrame) {
+bool StopConditionMet(const AppOptions& options, const engine::World& world, std::optional<std::uint64_t> stopFrame,
+                      const GameServices& services) {
+  if (services.autoplayer() && services.autoplayer()->finished()) return true;
   if (stopFrame && world.time().frameCount() >= *stopFrame) return true;
   // A window's frames follow the wall clock, so its seconds are counted as time.
   if (options.seconds && !options.headless && world.time().unscaledTime() + 1e-9 >= *options.seconds) return true;
@@ -135,7 +138,7 @@ int RunGame(const AppOptions& options, std::ostream& err) {
   engine::FrameLimiter limiter;
   bool running = true;
   const std::optional<std::uint64_t> stopFrame = StopFrame(options, kHeadlessFrameRate);
-  while (running && !StopConditionMet(options, world, stopFrame)) {
+  while (running && !StopConditionMet(options, world, stopFrame, services)) {
     const double frameStart = WallSeconds();
     if (window)
       running = window->PumpEvents([&services](const SDL_Event& event) { services.OnWindowEvent(&event); });
@@ -161,6 +164,8 @@ int RunGame(const AppOptions& options, std::ostream& err) {
         << (store->hasPendingChanges() ? "; the last changes are lost\n" : "; a later save caught up\n");
     return 1;
   }
+  // A bot that gave up has said why; the run did not do what was asked.
+  if (services.autoplayer() && services.autoplayer()->failed()) return 1;
   return 0;
 }
 

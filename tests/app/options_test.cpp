@@ -67,6 +67,23 @@ TEST(Options, RefusesUnknownFlagsAndBadValues) {
   }
 }
 
+TEST(Options, AutoplayTakesASkillAndExcludesAnInputFile) {
+  auto plain = Parse({"--autoplay"});
+  ASSERT_EQ(plain.outcome, ParseOutcome::Run);
+  EXPECT_TRUE(plain.options.autoplay);
+  EXPECT_EQ(plain.options.autoplaySkill, "careful");
+  auto sloppy = Parse({"--autoplay", "--autoplay-skill", "sloppy"});
+  ASSERT_EQ(sloppy.outcome, ParseOutcome::Run);
+  EXPECT_EQ(sloppy.options.autoplaySkill, "sloppy");
+
+  const std::vector<std::vector<std::string>> refused = {
+      {"--autoplay", "--autoplay-skill", "expert"},
+      {"--autoplay-skill", "careful"},
+      {"--autoplay", "--input", "/etc/hostname"},
+  };
+  for (const auto& args : refused) EXPECT_EQ(Parse(args).outcome, ParseOutcome::ExitFailure) << args.back();
+}
+
 TEST(Options, HelpAndVersionPrintAndExitSuccessfully) {
   auto help = Parse({"--help"});
   EXPECT_EQ(help.outcome, ParseOutcome::ExitSuccess);

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <sstream>
+
+#include "engine/platform/sqlite_key_value_store.h"
+#include "run_program.h"
+
+namespace {
+
+bool Has(const e2e::ProgramRun& run, const std::string& line) {
+  return run.output.find(line + "\n") != std::string::npos;
+}
+
+// The frame count of "Stopped after N frames", or -1.
+int StoppedAfter(const e2e::ProgramRun& run) {
+  std::smatch m;
+  static const std::regex stopped(R"(\[info\] Stopped after (\d+) frames)");
+  return std::regex_search(run.output, m, stopped) ? std::stoi(m[1]) : -1;
+}
+
+// The log without the bot's own lines, which a replay has no bot to write.
+std::string GameLog(const e2e::ProgramRun& run) {
+  std::istringstream in(run.output);
+  std::string out;
+  for (std::string line; std::getline(in, line);)
+    if (line.find("Autoplay: ") == std::string::npos) out += line + "\n";
+  return out;
+}
+
+TEST(Autoplay, FromTheMenuItOpensALevelPlaysItAndComesBack) {
+  const std::string saves = e2e::MakeTempDir("autoplay-menu");
+  auto run = e2e::RunSlicefield({"--headless", "--autoplay", "--save-dir", saves});
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const auto level = run.output.find("[info] Autoplay: pressing \"Level 1\"");
+  const auto tutorial = run.output.find("[info] Autoplay: pressing \"Play\"");
+  const auto over = run.output.find("[info] Game Over!");
+  const auto menu = run.output.find("[info] Return to Main Menu");
+  const auto back = run.output.find("[info] Autoplay: back at the menu");
+  ASSERT_NE(level, std::string::npos) << run.output;
+  ASSERT_NE(back, std::string::npos) << run.output;
+  EXPECT_LT(level, tutorial);
+  EXPECT_LT(tutorial, over);
+  EXPECT_LT(over, menu);
+  EXPECT_LT(menu, back);
+}
+
+TEST(Autoplay, ARecordedRunReplaysToTheSameLog) {
+  const std::string dir = e2e::MakeTempDir("autoplay-replay");
+  const std::string recording = dir + "/run.jsonl";
+  auto played = e2e::RunSlicefield({"--headless", "--autoplay", "--level", "1", "--seed", "3", "--record-input",
+                                    recording, "--save-dir", dir + "/a"});
+  ASSERT_EQ(played.exitCode, 0) << played.output;
+  const int frames = StoppedAfter(played);
+  ASSERT_GT(frames, 0) << played.output;
+  auto replayed = e2e::RunSlicefield({"--headless", "--level", "1", "--seed", "3", "--input", recording, "--frames",
+                                      std::to_string(frames), "--save-dir", dir + "/b"});
+  ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
+  EXPECT_TRUE(Has(replayed, "[info] Return to Main Menu")) << replayed.output;
+  EXPECT_EQ(GameLog(played), GameLog(replayed));
+}
+
+TEST(Autoplay, AMenuItCannotUseEndsTheRunWithAnError) {
+  const std::string saves = e2e::MakeTempDir("autoplay-locked");
+  // Level index 9 has no button in the menu.
+  auto run = e2e::RunSlicefield({"--headless", "--autoplay", "--level", "9", "--save-dir", saves});
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_NE(run.output.find("[error] Autoplay: gave up: level 9 has no button that can be pressed in the menu"),
+            std::string::npos)
+      << run.output;
+}
+
+}  // namespace
