@@ -10,7 +10,6 @@
 #include "engine/ui/pointer_router.h"
 #include "engine/ui/rect_node.h"
 #include "engine/ui/text.h"
-#include "game/Scripts/Menu/PlayLevelButton.h"
 
 namespace Bot {
 
@@ -51,11 +50,6 @@ std::vector<LevelButton> FindLevelButtons(const engine::World& world) {
     if (!number) continue;
     buttons.push_back({button, *number, button->IsInteractable()});
   }
-  // A menu without tagged buttons: the controls that start a level at once.
-  if (buttons.empty())
-    for (auto* play : world.FindObjectsOfType<Menu::PlayLevelButton>())
-      if (auto* button = play->object().Find<engine::Button>())
-        buttons.push_back({button, play->levelIndex + 1, button->IsInteractable()});
   std::stable_sort(buttons.begin(), buttons.end(),
                    [](const LevelButton& a, const LevelButton& b) { return a.number < b.number; });
   return buttons;

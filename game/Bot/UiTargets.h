@@ -27,8 +27,7 @@ struct LevelButton {
 
 // The menu's level buttons in the order of their numbers: the objects tagged
 // "LevelButton" with a Button, numbered by the first number in the text of
-// their first child (or, in a menu without such tags, the controls that
-// start a level directly).
+// their first child.
 std::vector<LevelButton> FindLevelButtons(const engine::World& world);
 
 // The level panel's play control when the panel is open: its child "Play", or
