@@ -131,14 +131,6 @@ std::optional<AudioFileInfo> ReadOggVorbis(std::ifstream& in, std::uintmax_t fil
 
 }  // namespace
 
-std::string_view AudioFileFormatName(AudioFileFormat format) {
-  switch (format) {
-    case AudioFileFormat::Wav: return "WAV";
-    case AudioFileFormat::OggVorbis: return "OGG Vorbis";
-  }
-  return "?";
-}
-
 std::optional<AudioFileInfo> ReadAudioFileInfo(const std::filesystem::path& path, std::string& error) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {

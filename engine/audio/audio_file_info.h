@@ -12,9 +12,6 @@ namespace engine {
 
 enum class AudioFileFormat { Wav, OggVorbis };
 
-// "WAV" or "OGG Vorbis".
-std::string_view AudioFileFormatName(AudioFileFormat format);
-
 struct AudioFileInfo {
   AudioFileFormat format = AudioFileFormat::Wav;
   int sampleRate = 0;

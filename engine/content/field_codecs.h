@@ -21,7 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/decode_context.h"
-#include "engine/content/enum_names.h"
+#include "engine/core/enum_names.h"
 #include "engine/content/field_info.h"
 #include "engine/content/method_call.h"
 #include "engine/core/component.h"

@@ -4,16 +4,7 @@
 
 namespace engine {
 
-std::string_view ArgumentKindName(ArgumentKind kind) {
-  switch (kind) {
-    case ArgumentKind::None: return "no argument";
-    case ArgumentKind::Bool: return "bool";
-    case ArgumentKind::Int: return "int";
-    case ArgumentKind::Float: return "float";
-    case ArgumentKind::String: return "string";
-  }
-  return "no argument";
-}
+std::string_view ArgumentKindName(ArgumentKind kind) { return EnumName(kind); }
 
 ArgumentKind KindOf(const MethodArgument& argument) {
   switch (argument.index()) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <variant>
 
+#include "engine/core/enum_names.h"
 #include "engine/core/ref.h"
 
 namespace engine {
@@ -69,3 +70,6 @@ public:
 };
 
 }  // namespace engine
+
+ENGINE_ENUM_NAME_TABLE(engine::ArgumentKind, {None, "no argument"}, {Bool, "bool"}, {Int, "int"}, {Float, "float"},
+                       {String, "string"});

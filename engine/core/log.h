@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/enum_names.h"
+
 namespace engine {
 
 enum class LogLevel { Info, Warning, Error };
@@ -40,3 +42,5 @@ public:
 };
 
 }  // namespace engine
+
+ENGINE_ENUM_NAME_TABLE(engine::LogLevel, {Info, "info"}, {Warning, "warning"}, {Error, "error"});

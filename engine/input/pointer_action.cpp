@@ -2,35 +2,15 @@
 
 namespace engine {
 
-std::string_view PointerActionTypeName(PointerActionType type) {
-  switch (type) {
-    case PointerActionType::Move: return "move";
-    case PointerActionType::Press: return "press";
-    case PointerActionType::Release: return "release";
-  }
-  return "move";
-}
+std::string_view PointerActionTypeName(PointerActionType type) { return EnumName(type); }
 
 std::optional<PointerActionType> ParsePointerActionType(std::string_view name) {
-  for (PointerActionType type : {PointerActionType::Move, PointerActionType::Press, PointerActionType::Release})
-    if (PointerActionTypeName(type) == name) return type;
-  return std::nullopt;
+  return EnumFromName<PointerActionType>(name);
 }
 
-std::string_view PointerDeviceName(PointerDevice device) {
-  switch (device) {
-    case PointerDevice::Script: return "script";
-    case PointerDevice::Mouse: return "mouse";
-    case PointerDevice::Touch: return "touch";
-  }
-  return "script";
-}
+std::string_view PointerDeviceName(PointerDevice device) { return EnumName(device); }
 
-std::optional<PointerDevice> ParsePointerDevice(std::string_view name) {
-  for (PointerDevice device : {PointerDevice::Script, PointerDevice::Mouse, PointerDevice::Touch})
-    if (PointerDeviceName(device) == name) return device;
-  return std::nullopt;
-}
+std::optional<PointerDevice> ParsePointerDevice(std::string_view name) { return EnumFromName<PointerDevice>(name); }
 
 PointerAction ToPointerAction(const RawPointerEvent& event, double time, int screenHeight) {
   PointerAction action;

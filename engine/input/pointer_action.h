@@ -10,6 +10,7 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/core/enum_names.h"
 #include "engine/core/math.h"
 
 namespace engine {
@@ -65,3 +66,6 @@ struct PointerAction {
 PointerAction ToPointerAction(const RawPointerEvent& event, double time, int screenHeight);
 
 }  // namespace engine
+
+ENGINE_ENUM_NAME_TABLE(engine::PointerActionType, {Move, "move"}, {Press, "press"}, {Release, "release"});
+ENGINE_ENUM_NAME_TABLE(engine::PointerDevice, {Script, "script"}, {Mouse, "mouse"}, {Touch, "touch"});

@@ -2,13 +2,6 @@
 
 namespace engine {
 
-std::string_view ShapeKindName(ShapeKind kind) {
-  switch (kind) {
-    case ShapeKind::Sphere: return "Sphere";
-    case ShapeKind::Box: return "Box";
-    case ShapeKind::Capsule: return "Capsule";
-  }
-  return "Unknown";
-}
+std::string_view ShapeKindName(ShapeKind kind) { return EnumName(kind); }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "engine/core/enum_names.h"
 #include "engine/core/math.h"
 
 namespace engine {
@@ -26,3 +27,5 @@ struct ColliderShape {
 };
 
 }  // namespace engine
+
+ENGINE_ENUM_NAMES(engine::ShapeKind, Sphere, Box, Capsule);

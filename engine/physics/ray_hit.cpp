@@ -2,13 +2,6 @@
 
 namespace engine {
 
-std::string_view QueryTriggerInteractionName(QueryTriggerInteraction value) {
-  switch (value) {
-    case QueryTriggerInteraction::UseGlobal: return "UseGlobal";
-    case QueryTriggerInteraction::Ignore: return "Ignore";
-    case QueryTriggerInteraction::Collide: return "Collide";
-  }
-  return "Unknown";
-}
+std::string_view QueryTriggerInteractionName(QueryTriggerInteraction value) { return EnumName(value); }
 
 }  // namespace engine

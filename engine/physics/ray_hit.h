@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "engine/core/enum_names.h"
 #include "engine/core/math.h"
 
 namespace engine {
@@ -26,3 +27,5 @@ enum class QueryTriggerInteraction {
 std::string_view QueryTriggerInteractionName(QueryTriggerInteraction value);
 
 }  // namespace engine
+
+ENGINE_ENUM_NAMES(engine::QueryTriggerInteraction, UseGlobal, Ignore, Collide);

@@ -26,15 +26,6 @@ SwapMode ChooseSwapMode(bool vsync) {
 
 }  // namespace
 
-const char* SwapModeName(SwapMode mode) {
-  switch (mode) {
-    case SwapMode::Immediate: return "Immediate";
-    case SwapMode::Vsync: return "Vsync";
-    case SwapMode::AdaptiveVsync: return "AdaptiveVsync";
-  }
-  return "Immediate";
-}
-
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();

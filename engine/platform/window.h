@@ -17,6 +17,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/enum_names.h"
+
 union SDL_Event;
 
 namespace engine {
@@ -39,7 +41,6 @@ struct WindowOptions {
 
 // How presenting waits for the display, after the fallbacks Open went through.
 enum class SwapMode { Immediate, Vsync, AdaptiveVsync };
-const char* SwapModeName(SwapMode mode);
 
 class Window {
 public:
@@ -93,3 +94,5 @@ private:
 };
 
 }  // namespace engine
+
+ENGINE_ENUM_NAMES(engine::SwapMode, Immediate, Vsync, AdaptiveVsync);

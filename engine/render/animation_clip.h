@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/enum_names.h"
+#include "engine/core/enum_names.h"
 #include "engine/core/math.h"
 
 namespace engine {

@@ -11,16 +11,6 @@
 namespace engine {
 namespace {
 
-std::string_view TypeName(AnimatorParameterType type) {
-  switch (type) {
-    case AnimatorParameterType::Float: return "float";
-    case AnimatorParameterType::Int: return "int";
-    case AnimatorParameterType::Bool: return "bool";
-    case AnimatorParameterType::Trigger: return "trigger";
-  }
-  return "parameter";
-}
-
 std::string Label(int id, std::string_view name) {
   return name.empty() ? fmt::format("with id {}", id) : fmt::format("\"{}\"", name);
 }
@@ -87,7 +77,7 @@ void Animator::SetValue(int id, std::string_view name, AnimatorParameterType typ
   const AnimatorParameter& p = controller_->parameters()[static_cast<std::size_t>(index)];
   if (p.type != type) {
     Log::Warning(fmt::format("Animator on \"{}\": parameter \"{}\" is a {}, not a {}", object().name(), p.name,
-                             TypeName(p.type), TypeName(type)));
+                             EnumName(p.type), EnumName(type)));
     return;
   }
   values_[static_cast<std::size_t>(index)] = value;

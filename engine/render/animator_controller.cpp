@@ -18,6 +18,17 @@ using nlohmann::json;
 using json_errors::Describe;
 using json_errors::Failure;
 
+// "\"float\", \"int\", \"bool\" or \"trigger\"", from the one list of names.
+std::string ParameterTypeChoices() {
+  std::string out;
+  const auto members = EnumMembers<AnimatorParameterType>();
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    if (i > 0) out += i + 1 == members.size() ? " or " : ", ";
+    out += fmt::format("\"{}\"", members[i].name);
+  }
+  return out;
+}
+
 // Walks the document, failing at the first fault with its pointer.
 class AnimatorControllerReader {
 public:
@@ -113,11 +124,9 @@ private:
     if (out.FindParameter(p.nameHash) >= 0)
       Fail(PointerStep(at, "name"), fmt::format("\"{}\" has the same hash as an earlier parameter", p.name));
     const std::string type = String(Required(value, "type", at), PointerStep(at, "type"));
-    if (type == "float") p.type = AnimatorParameterType::Float;
-    else if (type == "int") p.type = AnimatorParameterType::Int;
-    else if (type == "bool") p.type = AnimatorParameterType::Bool;
-    else if (type == "trigger") p.type = AnimatorParameterType::Trigger;
-    else Fail(PointerStep(at, "type"), fmt::format("expected \"float\", \"int\", \"bool\" or \"trigger\", found \"{}\"", type));
+    const auto parsed = EnumFromName<AnimatorParameterType>(type);
+    if (!parsed) Fail(PointerStep(at, "type"), fmt::format("expected {}, found \"{}\"", ParameterTypeChoices(), type));
+    p.type = *parsed;
     if (auto it = value.find("default"); it != value.end()) {
       const std::string dat = PointerStep(at, "default");
       switch (p.type) {
@@ -253,10 +262,8 @@ private:
     else if (mode == "equals" && type == AnimatorParameterType::Int) c.mode = AnimatorConditionMode::Equals;
     else if (mode == "notEqual" && type == AnimatorParameterType::Int) c.mode = AnimatorConditionMode::NotEqual;
     else
-      Fail(PointerStep(at, "mode"), fmt::format("\"{}\" does not apply to {} parameter \"{}\"", mode,
-                                         flag ? (type == AnimatorParameterType::Bool ? "bool" : "trigger")
-                                              : (type == AnimatorParameterType::Int ? "int" : "float"),
-                                         name));
+      Fail(PointerStep(at, "mode"),
+           fmt::format("\"{}\" does not apply to {} parameter \"{}\"", mode, EnumName(type), name));
     if (flag) {
       if (value.contains("threshold")) Fail(PointerStep(at, "threshold"), "a bool or trigger condition has no threshold");
     } else {

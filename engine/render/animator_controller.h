@@ -46,6 +46,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/enum_names.h"
 #include "engine/render/animation_clip.h"
 
 namespace engine {
@@ -126,3 +127,6 @@ private:
 };
 
 }  // namespace engine
+
+ENGINE_ENUM_NAME_TABLE(engine::AnimatorParameterType, {Float, "float"}, {Int, "int"}, {Bool, "bool"},
+                       {Trigger, "trigger"});

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "engine/content/enum_names.h"
+#include "engine/core/enum_names.h"
 
 namespace engine {
 

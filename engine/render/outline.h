@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "engine/content/enum_names.h"
+#include "engine/core/enum_names.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 

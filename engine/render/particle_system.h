@@ -28,7 +28,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/content/enum_names.h"
+#include "engine/core/enum_names.h"
 #include "engine/core/random.h"
 #include "engine/render/colored_geometry.h"
 #include "engine/render/renderer.h"

@@ -186,29 +186,11 @@ Mesh Quad() {
   return b.Build("Quad");
 }
 
-constexpr std::array<PrimitiveType, 6> kAllTypes{PrimitiveType::Sphere, PrimitiveType::Capsule,
-                                                 PrimitiveType::Cylinder, PrimitiveType::Cube,
-                                                 PrimitiveType::Plane, PrimitiveType::Quad};
-
 }  // namespace
 
-std::string_view PrimitiveTypeName(PrimitiveType type) {
-  switch (type) {
-    case PrimitiveType::Sphere: return "Sphere";
-    case PrimitiveType::Capsule: return "Capsule";
-    case PrimitiveType::Cylinder: return "Cylinder";
-    case PrimitiveType::Cube: return "Cube";
-    case PrimitiveType::Plane: return "Plane";
-    case PrimitiveType::Quad: return "Quad";
-  }
-  return {};
-}
+std::string_view PrimitiveTypeName(PrimitiveType type) { return EnumName(type); }
 
-std::optional<PrimitiveType> PrimitiveTypeFromName(std::string_view name) {
-  for (PrimitiveType type : kAllTypes)
-    if (PrimitiveTypeName(type) == name) return type;
-  return std::nullopt;
-}
+std::optional<PrimitiveType> PrimitiveTypeFromName(std::string_view name) { return EnumFromName<PrimitiveType>(name); }
 
 Mesh CreatePrimitiveMesh(PrimitiveType type) {
   switch (type) {
@@ -223,9 +205,10 @@ Mesh CreatePrimitiveMesh(PrimitiveType type) {
 }
 
 const Mesh& BuiltinMesh(PrimitiveType type) {
-  static const std::array<Mesh, 6> meshes = [] {
-    std::array<Mesh, 6> out;
-    for (std::size_t i = 0; i < kAllTypes.size(); ++i) out[i] = CreatePrimitiveMesh(kAllTypes[i]);
+  static const std::array<Mesh, EnumMembers<PrimitiveType>().size()> meshes = [] {
+    std::array<Mesh, EnumMembers<PrimitiveType>().size()> out;
+    for (const auto& member : EnumMembers<PrimitiveType>())
+      out[static_cast<std::size_t>(member.value)] = CreatePrimitiveMesh(member.value);
     return out;
   }();
   return meshes[static_cast<std::size_t>(type)];

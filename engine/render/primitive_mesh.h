@@ -15,6 +15,7 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/core/enum_names.h"
 #include "engine/render/mesh.h"
 
 namespace engine {
@@ -31,3 +32,5 @@ Mesh CreatePrimitiveMesh(PrimitiveType type);
 const Mesh& BuiltinMesh(PrimitiveType type);
 
 }  // namespace engine
+
+ENGINE_ENUM_NAMES(engine::PrimitiveType, Sphere, Capsule, Cylinder, Cube, Plane, Quad);

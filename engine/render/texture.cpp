@@ -16,19 +16,7 @@ std::size_t BytesPerPixel(TextureFormat format) { return format == TextureFormat
 
 }  // namespace
 
-std::string_view TextureFormatName(TextureFormat format) {
-  switch (format) {
-    case TextureFormat::RGBA32:
-      return "RGBA32";
-    case TextureFormat::ARGB32:
-      return "ARGB32";
-    case TextureFormat::RGB24:
-      return "RGB24";
-    case TextureFormat::ETC2_RGBA8:
-      return "ETC2_RGBA8";
-  }
-  return "Unknown";
-}
+std::string_view TextureFormatName(TextureFormat format) { return EnumName(format); }
 
 bool IsCompressedFormat(TextureFormat format) { return format == TextureFormat::ETC2_RGBA8; }
 

@@ -12,6 +12,7 @@
 
 #include <glm/vec4.hpp>
 
+#include "engine/core/enum_names.h"
 #include "engine/core/instance_id.h"
 #include "engine/render/rgba8.h"
 
@@ -121,3 +122,5 @@ private:
 };
 
 }  // namespace engine
+
+ENGINE_ENUM_NAMES(engine::TextureFormat, RGBA32, ARGB32, RGB24, ETC2_RGBA8);

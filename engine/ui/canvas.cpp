@@ -11,14 +11,6 @@
 
 namespace engine {
 
-std::string_view RenderModeName(RenderMode mode) {
-  return mode == RenderMode::ScreenSpaceOverlay ? "ScreenSpaceOverlay" : "WorldSpace";
-}
-
-std::string_view ScaleModeName(ScaleMode mode) {
-  return mode == ScaleMode::ConstantPixelSize ? "ConstantPixelSize" : "ScaleWithScreenSize";
-}
-
 float Canvas::scaleFactor() const {
   const Canvas* root = rootCanvas();
   if (root != this) return root->scaleFactor();

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/content/enum_names.h"
+#include "engine/core/enum_names.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
@@ -29,10 +29,8 @@ namespace engine {
 class World;
 
 enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
-std::string_view RenderModeName(RenderMode mode);
 
 enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
-std::string_view ScaleModeName(ScaleMode mode);
 
 class Canvas : public Component {
 public:

@@ -4,16 +4,6 @@
 
 namespace engine {
 
-std::string_view SelectionStateName(SelectionState state) {
-  switch (state) {
-    case SelectionState::Normal: return "Normal";
-    case SelectionState::Highlighted: return "Highlighted";
-    case SelectionState::Pressed: return "Pressed";
-    case SelectionState::Disabled: return "Disabled";
-  }
-  return "Normal";
-}
-
 void Control::interactable(bool on) {
   interactable_ = on;
   UpdateTint();

@@ -18,7 +18,6 @@
 namespace engine {
 
 enum class SelectionState { Normal, Highlighted, Pressed, Disabled };
-std::string_view SelectionStateName(SelectionState state);
 
 struct StateColours {
   Color normalColor{1.0f, 1.0f, 1.0f, 1.0f};

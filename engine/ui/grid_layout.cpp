@@ -13,27 +13,6 @@ int CeilDiv(int a, int b) { return b <= 0 ? a : (a + b - 1) / b; }
 
 }  // namespace
 
-std::string_view GridCornerName(GridCorner corner) {
-  switch (corner) {
-    case GridCorner::UpperLeft: return "UpperLeft";
-    case GridCorner::UpperRight: return "UpperRight";
-    case GridCorner::LowerLeft: return "LowerLeft";
-    case GridCorner::LowerRight: return "LowerRight";
-  }
-  return "UpperLeft";
-}
-
-std::string_view GridAxisName(GridAxis axis) { return axis == GridAxis::Horizontal ? "Horizontal" : "Vertical"; }
-
-std::string_view GridConstraintName(GridConstraint constraint) {
-  switch (constraint) {
-    case GridConstraint::Flexible: return "Flexible";
-    case GridConstraint::FixedColumnCount: return "FixedColumnCount";
-    case GridConstraint::FixedRowCount: return "FixedRowCount";
-  }
-  return "Flexible";
-}
-
 std::vector<RectNode*> GridLayout::layoutChildren() const {
   std::vector<RectNode*> out;
   for (SceneNode* child : node().children()) {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/content/enum_names.h"
+#include "engine/core/enum_names.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/ui/text_anchor.h"
@@ -39,13 +39,10 @@ struct Padding {
 };
 
 enum class GridCorner { UpperLeft, UpperRight, LowerLeft, LowerRight };
-std::string_view GridCornerName(GridCorner corner);
 
 enum class GridAxis { Horizontal, Vertical };
-std::string_view GridAxisName(GridAxis axis);
 
 enum class GridConstraint { Flexible, FixedColumnCount, FixedRowCount };
-std::string_view GridConstraintName(GridConstraint constraint);
 
 class GridLayout : public Component {
 public:

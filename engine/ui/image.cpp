@@ -5,8 +5,6 @@
 
 namespace engine {
 
-std::string_view ImageTypeName(ImageType type) { return type == ImageType::Simple ? "Simple" : "Filled"; }
-
 float Image::fillAmount() const { return std::isnan(fillAmount_) ? 0.0f : std::clamp(fillAmount_, 0.0f, 1.0f); }
 
 void Image::fillAmount(float amount) { fillAmount_ = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f); }

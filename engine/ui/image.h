@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "engine/content/enum_names.h"
+#include "engine/core/enum_names.h"
 #include "engine/ui/drawable.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/ui_quad.h"
@@ -13,7 +13,6 @@
 namespace engine {
 
 enum class ImageType { Simple, Filled };
-std::string_view ImageTypeName(ImageType type);
 
 class Image : public Drawable {
 public:

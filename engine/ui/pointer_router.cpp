@@ -50,16 +50,6 @@ bool Contains(const std::vector<Ref<SceneObject>>& chain, const SceneObject* obj
 
 }  // namespace
 
-std::string_view PointerKindName(PointerKind kind) {
-  switch (kind) {
-    case PointerKind::Move: return "move";
-    case PointerKind::Press: return "press";
-    case PointerKind::Release: return "release";
-    case PointerKind::Leave: return "leave";
-  }
-  return "move";
-}
-
 PointerRouter::PointerRouter(World& world) : world_(world) { world_.SetService<PointerRouter>(this); }
 
 PointerRouter::~PointerRouter() {

@@ -49,7 +49,6 @@ enum class PointerKind {
   // the pointer was over is left.
   Leave,
 };
-std::string_view PointerKindName(PointerKind kind);
 
 class PointerRouter {
 public:

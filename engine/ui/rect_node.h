@@ -56,7 +56,6 @@ struct Anchors {
 class RectNode : public Component {
 public:
   enum class Axis { Horizontal, Vertical };
-  static std::string_view AxisName(Axis axis) { return axis == Axis::Horizontal ? "Horizontal" : "Vertical"; }
 
   Anchors anchors() const;
   void anchors(Anchors value);

@@ -7,16 +7,6 @@
 
 namespace engine {
 
-std::string_view SliderDirectionName(SliderDirection direction) {
-  switch (direction) {
-    case SliderDirection::LeftToRight: return "LeftToRight";
-    case SliderDirection::RightToLeft: return "RightToLeft";
-    case SliderDirection::BottomToTop: return "BottomToTop";
-    case SliderDirection::TopToBottom: return "TopToBottom";
-  }
-  return "LeftToRight";
-}
-
 int Slider::axis() const {
   return direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft ? 0 : 1;
 }

@@ -10,7 +10,7 @@
 
 #include <string_view>
 
-#include "engine/content/enum_names.h"
+#include "engine/core/enum_names.h"
 #include "engine/core/ref.h"
 #include "engine/ui/action_list.h"
 #include "engine/ui/pointer_handlers.h"
@@ -20,7 +20,6 @@
 namespace engine {
 
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
-std::string_view SliderDirectionName(SliderDirection direction);
 
 class Slider : public Control, public DragHandler {
 public:

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "engine/content/enum_names.h"
+#include "engine/core/enum_names.h"
 
 namespace engine {
 
@@ -19,7 +19,6 @@ enum class TextAnchor {
   LowerRight,
 };
 
-std::string_view TextAnchorName(TextAnchor anchor);
 
 // 0 left, 0.5 centre, 1 right.
 float HorizontalFraction(TextAnchor anchor);

@@ -6,15 +6,6 @@
 
 namespace engine {
 
-std::string_view ImageFillMethodName(ImageFillMethod method) {
-  switch (method) {
-    case ImageFillMethod::Horizontal: return "Horizontal";
-    case ImageFillMethod::Vertical: return "Vertical";
-    case ImageFillMethod::Radial360: return "Radial360";
-  }
-  return "Horizontal";
-}
-
 Vec2 QuadPoint(const std::array<Vec2, 4>& corners, Vec2 uv) {
   const Vec2 bottom = corners[0] + (corners[3] - corners[0]) * uv.x;
   const Vec2 top = corners[1] + (corners[2] - corners[1]) * uv.x;

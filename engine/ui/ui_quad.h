@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/content/enum_names.h"
+#include "engine/core/enum_names.h"
 #include "engine/core/math.h"
 #include "engine/render/camera.h"
 
@@ -18,7 +18,6 @@ class SceneObject;
 class Texture;
 
 enum class ImageFillMethod { Horizontal, Vertical, Radial360 };
-std::string_view ImageFillMethodName(ImageFillMethod method);
 
 // Where a fill starts, by method: Horizontal 0 left, 1 right; Vertical 0
 // bottom, 1 top; Radial360 0 bottom, 1 right, 2 top, 3 left.

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/content/enum_names.h"
+#include "engine/core/enum_names.h"
 #include "engine/core/log.h"
 #include "engine/core/single_instance.h"
 #include "engine/core/world.h"

@@ -2,7 +2,7 @@
 // The kinds of sound the sound table holds. Content names a kind by its
 // member name ("END_LEVEL_VICTORY"); engine::EnumName gives it as text.
 
-#include "engine/content/enum_names.h"
+#include "engine/core/enum_names.h"
 
 namespace Global {
 

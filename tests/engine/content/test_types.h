@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/content/content_database.h"
-#include "engine/content/enum_names.h"
+#include "engine/core/enum_names.h"
 #include "engine/content/method_call.h"
 #include "engine/content/registry.h"
 #include "engine/core/component.h"

@@ -89,7 +89,7 @@ TEST_F(Label, AlignmentPlacesTheInkInTheRect) {
   };
   auto& label = MakeLabel("Hi", 0, 0, 400, 200);
   for (const auto& c : cases) {
-    SCOPED_TRACE(engine::TextAnchorName(c.anchor));
+    SCOPED_TRACE(engine::EnumName(c.anchor));
     label.alignment = c.anchor;
     const Ink ink = InkOf(*label.texture());
     ASSERT_TRUE(ink.any());

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/content/enum_names.h"
+#include "engine/core/enum_names.h"
 
 enum class CAT_COLOR : std::int32_t {
   SNOW_QUEEN = 0,

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/content/enum_names.h"
+#include "engine/core/enum_names.h"
 #include "engine/core/math.h"
 
 namespace engine {

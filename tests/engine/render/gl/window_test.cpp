@@ -102,9 +102,9 @@ TEST(Window, PumpForwardsEventsTogglesFullscreenOnF11AndStopsOnQuit) {
 }
 
 TEST(Window, SwapModeNames) {
-  EXPECT_STREQ(SwapModeName(SwapMode::Immediate), "Immediate");
-  EXPECT_STREQ(SwapModeName(SwapMode::Vsync), "Vsync");
-  EXPECT_STREQ(SwapModeName(SwapMode::AdaptiveVsync), "AdaptiveVsync");
+  EXPECT_EQ(EnumName(SwapMode::Immediate), "Immediate");
+  EXPECT_EQ(EnumName(SwapMode::Vsync), "Vsync");
+  EXPECT_EQ(EnumName(SwapMode::AdaptiveVsync), "AdaptiveVsync");
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 #pragma once
-// Member names of the enumerations content may name. Content writes an
-// enumeration value as its member name ("Tap", "BUTTON_CLICK").
+// The one list of names of an enumeration, for content, files, logs and
+// messages. Content writes an enumeration value as its member name ("Tap",
+// "BUTTON_CLICK").
 //
 // Declare the names once, at global scope, next to the enumeration:
 //   ENGINE_ENUM_NAMES(Game::PatternType, Tap, Circle, Cut);
-// List every member, in any order; explicit values are fine.
+// List every member, in any order; explicit values are fine. Where files
+// write other words than the members' names, give each pair:
+//   ENGINE_ENUM_NAME_TABLE(engine::LogLevel, {Info, "info"}, {Warning, "warning"}, {Error, "error"});
+// EnumName and EnumFromName read either; nothing else lists the names again.
 
 #include <array>
 #include <cstddef>
@@ -98,4 +102,14 @@ constexpr std::optional<E> EnumFromName(std::string_view name) {
       constexpr E values[] = {__VA_ARGS__};                       \
       return ::engine::enum_detail::Zip(values, #__VA_ARGS__);    \
     }                                                             \
+  }
+
+#define ENGINE_ENUM_NAME_TABLE(E, ...)                                        \
+  template <>                                                                 \
+  struct engine::EnumNames<E> {                                               \
+    static constexpr std::string_view typeName = #E;                          \
+    static constexpr auto Members() {                                         \
+      using enum E;                                                           \
+      return std::to_array<::engine::EnumMember<E>>({__VA_ARGS__});           \
+    }                                                                         \
   }
