@@ -465,6 +465,14 @@ TEST(QBColorHex, HexToColorReadsValidTextAndLogsOnlyBadGroups) {
       {"#FFEFBA00", {0, 0, 0, 1}, false},
       {"#GG0000", {0, 0, 0, 1}, true},
       {"#12345z", {0, 0, 0, 1}, true},
+      // Characters are counted, not bytes: seven characters in nine bytes
+      // have the shape and fail on the digit; six in seven do not.
+      {"#\u00e912345", {0, 0, 0, 1}, true},
+      {"#12345\u00e9", {0, 0, 0, 1}, true},
+      {"#\u00e91234", {0, 0, 0, 1}, false},
+      {"#\U0001F43112345", {0, 0, 0, 1}, false},
+      {"#\U0001F4311234", {0, 0, 0, 1}, true},
+      {"#\xff\xfe" "1234", {0, 0, 0, 1}, true},
   };
   for (const Case& test : cases) {
     const std::string text = test.text == nullptr ? "" : test.text;

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "engine/core/log_sinks.h"
+#include "engine/core/rect.h"
+#include "engine/core/scene_object.h"
+#include "engine/testing/headless_world.h"
 #include "game/Cat/Scripts/Models/QuibraExtensions.h"
 
 namespace {
@@ -65,6 +68,17 @@ TEST(QuibraJsonToJson, WritesTheTextFormOfOtherElementTypes) {
       << "an absent element is empty text";
   const std::vector<std::optional<std::string>> maybe = {std::nullopt, "b"};
   EXPECT_EQ(QuibraExtensions::ToJson(maybe, false), "[,b]");
+}
+
+TEST(QuibraJsonToJson, WritesAbsentObjectsAsEmptyTextAndSceneObjectsByName) {
+  const engine::Rect rect{1, 2, 3, 4};
+  const std::vector<const engine::Rect*> rects = {&rect, nullptr};
+  EXPECT_EQ(QuibraExtensions::ToJson(rects), "[\"" + ToString(rect) + "\",\"\"]");
+
+  engine::testing::HeadlessWorld w;
+  const std::vector<engine::SceneObject*> objects = {&w.Create("Cat"), nullptr, &w.Create("Fish")};
+  EXPECT_EQ(QuibraExtensions::ToJson(objects), R"(["Cat","","Fish"])");
+  EXPECT_EQ(QuibraExtensions::ToJson(objects, false), "[Cat,,Fish]");
 }
 
 TEST(QuibraJsonFromJson, ReadsQuotedPiecesAndLogsTheOthers) {
@@ -145,6 +159,31 @@ TEST(QuibraJsonLoad, ReadsLooselyFormedText) {
     EXPECT_EQ(list, c.expected);
     EXPECT_TRUE(capture.messages().empty()) << "Load accepts any text";
   }
+}
+
+TEST(QuibraJsonReaders, ReadTextThatIsAnElementOfTheListTheyFill) {
+  // Both empty the list first; the text must outlive that.
+  Texts strict = {"x", R"(["a","long enough not to fit in a short string"])"};
+  QuibraExtensions::FromJson(strict, strict[1]);
+  EXPECT_EQ(strict, (Texts{"a", "long enough not to fit in a short string"}));
+
+  Texts loose = {"[first,long enough not to fit in a short string]"};
+  QuibraExtensions::Load(loose, loose.front());
+  EXPECT_EQ(loose, (Texts{"first", "long enough not to fit in a short string"}));
+}
+
+TEST(QuibraJsonReaders, AbsentTextLeavesTheListEmpty) {
+  const char* absent = nullptr;
+  engine::LogCapture capture;
+  Texts strict = {"left"};
+  QuibraExtensions::FromJson(strict, absent);
+  EXPECT_TRUE(strict.empty());
+  Texts loose = {"left"};
+  QuibraExtensions::Load(loose, absent);
+  EXPECT_TRUE(loose.empty());
+  EXPECT_TRUE(capture.messages().empty());
+  QuibraExtensions::FromJson(strict, R"(["a"])");
+  EXPECT_EQ(strict, Texts{"a"}) << "present text is read as before";
 }
 
 TEST(QuibraJsonRoundTrip, ListsWithoutCommasOrQuotationMarksComeBackAsWritten) {

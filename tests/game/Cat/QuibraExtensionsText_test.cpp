@@ -36,6 +36,15 @@ private:
   std::optional<std::string> saved_;
 };
 
+TEST_F(QuibraCasingTest, AbsentTextStaysAbsent) {
+  const char* absent = nullptr;
+  EXPECT_EQ(QuibraExtensions::FirstCharToUpper(absent), std::nullopt);
+  EXPECT_EQ(QuibraExtensions::Capitalize(absent), std::nullopt);
+  const char* present = "hELLO";
+  EXPECT_EQ(QuibraExtensions::FirstCharToUpper(present), std::optional<std::string>("Hello"));
+  EXPECT_EQ(QuibraExtensions::Capitalize(present), std::optional<std::string>("Hello"));
+}
+
 TEST_F(QuibraCasingTest, FirstCharacterUpperRestLower) {
   const std::pair<const char*, const char*> cases[] = {
       {"hELLO", "Hello"},

@@ -392,4 +392,8 @@ TEST(QuibraExtensionsText, CountCountsEqualCharacters) {
   EXPECT_EQ(QuibraExtensions::Count("🐱 et 🐱", U'🐱'), 2);
   EXPECT_EQ(QuibraExtensions::Count("\xED\xA0\x80", static_cast<char32_t>(0xD800)), 0)
       << "a surrogate is no character";
+
+  const char* absent = nullptr;
+  EXPECT_EQ(QuibraExtensions::Count(absent, 'a'), 0);
+  EXPECT_EQ(QuibraExtensions::Count(absent, U'a'), 0);
 }

@@ -13,7 +13,30 @@
 
 namespace {
 
-bool HasHexShape(std::string_view hex) { return hex.size() == 7 && hex.front() == '#'; }
+// Characters as the colour's text counts them: UTF-16 code units, so a
+// character beyond U+FFFF counts twice. A byte that does not begin a
+// well-formed sequence counts as one, as its replacement character would.
+std::size_t TextLength(std::string_view text) {
+  std::size_t length = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t size = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
+    bool whole = size != 0 && i + size <= text.size();
+    for (std::size_t k = 1; whole && k < size; ++k) whole = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+    if (!whole) {
+      ++length;
+      ++i;
+      continue;
+    }
+    length += size == 4 ? 2 : 1;
+    i += size;
+  }
+  return length;
+}
+
+// "#" and six more characters. Digits are checked by ParseGroups, which reads
+// bytes: any character that is not ASCII already fails there.
+bool HasHexShape(std::string_view hex) { return !hex.empty() && hex.front() == '#' && TextLength(hex) == 7; }
 
 std::optional<int> HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';

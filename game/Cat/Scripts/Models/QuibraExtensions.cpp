@@ -68,6 +68,12 @@ int QuibraExtensions::Count(std::string_view text, char c) {
   return static_cast<int>(std::count(text.begin(), text.end(), c));
 }
 
+int QuibraExtensions::Count(const char* text, char c) { return text != nullptr ? Count(std::string_view(text), c) : 0; }
+
+int QuibraExtensions::Count(const char* text, char32_t c) {
+  return text != nullptr ? Count(std::string_view(text), c) : 0;
+}
+
 int QuibraExtensions::Count(std::string_view text, char32_t c) {
   const std::string encoded = EncodeUtf8(c);
   if (encoded.empty()) {

@@ -114,19 +114,26 @@ public:
   static std::string ToJson(const std::vector<T>& list, bool withQuotationMarks = true);
 
   // Empties list, then reads a strictly quoted string-list text; every piece that
-  // is not a quoted text is logged as an error and skipped.
+  // is not a quoted text is logged as an error and skipped. The text may be an
+  // element of the list itself. Absent text (null) leaves the list empty.
   static void FromJson(std::vector<std::string>& list, std::string_view json);
+  static void FromJson(std::vector<std::string>& list, const char* json);
 
   // Empties list, then reads a loosely formed string-list text: brackets trimmed
-  // from both ends, quotation marks dropped, empty pieces skipped.
+  // from both ends, quotation marks dropped, empty pieces skipped. The text may
+  // be an element of the list itself. Absent text (null) leaves the list empty.
   static void Load(std::vector<std::string>& list, std::string_view json);
+  static void Load(std::vector<std::string>& list, const char* json);
 
   // Texts
 
-  // How many bytes of text equal c.
+  // How many bytes of text equal c; 0 for absent text (null).
   static int Count(std::string_view text, char c);
-  // How many characters of the UTF-8 text equal c; 0 for a value that is no character.
+  static int Count(const char* text, char c);
+  // How many characters of the UTF-8 text equal c; 0 for a value that is no
+  // character, and for absent text (null).
   static int Count(std::string_view text, char32_t c);
+  static int Count(const char* text, char32_t c);
 
   // UTF-8 texts cased by the user's locale (LC_ALL, LC_CTYPE, then LANG; the
   // plain C locale, or one that is not installed, falls back to the
@@ -134,6 +141,9 @@ public:
   // the rest lower-cased; bytes that are not valid UTF-8 are kept as they are.
   static std::string FirstCharToUpper(std::string_view text);
   static std::string Capitalize(std::string_view str);
+  // The same for text that may be absent (null): absent text stays absent.
+  static std::optional<std::string> FirstCharToUpper(const char* text);
+  static std::optional<std::string> Capitalize(const char* str);
 
   // Scene objects
 
@@ -211,6 +221,7 @@ private:
 
   template <class T>
   static void AppendText(std::string& out, const T& value);
+  static void AppendObjectName(std::string& out, const engine::SceneObject& object);
 };
 
 template <class T>
@@ -327,8 +338,9 @@ std::string QuibraExtensions::ToJson(const std::vector<T>& list, bool withQuotat
 }
 
 // The text form of one element: texts as they are, numbers in their shortest
-// form, absent values (null pointers, empty optionals) as empty text, and any
-// other type through a ToString found next to it.
+// form, absent values (null pointers, empty optionals) as empty text, what a
+// pointer points to as that value, a scene object as its name, and any other
+// type through its own ToString or one found next to it.
 template <class T>
 void QuibraExtensions::AppendText(std::string& out, const T& value) {
   if constexpr (std::is_same_v<T, char>) {
@@ -342,10 +354,18 @@ void QuibraExtensions::AppendText(std::string& out, const T& value) {
     out += std::string_view(value);
   } else if constexpr (std::is_arithmetic_v<T>) {
     out += fmt::format("{}", value);
+  } else if constexpr (std::is_pointer_v<T>) {
+    if (value != nullptr) {
+      AppendText(out, *value);
+    }
   } else if constexpr (requires { value.has_value(); *value; }) {
     if (value.has_value()) {
       AppendText(out, *value);
     }
+  } else if constexpr (std::is_same_v<std::remove_cv_t<T>, engine::SceneObject>) {
+    AppendObjectName(out, value);
+  } else if constexpr (requires { { value.ToString() } -> std::convertible_to<std::string>; }) {
+    out += value.ToString();
   } else {
     out += ToString(value);
   }

@@ -29,7 +29,10 @@ bool IsQuoted(std::string_view piece) {
 
 }  // namespace
 
-void QuibraExtensions::FromJson(std::vector<std::string>& list, std::string_view json) {
+void QuibraExtensions::FromJson(std::vector<std::string>& list, std::string_view source) {
+  // The text may be an element of the list: emptying the list would free it.
+  const std::string copy(source);
+  const std::string_view json = copy;
   list.clear();
   if (json.empty() || json.front() != '[' || json.back() != ']') {
     return;
@@ -43,7 +46,18 @@ void QuibraExtensions::FromJson(std::vector<std::string>& list, std::string_view
   });
 }
 
-void QuibraExtensions::Load(std::vector<std::string>& list, std::string_view json) {
+void QuibraExtensions::FromJson(std::vector<std::string>& list, const char* json) {
+  if (json == nullptr) {
+    list.clear();
+    return;
+  }
+  FromJson(list, std::string_view(json));
+}
+
+void QuibraExtensions::Load(std::vector<std::string>& list, std::string_view source) {
+  // The text may be an element of the list: emptying the list would free it.
+  const std::string copy(source);
+  const std::string_view json = copy;
   list.clear();
   if (json.empty()) {
     return;
@@ -64,4 +78,12 @@ void QuibraExtensions::Load(std::vector<std::string>& list, std::string_view jso
   } catch (const std::exception& e) {
     engine::Log::Error(e.what());
   }
+}
+
+void QuibraExtensions::Load(std::vector<std::string>& list, const char* json) {
+  if (json == nullptr) {
+    list.clear();
+    return;
+  }
+  Load(list, std::string_view(json));
 }

@@ -100,3 +100,5 @@ void QuibraExtensions::SetGameLayerRecursive(engine::SceneObject& object, int la
     }
   }
 }
+
+void QuibraExtensions::AppendObjectName(std::string& out, const engine::SceneObject& object) { out += object.name(); }

@@ -170,3 +170,17 @@ std::string FirstUpperRestLower(std::string_view text) {
 std::string QuibraExtensions::FirstCharToUpper(std::string_view text) { return FirstUpperRestLower(text); }
 
 std::string QuibraExtensions::Capitalize(std::string_view str) { return FirstUpperRestLower(str); }
+
+std::optional<std::string> QuibraExtensions::FirstCharToUpper(const char* text) {
+  if (text == nullptr) {
+    return std::nullopt;
+  }
+  return FirstUpperRestLower(text);
+}
+
+std::optional<std::string> QuibraExtensions::Capitalize(const char* str) {
+  if (str == nullptr) {
+    return std::nullopt;
+  }
+  return FirstUpperRestLower(str);
+}
