@@ -1,0 +1,208 @@
+// Preloaded into a program under test (LD_PRELOAD), this library watches the
+// I/O calls the program makes on its progress store (every file whose name
+// starts with "progress.sqlite": the store and its journal) and can kill the
+// program just before or just after one of them, as a crash or a pulled plug
+// would, to show that the store survives a kill at any point.
+//
+//   STORE_KILL_LOG=FILE   append one line per watched call: "<n> <call> <file>"
+//   STORE_KILL_AT=K       kill point K: 2n is just before call n, 2n+1 just after
+//
+// Watched calls: open (creating or opening the file), write, sync and unlink,
+// counted from 0 in the order the program makes them.
+
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <stdarg.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#define MAX_FDS 4096
+
+static char watched[MAX_FDS];
+static long calls;
+static long killAt = -1;
+static int logFd = -1;
+static int ready;
+
+static void Setup(void) {
+  if (ready) return;
+  ready = 1;
+  const char* at = getenv("STORE_KILL_AT");
+  if (at && *at) killAt = atol(at);
+  const char* log = getenv("STORE_KILL_LOG");
+  if (log && *log) {
+    int (*realOpen)(const char*, int, ...) = (int (*)(const char*, int, ...))dlsym(RTLD_NEXT, "open");
+    logFd = realOpen(log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  }
+}
+
+static int IsStoreFile(const char* path) {
+  if (!path) return 0;
+  const char* base = strrchr(path, '/');
+  base = base ? base + 1 : path;
+  return strncmp(base, "progress.sqlite", 15) == 0;
+}
+
+static void Die(void) {
+  kill(getpid(), SIGKILL);
+  _exit(137);
+}
+
+// Called around every watched call: `after` is 0 before it, 1 after it.
+static void Point(const char* call, const char* file, int after) {
+  Setup();
+  const long point = 2 * calls + after;
+  if (!after && logFd >= 0) {
+    char line[512];
+    const int n = snprintf(line, sizeof line, "%ld %s %s\n", calls, call, file ? file : "");
+    if (n > 0) {
+      ssize_t ignored = write(logFd, line, (size_t)(n < (int)sizeof line ? n : (int)sizeof line - 1));
+      (void)ignored;
+    }
+  }
+  if (point == killAt) Die();
+  if (after) ++calls;
+}
+
+static char paths[MAX_FDS][64];
+
+static void Watch(int fd, const char* path) {
+  if (fd < 0 || fd >= MAX_FDS) return;
+  watched[fd] = 1;
+  const char* base = strrchr(path, '/');
+  snprintf(paths[fd], sizeof paths[fd], "%s", base ? base + 1 : path);
+}
+
+static int OpenCommon(const char* name, int dirfd, const char* path, int flags, mode_t mode, int at) {
+  static int (*realOpen)(const char*, int, ...);
+  static int (*realOpenat)(int, const char*, int, ...);
+  if (!realOpen) realOpen = (int (*)(const char*, int, ...))dlsym(RTLD_NEXT, "open");
+  if (!realOpenat) realOpenat = (int (*)(int, const char*, int, ...))dlsym(RTLD_NEXT, "openat");
+  const int store = IsStoreFile(path);
+  if (store) Point(name, strrchr(path, '/') ? strrchr(path, '/') + 1 : path, 0);
+  const int fd = at ? realOpenat(dirfd, path, flags, mode) : realOpen(path, flags, mode);
+  if (store) {
+    if (fd >= 0) Watch(fd, path);
+    Point(name, path, 1);
+  }
+  return fd;
+}
+
+int open(const char* path, int flags, ...) {
+  mode_t mode = 0;
+  if (flags & (O_CREAT | O_TMPFILE)) {
+    va_list args;
+    va_start(args, flags);
+    mode = (mode_t)va_arg(args, int);
+    va_end(args);
+  }
+  return OpenCommon("open", AT_FDCWD, path, flags, mode, 0);
+}
+
+int open64(const char* path, int flags, ...) {
+  mode_t mode = 0;
+  if (flags & (O_CREAT | O_TMPFILE)) {
+    va_list args;
+    va_start(args, flags);
+    mode = (mode_t)va_arg(args, int);
+    va_end(args);
+  }
+  return OpenCommon("open", AT_FDCWD, path, flags, mode, 0);
+}
+
+int openat(int dirfd, const char* path, int flags, ...) {
+  mode_t mode = 0;
+  if (flags & (O_CREAT | O_TMPFILE)) {
+    va_list args;
+    va_start(args, flags);
+    mode = (mode_t)va_arg(args, int);
+    va_end(args);
+  }
+  return OpenCommon("open", dirfd, path, flags, mode, 1);
+}
+
+int close(int fd) {
+  static int (*realClose)(int);
+  if (!realClose) realClose = (int (*)(int))dlsym(RTLD_NEXT, "close");
+  if (fd >= 0 && fd < MAX_FDS) watched[fd] = 0;
+  return realClose(fd);
+}
+
+static int Watched(int fd) { return fd >= 0 && fd < MAX_FDS && watched[fd]; }
+
+ssize_t write(int fd, const void* buffer, size_t size) {
+  static ssize_t (*realWrite)(int, const void*, size_t);
+  if (!realWrite) realWrite = (ssize_t (*)(int, const void*, size_t))dlsym(RTLD_NEXT, "write");
+  if (!Watched(fd)) return realWrite(fd, buffer, size);
+  Point("write", paths[fd], 0);
+  const ssize_t n = realWrite(fd, buffer, size);
+  Point("write", paths[fd], 1);
+  return n;
+}
+
+ssize_t pwrite(int fd, const void* buffer, size_t size, off_t offset) {
+  static ssize_t (*real)(int, const void*, size_t, off_t);
+  if (!real) real = (ssize_t (*)(int, const void*, size_t, off_t))dlsym(RTLD_NEXT, "pwrite");
+  if (!Watched(fd)) return real(fd, buffer, size, offset);
+  Point("write", paths[fd], 0);
+  const ssize_t n = real(fd, buffer, size, offset);
+  Point("write", paths[fd], 1);
+  return n;
+}
+
+ssize_t pwrite64(int fd, const void* buffer, size_t size, off64_t offset) {
+  static ssize_t (*real)(int, const void*, size_t, off64_t);
+  if (!real) real = (ssize_t (*)(int, const void*, size_t, off64_t))dlsym(RTLD_NEXT, "pwrite64");
+  if (!Watched(fd)) return real(fd, buffer, size, offset);
+  Point("write", paths[fd], 0);
+  const ssize_t n = real(fd, buffer, size, offset);
+  Point("write", paths[fd], 1);
+  return n;
+}
+
+int fsync(int fd) {
+  static int (*real)(int);
+  if (!real) real = (int (*)(int))dlsym(RTLD_NEXT, "fsync");
+  if (!Watched(fd)) return real(fd);
+  Point("sync", paths[fd], 0);
+  const int rc = real(fd);
+  Point("sync", paths[fd], 1);
+  return rc;
+}
+
+int fdatasync(int fd) {
+  static int (*real)(int);
+  if (!real) real = (int (*)(int))dlsym(RTLD_NEXT, "fdatasync");
+  if (!Watched(fd)) return real(fd);
+  Point("sync", paths[fd], 0);
+  const int rc = real(fd);
+  Point("sync", paths[fd], 1);
+  return rc;
+}
+
+int ftruncate(int fd, off_t length) {
+  static int (*real)(int, off_t);
+  if (!real) real = (int (*)(int, off_t))dlsym(RTLD_NEXT, "ftruncate");
+  if (!Watched(fd)) return real(fd, length);
+  Point("truncate", paths[fd], 0);
+  const int rc = real(fd, length);
+  Point("truncate", paths[fd], 1);
+  return rc;
+}
+
+int unlink(const char* path) {
+  static int (*real)(const char*);
+  if (!real) real = (int (*)(const char*))dlsym(RTLD_NEXT, "unlink");
+  if (!IsStoreFile(path)) return real(path);
+  const char* base = strrchr(path, '/') ? strrchr(path, '/') + 1 : path;
+  Point("unlink", base, 0);
+  const int rc = real(path);
+  Point("unlink", base, 1);
+  return rc;
+}

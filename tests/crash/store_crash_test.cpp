@@ -1,0 +1,198 @@
+// Kills a program at every I/O call it makes on the progress store while a
+// user action is saved, and checks the store after each kill: it opens
+// without being set aside, passes SQLite's integrity check, and holds the
+// whole state from before the action or the whole state after it.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/core/log_sinks.h"
+#include "engine/platform/sqlite_key_value_store.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every entry of a store file, in key order: key, integer, text ("-" for none).
+using Entries = std::vector<std::tuple<std::string, std::string, std::string>>;
+
+std::optional<Entries> ReadEntries(const fs::path& file, std::string& integrity) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    sqlite3_close(db);
+    return std::nullopt;
+  }
+  sqlite3_stmt* check = nullptr;
+  sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
+  integrity.clear();
+  while (check && sqlite3_step(check) == SQLITE_ROW)
+    integrity += reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+  sqlite3_finalize(check);
+  Entries entries;
+  sqlite3_stmt* select = nullptr;
+  sqlite3_prepare_v2(db, "SELECT key, int_value, text_value FROM entries ORDER BY key", -1, &select, nullptr);
+  while (select && sqlite3_step(select) == SQLITE_ROW) {
+    auto column = [&](int i) {
+      const auto* text = sqlite3_column_text(select, i);
+      return text ? std::string(reinterpret_cast<const char*>(text)) : std::string("-");
+    };
+    entries.emplace_back(column(0), column(1), column(2));
+  }
+  sqlite3_finalize(select);
+  sqlite3_close(db);
+  return entries;
+}
+
+std::string Describe(const Entries& entries) {
+  std::string out;
+  for (const auto& [key, number, text] : entries) out += key + "=" + (number != "-" ? number : text) + " ";
+  return out;
+}
+
+struct Outcome {
+  bool killed = false;
+  int exitCode = -1;
+};
+
+// Runs a program with the kill library preloaded; killAt < 0 only logs.
+Outcome RunWatched(const std::vector<std::string>& args, long killAt, const fs::path& log) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setenv("LD_PRELOAD", STORE_KILL_PRELOAD, 1);
+    setenv("STORE_KILL_LOG", log.c_str(), 1);
+    if (killAt >= 0) setenv("STORE_KILL_AT", std::to_string(killAt).c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // Under the address sanitizer the preloaded library comes before its runtime.
+    setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    // The program's own output would only clutter the test's.
+    if (std::freopen("/dev/null", "w", stderr) == nullptr) _exit(126);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  Outcome outcome;
+  outcome.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return outcome;
+}
+
+std::vector<std::string> Lines(const fs::path& file) {
+  std::vector<std::string> lines;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+class StoreCrash : public ::testing::Test {
+protected:
+  StoreCrash() {
+    std::string pattern = (fs::temp_directory_path() / "slicefield-crash-XXXXXX").string();
+    root = mkdtemp(pattern.data());
+  }
+  ~StoreCrash() override {
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+  }
+
+  // A fresh save folder holding a copy of `from`'s store.
+  fs::path SaveDirFrom(const fs::path& from, const std::string& name) {
+    const fs::path dir = root / name;
+    fs::create_directories(dir);
+    if (!from.empty()) fs::copy_file(from / "progress.sqlite", dir / "progress.sqlite");
+    return dir;
+  }
+
+  // Kills `program` (args with SAVE_DIR replaced by the folder) at every
+  // kill point of the store's I/O and checks the store after each kill.
+  // Returns the number of kill points tried.
+  int KillAtEveryPoint(const std::string& what, const std::vector<std::string>& program, const fs::path& before) {
+    auto argsFor = [&](const fs::path& dir) {
+      std::vector<std::string> args = program;
+      for (auto& a : args)
+        if (a == "SAVE_DIR") a = dir.string();
+      return args;
+    };
+    std::string integrity;
+    const std::optional<Entries> oldState = ReadEntries(before / "progress.sqlite", integrity);
+    EXPECT_TRUE(oldState && integrity == "ok");
+    if (!oldState) return 0;
+
+    // A run that is not killed: the state after the action, and every call it makes.
+    const fs::path full = SaveDirFrom(before, what + "-full");
+    const Outcome unkilled = RunWatched(argsFor(full), -1, root / (what + "-calls.log"));
+    EXPECT_EQ(unkilled.exitCode, 0) << what;
+    const std::vector<std::string> calls = Lines(root / (what + "-calls.log"));
+    const std::optional<Entries> newState = ReadEntries(full / "progress.sqlite", integrity);
+    EXPECT_TRUE(newState && integrity == "ok");
+    if (!newState) return 0;
+    EXPECT_NE(*newState, *oldState) << what << ": the action changes the store";
+    EXPECT_FALSE(calls.empty());
+    bool sawOpen = false, sawWrite = false, sawSync = false, sawUnlink = false;
+    for (const std::string& call : calls) {
+      sawOpen = sawOpen || call.find(" open ") != std::string::npos;
+      sawWrite = sawWrite || call.find(" write ") != std::string::npos;
+      sawSync = sawSync || call.find(" sync ") != std::string::npos;
+      sawUnlink = sawUnlink || call.find(" unlink ") != std::string::npos;
+    }
+    EXPECT_TRUE(sawOpen && sawWrite && sawSync && sawUnlink) << what << ": every kind of call is covered";
+
+    const long points = 2 * static_cast<long>(calls.size());
+    for (long point = 0; point < points; ++point) {
+      const std::string call = calls[static_cast<std::size_t>(point / 2)];
+      SCOPED_TRACE(what + ": killed " + (point % 2 == 0 ? "before" : "after") + " call " + call);
+      const fs::path dir = SaveDirFrom(before, what + "-" + std::to_string(point));
+      const Outcome outcome = RunWatched(argsFor(dir), point, dir / "calls.log");
+      EXPECT_TRUE(outcome.killed) << "the kill point is reached (exit " << outcome.exitCode << ")";
+
+      engine::LogCapture log;
+      {
+        auto store = engine::SqliteKeyValueStore::Open(dir / "progress.sqlite");
+        EXPECT_TRUE(store);
+      }
+      EXPECT_TRUE(log.records().empty()) << "the store opens without a warning: "
+                                         << (log.records().empty() ? "" : log.records()[0].message);
+      const std::optional<Entries> after = ReadEntries(dir / "progress.sqlite", integrity);
+      EXPECT_TRUE(after);
+      if (!after) continue;
+      EXPECT_EQ(integrity, "ok");
+      EXPECT_TRUE(*after == *oldState || *after == *newState) << "holds " << Describe(*after);
+      std::error_code ignored;
+      fs::remove_all(dir, ignored);
+    }
+    RecordProperty(what + "_kill_points", static_cast<int>(points));
+    std::printf("%s: %ld kill points over %zu store calls\n", what.c_str(), points, calls.size());
+    return static_cast<int>(points);
+  }
+
+  fs::path root;
+};
+
+TEST_F(StoreCrash, APurchaseIsSavedWholeOrNotAtAllWhereverItIsKilled) {
+  const fs::path before = SaveDirFrom({}, "before");
+  ASSERT_EQ(RunWatched({STORE_ACTION_BIN, before.string(), "prepare"}, -1, root / "prepare.log").exitCode, 0);
+  EXPECT_GT(KillAtEveryPoint("purchase", {STORE_ACTION_BIN, "SAVE_DIR", "purchase"}, before), 0);
+}
+
+TEST_F(StoreCrash, ALevelsEndIsSavedWholeOrNotAtAllWhereverItIsKilled) {
+  const fs::path before = SaveDirFrom({}, "before");
+  ASSERT_EQ(RunWatched({STORE_ACTION_BIN, before.string(), "prepare"}, -1, root / "prepare.log").exitCode, 0);
+  EXPECT_GT(KillAtEveryPoint("level-end", {STORE_ACTION_BIN, "SAVE_DIR", "level-end"}, before), 0);
+}
+
+}  // namespace
