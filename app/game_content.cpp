@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/ui/font.h"
+#include "game/Scripts/Scriptables/LevelSet.h"
 #include "game/registry.h"
 
 namespace slicefield {
@@ -41,6 +42,13 @@ bool GameContent::Load(const std::filesystem::path& folder, engine::World& world
   // Code that looks up content by name at run time (the kit's registry) finds it here.
   world.SetService<engine::ContentDatabase>(database_.get());
   return true;
+}
+
+std::optional<int> GameContent::levelCount() const {
+  if (!database_) return std::nullopt;
+  const auto sets = database_->FindAll<LevelSet>();
+  if (sets.size() != 1) return std::nullopt;
+  return static_cast<int>(sets.front()->levels.size());
 }
 
 }  // namespace slicefield

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/content/content_database.h"
@@ -29,6 +30,9 @@ public:
 
   const engine::ContentDatabase& database() const { return *database_; }
   const engine::Registry& registry() const { return registry_; }
+  // The number of levels in the content's one level set; none when the
+  // content holds no level set, or more than one.
+  std::optional<int> levelCount() const;
 
 private:
   engine::Registry registry_;

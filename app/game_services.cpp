@@ -5,6 +5,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/audio/null/null_audio_backend.h"
 #include "engine/audio/sdl/open_audio_backend.h"
+#include "engine/core/app_signals.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/pointer_input_system.h"
@@ -35,6 +36,11 @@ bool GameServices::Start(const AppOptions& options, engine::World& world, engine
                     : std::make_unique<engine::Display>();
   display_->ApplyFlags({options.editor, options.mobile});
   world.SetService<engine::Display>(display_.get());
+
+  // Escape and focus changes come from the window; headless runs have none.
+  signals_ = std::make_unique<engine::AppSignals>();
+  world.SetService<engine::AppSignals>(signals_.get());
+  if (window) window->signals(signals_.get());
 
   // Headless runs record the links they would open.
   urls_ = window ? std::make_unique<engine::UrlOpener>(engine::SdlUrlLauncher()) : std::make_unique<engine::UrlOpener>();
@@ -93,6 +99,7 @@ GameServices::~GameServices() {
   audio_.reset();
   if (world_) {
     world_->SetService<engine::UrlOpener>(nullptr);
+    world_->SetService<engine::AppSignals>(nullptr);
     world_->SetService<engine::Display>(nullptr);
     world_->SetService<engine::KeyValueStore>(nullptr);
   }

@@ -7,6 +7,7 @@
 #include "app/options.h"
 
 namespace engine {
+class AppSignals;
 class AudioSystem;
 class Display;
 class PointerRouter;
@@ -42,12 +43,14 @@ public:
   engine::Display& display() { return *display_; }
   // The bot of --autoplay, or null.
   const Bot::Autoplayer* autoplayer() const { return autoplayer_.get(); }
+  engine::AppSignals& signals() { return *signals_; }
   // Hands one window event to the input layer.
   void OnWindowEvent(const void* sdlEvent);
 
 private:
   engine::World* world_ = nullptr;
   std::unique_ptr<engine::Display> display_;
+  std::unique_ptr<engine::AppSignals> signals_;
   std::unique_ptr<engine::UrlOpener> urls_;
   std::unique_ptr<engine::AudioSystem> audio_;
   std::unique_ptr<engine::PhysicsWorld> physics_;

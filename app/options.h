@@ -25,6 +25,9 @@ struct AppOptions {
   std::optional<int> level;     // boot straight into this level index
   bool autoplay = false;        // the bot plays, through the pointer
   std::string autoplaySkill = "careful";
+  // The window's size in screen points; unset opens the default size.
+  std::optional<int> windowWidth;
+  std::optional<int> windowHeight;
 };
 
 enum class ParseOutcome { Run, ExitSuccess, ExitFailure };
@@ -32,7 +35,13 @@ enum class ParseOutcome { Run, ExitSuccess, ExitFailure };
 // Exit status for refused flags or values.
 inline constexpr int kUsageError = 2;
 
-// Parses argv into `options`. Help and version go to `out`; refusals to `err`.
+// The smallest window the game opens (and lets the player shrink it to), in
+// screen points: narrower than any phone held upright.
+inline constexpr int kMinWindowWidth = 320;
+inline constexpr int kMinWindowHeight = 320;
+
+// Parses argv into `options`. Help and version go to `out`; refusals to `err`,
+// in one plain sentence.
 ParseOutcome ParseArguments(int argc, const char* const* argv, AppOptions& options, std::ostream& out,
                             std::ostream& err);
 

@@ -69,7 +69,12 @@ int RunGame(const AppOptions& options, std::ostream& err) {
   std::unique_ptr<engine::Window> window;
   if (!options.headless) {
     std::string reason;
-    window = engine::Window::Open(engine::WindowOptions{}, reason);
+    engine::WindowOptions windowOptions;
+    windowOptions.width = options.windowWidth.value_or(windowOptions.width);
+    windowOptions.height = options.windowHeight.value_or(windowOptions.height);
+    windowOptions.minWidth = kMinWindowWidth;
+    windowOptions.minHeight = kMinWindowHeight;
+    window = engine::Window::Open(windowOptions, reason);
     if (!window) {
       err << "slicefield: no display to open a window on (" << reason << "); run with --headless\n";
       return 1;
@@ -126,6 +131,16 @@ int RunGame(const AppOptions& options, std::ostream& err) {
   if (!content.Load(contentDir, world, services.audio())) {
     err << "slicefield: the content in " << contentDir.string() << " was refused (see the log above)\n";
     return 1;
+  }
+
+  if (options.level) {
+    const std::optional<int> levels = content.levelCount();
+    if (levels && *options.level >= *levels) {
+      err << "slicefield: --level " << *options.level << " is beyond the level set, "
+          << (*levels == 0 ? std::string("which holds no level") : fmt::format("whose levels are 0 to {}", *levels - 1))
+          << "\n";
+      return kUsageError;
+    }
   }
 
   if (window)

@@ -12,6 +12,7 @@
 #include "engine/render/animator.h"
 #include "engine/render/animator_controller.h"
 #include "engine/render/camera.h"
+#include "engine/render/camera_fit.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -21,6 +22,7 @@
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/render/trail_renderer.h"
 #include "engine/render/texture.h"
+#include "engine/ui/back_action.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/font.h"
@@ -70,6 +72,7 @@ void RegisterAssets(engine::Registry& registry, engine::AudioSystem& audio) {
 
 void RegisterEngineComponents(engine::Registry& registry) {
   registry.Component<engine::Camera>("Camera");
+  registry.Component<engine::CameraFit>("CameraFit");
   registry.Component<engine::MeshRenderer>("MeshRenderer");
   registry.Component<engine::SkinnedMeshRenderer>("SkinnedMeshRenderer");
   registry.Component<engine::TrailRenderer>("TrailRenderer");
@@ -89,6 +92,7 @@ void RegisterEngineComponents(engine::Registry& registry) {
   registry.Component<engine::Image>("Image");
   registry.Component<engine::Text>("Text");
   registry.Component<engine::Button>("Button");
+  registry.Component<engine::BackAction>("BackAction");
   registry.Component<engine::Slider>("Slider");
   registry.Component<engine::ScrollView>("ScrollView");
   registry.Component<engine::GridLayout>("GridLayout");

@@ -1,10 +1,17 @@
 #include "engine/platform/window.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
+
+#include <fcntl.h>
+#include <strings.h>
+#include <unistd.h>
 
 #include <SDL.h>
 
+#include "engine/core/app_signals.h"
 #include "engine/core/screen.h"
 #include "engine/render/texture.h"
 
@@ -24,11 +31,73 @@ SwapMode ChooseSwapMode(bool vsync) {
   return SwapMode::Immediate;
 }
 
+// Video drivers probed on the way (Wayland, X11) print their own complaints
+// when there is no display; SDL's error says what counts. Silences the
+// standard error stream while it lives.
+class QuietStderr {
+public:
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~QuietStderr() {
+    std::fflush(stderr);
+    if (saved_ >= 0) {
+      dup2(saved_, STDERR_FILENO);
+      close(saved_);
+    }
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+  int saved_ = -1;
+};
+
+// SDL falls back on drivers that show nothing when there is no display; those
+// only count when asked for by name.
+bool ShowsNothing(const char* driver) {
+  return driver && (strcasecmp(driver, "offscreen") == 0 || strcasecmp(driver, "dummy") == 0 ||
+                    strcasecmp(driver, "evdev") == 0);
+}
+
+bool AskedFor(const char* driver) {
+  // The environment variable, or else the hint of the same name.
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  return asked && driver && strcasecmp(asked, driver) == 0;
+}
+
+// A window opened smaller than the minimum keeps its size as the minimum.
+int MinimumOf(int minimum, int opened) { return std::max(1, std::min(minimum, opened)); }
+
+// Pixels per screen point the system leaves to the program: where windows are
+// sized in pixels (X11), a 192 dpi display needs twice the pixels for the same
+// apparent size. Steps of a quarter, never below 1.
+float UnscaledDensity(int displayIndex) {
+  float ddpi = 0.0f;
+  if (SDL_GetDisplayDPI(displayIndex, &ddpi, nullptr, nullptr) != 0 || !(ddpi > 0.0f)) return 1.0f;
+  constexpr float kOrdinaryDpi = 96.0f;
+  return std::max(1.0f, std::round(ddpi / kOrdinaryDpi * 4.0f) / 4.0f);
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  int initialised = 0;
+  {
+    QuietStderr quiet;
+    initialised = SDL_InitSubSystem(SDL_INIT_VIDEO);
+  }
+  if (initialised != 0) {
     error = SDL_GetError();
+    return nullptr;
+  }
+  if (const char* driver = SDL_GetCurrentVideoDriver(); ShowsNothing(driver) && !AskedFor(driver)) {
+    error = std::string("SDL found only its \"") + driver + "\" video driver, which shows nothing";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
   SDL_GL_ResetAttributes();
@@ -65,6 +134,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
   window->context_ = context;
   window->swapMode_ = ChooseSwapMode(options.vsync);
   if (options.icon) window->SetIcon(*options.icon);
+  SDL_SetWindowMinimumSize(sdlWindow, MinimumOf(options.minWidth, options.width),
+                           MinimumOf(options.minHeight, options.height));
+  window->ScaleForDensity(options);
   window->UpdateScreenSize();
   return window;
 }
@@ -83,6 +155,14 @@ bool Window::PumpEvents(const std::function<void(const SDL_Event&)>& forward) {
     if (event.type == SDL_QUIT) keepRunning = false;
     if (event.type == SDL_KEYDOWN && event.key.repeat == 0 && event.key.keysym.sym == SDLK_F11)
       ToggleFullscreen();
+    if (signals_) {
+      if (event.type == SDL_KEYDOWN && event.key.repeat == 0 &&
+          (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK))
+        signals_->Back();
+      if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) signals_->focusLost.Raise();
+      if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+        signals_->focusGained.Raise();
+    }
   }
   // Read every frame rather than on resize events alone: a change of
   // display density moves the drawable size without resizing the window.
@@ -162,6 +242,29 @@ bool Window::fullscreen() const {
 void Window::fullscreen(bool on) {
   SDL_SetWindowFullscreen(AsSdl(window_), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   UpdateScreenSize();
+}
+
+void Window::ScaleForDensity(const WindowOptions& options) {
+  // Only where the system left the scaling to us: its own scaling already
+  // gives more drawable pixels than points.
+  if (fullscreen() || drawableWidth() != width()) return;
+  const int display = SDL_GetWindowDisplayIndex(AsSdl(window_));
+  const float density = UnscaledDensity(display < 0 ? 0 : display);
+  if (density <= 1.0f) return;
+  int w = static_cast<int>(std::lround(static_cast<float>(std::max(options.width, 1)) * density));
+  int h = static_cast<int>(std::lround(static_cast<float>(std::max(options.height, 1)) * density));
+  // Never beyond the usable part of the display, keeping the asked shape.
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    const float fit = std::min({1.0f, static_cast<float>(usable.w) / static_cast<float>(w),
+                                static_cast<float>(usable.h) / static_cast<float>(h)});
+    w = static_cast<int>(static_cast<float>(w) * fit);
+    h = static_cast<int>(static_cast<float>(h) * fit);
+  }
+  SDL_SetWindowMinimumSize(AsSdl(window_), static_cast<int>(static_cast<float>(MinimumOf(options.minWidth, options.width)) * density),
+                           static_cast<int>(static_cast<float>(MinimumOf(options.minHeight, options.height)) * density));
+  SDL_SetWindowSize(AsSdl(window_), w, h);
+  SDL_SetWindowPosition(AsSdl(window_), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
 void Window::UpdateScreenSize() { Screen::SetSize(drawableWidth(), drawableHeight()); }

@@ -11,7 +11,9 @@
 //
 // Sizes: the window's size is in screen points; the drawable size is in
 // pixels, larger than the points on a high-DPI display. Screen::width() and
-// height() follow the drawable size.
+// height() follow the drawable size. Where the system does not scale windows
+// itself (X11), a window on a dense display (192 dpi) is opened with as many
+// more pixels, so that it shows at the same apparent size.
 
 #include <functional>
 #include <memory>
@@ -23,6 +25,7 @@ union SDL_Event;
 
 namespace engine {
 
+class AppSignals;
 class Texture;
 
 struct WindowOptions {
@@ -30,6 +33,10 @@ struct WindowOptions {
   // In screen points; values below 1 are taken as 1.
   int width = 1280;
   int height = 720;
+  // The smallest size the player can shrink the window to, in screen points
+  // (a window opened smaller keeps its opened size as the smallest).
+  int minWidth = 320;
+  int minHeight = 320;
   bool vsync = true;
   bool resizable = true;
   // Asks for a drawable of the display's full pixel density.
@@ -51,9 +58,11 @@ public:
   Window& operator=(const Window&) = delete;
 
   // Handles window events (F11 toggles fullscreen, a resize updates the
-  // screen size) and hands every event to `forward` (input); false once the
-  // user asked to quit.
+  // screen size, Escape and a loss of focus go to the AppSignals given) and
+  // hands every event to `forward` (input); false once the user asked to quit.
   bool PumpEvents(const std::function<void(const SDL_Event&)>& forward = {});
+  // Where Escape and focus changes go; null (the default) drops them.
+  void signals(AppSignals* signals) { signals_ = signals; }
   void Present();
 
   std::string title() const;
@@ -87,9 +96,11 @@ public:
 private:
   Window() = default;
   void UpdateScreenSize();
+  void ScaleForDensity(const WindowOptions& options);
 
   void* window_ = nullptr;
   void* context_ = nullptr;
+  AppSignals* signals_ = nullptr;
   SwapMode swapMode_ = SwapMode::Immediate;
 };
 

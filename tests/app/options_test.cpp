@@ -55,19 +55,52 @@ TEST(Options, DefaultsWhenNothingIsGiven) {
   EXPECT_EQ(p.options.seed, 0u);
 }
 
-TEST(Options, RefusesUnknownFlagsAndBadValues) {
-  const std::vector<std::vector<std::string>> refused = {
-      {"--no-such-flag"}, {"--frames", "many"}, {"--frames", "-3"}, {"--seconds", "x"},
-      {"--seed", "-1"},   {"--frames"},         {"stray"},          {"--headless=maybe"},
+TEST(Options, RefusesUnknownFlagsAndBadValuesInOneSentence) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string sentence;  // the whole of what is printed; empty: the parser's own words
   };
-  for (const auto& args : refused) {
-    auto p = Parse(args);
-    EXPECT_EQ(p.outcome, ParseOutcome::ExitFailure) << args.front();
-    EXPECT_NE(p.err.find("slicefield: "), std::string::npos) << args.front();
+  const std::vector<Case> refused = {
+      {{"--seed", "-1"}, "slicefield: --seed must be 0 or more\n"},
+      {{"--seed", "abc"}, "slicefield: --seed must be a whole number, such as 3\n"},
+      {{"--seed", "99999999999999999999999"}, "slicefield: --seed must be at most 18446744073709551615\n"},
+      {{"--frames", "-3"}, "slicefield: --frames must be 0 or more\n"},
+      {{"--frames", "many"}, "slicefield: --frames must be a whole number, such as 3\n"},
+      {{"--frames", "1.5"}, "slicefield: --frames must be a whole number, such as 3\n"},
+      {{"--frames", "3000000000"}, "slicefield: --frames must be at most 2147483647\n"},
+      {{"--level", "-2"}, "slicefield: --level must be 0 or more\n"},
+      {{"--seconds", "x"}, "slicefield: --seconds must be a number of seconds, such as 2.5\n"},
+      {{"--seconds", "-1"}, "slicefield: --seconds must be 0 or more\n"},
+      {{"--seconds", "inf"}, "slicefield: --seconds must be a number of seconds, such as 2.5\n"},
+      {{"--window-size", "big"}, "slicefield: --window-size must be WIDTHxHEIGHT, such as 1280x720\n"},
+      {{"--window-size", "720x"}, "slicefield: --window-size must be WIDTHxHEIGHT, such as 1280x720\n"},
+      {{"--window-size", "100x900"}, "slicefield: --window-size must be at least 320x320\n"},
+      {{"--window-size", "20000x900"}, "slicefield: --window-size must be at most 16384x16384\n"},
+      {{"--input", "/no/such/file"}, "slicefield: --input must name an existing file; there is none at /no/such/file\n"},
+      {{"--screenshot", "a.png"}, "slicefield: --screenshot needs --frames, to know which frame to keep\n"},
+      {{"--screenshot", "a.png", "--frames", "2", "--headless"},
+       "slicefield: --screenshot needs a window, so it cannot be used with --headless\n"},
+      {{"--autoplay", "--autoplay-skill", "expert"}, "slicefield: --autoplay-skill must be careful or sloppy\n"},
+      {{"--autoplay-skill", "careful"}, "slicefield: --autoplay-skill needs --autoplay\n"},
+      {{"--autoplay", "--input", "/etc/hostname"},
+       "slicefield: --autoplay plays by itself, so it cannot be used with --input\n"},
+      {{"--no-such-flag"}, ""},
+      {{"--frames"}, ""},
+      {{"stray"}, ""},
+      {{"--headless=maybe"}, ""},
+  };
+  for (const auto& c : refused) {
+    auto p = Parse(c.args);
+    EXPECT_EQ(p.outcome, ParseOutcome::ExitFailure) << c.args.front();
+    if (c.sentence.empty()) {
+      EXPECT_EQ(p.err.rfind("slicefield: ", 0), 0u) << p.err;
+    } else {
+      EXPECT_EQ(p.err, c.sentence);
+    }
   }
 }
 
-TEST(Options, AutoplayTakesASkillAndExcludesAnInputFile) {
+TEST(Options, AutoplayTakesASkill) {
   auto plain = Parse({"--autoplay"});
   ASSERT_EQ(plain.outcome, ParseOutcome::Run);
   EXPECT_TRUE(plain.options.autoplay);
@@ -75,13 +108,33 @@ TEST(Options, AutoplayTakesASkillAndExcludesAnInputFile) {
   auto sloppy = Parse({"--autoplay", "--autoplay-skill", "sloppy"});
   ASSERT_EQ(sloppy.outcome, ParseOutcome::Run);
   EXPECT_EQ(sloppy.options.autoplaySkill, "sloppy");
+}
 
-  const std::vector<std::vector<std::string>> refused = {
-      {"--autoplay", "--autoplay-skill", "expert"},
-      {"--autoplay-skill", "careful"},
-      {"--autoplay", "--input", "/etc/hostname"},
+TEST(Options, WindowSizeAndLevel) {
+  auto p = Parse({"--window-size", "720x1560", "--level", "4"});
+  ASSERT_EQ(p.outcome, ParseOutcome::Run) << p.err;
+  EXPECT_EQ(p.options.windowWidth, 720);
+  EXPECT_EQ(p.options.windowHeight, 1560);
+  EXPECT_EQ(p.options.level, 4);
+  EXPECT_FALSE(Parse({}).options.windowWidth);
+}
+
+TEST(Options, HelpShowsOneLinePerFlagWithTheDefaults) {
+  auto help = Parse({"--help"});
+  ASSERT_EQ(help.outcome, ParseOutcome::ExitSuccess);
+  auto lineOf = [&](const std::string& flag) {
+    const auto at = help.out.find("  " + flag + " ");
+    if (at == std::string::npos) return std::string();
+    return help.out.substr(at, help.out.find('\n', at) - at);
   };
-  for (const auto& args : refused) EXPECT_EQ(Parse(args).outcome, ParseOutcome::ExitFailure) << args.back();
+  EXPECT_NE(lineOf("--seed").find("(default: 0)"), std::string::npos) << help.out;
+  EXPECT_NE(lineOf("--save-dir").find("(default: /"), std::string::npos) << help.out;
+  EXPECT_NE(lineOf("--content").find("(default: "), std::string::npos) << help.out;
+  EXPECT_NE(lineOf("--window-size").find("(default: 1280x720)"), std::string::npos) << help.out;
+  // Every flag on a line of its own, its description beside it.
+  for (const char* flag : {"--headless", "--frames", "--seconds", "--scene", "--level", "--log-json", "--editor",
+                           "--mobile", "--input", "--record-input", "--screenshot", "--version"})
+    EXPECT_GT(lineOf(flag).size(), std::string(flag).size() + 10) << flag << "\n" << help.out;
 }
 
 TEST(Options, HelpAndVersionPrintAndExitSuccessfully) {

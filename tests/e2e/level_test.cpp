@@ -78,13 +78,6 @@ TEST(Level, ALockedLevelDoesNotStart) {
   EXPECT_EQ(run.output.find("Final Score"), std::string::npos) << run.output;
 }
 
-TEST(Level, ALevelOutsideTheSetLeavesTheGameAtTheMenu) {
-  const std::string saves = e2e::MakeTempDir("nolevel");
-  auto run = e2e::RunSlicefield({"--headless", "--level", "7", "--frames", "30", "--save-dir", saves});
-  ASSERT_EQ(run.exitCode, 0) << run.output;
-  EXPECT_TRUE(Has(run, "[error] Level 7 is not in the level set")) << run.output;
-}
-
 TEST(Level, ARecordedRunReplaysToTheSameLog) {
   const std::string saves = e2e::MakeTempDir("golden");
   const std::string input = WriteInput(saves, Tap(0.5, 640, 410) + Tap(3.0, 600, 300) + Tap(4.0, 700, 350));

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/content/registry.h"
+#include "engine/core/app_signals.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_node.h"
 #include "engine/core/single_instance.h"
@@ -93,7 +94,12 @@ void GameManager::OnCreate() {
 }
 
 void GameManager::OnDestroy() {
+  if (auto* signals = world().Service<engine::AppSignals>()) signals->focusLost.Unsubscribe(this);
   if (instance.get() == this) instance.reset();
+}
+
+void GameManager::PauseOnFocusLoss() {
+  if (_state == State::Playing && !_refused) ChangeState(State::Pause);
 }
 
 void GameManager::OnStart() {
@@ -108,6 +114,10 @@ void GameManager::OnStart() {
     engine::Log::Error("GameManager on \"" + object().name() + "\": " + missing);
     return;
   }
+
+  // A player who looks away finds the level paused where they left it.
+  if (auto* signals = world().Service<engine::AppSignals>())
+    signals->focusLost.Subscribe(this, [this] { PauseOnFocusLoss(); });
 
   _canvasPause = world().FindByTag(kPauseTag);
   _canvasPlay = world().FindByTag(kPlayTag);

@@ -93,6 +93,8 @@ public:
 
 private:
   void GoTo(const std::string& sceneName);
+  // Playing -> Pause when the window loses focus; other states stay.
+  void PauseOnFocusLoss();
 
   float _initialTimeBeforeEnd = 0.0f;
   bool _gameOver = false;

@@ -22,6 +22,9 @@ inline std::unique_ptr<Window> OpenTestWindow(int width = 96, int height = 64) {
   options.width = width;
   options.height = height;
   options.vsync = false;
+  // Tests shrink their windows to a point; the game's smallest size is not theirs.
+  options.minWidth = 1;
+  options.minHeight = 1;
   std::string error;
   auto window = Window::Open(options, error);
   EXPECT_NE(window, nullptr) << "no GL ES 3 window: " << error;

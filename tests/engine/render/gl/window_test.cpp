@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/app_signals.h"
 #include "engine/core/screen.h"
 #include "engine/render/texture.h"
 #include "gl_test_context.h"
@@ -99,6 +100,58 @@ TEST(Window, PumpForwardsEventsTogglesFullscreenOnF11AndStopsOnQuit) {
   quit.type = SDL_QUIT;
   SDL_PushEvent(&quit);
   EXPECT_FALSE(window->PumpEvents(count));
+}
+
+TEST(Window, EscapeGoesBackAndFocusChangesAreSignalled) {
+  auto window = OpenTestWindow();
+  ASSERT_NE(window, nullptr);
+  AppSignals signals;
+  int backs = 0, lost = 0, gained = 0;
+  signals.ListenForBack(&backs, [&] { ++backs; });
+  signals.focusLost.Subscribe(nullptr, [&] { ++lost; });
+  signals.focusGained.Subscribe(nullptr, [&] { ++gained; });
+
+  auto focus = [](Uint8 change) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = change;
+    return event;
+  };
+  SDL_Event escape = KeyDown(SDLK_ESCAPE);
+  SDL_Event repeat = KeyDown(SDLK_ESCAPE);
+  repeat.key.repeat = 1;
+  SDL_Event lose = focus(SDL_WINDOWEVENT_FOCUS_LOST);
+  SDL_Event gain = focus(SDL_WINDOWEVENT_FOCUS_GAINED);
+
+  // Without signals to raise, the window drops them.
+  SDL_PushEvent(&escape);
+  EXPECT_TRUE(window->PumpEvents());
+  EXPECT_EQ(backs, 0);
+
+  window->signals(&signals);
+  for (SDL_Event* e : {&escape, &repeat, &lose, &gain}) SDL_PushEvent(e);
+  EXPECT_TRUE(window->PumpEvents());
+  EXPECT_EQ(backs, 1);  // a held key's repeats are not more presses
+  EXPECT_EQ(lost, 1);
+  EXPECT_EQ(gained, 1);
+}
+
+TEST(Window, TheGameCannotBeShrunkBelowItsSmallestSize) {
+  WindowOptions options;
+  options.width = 400;
+  options.height = 360;
+  options.minWidth = 320;
+  options.minHeight = 320;
+  options.vsync = false;
+  std::string error;
+  auto window = Window::Open(options, error);
+  ASSERT_NE(window, nullptr) << error;
+  window->Resize(200, 100);
+  EXPECT_EQ(window->width(), 320);
+  EXPECT_EQ(window->height(), 320);
+  window->Resize(720, 1560);
+  EXPECT_EQ(window->width(), 720);
+  EXPECT_EQ(window->height(), 1560);
 }
 
 TEST(Window, SwapModeNames) {

@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "run_program.h"
+
+namespace {
+
+TEST(CommandLine, ALevelBeyondTheSetIsRefusedBeforeAnythingRuns) {
+  const std::string saves = e2e::MakeTempDir("nolevel");
+  auto run = e2e::RunSlicefield({"--headless", "--level", "70", "--frames", "30", "--save-dir", saves});
+  EXPECT_EQ(run.exitCode, 2) << run.output;
+  EXPECT_NE(run.output.find("slicefield: --level 70 is beyond the level set, whose levels are 0 to "),
+            std::string::npos)
+      << run.output;
+  EXPECT_EQ(run.output.find("[info] Stopped after"), std::string::npos) << run.output;
+}
+
+TEST(CommandLine, WithoutADisplayTheGameSaysSoInOneLineAndStops) {
+  const std::string saves = e2e::MakeTempDir("nodisplay");
+  // No display of any kind, and no driver asked for by name.
+  auto run = e2e::RunSlicefield({"--frames", "5", "--save-dir", saves},
+                                {"-u", "SDL_VIDEODRIVER", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY"});
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_EQ(run.output.find("slicefield: no display to open a window on ("), 0u) << run.output;
+  EXPECT_NE(run.output.find("run with --headless\n"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find('\n'), run.output.size() - 1) << run.output;
+}
+
+TEST(CommandLine, TheOffscreenDriverAskedForByNameStillRuns) {
+  const std::string saves = e2e::MakeTempDir("offscreen");
+  auto run = e2e::RunSlicefield({"--frames", "3", "--window-size", "720x1560", "--save-dir", saves},
+                                {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"});
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("[info] Stopped after 3 frames"), std::string::npos) << run.output;
+}
+
+}  // namespace
