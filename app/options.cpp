@@ -142,7 +142,9 @@ ParseOutcome ParseArguments(int argc, const char* const* argv, AppOptions& optio
     if (seedFlag->count()) options.seed = WholeNumber<std::uint64_t>("--seed", seed, 0);
     if (levelFlag->count()) options.level = WholeNumber<int>("--level", level, 0);
     if (windowSizeFlag->count()) WindowSize("--window-size", windowSize, options);
-    if (!options.inputFile.empty() && !std::filesystem::is_regular_file(options.inputFile))
+    // Anything that can be read counts (a pipe, a device); a folder cannot.
+    if (!options.inputFile.empty() &&
+        (!std::filesystem::exists(options.inputFile) || std::filesystem::is_directory(options.inputFile)))
       throw Refusal{"--input must name an existing file; there is none at " + options.inputFile};
     if (skillFlag->count() && options.autoplaySkill != "careful" && options.autoplaySkill != "sloppy")
       throw Refusal{"--autoplay-skill must be careful or sloppy"};
