@@ -41,6 +41,7 @@
 #include "game/Scripts/Game/GameManager.h"
 #include "game/Scripts/Game/ResultsCanvas.h"
 #include "game/Scripts/Game/TutorialCanvas.h"
+#include "game/Scripts/Global/LoadingScreen.h"
 #include "game/Scripts/Global/PlayerStatsManager.h"
 #include "game/Scripts/Global/SceneTransitionManager.h"
 #include "game/Scripts/Global/SoundCollection.h"
@@ -108,6 +109,7 @@ void RegisterGame(engine::Registry& registry) {
   registry.Record<SoundCollection>("SoundCollection");
   registry.Component<Global::PlayerStatsManager>("PlayerStatsManager");
   registry.Component<SceneTransitionManager>("SceneTransitionManager");
+  registry.Component<LoadingScreen>("LoadingScreen");
   registry.Component<StartGame>("StartGame");
   registry.Component<TargetRefreshRateManager>("TargetRefreshRateManager");
   registry.Component<Global::SoundManager>("SoundManager");

@@ -88,17 +88,17 @@ std::vector<std::string> ContentDatabase::sceneNames() const {
   return out;
 }
 
-bool ContentDatabase::BuildScene(Scene& scene) const {
+bool ContentDatabase::BuildScene(Scene& scene, std::string* why) const {
+  auto refuse = [why](std::string text) {
+    Log::Error(text);
+    if (why) *why = std::move(text);
+    return false;
+  };
   const SceneDescription* desc = catalog_ ? catalog_->FindScene(scene.name()) : nullptr;
-  if (!desc) {
-    Log::Error(fmt::format("Scene '{}' is not in the content", scene.name()));
-    return false;
-  }
+  if (!desc) return refuse(fmt::format("Scene '{}' is not in the content", scene.name()));
   InstanceBuilder builder(scene.world(), registry_, *catalog_);
-  if (!builder.AddScene(*desc) || !builder.ApplyFields() || !builder.CheckSceneRequirements()) {
-    Log::Error(builder.error().Text());
-    return false;
-  }
+  if (!builder.AddScene(*desc) || !builder.ApplyFields() || !builder.CheckSceneRequirements())
+    return refuse(builder.error().Text());
   return true;
 }
 

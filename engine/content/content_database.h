@@ -73,8 +73,9 @@ public:
   std::vector<std::string> sceneNames() const;
   // Builds a scene's objects into `scene` (call inside the creation batch
   // of a scene load). Logs the error and returns false when the scene is
-  // refused, for instance by a component's scene requirement.
-  bool BuildScene(Scene& scene) const;
+  // refused, for instance by a component's scene requirement; `why`, when
+  // given, receives the logged error.
+  bool BuildScene(Scene& scene, std::string* why = nullptr) const;
 
   // Makes an instance (under `parent`, or a root of the active scene) inside
   // a creation batch, so every creation hook has run when this returns.

@@ -14,9 +14,14 @@ public:
   explicit ContentSceneSource(const ContentDatabase& database) : database_(database) {}
 
   bool HasScene(std::string_view name) const override { return database_.HasScene(name); }
-  bool BuildScene(Scene& scene) override { return database_.BuildScene(scene); }
+  bool BuildScene(Scene& scene) override {
+    refusal_.clear();
+    return database_.BuildScene(scene, &refusal_);
+  }
+  std::string LastRefusal() const override { return refusal_; }
 
 private:
+  std::string refusal_;
   const ContentDatabase& database_;
 };
 

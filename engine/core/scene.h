@@ -47,6 +47,8 @@ public:
   bool isDone() const { return done_; }
   // True when the operation ended without doing its work (content refused).
   bool failed() const { return failed_; }
+  // Why a load failed, when the scene source said; empty otherwise.
+  const std::string& refusal() const { return refusal_; }
   // 0 when asked for, 0.5 once under way, 1 when done.
   float progress() const { return done_ ? 1.0f : (started_ ? 0.5f : 0.0f); }
 
@@ -57,6 +59,7 @@ private:
   bool started_ = false;
   bool done_ = false;
   bool failed_ = false;
+  std::string refusal_;
 };
 
 }  // namespace engine

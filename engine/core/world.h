@@ -39,6 +39,9 @@ public:
   // Fills `scene` with its objects (inside an open creation batch). Returns
   // false, having logged why, when the content is refused.
   virtual bool BuildScene(Scene& scene) = 0;
+  // Why the last BuildScene refused its scene, in words for the player's
+  // screen; empty when the source keeps no reason.
+  virtual std::string LastRefusal() const { return {}; }
 };
 
 class World {

@@ -111,6 +111,7 @@ void World::LoadNow(SceneOperation& op) {
   }
   if (!ok) {
     op.failed_ = true;
+    op.refusal_ = sceneSource_ ? sceneSource_->LastRefusal() : "no content to build scenes from";
     DropScene(scene);
   }
 }

@@ -7,8 +7,23 @@
 #include "engine/core/log.h"
 #include "engine/core/single_instance.h"
 #include "engine/core/world.h"
+#include "game/Scripts/Global/LoadingScreen.h"
 
 engine::Ref<SceneTransitionManager> SceneTransitionManager::instance;
+
+void SceneTransitionManager::ShowRefusal(const std::string& sceneName, const std::string& why) {
+  engine::Log::Error(fmt::format("SceneTransitionManager: scene \"{}\" was refused; \"{}\" stays up", sceneName,
+                                 LoadingScene));
+  engine::World& w = world();
+  if (engine::Scene* loading = w.GetSceneByName(LoadingScene)) {
+    w.MakeSceneActive(*loading);
+    for (engine::SceneObject* root : loading->rootObjects())
+      if (auto* screen = root->FindInChildren<LoadingScreen>(true)) {
+        screen->ShowRefusal(sceneName, why);
+        return;
+      }
+  }
+}
 
 namespace {
 
@@ -38,17 +53,28 @@ engine::Routine SceneTransitionManager::Transition(std::string sceneName) {
   engine::World& w = world();
   _targetScene = sceneName;
 
-  _loadingLoad = w.BeginLoadScene(LoadingScene);
-  co_await WaitUntilDone(_loadingLoad);
-
-  // Loading "Loading" left the active scene alone, so this is the scene that
-  // was showing when the change was asked for.
+  // After a refused scene "Loading" is all that shows, and already up.
+  const engine::Scene* showing = w.activeScene();
+  const bool stranded = showing && showing->name() == LoadingScene;
+  _loadingLoad = nullptr;
   _previousUnload = nullptr;
-  if (engine::Scene* previous = w.activeScene()) _previousUnload = w.BeginUnloadScene(previous->name());
-  co_await WaitUntilDone(_previousUnload);
+  if (!stranded) {
+    _loadingLoad = w.BeginLoadScene(LoadingScene);
+    co_await WaitUntilDone(_loadingLoad);
+
+    // Loading "Loading" left the active scene alone, so this is the scene that
+    // was showing when the change was asked for.
+    if (engine::Scene* previous = w.activeScene()) _previousUnload = w.BeginUnloadScene(previous->name());
+    co_await WaitUntilDone(_previousUnload);
+  }
 
   _targetLoad = w.BeginLoadScene(sceneName);
   co_await WaitUntilDone(_targetLoad);
+  if (!_targetLoad || _targetLoad->failed()) {
+    // The player stays on "Loading", which says why and offers the way back.
+    ShowRefusal(sceneName, _targetLoad ? _targetLoad->refusal() : "there is no such scene");
+    co_return;
+  }
 
   _loadingUnload = w.BeginUnloadScene(LoadingScene);
   co_await WaitUntilDone(_loadingUnload);

@@ -7,7 +7,8 @@
 // does not slow, so a change asked from a paused level completes.
 //
 // One change at a time: asking for another while one runs is ignored with a
-// warning.
+// warning. A target scene that is refused leaves "Loading" up, showing why
+// (LoadingScreen) with a way back; the next change starts from there.
 
 #include <memory>
 #include <string>
@@ -39,6 +40,9 @@ public:
   engine::Routine Transition(std::string sceneName);
 
 private:
+  // Leaves "Loading" up, active, showing why `sceneName` was refused.
+  void ShowRefusal(const std::string& sceneName, const std::string& why);
+
   std::string _targetScene;
   std::shared_ptr<engine::SceneOperation> _loadingLoad;
   std::shared_ptr<engine::SceneOperation> _previousUnload;

@@ -1,0 +1,55 @@
+// A level scene that its content refuses leaves the player on "Loading" with
+// the reason and a way back to the menu.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/ui/text.h"
+#include "game/Scripts/Global/LoadingScreen.h"
+#include "game/Scripts/Global/PlayerStatsManager.h"
+#include "game/Scripts/Scriptables/LevelComposition.h"
+#include "shipped_game.h"
+
+namespace {
+
+TEST(ShippedLoading, ARefusedLevelShowsWhyAndTheWayBackToTheMenu) {
+  gametest::ShippedGame game;
+  ASSERT_TRUE(game.Boot());
+  // A level asking for a tutorial page the level scene does not hold.
+  LevelComposition broken;
+  broken.displayTuto = 99;
+  Global::PlayerStatsManager::instance->currentLevelToPlay = &broken;
+  SceneTransitionManager::instance->GoToScene("Game");
+  ASSERT_TRUE(game.SettleIn("Loading"));
+  game.w.StepFrames(30);
+
+  auto* screen = game.w.world().FindObjectOfType<LoadingScreen>();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(screen->showingRefusal());
+  const std::string said = screen->message->text;
+  EXPECT_NE(said.find("\"Game\" could not be opened."), std::string::npos) << said;
+  EXPECT_NE(said.find("tutorial page 99"), std::string::npos) << said;
+  EXPECT_EQ(Game::GameManager::instance.get(), nullptr);
+
+  const auto buttons = game.PressableButtons();
+  ASSERT_EQ(buttons.size(), 1u);
+  game.Tap(*buttons.front());
+  EXPECT_EQ(game.OneShotsOf("button_click"), 1);
+  EXPECT_TRUE(game.SettleIn("Menu"));
+  EXPECT_EQ(game.w.world().GetSceneByName("Loading"), nullptr);
+}
+
+TEST(ShippedLoading, EscapeAlsoLeadsBackFromARefusal) {
+  gametest::ShippedGame game;
+  ASSERT_TRUE(game.Boot());
+  LevelComposition broken;
+  broken.displayTuto = 99;
+  Global::PlayerStatsManager::instance->currentLevelToPlay = &broken;
+  SceneTransitionManager::instance->GoToScene("Game");
+  ASSERT_TRUE(game.SettleIn("Loading"));
+  EXPECT_TRUE(game.signals.Back());
+  EXPECT_TRUE(game.SettleIn("Menu"));
+}
+
+}  // namespace
