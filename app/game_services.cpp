@@ -45,6 +45,7 @@ bool GameServices::Start(const AppOptions& options, engine::World& world, engine
   // Headless runs record the links they would open.
   urls_ = window ? std::make_unique<engine::UrlOpener>(engine::SdlUrlLauncher()) : std::make_unique<engine::UrlOpener>();
   world.SetService<engine::UrlOpener>(urls_.get());
+  world.SetService<engine::QuitRequest>(&quit_);
 
   audio_ = window ? std::make_unique<engine::AudioSystem>(world, engine::OpenAudioBackend())
                   : std::make_unique<engine::AudioSystem>(world, std::make_unique<engine::NullAudioBackend>());
@@ -98,6 +99,7 @@ GameServices::~GameServices() {
   physics_.reset();
   audio_.reset();
   if (world_) {
+    world_->SetService<engine::QuitRequest>(nullptr);
     world_->SetService<engine::UrlOpener>(nullptr);
     world_->SetService<engine::AppSignals>(nullptr);
     world_->SetService<engine::Display>(nullptr);

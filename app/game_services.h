@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/options.h"
+#include "engine/platform/quit_request.h"
 
 namespace engine {
 class AppSignals;
@@ -44,6 +45,8 @@ public:
   // The bot of --autoplay, or null.
   const Bot::Autoplayer* autoplayer() const { return autoplayer_.get(); }
   engine::AppSignals& signals() { return *signals_; }
+  // Set once the game asked the program to end.
+  const engine::QuitRequest& quit() const { return quit_; }
   // Hands one window event to the input layer.
   void OnWindowEvent(const void* sdlEvent);
 
@@ -52,6 +55,7 @@ private:
   std::unique_ptr<engine::Display> display_;
   std::unique_ptr<engine::AppSignals> signals_;
   std::unique_ptr<engine::UrlOpener> urls_;
+  engine::QuitRequest quit_;
   std::unique_ptr<engine::AudioSystem> audio_;
   std::unique_ptr<engine::PhysicsWorld> physics_;
   std::unique_ptr<engine::PointerInputSystem> input_;

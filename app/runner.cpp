@@ -153,7 +153,7 @@ int RunGame(const AppOptions& options, std::ostream& err) {
   engine::FrameLimiter limiter;
   bool running = true;
   const std::optional<std::uint64_t> stopFrame = StopFrame(options, kHeadlessFrameRate);
-  while (running && !StopConditionMet(options, world, stopFrame, services)) {
+  while (running && !services.quit().requested() && !StopConditionMet(options, world, stopFrame, services)) {
     const double frameStart = WallSeconds();
     if (window)
       running = window->PumpEvents([&services](const SDL_Event& event) { services.OnWindowEvent(&event); });

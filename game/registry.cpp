@@ -49,8 +49,16 @@
 #include "game/Scripts/Global/StartGame.h"
 #include "game/Scripts/Global/TargetRefreshRatemanager.h"
 #include "game/Scripts/Global/UIButtonAudio.h"
+#include "game/Scripts/Menu/CurrencyCanvas.h"
+#include "game/Scripts/Menu/CustomizeCanvas.h"
+#include "game/Scripts/Menu/CustomizeItem.h"
+#include "game/Scripts/Menu/EmailController.h"
 #include "game/Scripts/Menu/LevelButtonLook.h"
 #include "game/Scripts/Menu/MenuManager.h"
+#include "game/Scripts/Menu/QuitButton.h"
+#include "game/Scripts/Menu/SettingsCanvas.h"
+#include "game/Scripts/Menu/ShopCanvas.h"
+#include "game/Scripts/Menu/ShopItem.h"
 #include "game/Scripts/Scriptables/EnemyStats.h"
 #include "game/Scripts/Scriptables/LevelComposition.h"
 #include "game/Scripts/Scriptables/LevelSet.h"
@@ -122,6 +130,14 @@ void RegisterGame(engine::Registry& registry) {
   registry.Component<Game::EnemyEndTrigger>("EnemyEndTrigger");
   registry.Component<Menu::MenuManager>("MenuManager");
   registry.Component<Menu::LevelButtonLook>("LevelButtonLook");
+  registry.Component<Menu::ShopCanvas>("ShopCanvas");
+  registry.Component<Menu::ShopItem>("ShopItem");
+  registry.Component<Menu::CurrencyCanvas>("CurrencyCanvas");
+  registry.Component<Menu::CustomizeCanvas>("CustomizeCanvas");
+  registry.Component<Menu::CustomizeItem>("CustomizeItem");
+  registry.Component<Menu::SettingsCanvas>("SettingsCanvas");
+  registry.Component<Menu::EmailController>("EmailController");
+  registry.Component<Menu::QuitButton>("QuitButton");
 }
 
 // The creature kit, its farm props and its fishing mini-game.

@@ -228,6 +228,28 @@ void PlayerStatsManager::AddOwnedSkin(std::string_view skinName) {
   SaveStats();
 }
 
+bool PlayerStatsManager::PurchaseSkin(std::string_view skinName) {
+  const auto named = [&](const SkinScheme* skin) { return skin && skin->skinName == skinName; };
+  if (std::any_of(_ownedSkins.begin(), _ownedSkins.end(), named)) {
+    engine::Log::Warning(fmt::format("PlayerStatsManager: the skin \"{}\" is owned already, nothing is bought", skinName));
+    return false;
+  }
+  auto offered = std::find_if(availableSkins.begin(), availableSkins.end(), named);
+  if (offered == availableSkins.end()) {
+    engine::Log::Warning(fmt::format("PlayerStatsManager: no skin \"{}\" is offered, nothing is bought", skinName));
+    return false;
+  }
+  if (stars < (*offered)->price) {
+    engine::Log::Warning(fmt::format("PlayerStatsManager: {} stars cannot pay for the skin \"{}\" at {}", stars,
+                                     skinName, (*offered)->price));
+    return false;
+  }
+  stars -= (*offered)->price;
+  _ownedSkins.push_back(*offered);
+  SaveStats();
+  return true;
+}
+
 void PlayerStatsManager::SetCurrentSkin(std::string_view skinName) {
   auto it = std::find_if(_ownedSkins.begin(), _ownedSkins.end(),
                          [&](const SkinScheme* skin) { return skin->skinName == skinName; });

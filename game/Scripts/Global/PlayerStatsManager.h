@@ -76,6 +76,11 @@ public:
   std::vector<const SkinScheme*> GetOwnedSkins() const { return _ownedSkins; }
   // Adds the first available skin of that name unless one is owned already.
   void AddOwnedSkin(std::string_view skinName);
+  // Buys the first available skin of that name: lowers the balance by its
+  // price and adds it to the owned skins in one save, so neither change can
+  // be stored without the other. Refused with a warning, changing nothing,
+  // for a skin already owned, not offered, or dearer than the balance.
+  bool PurchaseSkin(std::string_view skinName);
   // Equips the first owned skin of that name; an unowned name changes nothing.
   void SetCurrentSkin(std::string_view skinName);
   // Null when no skin is equipped (a stored skin withdrawn from the content).

@@ -10,6 +10,7 @@
 #include "engine/ui/pointer_router.h"
 #include "engine/ui/rect_node.h"
 #include "game/Scripts/Global/SceneTransitionManager.h"
+#include "game/Scripts/Scriptables/SkinScheme.h"
 #include "game/registry.h"
 
 namespace menutest {
@@ -96,6 +97,12 @@ void GameRun::Tap(const engine::SceneObject& object) {
   TapAt(engine::Vec2(onScreen.x + onScreen.width * 0.5f, onScreen.y + onScreen.height * 0.5f));
 }
 
+const SkinScheme* GameRun::Skin(std::string_view name) const {
+  for (const SkinScheme* skin : db_.FindAll<SkinScheme>())
+    if (skin->skinName == name) return skin;
+  return nullptr;
+}
+
 ShippedGame::ShippedGame() {
   std::string pattern = (fs::temp_directory_path() / "slicefield-menu-XXXXXX").string();
   dir = mkdtemp(pattern.data());
@@ -120,6 +127,26 @@ void ShippedGame::Seed(const std::function<void(engine::KeyValueStore&)>& write)
   ASSERT_NE(store, nullptr);
   write(*store);
   ASSERT_TRUE(store->Flush());
+}
+
+void ShippedGame::SeedProgress(int stars, const std::string& ownedSkins, const std::string& currentSkin,
+                               const std::function<void(engine::KeyValueStore&)>& more) {
+  Seed([&](engine::KeyValueStore& store) {
+    store.SetInt("Stars", stars);
+    store.SetString("OwnedSkins", ownedSkins);
+    store.SetString("CurrentSkin", currentSkin);
+    if (more) more(store);
+  });
+}
+
+int ShippedGame::PriceOf(std::string_view skinName) {
+  GameRun reader(dir / "content-only.sqlite", false);
+  const SkinScheme* skin = reader.Skin(skinName);
+  if (!skin) {
+    ADD_FAILURE() << "no shipped skin " << skinName;
+    return 0;
+  }
+  return skin->price;
 }
 
 std::unique_ptr<engine::SqliteKeyValueStore> ShippedGame::OpenProgress() {

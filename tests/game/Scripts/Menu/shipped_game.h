@@ -24,6 +24,7 @@
 namespace engine {
 class SceneObject;
 }
+struct SkinScheme;
 
 namespace menutest {
 
@@ -51,6 +52,8 @@ public:
   // A press at `from`, a move in steps to `to` over a few frames, a release
   // there (screen pixels, origin bottom-left).
   void Drag(engine::Vec2 from, engine::Vec2 to);
+  // The skin record of that name in the shipped content, or null.
+  const SkinScheme* Skin(std::string_view name) const;
   // The object at a path of the loaded scenes, or null.
   engine::SceneObject* Find(std::string_view path) { return world().Find(path); }
 
@@ -74,6 +77,12 @@ protected:
   // Ends the run: every object goes and the store closes.
   void Quit() { run_.reset(); }
   GameRun& run() { return *run_; }
+  // A progress file as a run that ended at the menu leaves it, with these
+  // values besides.
+  void SeedProgress(int stars, const std::string& ownedSkins, const std::string& currentSkin,
+                    const std::function<void(engine::KeyValueStore&)>& more = {});
+  // The price of a shipped skin, read from the content.
+  int PriceOf(std::string_view skinName);
   // Writes values into the progress file as an earlier run would have.
   void Seed(const std::function<void(engine::KeyValueStore&)>& write);
   // Reads the progress file as it is on disk now.

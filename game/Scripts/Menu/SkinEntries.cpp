@@ -1,0 +1,47 @@
+#include "game/Scripts/Menu/SkinEntries.h"
+
+#include <cmath>
+
+#include "engine/content/content_database.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_node.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/text.h"
+#include "game/Scripts/Scriptables/SkinScheme.h"
+
+namespace Menu {
+
+engine::SceneObject* MakeSkinEntry(const engine::Template& entryTemplate, engine::SceneObject& area) {
+  return entryTemplate.database().Create(area.world(), entryTemplate, &area);
+}
+
+void ShowSkinPreview(engine::Image& preview, const SkinScheme& skin, engine::Sprite& storage) {
+  if (skin.previewIcon) {
+    storage.texture = skin.previewIcon;
+    storage.name = skin.skinName;
+    preview.sprite = &storage;
+    preview.color = engine::Color(1.0f, 1.0f, 1.0f, 1.0f);
+  } else {
+    preview.sprite = nullptr;
+    preview.color = skin.skinStartColor;
+  }
+}
+
+void ShowSkinName(engine::SceneObject& entry, const SkinScheme& skin) {
+  if (engine::SceneObject* name = entry.FindChild("Name"))
+    if (auto* label = name->Find<engine::Text>()) label->text = skin.skinName;
+}
+
+void FitSkinRows(engine::SceneObject& area, std::size_t entries) {
+  const auto rows = static_cast<float>((entries + kSkinsPerRow - 1) / kSkinsPerRow);
+  engine::EnsureRectNode(area).SetSizeWithCurrentAnchors(engine::RectNode::Axis::Vertical, rows * kSkinRowHeight);
+}
+
+void ClearSkinEntries(engine::SceneObject& area) {
+  for (int i = area.node().childCount() - 1; i >= 0; --i)
+    if (engine::SceneObject* child = area.GetChild(i)) area.world().Destroy(*child);
+}
+
+}  // namespace Menu

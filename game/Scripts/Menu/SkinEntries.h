@@ -1,0 +1,39 @@
+#pragma once
+// What the shop and the customisation panel share: entries made from a
+// template into a content area laid out in rows of three, 200 units high,
+// each showing a skin's preview, and destroyed when the panel closes.
+
+#include <cstddef>
+
+namespace engine {
+class Image;
+class SceneObject;
+class Template;
+struct Sprite;
+}  // namespace engine
+
+struct SkinScheme;
+
+namespace Menu {
+
+inline constexpr int kSkinsPerRow = 3;
+inline constexpr float kSkinRowHeight = 200.0f;
+
+// An entry made from `entryTemplate` as the last child of `area`; null (with
+// the error logged) when the template cannot be made.
+engine::SceneObject* MakeSkinEntry(const engine::Template& entryTemplate, engine::SceneObject& area);
+
+// The skin's icon, untinted, or with no icon a plain area of its start
+// colour. `storage` keeps the icon's picture for as long as the image shows it.
+void ShowSkinPreview(engine::Image& preview, const SkinScheme& skin, engine::Sprite& storage);
+
+// The name label of an entry (its child "Name"), when it has one.
+void ShowSkinName(engine::SceneObject& entry, const SkinScheme& skin);
+
+// Rows of three, 200 units each: the area's height, its width unchanged.
+void FitSkinRows(engine::SceneObject& area, std::size_t entries);
+
+// Destroys every child of the area.
+void ClearSkinEntries(engine::SceneObject& area);
+
+}  // namespace Menu
