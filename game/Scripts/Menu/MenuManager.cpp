@@ -258,16 +258,4 @@ void MenuManager::ChangeMenuState(MenuState newState) {
     if (engine::SceneObject* panel = OverlayPanel(state)) panel->active(state == newState);
 }
 
-bool MenuManager::Back() {
-  if (_menuState != MenuState::LevelSelect) {
-    ChangeMenuState(MenuState::LevelSelect);
-    return true;
-  }
-  if (levelMenuPanel && levelMenuPanel->active()) {
-    CloseLevelPanel();
-    return true;
-  }
-  return false;
-}
-
 }  // namespace Menu

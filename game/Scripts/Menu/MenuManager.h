@@ -65,7 +65,6 @@ public:
     v("ShowCustomizePanel", &MenuManager::ShowCustomizePanel);
     v("ShowCreditsPanel", &MenuManager::ShowCreditsPanel);
     v("ReturnToLevelSelect", &MenuManager::ReturnToLevelSelect);
-    v("Back", &MenuManager::Back);
   }
 
   // Refuses a menu whose level panel, panels or level buttons lack a piece
@@ -89,10 +88,6 @@ public:
   void ShowCustomizePanel() { ChangeMenuState(MenuState::Customize); }
   void ShowCreditsPanel() { ChangeMenuState(MenuState::Credits); }
   void ReturnToLevelSelect() { ChangeMenuState(MenuState::LevelSelect); }
-  // What the back key does: closes the open overlay panel, or else the level
-  // panel. False when neither was open.
-  bool Back();
-
   MenuState menuState() const { return _menuState; }
   // The level buttons in level order.
   const std::vector<engine::Ref<engine::SceneObject>>& levelButtons() const { return _levelButtons; }

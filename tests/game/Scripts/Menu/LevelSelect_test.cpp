@@ -181,9 +181,10 @@ TEST_F(LevelSelect, ThePanelClosesByItsCloseControlAndByTheBackKey) {
 
   run().Tap(Button(0));
   ASSERT_TRUE(Panel().active());
-  EXPECT_TRUE(Menu().Back());
+  EXPECT_TRUE(run().signals().Back());
   EXPECT_FALSE(Panel().active());
-  EXPECT_FALSE(Menu().Back());
+  // Nothing is left to close.
+  EXPECT_FALSE(run().signals().Back());
 }
 
 TEST_F(LevelSelect, ThePlayControlStartsTheLevelOfItsButton) {

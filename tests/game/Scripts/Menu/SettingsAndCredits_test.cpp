@@ -104,8 +104,9 @@ TEST_F(SettingsAndCredits, EveryPanelClosesByItsCloseControlAndByTheBackKey) {
     run().Tap(*panel->FindChild("Frame/Close"));
     EXPECT_FALSE(panel->active());
     Open(button, panel);
-    EXPECT_TRUE(Menu().Back());
+    EXPECT_TRUE(run().signals().Back());
     EXPECT_FALSE(panel->active());
+    EXPECT_EQ(Menu().menuState(), Menu::MenuState::LevelSelect);
   }
 }
 
@@ -115,6 +116,10 @@ TEST_F(SettingsAndCredits, OpeningAPanelClosesTheLevelPanel) {
   ASSERT_TRUE(Menu().levelMenuPanel->active());
   Open("Shop", Menu().shopPanel.get());
   EXPECT_FALSE(Menu().levelMenuPanel->active());
+  // Back closes the shop, and then there is nothing left to close.
+  EXPECT_TRUE(run().signals().Back());
+  EXPECT_FALSE(Menu().shopPanel->active());
+  EXPECT_FALSE(run().signals().Back());
 }
 
 TEST_F(SettingsAndCredits, ACreditsLinkOpensAMailToItsContact) {

@@ -35,12 +35,14 @@ GameRun::GameRun(const fs::path& progressFile, bool mobile) {
   world().SetService<engine::KeyValueStore>(store_.get());
   world().SetService<engine::UrlOpener>(&urls_);
   world().SetService<engine::Display>(&display_);
+  world().SetService<engine::AppSignals>(&signals_);
   world().SetSceneSource(&scenes_);
 }
 
 GameRun::~GameRun() {
   // Objects go while the services they use are still there.
   world().DestroyAllObjects();
+  world().SetService<engine::AppSignals>(nullptr);
   world().SetService<engine::Display>(nullptr);
   world().SetService<engine::UrlOpener>(nullptr);
   world().SetService<engine::KeyValueStore>(nullptr);

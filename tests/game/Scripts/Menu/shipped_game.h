@@ -16,6 +16,7 @@
 #include "engine/content/content_database.h"
 #include "engine/content/content_scene_source.h"
 #include "engine/content/registry.h"
+#include "engine/core/app_signals.h"
 #include "engine/platform/display.h"
 #include "engine/platform/sqlite_key_value_store.h"
 #include "engine/platform/url_opener.h"
@@ -38,6 +39,8 @@ public:
   engine::World& world() { return w_.world(); }
   engine::UrlOpener& urls() { return urls_; }
   engine::SqliteKeyValueStore& store() { return *store_; }
+  // The platform's signals: Back() is the player pressing Escape.
+  engine::AppSignals& signals() { return signals_; }
 
   // Loads the boot scene and steps until `scene` is the active scene and no
   // change of scene runs.
@@ -65,6 +68,7 @@ private:
   std::unique_ptr<engine::SqliteKeyValueStore> store_;
   engine::UrlOpener urls_;
   engine::Display display_;
+  engine::AppSignals signals_;
 };
 
 class ShippedGame : public ::testing::Test {
