@@ -40,6 +40,7 @@
 #include "game/Scripts/Game/EnemySpawner.h"
 #include "game/Scripts/Game/GameManager.h"
 #include "game/Scripts/Game/ResultsCanvas.h"
+#include "game/Scripts/Game/ScoreBoard.h"
 #include "game/Scripts/Game/TutorialCanvas.h"
 #include "game/Scripts/Global/LoadingScreen.h"
 #include "game/Scripts/Global/PlayerStatsManager.h"
@@ -125,6 +126,7 @@ void RegisterGame(engine::Registry& registry) {
   registry.Component<Game::GameManager>("GameManager");
   registry.Component<TutorialCanvas>("TutorialCanvas");
   registry.Component<Game::ResultsCanvas>("ResultsCanvas");
+  registry.Component<Game::ScoreBoard>("ScoreBoard");
   registry.Component<Game::Enemy>("Enemy");
   registry.Component<Game::EnemySpawner>("EnemySpawner");
   registry.Component<Game::EnemyEndTrigger>("EnemyEndTrigger");
