@@ -10,6 +10,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/Scripts/Game/GameManager.h"
+#include "game/Scripts/Global/LevelLaunch.h"
 #include "game/Scripts/Global/PlayerStatsManager.h"
 #include "game/Scripts/Global/SoundManager.h"
 #include "game/Scripts/Scriptables/LevelComposition.h"
@@ -132,6 +133,32 @@ void ResultsCanvas::OnEnable() {
   }
 
   for (int i = 0; i < kStarCount; ++i) frame.stars[i]->sprite = i < starsEarned ? starYellow : starGrey;
+  if (stats && stats->currentLevelToPlay) ShowDetails(*stats->currentLevelToPlay, stats->GetCurrentLevelIndex());
+}
+
+void ResultsCanvas::ShowDetails(const LevelComposition& level, int idx) {
+  auto say = [](const engine::Ref<engine::Text>& label, std::string words) {
+    if (engine::Text* text = label.get()) text->text = std::move(words);
+  };
+  say(levelName, idx >= 0 ? "Level " + std::to_string(idx + 1) : std::string());
+  say(star1Threshold, std::to_string(level.scoreForStar1));
+  say(star2Threshold, std::to_string(level.scoreForStar2));
+  say(star3Threshold, std::to_string(level.scoreForStar3));
+  const Global::PlayerStatsManager* stats = Global::PlayerStatsManager::instance.get();
+  if (idx >= 0 && stats) say(bestScore, "Best: " + stats->GetLevelBestScore(idx));
+  // The next level opens once this one holds a star.
+  const bool nextOpen = idx >= 0 && stats && stats->GetLevelByIndex(idx + 1) &&
+                        CountCollected(stats->GetLevelStarsCollected(idx)) > 0;
+  if (engine::SceneObject* next = nextLevelButton.get()) next->active(nextOpen);
+}
+
+void ResultsCanvas::PlayNextLevel() {
+  const Global::PlayerStatsManager* stats = Global::PlayerStatsManager::instance.get();
+  if (!stats) {
+    engine::Log::Warning("PlayerStatsManager instance is null!");
+    return;
+  }
+  LaunchLevel(stats->GetCurrentLevelIndex() + 1);
 }
 
 }  // namespace Game

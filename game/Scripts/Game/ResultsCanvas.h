@@ -7,16 +7,20 @@
 //
 // Layout: the first child of this object's parent (the results frame) holds
 // the title Text, the Images of stars one to three, and the score Text, in
-// this order.
+// this order. Optional labels beside them, once the level is over: the
+// level's name, the score each star asks for, the best score; and a button
+// to the next level, shown when that level is open to play.
 
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/ref.h"
 
 struct LevelComposition;
 
 namespace engine {
 class SceneObject;
+class Text;
 struct Sprite;
 }  // namespace engine
 
@@ -26,11 +30,27 @@ class ResultsCanvas : public engine::Component {
 public:
   const engine::Sprite* starGrey = nullptr;
   const engine::Sprite* starYellow = nullptr;
+  engine::Ref<engine::Text> levelName;
+  engine::Ref<engine::Text> star1Threshold;
+  engine::Ref<engine::Text> star2Threshold;
+  engine::Ref<engine::Text> star3Threshold;
+  engine::Ref<engine::Text> bestScore;
+  engine::Ref<engine::SceneObject> nextLevelButton;
 
   template <class V>
   void Fields(V& v) {
     v("starGrey", starGrey);
     v("starYellow", starYellow);
+    v("levelName", levelName);
+    v("star1Threshold", star1Threshold);
+    v("star2Threshold", star2Threshold);
+    v("star3Threshold", star3Threshold);
+    v("bestScore", bestScore);
+    v("nextLevelButton", nextLevelButton);
+  }
+  template <class V>
+  void Methods(V& v) {
+    v("PlayNextLevel", &ResultsCanvas::PlayNextLevel);
   }
 
   // Refuses a panel whose results frame lacks a label or a star image.
@@ -40,6 +60,13 @@ public:
   static int StarsEarned(int score, const LevelComposition& level);
 
   void OnEnable() override;
+
+  // Starts the level after the one just played, as its menu button would.
+  void PlayNextLevel();
+
+private:
+  // The labels around the stars and the next-level button, for level `idx`.
+  void ShowDetails(const LevelComposition& level, int idx);
 };
 
 }  // namespace Game
