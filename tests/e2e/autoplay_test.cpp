@@ -61,14 +61,13 @@ TEST(Autoplay, ARecordedRunReplaysToTheSameLog) {
   EXPECT_EQ(GameLog(played), GameLog(replayed));
 }
 
-TEST(Autoplay, AMenuItCannotUseEndsTheRunWithAnError) {
+TEST(Autoplay, ALevelTheMenuCannotOfferIsRefusedBeforeTheBotStarts) {
   const std::string saves = e2e::MakeTempDir("autoplay-locked");
-  // Level index 9 has no button in the menu.
-  auto run = e2e::RunSlicefield({"--headless", "--autoplay", "--level", "9", "--save-dir", saves});
-  EXPECT_EQ(run.exitCode, 1) << run.output;
-  EXPECT_NE(run.output.find("[error] Autoplay: gave up: level 9 has no button that can be pressed in the menu"),
-            std::string::npos)
-      << run.output;
+  // Level index 90 is beyond the level set, so it has no button in the menu.
+  auto run = e2e::RunSlicefield({"--headless", "--autoplay", "--level", "90", "--save-dir", saves});
+  EXPECT_EQ(run.exitCode, 2) << run.output;
+  EXPECT_NE(run.output.find("slicefield: --level 90 is beyond the level set"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("Autoplay:"), std::string::npos) << run.output;
 }
 
 }  // namespace

@@ -53,8 +53,8 @@ engine::Rgba8 LitFromAbove(const std::string& materialFile) {
 
 // The first level opens on its tutorial page over the still field: the ground
 // (under everything), the path (just above the ground, so drawn first and
-// hiding it) and the sky, each one flat colour edge to edge.
-TEST(Screenshot, TheLevelShowsItsGroundPathAndSkyInTheirLitColours) {
+// hiding it) and the top of the left gate, each one flat colour edge to edge.
+TEST(Screenshot, TheLevelShowsItsGroundPathAndGatesInTheirLitColours) {
   const std::string dir = e2e::MakeTempDir("level-shot");
   const std::string png = dir + "/level.png";
   auto run = e2e::RunSlicefield({"--level", "0", "--frames", "30", "--screenshot", png, "--save-dir", dir}, kOffscreen);
@@ -66,15 +66,15 @@ TEST(Screenshot, TheLevelShowsItsGroundPathAndSkyInTheirLitColours) {
 
   const engine::Rgba8 ground = LitFromAbove("ground.json");
   const engine::Rgba8 path = LitFromAbove("path.json");
-  const engine::Rgba8 sky{115, 166, 217, 255};
+  const engine::Rgba8 gate = LitFromAbove("gate.json");
   struct Probe {
     const char* what;
     int x, y;  // from the top left, in pixels
     engine::Rgba8 expected;
   };
   const Probe probes[] = {
-      {"near ground", 640, 700, ground},  {"far ground", 640, 150, ground}, {"path left", 300, 400, path},
-      {"path right", 1000, 400, path},    {"path far", 640, 200, path},     {"sky", 100, 60, sky},
+      {"near ground", 640, 700, ground}, {"far ground", 640, 150, ground}, {"path left", 300, 400, path},
+      {"path right", 950, 400, path},    {"path far", 640, 340, path},     {"gate top", 140, 400, gate},
   };
   for (const Probe& p : probes) {
     SCOPED_TRACE(p.what);

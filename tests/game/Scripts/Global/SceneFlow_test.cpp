@@ -257,7 +257,7 @@ TEST_F(SceneFlow, AnUnknownTargetEndsTheChangeOnTheLoadingSceneAndTheNextChangeR
   GoTo("Credits");
   StepUntilSettled();
   EXPECT_TRUE(w.log().Contains(LogLevel::Error,
-                               "SceneTransitionManager: scene \"Credits\" is not loaded; the active scene stays \"Loading\""));
+                               "SceneTransitionManager: scene \"Credits\" was refused; \"Loading\" stays up"));
   EXPECT_EQ(State(), "[Loading] active Loading");
 
   GoTo("Menu");
