@@ -70,4 +70,12 @@ TEST(Autoplay, ALevelTheMenuCannotOfferIsRefusedBeforeTheBotStarts) {
   EXPECT_EQ(run.output.find("Autoplay:"), std::string::npos) << run.output;
 }
 
+TEST(Autoplay, AScreenWithNothingToPressEndsTheRunWithAnError) {
+  const std::string saves = e2e::MakeTempDir("autoplay-stuck");
+  // The loading screen alone never goes anywhere.
+  auto run = e2e::RunSlicefield({"--headless", "--autoplay", "--scene", "Loading", "--save-dir", saves});
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_TRUE(Has(run, "[error] Autoplay: gave up: waited 20 s on the \"Loading\" screen")) << run.output;
+}
+
 }  // namespace
