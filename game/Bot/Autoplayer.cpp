@@ -130,6 +130,13 @@ void Autoplayer::ThinkMenu(double now) {
       return;
     }
   }
+  if (!Reachable(world_, choice->button->object())) {
+    // Scrolled out of the list: bring it in first.
+    if (const auto drag = ScrollTowards(world_, choice->button->object())) {
+      Drag(*drag, now);
+      return;
+    }
+  }
   Press(*choice->button, now);
 }
 
@@ -202,6 +209,17 @@ void Autoplayer::Press(engine::Button& button, double now) {
   Queue(stroke, now);
   ++pressesHere_;
   nextThink_ = now + stroke.duration() + random_.Uniform(skill_.readingTime);
+}
+
+void Autoplayer::Drag(const Bot::Drag& drag, double now) {
+  CutShape shape;
+  shape.from = drag.from + engine::Vec2(random_.Gaussian(2.0f), random_.Gaussian(2.0f));
+  shape.to = drag.to + engine::Vec2(random_.Gaussian(2.0f), random_.Gaussian(2.0f));
+  shape.duration = random_.Uniform(0.35f, 0.55f);
+  const Stroke stroke = CutStroke(shape);
+  Queue(stroke, now);
+  ++pressesHere_;
+  nextThink_ = now + stroke.duration() + random_.Uniform(skill_.reaction);
 }
 
 void Autoplayer::Queue(const Stroke& stroke, double start) {

@@ -24,6 +24,7 @@
 #include "game/Bot/EnemyWatch.h"
 #include "game/Bot/GesturePlanner.h"
 #include "game/Bot/Stroke.h"
+#include "game/Bot/UiTargets.h"
 
 namespace engine {
 class Button;
@@ -68,6 +69,8 @@ private:
   void Play(double now);
   // A press and release on the control, as a finger does it.
   void Press(engine::Button& button, double now);
+  // A slow drag, as on a scrolling list.
+  void Drag(const Bot::Drag& drag, double now);
   void Queue(const Stroke& stroke, double start);
   void WatchKills();
   void Finish(std::string_view report);

@@ -9,6 +9,7 @@
 #include "engine/ui/control.h"
 #include "engine/ui/pointer_router.h"
 #include "engine/ui/rect_node.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
 
 namespace Bot {
@@ -81,6 +82,33 @@ std::optional<engine::Vec2> ScreenCentre(const engine::SceneObject& control) {
   const auto* rect = control.Find<engine::RectNode>();
   if (!rect) return std::nullopt;
   return rect->screenRect().center();
+}
+
+bool Reachable(const engine::World& world, const engine::SceneObject& control) {
+  const auto centre = ScreenCentre(control);
+  const auto* router = world.Service<engine::PointerRouter>();
+  if (!centre || !router) return false;
+  const engine::SceneObject* hit = router->CastRay(*centre);
+  return hit && (hit == &control || hit->node().IsChildOf(control.node()));
+}
+
+std::optional<Drag> ScrollTowards(const engine::World& world, const engine::SceneObject& control) {
+  const auto* list = control.FindInParents<engine::ScrollView>();
+  const auto centre = ScreenCentre(control);
+  if (!list || !centre) return std::nullopt;
+  const engine::RectNode* viewNode = list->viewport ? list->viewport.get() : list->object().Find<engine::RectNode>();
+  if (!viewNode) return std::nullopt;
+  const engine::Rect view = viewNode->screenRect();
+  // Content moves with the pointer: up to bring a control from below.
+  const float wanted = view.center().y - centre->y;
+  const float reach = std::clamp(wanted, -0.6f * view.height, 0.6f * view.height);
+  if (std::abs(reach) < 1.0f) return std::nullopt;
+  for (float fx : {0.06f, 0.94f, 0.15f, 0.85f, 0.3f, 0.7f}) {
+    const float x = view.x + view.width * fx;
+    const Drag drag{{x, view.center().y - reach * 0.5f}, {x, view.center().y + reach * 0.5f}};
+    if (!IsOverControl(world, drag.from) && !IsOverControl(world, drag.to)) return drag;
+  }
+  return std::nullopt;
 }
 
 bool IsOverControl(const engine::World& world, engine::Vec2 screenPoint) {

@@ -43,6 +43,19 @@ engine::Button* PanelControl(const engine::World& world, std::string_view panelT
 // The centre of a control's rectangle in screen pixels (origin bottom-left).
 std::optional<engine::Vec2> ScreenCentre(const engine::SceneObject& control);
 
+// Whether a press at the control's centre reaches it: it is neither
+// scrolled out of its list nor covered by something else.
+bool Reachable(const engine::World& world, const engine::SceneObject& control);
+
+// A drag, from and to, in screen pixels, on an empty part of the scrolling
+// list that holds the control, bringing the control towards the middle of
+// the list; none when the control is in no list.
+struct Drag {
+  engine::Vec2 from{0.0f};
+  engine::Vec2 to{0.0f};
+};
+std::optional<Drag> ScrollTowards(const engine::World& world, const engine::SceneObject& control);
+
 // Whether a press at the screen point would land on a pointer-operated
 // control (a button, a slider) rather than on the field.
 bool IsOverControl(const engine::World& world, engine::Vec2 screenPoint);
