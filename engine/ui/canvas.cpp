@@ -17,6 +17,9 @@ float Canvas::scaleFactor() const {
   if (renderMode == RenderMode::WorldSpace) return 1.0f;
   if (uiScaleMode == ScaleMode::ConstantPixelSize) return constantScaleFactor > 0.0f ? constantScaleFactor : 1.0f;
   if (!(referenceResolution.x > 0.0f) || !(referenceResolution.y > 0.0f)) return 1.0f;
+  if (uiScaleMode == ScaleMode::FitReferenceInScreen)
+    return std::min(static_cast<float>(Screen::width()) / referenceResolution.x,
+                    static_cast<float>(Screen::height()) / referenceResolution.y);
   const float logWidth = std::log2(static_cast<float>(Screen::width()) / referenceResolution.x);
   const float logHeight = std::log2(static_cast<float>(Screen::height()) / referenceResolution.y);
   const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);

@@ -6,7 +6,10 @@
 // divided by scaleFactor(), and its node is placed so that world coordinates
 // below it are screen pixels. The scale follows a reference resolution as a
 // canvas scaler does: with ScaleWithScreenSize the factor is
-// 2 ^ lerp(log2(width / ref.x), log2(height / ref.y), matchWidthOrHeight).
+// 2 ^ lerp(log2(width / ref.x), log2(height / ref.y), matchWidthOrHeight);
+// with FitReferenceInScreen it is min(width / ref.x, height / ref.y), so the
+// canvas is never smaller than the reference in either direction and a
+// layout made for the reference fits any screen shape.
 //
 // Canvases below another canvas are laid out and drawn as part of it; only
 // root canvases are sorted. Draw and hit order: world-space canvases before
@@ -30,7 +33,7 @@ class World;
 
 enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 
-enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize, FitReferenceInScreen };
 
 class Canvas : public Component {
 public:
@@ -85,4 +88,4 @@ std::vector<Canvas*> CanvasesInDrawOrder(const World& world);
 }  // namespace engine
 
 ENGINE_ENUM_NAMES(engine::RenderMode, ScreenSpaceOverlay, WorldSpace);
-ENGINE_ENUM_NAMES(engine::ScaleMode, ConstantPixelSize, ScaleWithScreenSize);
+ENGINE_ENUM_NAMES(engine::ScaleMode, ConstantPixelSize, ScaleWithScreenSize, FitReferenceInScreen);

@@ -90,6 +90,22 @@ TEST_F(RectLayout, CanvasScaleFollowsTheReferenceResolution) {
                                        static_cast<float>(c.height) / c.scale - 50, 100, 40},
                1e-2f);
   }
+  // Fitting the reference in the screen: the narrower direction decides.
+  canvas.uiScaleMode = engine::ScaleMode::FitReferenceInScreen;
+  canvas.referenceResolution = {650, 720};
+  const ScaleCase fits[] = {
+      {{650, 720}, 0, 1280, 720, 1.0f},
+      {{650, 720}, 0, 1920, 800, 800.0f / 720.0f},
+      {{650, 720}, 0, 390, 844, 0.6f},
+  };
+  for (const auto& c : fits) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " fitted");
+    engine::Screen::SetSize(c.width, c.height);
+    EXPECT_NEAR(canvas.scaleFactor(), c.scale, 1e-4f);
+    const auto* root = canvas.object().Find<RectNode>();
+    EXPECT_GE(root->rect().width, 650.0f - 1e-2f);
+    EXPECT_GE(root->rect().height, 720.0f - 1e-2f);
+  }
   canvas.uiScaleMode = engine::ScaleMode::ConstantPixelSize;
   canvas.constantScaleFactor = 1.5f;
   EXPECT_FLOAT_EQ(canvas.scaleFactor(), 1.5f);
