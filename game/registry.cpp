@@ -34,7 +34,22 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
+#include "game/Cat/Scripts/ButtonLongPress.h"
+#include "game/Cat/Scripts/Models/CatModel.h"
 #include "game/Cat/Scripts/Models/Interface.h"
+#include "game/Cat/Scripts/UI/ItemUI.h"
+#include "game/Cat/Scripts/UI/MenuBar.h"
+#include "game/Cat/Scripts/Utils/Billboard.h"
+#include "game/Garden/BarFaceSwitch.h"
+#include "game/Garden/FishSpawner.h"
+#include "game/Garden/GardenCats.h"
+#include "game/Garden/GardenTapInput.h"
+#include "game/Plan/Features/MiniGame/Fishing/Scripts/Fish.h"
+#include "game/Plan/Scripts/Cow.h"
+#include "game/Plan/Scripts/Effects/rotate.h"
+#include "game/Plan/Scripts/Roulotte.h"
+#include "game/Plan/Scripts/Scriptables/FishSettings.h"
+#include "game/Plan/Scripts/UI/Set.h"
 #include "game/Scripts/Game/Enemy.h"
 #include "game/Scripts/Game/EnemyEndTrigger.h"
 #include "game/Scripts/Game/EnemySpawner.h"
@@ -145,6 +160,22 @@ void RegisterGame(engine::Registry& registry) {
 // The creature kit, its farm props and its fishing mini-game.
 void RegisterKit(engine::Registry& registry) {
   registry.Record<Interface>("Interface");
+  registry.Component<CatModel>("CatModel");
+  registry.Component<MenuBar>("MenuBar");
+  registry.Component<ItemUI>("ItemUI");
+  registry.Component<ButtonLongPress>("ButtonLongPress");
+  registry.Component<Billboard>("Billboard");
+  registry.Record<FishSettings>("FishSettings");
+  registry.Component<Fish>("Fish");
+  registry.Component<Cow>("Cow");
+  registry.Component<rotate>("rotate");
+  registry.Component<Set>("Set");
+  registry.Component<Roulotte>("Roulotte");
+  // The Garden scene's own parts.
+  registry.Component<GardenCats>("GardenCats");
+  registry.Component<GardenTapInput>("GardenTapInput");
+  registry.Component<BarFaceSwitch>("BarFaceSwitch");
+  registry.Component<FishSpawner>("FishSpawner");
 }
 
 }  // namespace

@@ -1,0 +1,29 @@
+#include "game/Garden/FishSpawner.h"
+
+#include "engine/content/content_database.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/world.h"
+#include "game/Plan/Features/MiniGame/Fishing/Scripts/Fish.h"
+
+void FishSpawner::OnStart() {
+  if (!fishPrefab) engine::Log::Error("FishSpawner on \"" + object().name() + "\" has no fishPrefab: the pond stays empty");
+  _next = world().time().time();
+}
+
+void FishSpawner::OnUpdate() {
+  if (!fishPrefab || world().time().time() < _next) return;
+  auto& rng = engine::CurrentRandom();
+  _next = world().time().time() + rng.Range(interval.x, interval.y);
+  if (static_cast<int>(world().FindObjectsOfType<Fish>().size()) >= maxFish) return;
+  const engine::Vec3 at(rng.Range(minX, maxX), waterSurfaceHeight, rng.Range(minZ, maxZ));
+  const engine::Quat facing = engine::FromEulerDegrees({0.0f, rng.Range(0.0f, 360.0f), 0.0f});
+  engine::SceneObject* made = engine::Create(*fishPrefab, at, facing, &object());
+  Fish* fish = made ? made->Find<Fish>() : nullptr;
+  if (!fish) {
+    engine::Log::Error("FishSpawner: the fishPrefab has no Fish");
+    return;
+  }
+  fish->Init(rng.Value() < goodShare, rng.Range(jumpSpeed.x, jumpSpeed.y), minX, maxX, minZ, maxZ,
+             waterSurfaceHeight);
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The Garden pond's spawner: every few seconds, while fewer than maxFish
+// swim, it makes a fish from its template at a random point of the pond,
+// mostly good ones to catch, each with its own leap speed.
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace engine {
+class Template;
+}  // namespace engine
+
+class FishSpawner : public engine::Component {
+public:
+  const engine::Template* fishPrefab = nullptr;
+  // The pond on the ground: x from minX to maxX, z from minZ to maxZ.
+  float minX = -1.0f;
+  float maxX = 1.0f;
+  float minZ = -1.0f;
+  float maxZ = 1.0f;
+  float waterSurfaceHeight = 0.0f;
+  int maxFish = 4;
+  // Seconds between two fish, drawn between the two ends.
+  engine::Vec2 interval{1.0f, 2.5f};
+  // The share of fish that are good to catch.
+  float goodShare = 0.75f;
+  // Leap speed multipliers, drawn between the two ends.
+  engine::Vec2 jumpSpeed{0.8f, 1.4f};
+
+  template <class V>
+  void Fields(V& v) {
+    v("fishPrefab", fishPrefab);
+    v("minX", minX);
+    v("maxX", maxX);
+    v("minZ", minZ);
+    v("maxZ", maxZ);
+    v("waterSurfaceHeight", waterSurfaceHeight);
+    v("maxFish", maxFish);
+    v("interval", interval);
+    v("goodShare", goodShare);
+    v("jumpSpeed", jumpSpeed);
+  }
+
+  void OnStart() override;
+  void OnUpdate() override;
+
+private:
+  double _next = 0.0;
+};

@@ -1,0 +1,44 @@
+#include "game/Garden/GardenTapInput.h"
+
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/camera.h"
+#include "game/Cat/Scripts/Models/CatModel.h"
+#include "game/Cat/Scripts/UI/MenuBar.h"
+#include "game/Garden/GardenCats.h"
+#include "game/Plan/Features/MiniGame/Fishing/Scripts/Fish.h"
+
+void GardenTapInput::OnCreate() {
+  OnMessage("OnPointerPosition", [this](const engine::MessageValue& value) {
+    if (const auto* p = std::get_if<engine::Vec2>(&value)) _position = *p;
+  });
+  OnMessage("OnPointerPress", [this](const engine::MessageValue&) { _pressedAt = _position; });
+  OnMessage("OnPointerRelease", [this](const engine::MessageValue&) {
+    if (_pressedAt && glm::distance(*_pressedAt, _position) <= tapDistance) Tap(_position);
+    _pressedAt.reset();
+  });
+}
+
+void GardenTapInput::Tap(engine::Vec2 screen) {
+  auto* garden = world().FindObjectOfType<GardenCats>();
+  if (garden)
+    for (const auto& model : garden->cats())
+      if (model && model->Selected() && model->menuBar && model->menuBar->ClickedOn({screen.x, screen.y, 0.0f}))
+        return;
+  engine::Camera* camera = engine::Camera::main(world());
+  auto* physics = world().Service<engine::PhysicsWorld>();
+  if (!camera || !physics) return;
+  const engine::Ray ray = camera->RayThroughScreen(screen);
+  const auto hit = physics->CastRay(ray.origin, ray.direction);
+  engine::SceneObject* touched = hit ? &hit->collider->object() : nullptr;
+  if (touched)
+    if (auto* fish = touched->FindInParents<Fish>()) {
+      fish->Catch();
+      return;
+    }
+  if (!garden) return;
+  CatModel* cat = touched ? touched->FindInParents<CatModel>() : nullptr;
+  if (cat && cat->State == CAT_STATE::DEAD) cat = nullptr;
+  garden->SelectOnly(cat);
+}
