@@ -12,6 +12,12 @@
 //   "Outline"   the outline hull: _OutlineColor, _OutlineWidth
 //   "Particle"  particles, unlit, vertex colour times _Color and _MainTex
 //   "UI"        screen overlays, unlit: _Color, _MainTex
+//   "Coat"      a lit animal coat: _Color with a pattern texture (_TexShape,
+//               white where the marks are) masked by a zone texture
+//               (_ZoneShape, white where they may show) at _ShapeAlpha;
+//               _BaseRatio sets how far the marks stand out from the colour,
+//               and _FresnelColor glows at the rim; _DetailColor is kept
+//               for the coat's details
 
 #include <span>
 #include <string>

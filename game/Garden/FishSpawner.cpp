@@ -7,23 +7,25 @@
 #include "game/Plan/Features/MiniGame/Fishing/Scripts/Fish.h"
 
 void FishSpawner::OnStart() {
-  if (!fishPrefab) engine::Log::Error("FishSpawner on \"" + object().name() + "\" has no fishPrefab: the pond stays empty");
+  if (!goodFishPrefab || !badFishPrefab)
+    engine::Log::Error("FishSpawner on \"" + object().name() + "\" needs both fish templates: the pond stays empty");
   _next = world().time().time();
 }
 
 void FishSpawner::OnUpdate() {
-  if (!fishPrefab || world().time().time() < _next) return;
+  if (!goodFishPrefab || !badFishPrefab || world().time().time() < _next) return;
   auto& rng = engine::CurrentRandom();
   _next = world().time().time() + rng.Range(interval.x, interval.y);
   if (static_cast<int>(world().FindObjectsOfType<Fish>().size()) >= maxFish) return;
   const engine::Vec3 at(rng.Range(minX, maxX), waterSurfaceHeight, rng.Range(minZ, maxZ));
   const engine::Quat facing = engine::FromEulerDegrees({0.0f, rng.Range(0.0f, 360.0f), 0.0f});
-  engine::SceneObject* made = engine::Create(*fishPrefab, at, facing, &object());
+  const bool good = rng.Value() < goodShare;
+  engine::SceneObject* made = engine::Create(good ? *goodFishPrefab : *badFishPrefab, at, facing, &object());
   Fish* fish = made ? made->Find<Fish>() : nullptr;
   if (!fish) {
-    engine::Log::Error("FishSpawner: the fishPrefab has no Fish");
+    engine::Log::Error("FishSpawner: a fish template has no Fish");
     return;
   }
-  fish->Init(rng.Value() < goodShare, rng.Range(jumpSpeed.x, jumpSpeed.y), minX, maxX, minZ, maxZ,
+  fish->Init(good, rng.Range(jumpSpeed.x, jumpSpeed.y), minX, maxX, minZ, maxZ,
              waterSurfaceHeight);
 }

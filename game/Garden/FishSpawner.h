@@ -1,7 +1,8 @@
 #pragma once
 // The Garden pond's spawner: every few seconds, while fewer than maxFish
-// swim, it makes a fish from its template at a random point of the pond,
-// mostly good ones to catch, each with its own leap speed.
+// swim, it makes a fish at a random point of the pond, mostly good ones to
+// catch (each kind from its own template, so they look apart), each with its
+// own leap speed.
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -12,7 +13,8 @@ class Template;
 
 class FishSpawner : public engine::Component {
 public:
-  const engine::Template* fishPrefab = nullptr;
+  const engine::Template* goodFishPrefab = nullptr;
+  const engine::Template* badFishPrefab = nullptr;
   // The pond on the ground: x from minX to maxX, z from minZ to maxZ.
   float minX = -1.0f;
   float maxX = 1.0f;
@@ -29,7 +31,8 @@ public:
 
   template <class V>
   void Fields(V& v) {
-    v("fishPrefab", fishPrefab);
+    v("goodFishPrefab", goodFishPrefab);
+    v("badFishPrefab", badFishPrefab);
     v("minX", minX);
     v("maxX", maxX);
     v("minZ", minZ);

@@ -88,8 +88,14 @@ void GardenCats::OnStart() {
     Spawn(maman, place());
     Spawn(kitten, place());
   }
-  for (int s = 0; s < strays; ++s) Spawn(Apparence::GetRandom(s % 2 == 0), place());
-  if (selectFirst && !_cats.empty()) SelectOnly(_cats.front().get());
+  for (int s = 0; s < strays; ++s) {
+    Apparence stray = Apparence::GetRandom(s % 2 == 0);
+    for (int tries = 0; tries < 100 && (stray.shape == CAT_SHAPE::NONE || stray.shapeAlpha < 0.4f); ++tries)
+      stray = Apparence::GetRandom(s % 2 == 0);
+    Spawn(stray, place());
+  }
+  if (selectOnStart >= 0 && selectOnStart < static_cast<int>(_cats.size()))
+    SelectOnly(_cats[static_cast<std::size_t>(selectOnStart)].get());
 }
 
 std::vector<std::shared_ptr<Item>> GardenCats::ItemsForTiles() const {

@@ -5,8 +5,8 @@
 // it. Then it keeps them busy: whenever a cat's turn comes it walks
 // somewhere, sits, sleeps, eats, poses, is picked up and put down, or does
 // one of its other moves, each for a while; one stray dies after deathAfter
-// seconds and turns into a tomb. The first cat is selected at the start, so
-// its action bar shows.
+// seconds and turns into a tomb. The strays are drawn until each shows a
+// clear pattern. One cat is selected at the start, so its action bar shows.
 
 #include <memory>
 #include <vector>
@@ -27,7 +27,8 @@ public:
   engine::Vec2 areaMax{1.0f, 2.0f};
   // Units per second while walking.
   float walkSpeed = 0.5f;
-  bool selectFirst = true;
+  // The cat selected at the start, in the order they are made; -1: none.
+  int selectOnStart = 0;
   // Game time at which the last stray dies; 0 or less: none does.
   float deathAfter = 25.0f;
 
@@ -38,7 +39,7 @@ public:
     v("areaMin", areaMin);
     v("areaMax", areaMax);
     v("walkSpeed", walkSpeed);
-    v("selectFirst", selectFirst);
+    v("selectOnStart", selectOnStart);
     v("deathAfter", deathAfter);
   }
 

@@ -1,6 +1,9 @@
 #include "game/Garden/GardenTapInput.h"
 
+#include <fmt/format.h>
+
 #include "engine/core/world.h"
+#include "engine/ui/text.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
@@ -34,6 +37,7 @@ void GardenTapInput::Tap(engine::Vec2 screen) {
   engine::SceneObject* touched = hit ? &hit->collider->object() : nullptr;
   if (touched)
     if (auto* fish = touched->FindInParents<Fish>()) {
+      Count(*fish);
       fish->Catch();
       return;
     }
@@ -41,4 +45,15 @@ void GardenTapInput::Tap(engine::Vec2 screen) {
   CatModel* cat = touched ? touched->FindInParents<CatModel>() : nullptr;
   if (cat && cat->State == CAT_STATE::DEAD) cat = nullptr;
   garden->SelectOnly(cat);
+}
+
+void GardenTapInput::Count(const Fish& fish) {
+  if (fish.IsGoodToCatch()) {
+    ++_caught;
+    _grams += fish.Weight();
+  } else if (lives > 0) {
+    --lives;
+  }
+  if (catchLabel)
+    catchLabel->text = fmt::format("{} fish, {} g caught; {} {} left", _caught, _grams, lives, lives == 1 ? "life" : "lives");
 }

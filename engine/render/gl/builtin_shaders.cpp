@@ -87,6 +87,61 @@ void main() {
 }
 )";
 
+// An animal coat, lit per pixel: the body colour with marks from a pattern
+// texture masked by a zone texture; marks darken a light coat and lighten a
+// dark one, more so as uBaseRatio grows. The rim glows in uFresnel.
+constexpr std::string_view kCoatVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModelViewProjection;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform vec4 uColor;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+  vNormal = uNormalMatrix * aNormal;
+  vUv = aUv;
+  vColor = aColor * uColor;
+  vWorld = (uModel * vec4(aPosition, 1.0)).xyz;
+  gl_Position = uModelViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr std::string_view kCoatFragment = R"(#version 300 es
+precision mediump float;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vWorld;
+uniform sampler2D uTexShape;
+uniform sampler2D uZoneShape;
+uniform float uShapeAlpha;
+uniform float uBaseRatio;
+uniform vec3 uFresnel;
+uniform vec3 uCameraPosition;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uEmission;
+out vec4 fragColor;
+void main() {
+  vec3 base = vColor.rgb;
+  float marks = texture(uTexShape, vUv).r * texture(uZoneShape, vUv).r * uShapeAlpha;
+  float luminance = dot(base, vec3(0.299, 0.587, 0.114));
+  vec3 mark = luminance > 0.35 ? base * (1.0 - 0.85 * uBaseRatio) : mix(base, vec3(1.0), 0.75 * uBaseRatio);
+  vec3 albedo = mix(base, mark, clamp(marks, 0.0, 1.0));
+  vec3 n = normalize(vNormal);
+  float diffuse = max(dot(n, uToLight), 0.0);
+  float rim = pow(1.0 - max(dot(n, normalize(uCameraPosition - vWorld)), 0.0), 2.0);
+  fragColor = vec4(albedo * (uLightColor * diffuse + uAmbient) + uFresnel * rim + uEmission, vColor.a);
+}
+)";
+
 constexpr std::string_view kOutlineVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -157,6 +212,7 @@ const ShaderSource kUnlitUntexturedShader = MeshVariant("Unlit untextured", "");
 
 const ShaderSource kLitShader = MeshVariant("Lit", "#define LIT\n#define TEXTURED\n");
 const ShaderSource kUnlitShader = MeshVariant("Unlit", "#define TEXTURED\n");
+const ShaderSource kCoatShader{"Coat", std::string(kCoatVertex), std::string(kCoatFragment)};
 const ShaderSource kOutlineShader{"Outline", std::string(kOutlineVertex), std::string(kOutlineFragment)};
 const ShaderSource kUiShader{"Ui", std::string(kUiVertex), std::string(kUiFragment)};
 
@@ -170,9 +226,10 @@ const ShaderSource& MeshShader(MeshLighting lighting, bool textured) {
 }
 
 std::span<const ShaderSource* const> BuiltinShaders() {
-  static const std::array<const ShaderSource*, 8> all = {
+  static const std::array<const ShaderSource*, 9> all = {
       &kLitShader,    &kLitUntexturedShader,   &kLitPerVertexShader, &kLitPerVertexUntexturedShader,
-      &kUnlitShader,  &kUnlitUntexturedShader, &kOutlineShader,      &kUiShader};
+      &kUnlitShader,  &kUnlitUntexturedShader, &kOutlineShader,      &kUiShader,
+      &kCoatShader};
   return all;
 }
 

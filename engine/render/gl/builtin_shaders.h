@@ -1,8 +1,8 @@
 #pragma once
 // GLSL ES 3.00 sources of the programs the backend draws with. Material
 // shaders (engine/render/shader.h) map onto the mesh programs: "Lit" onto a
-// lit one, the others onto an unlit one (material_binding.h); Outline draws
-// Outline components and Ui the canvases.
+// lit one, "Coat" onto its own, the others onto an unlit one
+// (material_binding.h); Outline draws Outline components and Ui the canvases.
 //
 // The mesh programs come in variants of one source, chosen per draw: lit per
 // pixel, lit per vertex (for a mesh whose normals are all one direction: the
@@ -22,6 +22,9 @@
 //            clip space (uViewportSize in pixels), in uColor; uModelViewProjection
 //            (the very matrix the mesh was drawn with, so the mask meets its
 //            depth exactly), uViewProjection, uNormalMatrix (mat3).
+//   Coat     lit per pixel like "lit" plus uModel (mat4), uCameraPosition,
+//            uTexShape and uZoneShape (sampler2D, units 1 and 2), uShapeAlpha,
+//            uBaseRatio and uFresnel (rgb).
 //   Ui       screen pixels to clip space through uProjection; texture * vertex colour.
 
 #include <span>
@@ -34,6 +37,7 @@ enum class MeshLighting { PerPixel, PerVertex, Unlit };
 
 extern const ShaderSource kLitShader;
 extern const ShaderSource kUnlitShader;
+extern const ShaderSource kCoatShader;
 extern const ShaderSource kOutlineShader;
 extern const ShaderSource kUiShader;
 

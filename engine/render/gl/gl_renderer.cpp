@@ -46,6 +46,7 @@ bool GlRenderer::Init(std::string& error) {
     for (bool textured : {false, true})
       scene.mesh[static_cast<std::size_t>(lighting)][textured ? 1 : 0] = &program(MeshShader(lighting, textured));
   scene.outline = &program(kOutlineShader);
+  scene.coat = &program(kCoatShader);
   textures_ = std::make_unique<TextureCache>();
   meshes_ = std::make_unique<MeshCache>();
   uiPass_ = std::make_unique<UiPass>(program(kUiShader), *textures_);

@@ -22,6 +22,18 @@ void BindMaterial(const ShaderProgram& program, const Material& material, Textur
   program.Set("uEmission", emits ? Vec3(material.GetColor("_EmissionColor")) : Vec3(0.0f));
 }
 
+bool IsCoat(const Material& material) { return material.shader().name() == "Coat"; }
+
+void BindCoat(const ShaderProgram& program, const Material& material, TextureCache& textures) {
+  textures.Get(material.GetTexture("_TexShape")).Bind(1);
+  program.Set("uTexShape", 1);
+  textures.Get(material.GetTexture("_ZoneShape")).Bind(2);
+  program.Set("uZoneShape", 2);
+  program.Set("uShapeAlpha", material.GetFloat("_ShapeAlpha"));
+  program.Set("uBaseRatio", material.GetFloat("_BaseRatio"));
+  program.Set("uFresnel", Vec3(material.GetColor("_FresnelColor")));
+}
+
 const Material& DefaultMaterial() {
   static const Material material;
   return material;

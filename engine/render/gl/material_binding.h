@@ -22,6 +22,11 @@ bool IsTextured(const Material& material);
 // texture to unit 0 when the program reads one.
 void BindMaterial(const ShaderProgram& program, const Material& material, TextureCache& textures);
 
+// Whether the material draws with the coat program.
+bool IsCoat(const Material& material);
+// The coat program's own textures (units 1 and 2, white when unset) and values.
+void BindCoat(const ShaderProgram& program, const Material& material, TextureCache& textures);
+
 // What an object without a material is drawn with: the Lit defaults.
 const Material& DefaultMaterial();
 

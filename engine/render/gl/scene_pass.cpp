@@ -77,6 +77,7 @@ void ScenePass::SetCamera(const ShaderProgram& program, const CameraView& view, 
 }
 
 const ShaderProgram& ScenePass::ProgramFor(const Material& material, bool flat) const {
+  if (IsCoat(material) && programs_.coat) return *programs_.coat;
   return programs_.Mesh(LightingFor(material, flat), IsTextured(material));
 }
 
@@ -159,6 +160,11 @@ void ScenePass::DrawMesh(const GpuMesh& gpu, const Mat4& model, const Material& 
     program.Set("uAmbient", Vec3(lighting.ambient));
   }
   BindMaterial(program, material, textures_);
+  if (&program == programs_.coat) {
+    program.Set("uModel", model);
+    program.Set("uCameraPosition", view.position);
+    BindCoat(program, material, textures_);
+  }
   FrontFaceFor(model);
   gpu.Draw();
 }

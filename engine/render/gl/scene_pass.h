@@ -43,6 +43,7 @@ struct ScenePrograms {
   // By MeshLighting, then untextured / textured.
   std::array<std::array<const ShaderProgram*, 2>, 3> mesh{};
   const ShaderProgram* outline = nullptr;
+  const ShaderProgram* coat = nullptr;
 
   const ShaderProgram& Mesh(MeshLighting lighting, bool textured) const {
     return *mesh[static_cast<std::size_t>(lighting)][textured ? 1 : 0];

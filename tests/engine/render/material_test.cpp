@@ -14,14 +14,15 @@ namespace engine {
 namespace {
 
 TEST(Shader, BuiltInShadersAreFoundByNameAndDeclareTheirDefaults) {
-  for (const char* name : {"Lit", "Unlit", "Trail", "Outline", "Particle", "UI"}) {
+  for (const char* name : {"Lit", "Unlit", "Trail", "Outline", "Particle", "UI", "Coat"}) {
     const Shader* shader = Shader::Find(name);
     ASSERT_NE(shader, nullptr) << name;
     EXPECT_EQ(shader->name(), name);
   }
   EXPECT_EQ(Shader::Find("lit"), nullptr);
-  EXPECT_EQ(Shader::All().size(), 6u);
+  EXPECT_EQ(Shader::All().size(), 7u);
   ASSERT_NE(Shader::Find("Outline")->FindProperty("_OutlineWidth"), nullptr);
+  EXPECT_FLOAT_EQ(Shader::Find("Coat")->FindProperty("_BaseRatio")->defaultValue.x, 0.5f);
   EXPECT_EQ(Shader::Find("Unlit")->FindProperty("_EmissionColor"), nullptr);
 }
 
