@@ -57,6 +57,7 @@
 #include "game/Scripts/Game/ResultsCanvas.h"
 #include "game/Scripts/Game/ScoreBoard.h"
 #include "game/Scripts/Game/TutorialCanvas.h"
+#include "game/Scripts/Game/TutorialPage.h"
 #include "game/Scripts/Global/LoadingScreen.h"
 #include "game/Scripts/Global/PlayerStatsManager.h"
 #include "game/Scripts/Global/SceneTransitionManager.h"
@@ -140,6 +141,7 @@ void RegisterGame(engine::Registry& registry) {
   registry.Component<UIButtonAudio>("UIButtonAudio");
   registry.Component<Game::GameManager>("GameManager");
   registry.Component<TutorialCanvas>("TutorialCanvas");
+  registry.Component<TutorialPage>("TutorialPage");
   registry.Component<Game::ResultsCanvas>("ResultsCanvas");
   registry.Component<Game::ScoreBoard>("ScoreBoard");
   registry.Component<Game::Enemy>("Enemy");

@@ -47,12 +47,12 @@ TEST(Level, AHeadlessLevelRunsToItsEndAndSavesEveryKey) {
 
 TEST(Level, ATutorialWaitsForItsPlayControl) {
   const std::string saves = e2e::MakeTempDir("tutorial");
-  // The first level (30 s) opens on its tutorial page; its Play control sits 150 px below the centre.
+  // The first level (30 s) opens on its tutorial page; its Play control sits 282 px below the centre.
   auto waiting = e2e::RunSlicefield({"--headless", "--level", "0", "--seconds", "32", "--save-dir", saves});
   ASSERT_EQ(waiting.exitCode, 0) << waiting.output;
   EXPECT_FALSE(Has(waiting, "[info] Game Over!")) << waiting.output;
 
-  const std::string input = WriteInput(saves, Tap(0.5, 640, 510));
+  const std::string input = WriteInput(saves, Tap(0.5, 640, 642));
   auto played = e2e::RunSlicefield({"--headless", "--level", "0", "--seconds", "32", "--input", input, "--save-dir", saves});
   ASSERT_EQ(played.exitCode, 0) << played.output;
   EXPECT_TRUE(Has(played, "[info] Game Over!")) << played.output;
@@ -62,7 +62,7 @@ TEST(Level, TheMenuStartsTheLevelItsButtonNames) {
   const std::string saves = e2e::MakeTempDir("menu");
   // On a fresh store only "1" is unlocked, 200 px below the centre of the menu; its panel's Play
   // control opens above it, and the level's tutorial page waits for its own Play control.
-  const std::string input = WriteInput(saves, Tap(0.5, 640, 560) + Tap(1.0, 640, 274) + Tap(2.5, 640, 510));
+  const std::string input = WriteInput(saves, Tap(0.5, 640, 560) + Tap(1.0, 640, 274) + Tap(2.5, 640, 642));
   auto run = e2e::RunSlicefield({"--headless", "--seconds", "35", "--input", input, "--save-dir", saves});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_TRUE(Has(run, "[info] Game Over!")) << run.output;

@@ -73,8 +73,8 @@ TEST(Screenshot, TheLevelShowsItsGroundPathAndGatesInTheirLitColours) {
     engine::Rgba8 expected;
   };
   const Probe probes[] = {
-      {"near ground", 640, 700, ground}, {"far ground", 640, 150, ground}, {"path left", 300, 400, path},
-      {"path right", 950, 400, path},    {"path far", 640, 340, path},     {"gate top", 140, 400, gate},
+      {"near ground", 640, 700, ground}, {"far ground", 640, 20, ground}, {"path left", 280, 450, path},
+      {"path right", 1000, 450, path},   {"path near", 400, 610, path},    {"gate top", 140, 400, gate},
   };
   for (const Probe& p : probes) {
     SCOPED_TRACE(p.what);

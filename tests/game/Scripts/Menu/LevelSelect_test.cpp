@@ -103,20 +103,20 @@ TEST_F(LevelSelect, ALockedButtonOpensNothing) {
 }
 
 TEST_F(LevelSelect, TheLevelPanelShowsTheStarsAndTheScoreToAimFor) {
-  // The first level's thresholds are 50, 100 and 150.
+  // The score to reach is the next star's threshold of the first level.
   struct Case {
     const char* flags;
     int best;
     const char* stars;
-    const char* scoreLine;
+    int nextStar;  // 0: all three collected, the best score shows instead
   };
   const Case cases[] = {
-      {"000", 0, "ggg", "Score to reach : 50"},
-      {"100", 60, "Ygg", "Score to reach : 100"},
-      {"110", 120, "YYg", "Score to reach : 150"},
+      {"000", 0, "ggg", 1},
+      {"100", 60, "Ygg", 2},
+      {"110", 120, "YYg", 3},
       // Two flags set count as two stars, wherever they are.
-      {"011", 120, "gYY", "Score to reach : 150"},
-      {"111", 170, "YYY", "Best score : 170"},
+      {"011", 120, "gYY", 3},
+      {"111", 170, "YYY", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.flags);
@@ -136,7 +136,11 @@ TEST_F(LevelSelect, TheLevelPanelShowsTheStarsAndTheScoreToAimFor) {
     ASSERT_TRUE(Panel().active());
     EXPECT_EQ(PanelText(0), "Level 1");
     EXPECT_EQ(PanelStars(), c.stars);
-    EXPECT_EQ(PanelText(5), c.scoreLine);
+    const LevelComposition* first = Global::PlayerStatsManager::instance->GetLevelByIndex(0);
+    ASSERT_NE(first, nullptr);
+    const int thresholds[] = {first->scoreForStar1, first->scoreForStar2, first->scoreForStar3};
+    EXPECT_EQ(PanelText(5), c.nextStar ? "Score to reach : " + std::to_string(thresholds[c.nextStar - 1])
+                                       : "Best score : " + std::to_string(c.best));
     // Over its button, 360 units above the button's centre.
     EXPECT_EQ(Panel().parent(), &Button(0));
     EXPECT_EQ(Panel().node().localPosition(), engine::Vec3(0.0f, 360.0f, 0.0f));
