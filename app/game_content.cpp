@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/font.h"
 #include "game/Scripts/Scriptables/LevelSet.h"
+#include "game/game_content_checks.h"
 #include "game/registry.h"
 
 namespace slicefield {
@@ -37,6 +38,14 @@ bool GameContent::Load(const std::filesystem::path& folder, engine::World& world
   if (std::filesystem::exists(font)) engine::Font::SetDefaultPath(font.string());
   database_ = std::make_unique<engine::ContentDatabase>(registry_);
   if (!database_->Load(folder)) return false;
+  engine::ContentError error;
+  if (!CheckGameContent(*database_, error)) {
+    engine::Log::Error(error.Text());
+    return false;
+  }
+  // Looked up by name by the program itself rather than by content.
+  if (!database_->CheckAssetFiles({std::string("textures/") + kWindowIcon, "fonts/" + font.stem().string()}))
+    return false;
   scenes_ = std::make_unique<engine::ContentSceneSource>(*database_);
   world.SetSceneSource(scenes_.get());
   // Code that looks up content by name at run time (the kit's registry) finds it here.

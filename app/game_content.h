@@ -18,6 +18,9 @@ class World;
 
 namespace slicefield {
 
+// The texture the window shows as its icon, found by name.
+inline constexpr const char* kWindowIcon = "icon";
+
 // The folder given on the command line, else the content folder next to the
 // program's source tree or its installed share folder, else ./content.
 std::filesystem::path ResolveContentDir(const std::string& given);

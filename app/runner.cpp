@@ -144,7 +144,7 @@ int RunGame(const AppOptions& options, std::ostream& err) {
   }
 
   if (window)
-    if (const auto* icon = content.database().Find<engine::Texture>("icon")) window->SetIcon(*icon);
+    if (const auto* icon = content.database().Find<engine::Texture>(kWindowIcon)) window->SetIcon(*icon);
 
   StartGame::bootLevel = options.level;
   const std::string firstScene = options.scene.empty() ? kBootScene : options.scene;

@@ -3,7 +3,8 @@
 
 Writes one 16-bit mono WAV per sound kind (button click, enemy hit, enemy
 destroyed, level victory, level defeat) and, when the system's Vorbis encoder
-library (libvorbisenc) can be loaded, the victory fanfare again as OGG Vorbis.
+library (libvorbisenc) can be loaded, the victory fanfare again as OGG Vorbis,
+into tests/engine/audio/data/ (the game plays the WAV; the tests read both).
 Only the Python standard library is used; the encoder is reached through
 ctypes. Every run writes the same bytes, so the files can be committed.
 
@@ -263,6 +264,8 @@ def main():
     default_out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "audio")
     parser = argparse.ArgumentParser(description="Synthesise the game's sound effects.")
     parser.add_argument("--out", default=default_out, help="folder to write into")
+    default_ogg_out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "engine", "audio", "data")
+    parser.add_argument("--ogg-out", default=default_ogg_out, help="folder of the OGG test sample")
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
 
@@ -278,7 +281,8 @@ def main():
     if libs is None:
         print("libvorbisenc not found: OGG skipped", file=sys.stderr)
         return 0
-    path = os.path.join(args.out, "level_victory.ogg")
+    # The game plays the WAV; the OGG twin is the audio tests' Vorbis sample.
+    path = os.path.join(args.ogg_out, "level_victory.ogg")
     write_ogg(path, rendered["level_victory"], libs)
     print(f"wrote {os.path.normpath(path)}")
     return 0

@@ -11,8 +11,10 @@
 #include <string_view>
 #include <typeindex>
 #include <utility>
+#include <vector>
 
 #include "engine/content/object_description.h"
+#include "engine/json/json_error.h"
 #include "engine/content/template.h"
 
 namespace engine {
@@ -53,6 +55,12 @@ public:
   // `missing` tells a name that names no file from a file that failed.
   // Loaders that need other assets get them from this catalog too.
   const void* LoadAsset(const AssetKind& kind, std::string_view name, std::string& error, bool* missing = nullptr) const;
+  // Whether the file (relative to the kind's folder, "sfx/click.wav") has been loaded.
+  bool HasLoaded(const AssetKind& kind, const std::string& file) const;
+  // Checks every file in the asset kinds' folders once content is loaded (see
+  // ContentDatabase::CheckAssetFiles).
+  bool CheckAssetFiles(const std::vector<std::string>& namesUsedByCode, std::vector<std::string>& warnings,
+                       JsonError& error) const;
 
 private:
   class Assets;

@@ -42,6 +42,19 @@ bool ContentDatabase::Load(const std::filesystem::path& folder) {
   return true;
 }
 
+bool ContentDatabase::CheckAssetFiles(const std::vector<std::string>& namesUsedByCode) {
+  if (!catalog_) return false;
+  std::vector<std::string> warnings;
+  ContentError error;
+  const bool ok = catalog_->CheckAssetFiles(namesUsedByCode, warnings, error);
+  for (const std::string& warning : warnings) Log::Warning(warning);
+  if (!ok) {
+    error_ = error;
+    Log::Error(error_.Text());
+  }
+  return ok;
+}
+
 const Template* ContentDatabase::FindTemplate(std::string_view name) const {
   return catalog_ ? catalog_->FindTemplate(name) : nullptr;
 }

@@ -43,6 +43,13 @@ public:
   // and returns false. A database loads once.
   bool Load(const std::filesystem::path& folder);
   bool loaded() const { return catalog_ != nullptr; }
+  // After Load: loads every file of the asset folders that content does not
+  // name, refusing (with the error logged) one that does not load, and warns
+  // about each such file: one nothing refers to, one hidden by a file of the
+  // same name with an earlier extension, one of a type no asset kind reads.
+  // `namesUsedByCode` ("textures/icon") are files the program looks up by
+  // name; they count as referred to.
+  bool CheckAssetFiles(const std::vector<std::string>& namesUsedByCode);
   // The fault that refused the last Load.
   const ContentError& error() const { return error_; }
   const Registry& registry() const { return registry_; }

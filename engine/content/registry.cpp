@@ -189,4 +189,10 @@ const SceneObject* FindActiveInSceneByPath(const SceneObject& object, std::strin
 
 }  // namespace content_detail
 
+std::vector<const AssetKind*> Registry::AssetKinds() const {
+  std::vector<const AssetKind*> kinds;
+  for (const auto& kind : assets_) kinds.push_back(kind.get());
+  return kinds;
+}
+
 }  // namespace engine

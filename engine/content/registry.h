@@ -205,6 +205,8 @@ public:
   const RecordType* FindRecordType(std::type_index type) const;
   const AssetKind* FindAssetKind(std::string_view name) const;
   const AssetKind* FindAssetKind(std::type_index type) const;
+  // Every asset kind, in registration order.
+  std::vector<const AssetKind*> AssetKinds() const;
 
   // Null when no component type has that name.
   std::unique_ptr<engine::Component> CreateComponent(std::string_view typeName) const;

@@ -17,7 +17,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using audiotest::ContentAudio;
+using audiotest::GeneratedSound;
 using engine::AudioClip;
 using engine::AudioFileFormat;
 using Bytes = std::vector<unsigned char>;
@@ -196,9 +196,9 @@ TEST(AudioFileInfo, RefusesWhatIsNotAWellFormedWavOrOggVorbisFile) {
 
 TEST(AudioFileInfo, TheGeneratedOggMatchesItsWavTwin) {
   std::string error;
-  const auto ogg = engine::ReadAudioFileInfo(ContentAudio("level_victory.ogg"), error);
+  const auto ogg = engine::ReadAudioFileInfo(GeneratedSound("level_victory.ogg"), error);
   ASSERT_TRUE(ogg) << error;
-  const auto wav = engine::ReadAudioFileInfo(ContentAudio("level_victory.wav"), error);
+  const auto wav = engine::ReadAudioFileInfo(GeneratedSound("level_victory.wav"), error);
   ASSERT_TRUE(wav) << error;
   EXPECT_EQ(ogg->format, AudioFileFormat::OggVorbis);
   EXPECT_EQ(ogg->sampleRate, wav->sampleRate);
@@ -213,11 +213,11 @@ TEST(NullAudioBackend, LoadsEveryGeneratedSoundByNameAndRefusesMissingFilesWithO
   for (const char* file : {"button_click.wav", "enemy_hit.wav", "enemy_destroyed.wav", "level_victory.wav",
                            "level_defeat.wav", "level_victory.ogg"}) {
     SCOPED_TRACE(file);
-    const auto clip = AudioClip::Load(ContentAudio(file), audio);
+    const auto clip = AudioClip::Load(GeneratedSound(file), audio);
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->name(), fs::path(file).stem().string());
     std::string error;
-    EXPECT_NEAR(clip->length(), engine::ReadAudioFileInfo(ContentAudio(file), error)->length, 1e-6);
+    EXPECT_NEAR(clip->length(), engine::ReadAudioFileInfo(GeneratedSound(file), error)->length, 1e-6);
     EXPECT_GT(clip->length(), 0.0f);
   }
   EXPECT_TRUE(hw.log().records().empty());

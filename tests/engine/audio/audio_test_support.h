@@ -15,8 +15,13 @@
 
 namespace audiotest {
 
-inline std::filesystem::path ContentAudio(const std::string& file) {
-  return std::filesystem::path(SLICEFIELD_SOURCE_DIR) / "content" / "audio" / file;
+// The sounds scripts/make_sounds.py generates: the game's WAVs in
+// content/audio, and the OGG twin of the victory fanfare, which only the
+// tests read, beside them.
+inline std::filesystem::path GeneratedSound(const std::string& file) {
+  const std::filesystem::path source(SLICEFIELD_SOURCE_DIR);
+  if (std::filesystem::path(file).extension() == ".ogg") return source / "tests" / "engine" / "audio" / "data" / file;
+  return source / "content" / "audio" / file;
 }
 
 class MasterVolumeGuard {

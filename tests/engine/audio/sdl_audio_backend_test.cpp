@@ -27,7 +27,7 @@
 
 namespace {
 
-using audiotest::ContentAudio;
+using audiotest::GeneratedSound;
 using engine::AudioClip;
 using engine::AudioListener;
 using engine::AudioSource;
@@ -113,7 +113,7 @@ protected:
   }
 
   std::unique_ptr<AudioClip> Load(const char* file) {
-    auto clip = AudioClip::Load(ContentAudio(file), *audio);
+    auto clip = AudioClip::Load(GeneratedSound(file), *audio);
     EXPECT_NE(clip, nullptr) << file;
     return clip;
   }
@@ -134,7 +134,7 @@ TEST_F(SdlAudioTest, LoadsTheGeneratedWavAndOggSoundsWithNameAndLengthAndPlaysTh
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->name(), std::filesystem::path(file).stem().string());
     std::string error;
-    EXPECT_NEAR(clip->length(), engine::ReadAudioFileInfo(ContentAudio(file), error)->length, 1e-6);
+    EXPECT_NEAR(clip->length(), engine::ReadAudioFileInfo(GeneratedSound(file), error)->length, 1e-6);
     EXPECT_NE(clip->data(), nullptr) << "the device keeps the decoded samples with the clip";
 
     EXPECT_EQ(tap.PeakOverNextPasses(1), 0) << "silence before playing";
@@ -239,7 +239,7 @@ TEST(SdlAudioDevice, WithoutADeviceTheGameRunsSilentAfterOneWarning) {
   auto& source = hw.Create("Speaker").Attach<AudioSource>();
   std::vector<std::unique_ptr<AudioClip>> clips;
   for (const char* file : kSounds) {
-    clips.push_back(AudioClip::Load(ContentAudio(file), audio));
+    clips.push_back(AudioClip::Load(GeneratedSound(file), audio));
     ASSERT_NE(clips.back(), nullptr) << file;
     source.clip(clips.back().get());
     source.Play();
@@ -267,7 +267,7 @@ TEST(SdlAudioDevice, OnlyOneDeviceIsOpenAtATimeAndClipsMayOutliveIt) {
     ASSERT_NE(first, nullptr) << error;
     EXPECT_EQ(SdlAudioBackend::Open(error), nullptr);
     EXPECT_EQ(error, "the audio device is already open");
-    clip = first->LoadClip(ContentAudio("level_defeat.wav"));
+    clip = first->LoadClip(GeneratedSound("level_defeat.wav"));
     ASSERT_NE(clip, nullptr);
     const auto channel = first->OpenChannel();
     first->Play(channel, clip.get());
