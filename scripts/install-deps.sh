@@ -12,6 +12,7 @@ PACKAGES=(
   nlohmann-json3-dev libfmt-dev libglm-dev libcli11-dev
   libpng-dev libjpeg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev libfuzzer-14-dev
   fonts-dejavu-core xvfb xauth
 )
 
