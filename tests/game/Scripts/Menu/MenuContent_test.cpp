@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/content/content_database.h"
+#include "engine/content/content_scene_source.h"
+#include "engine/content/registry.h"
+#include "engine/testing/headless_world.h"
+#include "game/registry.h"
+#include "tests/engine/content/temp_content.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+json& Child(json& object, const std::string& name) {
+  for (json& child : object["children"])
+    if (child.value("name", "") == name) return child;
+  throw std::runtime_error("no child " + name);
+}
+
+json& Root(json& scene, const std::string& name) {
+  for (json& object : scene["objects"])
+    if (object.value("name", "") == name) return object;
+  throw std::runtime_error("no root " + name);
+}
+
+json& Component(json& object, const std::string& type) {
+  for (json& component : object["components"])
+    if (component["type"] == type) return component;
+  throw std::runtime_error("no component " + type);
+}
+
+json& LevelContent(json& scene) { return Child(Child(Child(Root(scene, "Canvas"), "LevelList"), "Viewport"), "Content"); }
+
+// The shipped menu scene with one fault put in, loaded from a copy of the content.
+TEST(MenuContent, AMenuSceneLackingAPieceItReliesOnIsRefusedWithWhatIsMissing) {
+  struct Case {
+    const char* what;
+    std::function<void(json&)> spoil;
+    std::string error;  // empty when the scene is accepted
+  };
+  const Case cases[] = {
+      {"as shipped", [](json&) {}, ""},
+      {"a level label that is not a number",
+       [](json& scene) {
+         for (json& button : LevelContent(scene)["children"])
+           if (button.value("name", "") == "Level 2") button["overrides"][1]["fields"]["text"] = "two";
+       },
+       "MenuManager on \"MenuManager\": the level button \"Level 2\" is labelled \"two\", not a level number (1 or more)"},
+      {"a level panel without its score line",
+       [](json& scene) {
+         json& panel = Child(LevelContent(scene), "LevelPanel");
+         Child(panel, "ScoreLine")["components"].erase(1);
+       },
+       "MenuManager on \"MenuManager\": child 5 of the level panel \"LevelPanel\" must be the score line Text"},
+      {"a mail address that carries more than an address",
+       [](json& scene) {
+         json& label = Child(Child(Root(scene, "CreditsPanel"), "Frame"), "CreditsText");
+         Component(label, "EmailController")["fields"]["EmailVendri"] = "vendri@slicefield.dev?cc=all@example.org";
+       },
+       "EmailController on \"CreditsPanel/Frame/CreditsText\": EmailVendri \"vendri@slicefield.dev?cc=all@example.org\" is not a plain "
+       "mail address such as name@example.org"},
+      {"a star counter without its label",
+       [](json& scene) { Root(scene, "StarCounter")["children"][0]["children"].erase(1); },
+       "CurrencyCanvas on \"StarCounter/Counter\": the balance label must be a Text on child 1 of child 0 of the counter's parent"},
+  };
+  const fs::path shipped = fs::path(SLICEFIELD_SOURCE_DIR) / "content";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    contenttest::TempContent content;
+    fs::copy(shipped, content.root(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    json scene = json::parse(std::ifstream(shipped / "scenes" / "Menu.json"));
+    c.spoil(scene);
+    std::ofstream(content.root() / "scenes" / "Menu.json", std::ios::trunc) << scene.dump(2) << "\n";
+
+    engine::testing::HeadlessWorld w;
+    w.physics();
+    engine::Registry registry;
+    slicefield::RegisterContentTypes(registry, w.audio());
+    engine::ContentDatabase db{registry};
+    ASSERT_TRUE(db.Load(content.root())) << db.error().Text();
+    engine::ContentSceneSource scenes{db};
+    w.world().SetSceneSource(&scenes);
+    auto load = w.world().BeginLoadScene("Menu");
+    for (int i = 0; i < 5 && !load->isDone(); ++i) w.StepFrames(1);
+    ASSERT_TRUE(load->isDone());
+    EXPECT_EQ(load->failed(), !c.error.empty());
+    if (c.error.empty()) continue;
+    bool found = false;
+    for (const std::string& message : w.log().messages()) found = found || message.find(c.error) != std::string::npos;
+    EXPECT_TRUE(found) << "expected an error ending in: " << c.error << "\nlogged: " << ::testing::PrintToString(w.log().messages());
+  }
+}
+
+}  // namespace
