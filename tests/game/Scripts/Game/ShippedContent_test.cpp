@@ -9,7 +9,9 @@
 
 #include "game/Scripts/Game/Enemy.h"
 #include "game/Scripts/Game/TutorialPage.h"
+#include "game/Scripts/Global/PlayerStatsManager.h"
 #include "game/Scripts/Scriptables/LevelSet.h"
+#include "game/Scripts/Scriptables/SkinScheme.h"
 #include "shipped_game.h"
 
 namespace {
@@ -58,6 +60,25 @@ TEST(ShippedContent, EveryEnemyKindHasItsTutorialPageAtOrBeforeItsFirstLevel) {
     }
   }
   EXPECT_GE(everyKind.size(), 3u);
+}
+
+TEST(ShippedContent, TheShopOffersSkinsWithPreviewsAndPricesAndLightHasItsOwnMaterial) {
+  gametest::ShippedGame game;
+  ASSERT_TRUE(game.Boot());
+  const auto& offered = Global::PlayerStatsManager::instance->availableSkins;
+  EXPECT_GE(offered.size(), 5u);
+  std::set<std::string> names;
+  const SkinScheme* light = nullptr;
+  for (const SkinScheme* skin : offered) {
+    ASSERT_NE(skin, nullptr);
+    EXPECT_TRUE(names.insert(skin->skinName).second) << skin->skinName << " is offered twice";
+    EXPECT_NE(skin->previewIcon, nullptr) << skin->skinName;
+    EXPECT_GT(skin->price, 0) << skin->skinName;
+    EXPECT_GT(skin->trailWidth, 0.0f) << skin->skinName;
+    if (skin->skinName == "Light") light = skin;
+  }
+  ASSERT_NE(light, nullptr);
+  EXPECT_NE(light->customTrailMaterial, nullptr);
 }
 
 }  // namespace
