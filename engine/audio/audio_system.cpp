@@ -10,14 +10,13 @@ namespace engine {
 AudioSystem::AudioSystem(World& world, std::unique_ptr<AudioBackend> backend)
     : world_(world), backend_(backend ? std::move(backend) : std::make_unique<NullAudioBackend>()) {
   backend_->SetMasterVolume(AudioListener::volume());
-  AudioListener::volumeChanged().Subscribe(this, [this](float volume) { backend_->SetMasterVolume(volume); });
+  volumeChanged_ =
+      AudioListener::volumeChanged().Subscribe([this](float volume) { backend_->SetMasterVolume(volume); });
   world_.SetService<AudioSystem>(this);
   hook_ = world_.AddStageHook(FrameStage::Input, [this] { Synced(); });
 }
 
 AudioSystem::~AudioSystem() {
-  world_.RemoveStageHook(hook_);
-  AudioListener::volumeChanged().Unsubscribe(this);
   if (world_.Service<AudioSystem>() == this) world_.SetService<AudioSystem>(nullptr);
 }
 

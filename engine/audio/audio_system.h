@@ -48,7 +48,8 @@ private:
 
   World& world_;
   std::unique_ptr<AudioBackend> backend_;
-  World::HookId hook_ = 0;
+  Subscription hook_;
+  Subscription volumeChanged_;
 };
 
 }  // namespace engine

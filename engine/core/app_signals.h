@@ -4,14 +4,17 @@
 // window lost or regained the player's focus. The window raises them; the
 // world holds one as a service for components to listen to.
 //
-// Going back is answered by one handler only, the one enabled last that is
-// still listening: the panel that opened last closes first.
+// Going back is answered by one handler only, the one that began listening
+// last and still listens: the panel that opened last closes first. Each
+// listens while the Subscription returned for it lives.
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "engine/core/event.h"
+#include "engine/core/subscription.h"
 
 namespace engine {
 
@@ -20,30 +23,36 @@ public:
   Event<> focusLost;
   Event<> focusGained;
 
-  // Puts `owner`'s back handler on top (moving it there if it was listening).
-  void ListenForBack(const void* owner, std::function<void()> handler) {
-    StopListeningForBack(owner);
-    backHandlers_.push_back({owner, std::move(handler)});
-  }
-  void StopListeningForBack(const void* owner) {
-    std::erase_if(backHandlers_, [owner](const BackHandler& h) { return h.owner == owner; });
+  // Puts the handler on top.
+  Subscription ListenForBack(std::function<void()> handler) {
+    Prune();
+    auto entry = std::make_shared<BackHandler>();
+    entry->handler = std::move(handler);
+    backHandlers_.push_back(entry);
+    return Subscription(std::weak_ptr<SubscriptionState>(entry));
   }
   // Runs the top handler; false when none listens.
   bool Back() {
+    Prune();
     if (backHandlers_.empty()) return false;
-    // A copy: the handler may close its panel, which stops its listening.
-    const auto handler = backHandlers_.back().handler;
-    handler();
+    // Held: the handler may close its panel, which stops its listening.
+    const auto top = backHandlers_.back();
+    top->handler();
     return true;
   }
-  std::size_t backListenerCount() const { return backHandlers_.size(); }
+  std::size_t backListenerCount() {
+    Prune();
+    return backHandlers_.size();
+  }
 
 private:
-  struct BackHandler {
-    const void* owner;
+  struct BackHandler : SubscriptionState {
     std::function<void()> handler;
   };
-  std::vector<BackHandler> backHandlers_;
+  void Prune() {
+    std::erase_if(backHandlers_, [](const auto& h) { return h->removed; });
+  }
+  std::vector<std::shared_ptr<BackHandler>> backHandlers_;
 };
 
 }  // namespace engine

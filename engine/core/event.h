@@ -1,9 +1,10 @@
 #pragma once
-// Event<Args...>: a class-wide event. Handlers are subscribed per receiver and
-// raised in subscription order. Subscribing or unsubscribing during a raise is
-// safe: a handler removed during a raise is not called afterwards, one added
-// during a raise is first called by the next raise. A receiver that has a
-// lifetime (scene objects, components) is skipped once it is destroyed.
+// Event<Args...>: a class-wide event. Handlers are raised in subscription
+// order; each stays subscribed while the Subscription returned for it lives.
+// Subscribing or unsubscribing during a raise is safe: a handler removed
+// during a raise is not called afterwards, one added during a raise is first
+// called by the next raise. A handler given a receiver that has a lifetime
+// (scene objects, components) is also skipped once the receiver is destroyed.
 
 #include <algorithm>
 #include <cstddef>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/lifetime.h"
+#include "engine/core/subscription.h"
 
 namespace engine {
 
@@ -22,43 +24,14 @@ template <class... Args>
 class Event {
 public:
   using Handler = std::function<void(Args...)>;
-  // Names one subscription, for removing just that one.
-  using SubscriptionId = std::uint64_t;
 
-  // `receiver` may be null for a handler that belongs to nobody.
+  Subscription Subscribe(Handler handler) { return Add(std::move(handler), {}, false); }
   template <class Receiver>
-  SubscriptionId Subscribe(const Receiver* receiver, Handler handler) {
-    auto entry = std::make_shared<Entry>();
-    entry->id = nextId_++;
-    entry->receiver = receiver;
-    entry->handler = std::move(handler);
+  Subscription Subscribe(const Receiver* receiver, Handler handler) {
     if constexpr (std::is_base_of_v<HasLifetime, Receiver>) {
-      if (receiver) {
-        entry->life = receiver->lifetime();
-        entry->watchesLife = true;
-      }
+      if (receiver) return Add(std::move(handler), receiver->lifetime(), true);
     }
-    entries_.push_back(std::move(entry));
-    return entries_.back()->id;
-  }
-  SubscriptionId Subscribe(std::nullptr_t, Handler handler) {
-    return Subscribe(static_cast<const void*>(nullptr), std::move(handler));
-  }
-
-  // Removes every handler of `receiver`.
-  void Unsubscribe(const void* receiver) {
-    for (auto& e : entries_)
-      if (e->receiver == receiver) e->removed = true;
-    Prune();
-  }
-
-  // Removes one subscription; false when it was already gone.
-  bool Unsubscribe(SubscriptionId id) {
-    bool found = false;
-    for (auto& e : entries_)
-      if (e->id == id && !e->removed) e->removed = found = true;
-    Prune();
-    return found;
+    return Add(std::move(handler), {}, false);
   }
 
   void Raise(Args... args) {
@@ -88,14 +61,21 @@ public:
   }
 
 private:
-  struct Entry {
-    SubscriptionId id = 0;
-    const void* receiver = nullptr;
+  struct Entry : SubscriptionState {
     Handler handler;
     std::weak_ptr<LifetimeToken> life;
     bool watchesLife = false;
-    bool removed = false;
   };
+
+  Subscription Add(Handler handler, std::weak_ptr<LifetimeToken> life, bool watchesLife) {
+    Prune();
+    auto entry = std::make_shared<Entry>();
+    entry->handler = std::move(handler);
+    entry->life = std::move(life);
+    entry->watchesLife = watchesLife;
+    entries_.push_back(entry);
+    return Subscription(std::weak_ptr<SubscriptionState>(entry));
+  }
 
   void Prune() {
     if (raising_ > 0) return;
@@ -103,7 +83,6 @@ private:
   }
 
   std::vector<std::shared_ptr<Entry>> entries_;
-  SubscriptionId nextId_ = 1;
   int raising_ = 0;
 };
 

@@ -369,26 +369,20 @@ void World::StopAllRoutines(Component& owner) { routines_.StopAll(owner); }
 
 // Frames
 
-World::HookId World::AddStageHook(FrameStage stage, std::function<void()> hook) {
-  const HookId id = nextHookId_++;
-  hooks_.push_back({id, stage, std::move(hook)});
-  return id;
-}
-
-void World::RemoveStageHook(HookId id) {
-  std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; });
+Subscription World::AddStageHook(FrameStage stage, std::function<void()> hook) {
+  auto entry = std::make_shared<Hook>();
+  entry->stage = stage;
+  entry->fn = std::move(hook);
+  hooks_.push_back(entry);
+  return Subscription(std::weak_ptr<SubscriptionState>(entry));
 }
 
 void World::RunHooks(FrameStage stage) {
-  std::vector<HookId> ids;
-  for (const auto& h : hooks_)
-    if (h.stage == stage) ids.push_back(h.id);
-  for (HookId id : ids) {
-    auto it = std::find_if(hooks_.begin(), hooks_.end(), [id](const Hook& h) { return h.id == id; });
-    if (it == hooks_.end()) continue;
-    auto fn = it->fn;  // the hook may remove itself
-    fn();
-  }
+  // A snapshot: hooks may add or remove hooks; a removed one is not run.
+  const auto snapshot = hooks_;
+  for (const auto& hook : snapshot)
+    if (hook->stage == stage && !hook->removed) hook->fn();
+  std::erase_if(hooks_, [](const auto& h) { return h->removed; });
 }
 
 void World::RunStarts() {

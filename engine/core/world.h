@@ -18,6 +18,7 @@
 #include "engine/core/routine_scheduler.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/subscription.h"
 #include "engine/core/time.h"
 
 namespace engine {
@@ -132,10 +133,9 @@ public:
   FrameStage stage() const { return stage_; }
   bool inFrame() const { return inFrame_; }
 
-  // Services hook into stages; hooks run in the order they were added.
-  using HookId = std::uint64_t;
-  HookId AddStageHook(FrameStage stage, std::function<void()> hook);
-  void RemoveStageHook(HookId id);
+  // Services hook into stages; hooks run in the order they were added, for
+  // as long as the returned handle lives.
+  Subscription AddStageHook(FrameStage stage, std::function<void()> hook);
 
   // One service object per type, owned by whoever registers it.
   template <class T>
@@ -169,8 +169,7 @@ private:
     double dueTime = 0.0;
     bool delayed = false;
   };
-  struct Hook {
-    HookId id;
+  struct Hook : SubscriptionState {
     FrameStage stage;
     std::function<void()> fn;
   };
@@ -225,8 +224,7 @@ private:
   std::vector<std::unique_ptr<SceneObject>> graveObjects_;
   std::vector<std::unique_ptr<Component>> graveComponents_;
 
-  std::vector<Hook> hooks_;
-  HookId nextHookId_ = 1;
+  std::vector<std::shared_ptr<Hook>> hooks_;
   std::unordered_map<std::type_index, void*> services_;
   // User callbacks in progress (see callback_scope.h), routines included.
   int callbackDepth_ = 0;

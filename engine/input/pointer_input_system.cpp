@@ -18,7 +18,6 @@ PointerInputSystem::PointerInputSystem(World& world) : world_(world) {
 }
 
 PointerInputSystem::~PointerInputSystem() {
-  world_.RemoveStageHook(hook_);
   if (world_.Service<PointerInputSystem>() == this) world_.SetService<PointerInputSystem>(nullptr);
 }
 

@@ -44,7 +44,7 @@ private:
   void Deliver(const PointerAction& action);
 
   World& world_;
-  World::HookId hook_ = 0;
+  Subscription hook_;
   std::vector<PointerSource*> sources_;
   PointerRecorder* recorder_ = nullptr;
   Event<const PointerAction&> actions_;

@@ -18,7 +18,6 @@ PhysicsWorld::PhysicsWorld(World& world)
 }
 
 PhysicsWorld::~PhysicsWorld() {
-  world_->RemoveStageHook(hook_);
   if (world_->Service<PhysicsWorld>() == this) world_->SetService<PhysicsWorld>(nullptr);
 }
 

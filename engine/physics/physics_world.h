@@ -102,7 +102,7 @@ private:
   void RunPhysicsStage();
 
   World* world_;
-  World::HookId hook_ = 0;
+  Subscription hook_;
   bool queriesHitTriggers_ = true;
   std::unique_ptr<ColliderRegistry> registry_;
   std::unique_ptr<TriggerTracker> triggers_;

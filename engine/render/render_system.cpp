@@ -14,12 +14,13 @@ namespace engine {
 RenderSystem& RenderSystem::Of(World& world) {
   if (auto* existing = world.Service<RenderSystem>()) return *existing;
   // The advance hook holds the system, so it goes when the world drops its
-  // hooks, after every object has been destroyed.
+  // hooks, after every object has been destroyed. The system holds the
+  // handles of its own hooks.
   auto system = std::make_shared<RenderSystem>(Key{}, world);
   RenderSystem* raw = system.get();
   world.SetService<RenderSystem>(raw);
-  world.AddStageHook(kAdvanceStage, [system] { system->Advance(); });
-  world.AddStageHook(kDrawStage, [raw] { raw->Draw(); });
+  raw->advance_ = world.AddStageHook(kAdvanceStage, [system] { system->Advance(); });
+  raw->draw_ = world.AddStageHook(kDrawStage, [raw] { raw->Draw(); });
   return *raw;
 }
 

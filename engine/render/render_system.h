@@ -21,6 +21,7 @@
 
 #include "engine/core/frame_order.h"
 #include "engine/core/ref.h"
+#include "engine/core/subscription.h"
 #include "engine/render/render_backend.h"
 
 namespace engine {
@@ -82,6 +83,8 @@ private:
   std::vector<Ref<Animator>> animators_;
   std::vector<Ref<Outline>> outlines_;
   RenderBackend* backend_ = nullptr;
+  Subscription advance_;
+  Subscription draw_;
 };
 
 }  // namespace engine

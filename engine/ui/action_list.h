@@ -33,22 +33,26 @@ class ActionList {
 
 public:
   using Listener = std::function<void(Args...)>;
-  using ListenerId = typename Event<Args...>::SubscriptionId;
+  using ListenerId = std::uint64_t;
 
   using BoundCall = std::conditional_t<sizeof...(Args) == 0, MethodCall, ValueMethodCall>;
   std::vector<BoundCall> persistentCalls;
 
   // Returns an id for RemoveListener.
-  ListenerId AddListener(Listener listener) { return listeners_.Subscribe(nullptr, std::move(listener)); }
+  ListenerId AddListener(Listener listener) { return Keep(nullptr, listeners_.Subscribe(std::move(listener))); }
   // A listener that belongs to `receiver`: RemoveListeners(receiver) removes
   // it, and it is skipped once a receiver with a lifetime is destroyed.
   template <class Receiver>
   ListenerId AddListener(const Receiver* receiver, Listener listener) {
-    return listeners_.Subscribe(receiver, std::move(listener));
+    return Keep(receiver, listeners_.Subscribe(receiver, std::move(listener)));
   }
-  bool RemoveListener(ListenerId id) { return listeners_.Unsubscribe(id); }
-  void RemoveListeners(const void* receiver) { listeners_.Unsubscribe(receiver); }
-  void RemoveAllListeners() { listeners_.Clear(); }
+  bool RemoveListener(ListenerId id) {
+    return std::erase_if(kept_, [id](const Kept& k) { return k.id == id && k.subscription.active(); }) > 0;
+  }
+  void RemoveListeners(const void* receiver) {
+    std::erase_if(kept_, [receiver](const Kept& k) { return k.receiver == receiver; });
+  }
+  void RemoveAllListeners() { kept_.clear(); }
   // Listeners added by code that are still live; bound calls not counted.
   std::size_t listenerCount() const { return listeners_.subscriberCount(); }
 
@@ -73,7 +77,22 @@ private:
       return {};
   }
 
+  // The list holds its listeners' subscriptions; removing one ends it.
+  struct Kept {
+    ListenerId id;
+    const void* receiver;
+    Subscription subscription;
+  };
+
+  ListenerId Keep(const void* receiver, Subscription subscription) {
+    std::erase_if(kept_, [](const Kept& k) { return !k.subscription.active(); });
+    kept_.push_back({nextId_, receiver, std::move(subscription)});
+    return nextId_++;
+  }
+
   Event<Args...> listeners_;
+  std::vector<Kept> kept_;
+  ListenerId nextId_ = 1;
 };
 
 }  // namespace engine

@@ -6,11 +6,9 @@
 namespace engine {
 
 void BackAction::OnEnable() {
-  if (auto* signals = world().Service<AppSignals>()) signals->ListenForBack(this, [this] { onBack.Invoke(); });
+  if (auto* signals = world().Service<AppSignals>()) listening_ = signals->ListenForBack([this] { onBack.Invoke(); });
 }
 
-void BackAction::OnDisable() {
-  if (auto* signals = world().Service<AppSignals>()) signals->StopListeningForBack(this);
-}
+void BackAction::OnDisable() { listening_.Reset(); }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 // It listens while it is enabled on an active object.
 
 #include "engine/core/component.h"
+#include "engine/core/subscription.h"
 #include "engine/ui/action_list.h"
 
 namespace engine {
@@ -20,6 +21,9 @@ public:
 
   void OnEnable() override;
   void OnDisable() override;
+
+private:
+  Subscription listening_;
 };
 
 }  // namespace engine

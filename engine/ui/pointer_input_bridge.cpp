@@ -5,11 +5,10 @@
 
 namespace engine {
 
-PointerInputBridge::PointerInputBridge(PointerInputSystem& input, PointerRouter& ui) : input_(input), ui_(ui) {
-  input_.actions().Subscribe(this, [this](const PointerAction& action) { Route(action); });
-}
-
-PointerInputBridge::~PointerInputBridge() { input_.actions().Unsubscribe(this); }
+PointerInputBridge::PointerInputBridge(PointerInputSystem& input, PointerRouter& ui)
+    : input_(input),
+      ui_(ui),
+      actions_(input_.actions().Subscribe([this](const PointerAction& action) { Route(action); })) {}
 
 void PointerInputBridge::Route(const PointerAction& action) {
   const bool pressesWidgets = action.device != PointerDevice::Mouse || action.button <= 1;

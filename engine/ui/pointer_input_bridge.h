@@ -14,7 +14,6 @@ struct PointerAction;
 class PointerInputBridge {
 public:
   PointerInputBridge(PointerInputSystem& input, PointerRouter& ui);
-  ~PointerInputBridge();
   PointerInputBridge(const PointerInputBridge&) = delete;
   PointerInputBridge& operator=(const PointerInputBridge&) = delete;
 
@@ -23,6 +22,7 @@ public:
 private:
   PointerInputSystem& input_;
   PointerRouter& ui_;
+  Subscription actions_;
 };
 
 }  // namespace engine

@@ -50,13 +50,8 @@ bool EnemySpawner::Validate(const engine::SceneObject& object, std::string& erro
 }
 
 void EnemySpawner::OnCreate() {
-  GameManager::OnGameStart.Subscribe(this, [this](const auto& enemiesPrefabs) { AllowSpawning(enemiesPrefabs); });
-  GameManager::OnGameEnd.Subscribe(this, [this] { DisallowSpawning(); });
-}
-
-void EnemySpawner::OnDestroy() {
-  GameManager::OnGameStart.Unsubscribe(this);
-  GameManager::OnGameEnd.Unsubscribe(this);
+  _gameStart = GameManager::OnGameStart.Subscribe(this, [this](const auto& enemiesPrefabs) { AllowSpawning(enemiesPrefabs); });
+  _gameEnd = GameManager::OnGameEnd.Subscribe(this, [this] { DisallowSpawning(); });
 }
 
 void EnemySpawner::AllowSpawning(const std::vector<const engine::Template*>& enemiesPrefabs) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/subscription.h"
 #include "game/Scripts/Game/GameTypes.h"
 
 namespace engine {
@@ -42,7 +43,6 @@ public:
 
   void OnCreate() override;
   void OnUpdate() override;
-  void OnDestroy() override;
 
   // Listener of GameManager::OnGameStart.
   void AllowSpawning(const std::vector<const engine::Template*>& enemiesPrefabs);
@@ -58,6 +58,8 @@ public:
 private:
   bool _canSpawn = false;
   std::vector<const engine::Template*> _enemiesPrefabs;
+  engine::Subscription _gameStart;
+  engine::Subscription _gameEnd;
 };
 
 }  // namespace Game

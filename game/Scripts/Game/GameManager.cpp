@@ -94,7 +94,6 @@ void GameManager::OnCreate() {
 }
 
 void GameManager::OnDestroy() {
-  if (auto* signals = world().Service<engine::AppSignals>()) signals->focusLost.Unsubscribe(this);
   if (instance.get() == this) instance.reset();
 }
 
@@ -117,7 +116,7 @@ void GameManager::OnStart() {
 
   // A player who looks away finds the level paused where they left it.
   if (auto* signals = world().Service<engine::AppSignals>())
-    signals->focusLost.Subscribe(this, [this] { PauseOnFocusLoss(); });
+    _focusLost = signals->focusLost.Subscribe(this, [this] { PauseOnFocusLoss(); });
 
   _canvasPause = world().FindByTag(kPauseTag);
   _canvasPlay = world().FindByTag(kPlayTag);

@@ -12,6 +12,7 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
+#include "engine/core/subscription.h"
 #include "game/Scripts/Game/GameTypes.h"
 
 namespace engine {
@@ -99,6 +100,7 @@ private:
   float _initialTimeBeforeEnd = 0.0f;
   bool _gameOver = false;
   State _state = State::Playing;
+  engine::Subscription _focusLost;
   engine::Ref<engine::SceneObject> _canvasPause;
   engine::Ref<engine::SceneObject> _canvasPlay;
   engine::Ref<engine::SceneObject> _canvasGameOver;

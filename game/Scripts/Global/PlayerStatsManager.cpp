@@ -121,9 +121,8 @@ void PlayerStatsManager::OnCreate() {
 }
 
 void PlayerStatsManager::OnDestroy() {
-  if (_frameEndFlush == 0) return;
-  world().RemoveStageHook(_frameEndFlush);
-  _frameEndFlush = 0;
+  if (!_frameEndFlush.active()) return;
+  _frameEndFlush.Reset();
   // The game is closing: the exit status tells of a failure, not a banner.
   _failureShown = true;
   if (_flushDue) FlushStore();
@@ -197,7 +196,7 @@ void PlayerStatsManager::SaveStats() {
   for (std::size_t i = 0; i < LevelsStarsCollected.size(); ++i)
     _store->SetString(LevelStarsKey(i), FormatStarFlags(LevelsStarsCollected[i]));
   for (std::size_t i = 0; i < _levelsBestScores.size(); ++i) _store->SetInt(LevelBestScoreKey(i), _levelsBestScores[i]);
-  if (world().inFrame() && _frameEndFlush != 0)
+  if (world().inFrame() && _frameEndFlush.active())
     _flushDue = true;
   else
     FlushStore();

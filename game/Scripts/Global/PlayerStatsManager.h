@@ -124,7 +124,7 @@ private:
 
   engine::KeyValueStore* _store = nullptr;
   // The end-of-frame flush; 0 until the instance is claimed.
-  engine::World::HookId _frameEndFlush = 0;
+  engine::Subscription _frameEndFlush;
   bool _flushDue = false;
   bool _failureShown = false;
   std::vector<const SkinScheme*> _ownedSkins;

@@ -42,8 +42,10 @@ TEST(Time, StepSecondsCountsUnscaledTimeSoAFrozenWorldStillEnds) {
 TEST(FrameOrder, StagesRunInTheDocumentedOrder) {
   Journal j;
   engine::testing::HeadlessWorld w;
+  std::vector<engine::Subscription> hooks;
   for (engine::FrameStage stage : engine::kFrameOrder)
-    w.world().AddStageHook(stage, [&j, stage] { j.push_back(std::string(engine::FrameStageName(stage))); });
+    hooks.push_back(
+        w.world().AddStageHook(stage, [&j, stage] { j.push_back(std::string(engine::FrameStageName(stage))); }));
   auto& r = w.Create().Attach<coretest::Recorder>(j, "c");
   (void)r;
   j.clear();
@@ -52,16 +54,23 @@ TEST(FrameOrder, StagesRunInTheDocumentedOrder) {
                         "EndOfFrame", "Destruction", "SceneOperations"}));
 }
 
-TEST(FrameOrder, AHookMayRemoveItselfWhileHooksRun) {
+TEST(FrameOrder, AHookRunsWhileItsHandleLivesAndMayEndItselfWhileHooksRun) {
   engine::testing::HeadlessWorld w;
   int calls = 0;
-  engine::World::HookId id = 0;
-  id = w.world().AddStageHook(engine::FrameStage::Draw, [&] {
+  engine::Subscription hook;
+  hook = w.world().AddStageHook(engine::FrameStage::Draw, [&] {
     ++calls;
-    w.world().RemoveStageHook(id);
+    hook.Reset();
   });
-  w.StepFrames(3);
+  int scoped = 0;
+  {
+    const engine::Subscription handle = w.world().AddStageHook(engine::FrameStage::Update, [&] { ++scoped; });
+    w.StepFrames(2);
+  }
+  w.StepFrames(2);
   EXPECT_EQ(calls, 1);
+  EXPECT_EQ(scoped, 2);
+  EXPECT_FALSE(hook.active());
 }
 
 struct Listener : engine::Component {};
@@ -69,16 +78,16 @@ struct Listener : engine::Component {};
 TEST(Event, RaisesInSubscriptionOrderAndSurvivesChangesDuringARaise) {
   engine::Event<int> event;
   Journal j;
-  int a = 0, b = 0, c = 0;
-  event.Subscribe(&a, [&](int v) {
+  engine::Subscription a, b, c;
+  a = event.Subscribe([&](int v) {
     j.push_back("a" + std::to_string(v));
-    event.Unsubscribe(&b);                                          // not yet reached: skipped
-    event.Subscribe(&c, [&](int x) { j.push_back("c" + std::to_string(x)); });  // next raise
+    b.Reset();                                                          // not yet reached: skipped
+    c = event.Subscribe([&](int x) { j.push_back("c" + std::to_string(x)); });  // next raise
   });
-  event.Subscribe(&b, [&](int v) { j.push_back("b" + std::to_string(v)); });
+  b = event.Subscribe([&](int v) { j.push_back("b" + std::to_string(v)); });
   event.Raise(1);
   EXPECT_EQ(j, Journal{"a1"});
-  event.Unsubscribe(&a);
+  a = {};
   event.Raise(2);
   EXPECT_EQ(j, (Journal{"a1", "c2"}));
   EXPECT_EQ(event.subscriberCount(), 1u);
@@ -90,7 +99,7 @@ TEST(Event, DestroyedReceiversAreSkipped) {
   auto& o = w.Create();
   auto& listener = o.Attach<Listener>();
   int calls = 0;
-  event.Subscribe(&listener, [&] { ++calls; });
+  const engine::Subscription subscription = event.Subscribe(&listener, [&] { ++calls; });
   event.Raise();
   w.world().DestroyImmediate(o);
   event.Raise();

@@ -108,7 +108,7 @@ TEST_F(PointerInputWorld, AScriptedFileReplaysIntoTheFramesItNamesTheSameEveryRu
 
 TEST_F(PointerInputWorld, EveryEventOfAFrameReachesComponentsThenListenersInOrder) {
   InputRun run({At(0.0, kMove, 10, 10), At(0.01, kPress, 20, 30), At(0.02, kRelease, 20, 30), At(0.03, kMove, 40, 50)});
-  run.system.actions().Subscribe(&run, [&run](const engine::PointerAction& a) {
+  const engine::Subscription listener = run.system.actions().Subscribe([&run](const engine::PointerAction& a) {
     run.journal.push_back(fmt::format("listener {} ({}, {}) t={}", engine::PointerActionTypeName(a.type), a.position.x,
                                       a.position.y, a.time));
   });

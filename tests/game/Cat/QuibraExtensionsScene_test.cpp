@@ -111,7 +111,7 @@ TEST_F(QuibraSceneTest, DestroyChildrenWaitsForTheEndOfTheFrame) {
     QuibraExtensions::DestroyChildren(parent);
     countRightAfter = parent.node().childCount();
   });
-  w.world().AddStageHook(engine::FrameStage::EndOfFrame, [&] {
+  const engine::Subscription hook = w.world().AddStageHook(engine::FrameStage::EndOfFrame, [&] {
     if (countAtEndOfFrame < 0) countAtEndOfFrame = parent.node().childCount();
   });
   w.StepFrames(1);

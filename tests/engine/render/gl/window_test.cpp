@@ -107,9 +107,9 @@ TEST(Window, EscapeGoesBackAndFocusChangesAreSignalled) {
   ASSERT_NE(window, nullptr);
   AppSignals signals;
   int backs = 0, lost = 0, gained = 0;
-  signals.ListenForBack(&backs, [&] { ++backs; });
-  signals.focusLost.Subscribe(nullptr, [&] { ++lost; });
-  signals.focusGained.Subscribe(nullptr, [&] { ++gained; });
+  const Subscription back = signals.ListenForBack([&] { ++backs; });
+  const Subscription lostFocus = signals.focusLost.Subscribe([&] { ++lost; });
+  const Subscription gainedFocus = signals.focusGained.Subscribe([&] { ++gained; });
 
   auto focus = [](Uint8 change) {
     SDL_Event event{};

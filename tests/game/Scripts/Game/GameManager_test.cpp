@@ -115,17 +115,12 @@ LevelObjects BuildLevel(engine::World& world, const LevelLayout& layout, const e
 // the state the controller was in.
 class EventLog {
 public:
-  EventLog() {
-    GameManager::OnGameStart.Subscribe(this, [this](const Templates& templates) {
-      starts.push_back(templates);
-      raised.push_back("start in " + StateText());
-    });
-    GameManager::OnGameEnd.Subscribe(this, [this] { raised.push_back("end in " + StateText()); });
-  }
-  ~EventLog() {
-    GameManager::OnGameStart.Unsubscribe(this);
-    GameManager::OnGameEnd.Unsubscribe(this);
-  }
+  EventLog()
+      : start_(GameManager::OnGameStart.Subscribe([this](const Templates& templates) {
+          starts.push_back(templates);
+          raised.push_back("start in " + StateText());
+        })),
+        end_(GameManager::OnGameEnd.Subscribe([this] { raised.push_back("end in " + StateText()); })) {}
   EventLog(const EventLog&) = delete;
   EventLog& operator=(const EventLog&) = delete;
 
@@ -137,6 +132,9 @@ private:
     GameManager* manager = GameManager::instance.get();
     return manager ? std::string(Game::StateName(manager->state())) : "no controller";
   }
+
+  engine::Subscription start_;
+  engine::Subscription end_;
 };
 
 std::array<bool, 4> Shown(const LevelObjects& level) {

@@ -421,7 +421,8 @@ TEST_F(PlayerProgress, AChangeWaitingForItsFrameEndIsFlushedWhenTheGameCloses) {
     };
     w.Create("Buyer").Attach<Buy>().stats = &stats;
     // Every object goes after the frame's updates and before its end.
-    w.world().AddStageHook(engine::FrameStage::Update, [&w] { w.world().DestroyAllObjects(); });
+    const engine::Subscription hook =
+        w.world().AddStageHook(engine::FrameStage::Update, [&w] { w.world().DestroyAllObjects(); });
     w.StepFrames(1);
   });
   auto store = Open();
