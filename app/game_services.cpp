@@ -23,6 +23,7 @@
 #include "engine/ui/pointer_router.h"
 #include "engine/ui/pointer_input_bridge.h"
 #include "game/Bot/Autoplayer.h"
+#include "game/Scripts/Game/GestureLog.h"
 
 namespace slicefield {
 
@@ -78,6 +79,16 @@ bool GameServices::Start(const AppOptions& options, engine::World& world, engine
     input_->SetRecorder(recorder_.get());
   }
 
+  if (!options.gestureLogFile.empty()) {
+    std::string error;
+    gestureLog_ = Game::GestureLog::Open(options.gestureLogFile, error);
+    if (!gestureLog_) {
+      engine::Log::Error(error);
+      return false;
+    }
+    world.SetService<Game::GestureLog>(gestureLog_.get());
+  }
+
   ui_ = std::make_unique<engine::PointerRouter>(world);
   bridge_ = std::make_unique<engine::PointerInputBridge>(*input_, *ui_);
   return true;
@@ -98,8 +109,10 @@ GameServices::~GameServices() {
   autoplayer_.reset();
   physics_.reset();
   audio_.reset();
+  gestureLog_.reset();
   if (world_) {
     world_->SetService<engine::QuitRequest>(nullptr);
+    world_->SetService<Game::GestureLog>(nullptr);
     world_->SetService<engine::UrlOpener>(nullptr);
     world_->SetService<engine::AppSignals>(nullptr);
     world_->SetService<engine::Display>(nullptr);

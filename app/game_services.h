@@ -27,13 +27,16 @@ class World;
 namespace Bot {
 class Autoplayer;
 }  // namespace Bot
+namespace Game {
+class GestureLog;
+}
 
 namespace slicefield {
 
 class GameServices {
 public:
   // `window` is null for headless runs. Returns false (having logged why)
-  // when an input file is refused.
+  // when an input file is refused or a log file cannot be written.
   bool Start(const AppOptions& options, engine::World& world, engine::Window* window, engine::KeyValueStore& store);
   GameServices();
   ~GameServices();
@@ -65,6 +68,7 @@ private:
   std::unique_ptr<engine::PointerRecorder> recorder_;
   std::unique_ptr<engine::PointerRouter> ui_;
   std::unique_ptr<engine::PointerInputBridge> bridge_;
+  std::unique_ptr<Game::GestureLog> gestureLog_;
 };
 
 }  // namespace slicefield

@@ -121,6 +121,8 @@ ParseOutcome ParseArguments(int argc, const char* const* argv, AppOptions& optio
   auto* skillFlag = app.add_option("--autoplay-skill", options.autoplaySkill, "How well the bot plays: careful or sloppy")
                         ->type_name("SKILL")
                         ->default_str("careful");
+  app.add_option("--gesture-log", options.gestureLogFile, "Write one JSON line per ended slice to this file")
+      ->type_name("FILE");
 
   try {
     app.parse(argc, argv);

@@ -28,6 +28,7 @@ struct AppOptions {
   // The window's size in screen points; unset opens the default size.
   std::optional<int> windowWidth;
   std::optional<int> windowHeight;
+  std::string gestureLogFile;   // one JSON line per ended slice
 };
 
 enum class ParseOutcome { Run, ExitSuccess, ExitFailure };

@@ -50,12 +50,18 @@
 #include "game/Plan/Scripts/Roulotte.h"
 #include "game/Plan/Scripts/Scriptables/FishSettings.h"
 #include "game/Plan/Scripts/UI/Set.h"
+#include "game/Scripts/Game/ClickAndKill.h"
+#include "game/Scripts/Game/CirclePatternDetector.h"
+#include "game/Scripts/Game/CursorController.h"
+#include "game/Scripts/Game/CutPatternDetector.h"
 #include "game/Scripts/Game/Enemy.h"
 #include "game/Scripts/Game/EnemyEndTrigger.h"
 #include "game/Scripts/Game/EnemySpawner.h"
 #include "game/Scripts/Game/GameManager.h"
 #include "game/Scripts/Game/ResultsCanvas.h"
 #include "game/Scripts/Game/ScoreBoard.h"
+#include "game/Scripts/Game/TapPatternDetector.h"
+#include "game/Scripts/Game/TrailSkinManager.h"
 #include "game/Scripts/Game/TutorialCanvas.h"
 #include "game/Scripts/Game/TutorialPage.h"
 #include "game/Scripts/Global/LoadingScreen.h"
@@ -147,6 +153,13 @@ void RegisterGame(engine::Registry& registry) {
   registry.Component<Game::Enemy>("Enemy");
   registry.Component<Game::EnemySpawner>("EnemySpawner");
   registry.Component<Game::EnemyEndTrigger>("EnemyEndTrigger");
+  registry.Component<Game::CursorController>("CursorController");
+  registry.Component<Game::CirclePatternDetector>("CirclePatternDetector");
+  registry.Component<Game::CutPatternDetector>("CutPatternDetector");
+  registry.Component<Game::CutSphereCollisionDetector>("CutSphereCollisionDetector");
+  registry.Component<Game::TapPatternDetector>("TapPatternDetector");
+  registry.Component<Game::ClickAndKill>("ClickAndKill");
+  registry.Component<TrailSkinManager>("TrailSkinManager");
   registry.Component<Menu::MenuManager>("MenuManager");
   registry.Component<Menu::LevelButtonLook>("LevelButtonLook");
   registry.Component<Menu::ShopCanvas>("ShopCanvas");

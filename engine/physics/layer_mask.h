@@ -33,6 +33,12 @@ struct LayerMask {
 
   constexpr bool Contains(int layer) const { return (value & OfLayer(layer).value) != 0; }
 
+  // Content writes a mask as its bits: {"value": 256} is layer 8 alone.
+  template <class V>
+  void Fields(V& v) {
+    v("value", value);
+  }
+
   // -1 when no layer has this name (the empty name included).
   static int NameToLayer(std::string_view name);
   // "" for an unnamed layer or a number outside 0..31.

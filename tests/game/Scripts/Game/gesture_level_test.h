@@ -1,0 +1,71 @@
+#pragma once
+// A level scene with the cursor and its recognisers, a fixed camera and
+// standing enemies of each kind, played through the pointer: strokes are
+// pointer events in window pixels, aimed at world points through the camera.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log_sinks.h"
+#include "engine/core/math.h"
+#include "engine/input/pointer_action.h"
+#include "engine/input/scripted_pointer_source.h"
+#include "engine/render/camera.h"
+#include "game/Scripts/Game/CirclePatternDetector.h"
+#include "game/Scripts/Game/CursorController.h"
+#include "game/Scripts/Game/CutPatternDetector.h"
+#include "game/Scripts/Game/Enemy.h"
+#include "game/Scripts/Game/TapPatternDetector.h"
+#include "level_content_test.h"
+
+namespace gametest {
+
+class GestureLevelTest : public LevelContentTest {
+protected:
+  // A power of two, so times add up exactly.
+  static constexpr double kStep = 1.0 / 64.0;
+
+  explicit GestureLevelTest(std::uint64_t seed = 3) : LevelContentTest(seed, kStep) {}
+
+  void SetUp() override;
+
+  // Loads the level; `fields` replaces field values of the cursor's
+  // components by type name: {"CirclePatternDetector": {"minimumRadius": 0.2}}.
+  // `extraObjects` are added to the scene.
+  void LoadLevel(const nlohmann::json& fields = nlohmann::json::object(),
+                 const nlohmann::json& extraObjects = nlohmann::json::array());
+
+  // Made from a test template standing still at `at`: "test/tap", "test/cut",
+  // "test/circle" (health 1) or "test/circle3" (health 3).
+  Game::Enemy& Spawn(std::string_view kind, engine::Vec3 at);
+
+  // Where the camera shows a world point, in screen pixels (origin bottom-left).
+  engine::Vec2 ScreenOf(engine::Vec3 world) const;
+  // The world point on the ground plane y = `height` under a screen point.
+  engine::Vec3 GroundUnder(engine::Vec2 screen, float height = 0.0f) const;
+
+  // One pointer event, delivered in the next frame, which is stepped.
+  void Send(engine::PointerActionType type, engine::Vec2 screen);
+  void Press(engine::Vec2 screen) { Send(engine::PointerActionType::Press, screen); }
+  void MoveTo(engine::Vec2 screen) { Send(engine::PointerActionType::Move, screen); }
+  void Release(engine::Vec2 screen) { Send(engine::PointerActionType::Release, screen); }
+  // Press at the first point, one move per frame through the others, release at the last.
+  void Stroke(const std::vector<engine::Vec2>& screen, bool release = true);
+
+  // Log lines of a level, and the lines that contain `text`.
+  std::vector<std::string> Lines(engine::LogLevel level);
+  int CountLines(std::string_view text);
+
+  Game::CursorController* cursor = nullptr;
+  Game::CirclePatternDetector* circle = nullptr;
+  Game::CutPatternDetector* cut = nullptr;
+  Game::TapPatternDetector* tap = nullptr;
+  engine::Camera* camera = nullptr;
+};
+
+}  // namespace gametest
