@@ -79,6 +79,7 @@ void Autoplayer::Think(double now) {
   if (scene == "Game") {
     watch_.Update(now);
     WatchKills();
+    NoticeResults(now);
   }
   if (!pending_.empty() || now + kDue < nextThink_) return;
   if (pressesHere_ >= kMaxPressesPerScreen) {
@@ -151,18 +152,6 @@ void Autoplayer::ThinkLevel(double now) {
       if (engine::Button* resume = PanelControl(world_, "CanvasPause", "Resume", false)) Press(*resume, now);
       return;
     case Game::State::GameOver:
-      if (!sawResults_) {
-        sawResults_ = true;
-        ++tally_.levelsPlayed;
-        tally_.lastScore = manager->score;
-        engine::Log::Info(fmt::format(
-            "Autoplay: level over with a score of {}; strokes: {} taps, {} cuts, {} loops; kills: {} by tap, "
-            "{} by cut, {} by circle",
-            manager->score, tally_.strokes[0], tally_.strokes[2], tally_.strokes[1], tally_.kills[0],
-            tally_.kills[2], tally_.kills[1]));
-        nextThink_ = now + kResultsReading + random_.Uniform(skill_.readingTime);
-        return;
-      }
       if (engine::Button* menu = PanelControl(world_, "CanvasGameOver", "Menu", false)) {
         Press(*menu, now);
         leftResults_ = true;
@@ -173,6 +162,21 @@ void Autoplayer::ThinkLevel(double now) {
       Play(now);
       return;
   }
+}
+
+void Autoplayer::NoticeResults(double now) {
+  Game::GameManager* manager = Game::GameManager::instance.get();
+  if (sawResults_ || !manager || manager->state() != Game::State::GameOver) return;
+  // The score the results panel graded, before a stroke still under way adds to it.
+  sawResults_ = true;
+  ++tally_.levelsPlayed;
+  tally_.lastScore = manager->score;
+  engine::Log::Info(fmt::format(
+      "Autoplay: level over with a score of {}; strokes: {} taps, {} cuts, {} loops; kills: {} by tap, {} by cut, "
+      "{} by circle",
+      manager->score, tally_.strokes[0], tally_.strokes[2], tally_.strokes[1], tally_.kills[0], tally_.kills[2],
+      tally_.kills[1]));
+  nextThink_ = std::max(nextThink_, now) + kResultsReading + random_.Uniform(skill_.readingTime);
 }
 
 void Autoplayer::Play(double now) {

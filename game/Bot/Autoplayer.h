@@ -66,6 +66,8 @@ private:
   void Think(double now);
   void ThinkMenu(double now);
   void ThinkLevel(double now);
+  // The first frame of the results: the level's figures, and a moment to read them.
+  void NoticeResults(double now);
   void Play(double now);
   // A press and release on the control, as a finger does it.
   void Press(engine::Button& button, double now);

@@ -107,7 +107,7 @@ std::vector<Vec2> OpenOutline(Kind kind, float aspect) {
       return arc;
     case Kind::Hook:
       // Down, a sharp turn back up along itself, then away to the right.
-      return {{-0.15f, 0.5f}, {-0.15f, -0.5f}, {-0.12f, -0.2f}, {0.35f, 0.05f}};
+      return {{-0.15f, 0.5f}, {-0.15f, -0.5f}, {-0.13f, -0.36f}, {0.35f, 0.0f}};
     default: return {{-0.5f, 0.0f}, {0.5f, 0.0f}};
   }
 }
