@@ -85,11 +85,19 @@ TEST_F(LevelSelect, ButtonsAreInLevelOrderAndUnlockOnceTheLevelBeforeHasAStar) {
     });
     Start().BootTo("Menu");
     ASSERT_TRUE(MenuManager::instance);
-    ASSERT_EQ(Menu().levelButtons().size(), 3u);
-    for (int i = 0; i < 3; ++i)
-      EXPECT_EQ(Button(i).GetChild(0)->Find<engine::Text>()->text, std::to_string(i + 1));
-    EXPECT_EQ(Unlocked(), c.unlocked);
-    EXPECT_EQ(Looks(), c.looks);
+    // One button per level; the levels past the third have no stars here, so they stay locked.
+    const std::size_t count = Global::PlayerStatsManager::instance->levels->levels.size();
+    ASSERT_EQ(Menu().levelButtons().size(), count);
+    ASSERT_GE(count, 3u);
+    for (std::size_t i = 0; i < count; ++i)
+      EXPECT_EQ(Button(static_cast<int>(i)).GetChild(0)->Find<engine::Text>()->text, std::to_string(i + 1));
+    std::string unlocked = c.unlocked, looks = c.looks;
+    for (std::size_t i = 3; i < count; ++i) {
+      unlocked += '0';
+      looks += " L";
+    }
+    EXPECT_EQ(Unlocked(), unlocked);
+    EXPECT_EQ(Looks(), looks);
     Quit();
   }
 }
@@ -158,16 +166,18 @@ TEST_F(LevelSelect, OpeningALevelScrollsTheListToItsButton) {
   });
   Start().BootTo("Menu");
   engine::ScrollView& list = *Menu().scrollRect;
-  // The menu opens on the latest level unlocked, the top of three.
-  EXPECT_FLOAT_EQ(list.verticalNormalizedPosition(), 1.0f);
+  // Level index i of n sits at i / (n - 1) of the list, from its bottom.
+  const float last = static_cast<float>(Menu().levelButtons().size() - 1);
+  // The menu opens on the latest level unlocked.
+  EXPECT_FLOAT_EQ(list.verticalNormalizedPosition(), 2.0f / last);
   run().Tap(Button(2));
   EXPECT_EQ(Panel().parent(), &Button(2));
-  EXPECT_FLOAT_EQ(list.verticalNormalizedPosition(), 1.0f);
+  EXPECT_FLOAT_EQ(list.verticalNormalizedPosition(), 2.0f / last);
   DragList(150.0f);
-  EXPECT_LT(list.verticalNormalizedPosition(), 1.0f);
+  EXPECT_LT(list.verticalNormalizedPosition(), 2.0f / last);
   run().Tap(Button(1));
   EXPECT_EQ(Panel().parent(), &Button(1));
-  EXPECT_FLOAT_EQ(list.verticalNormalizedPosition(), 0.5f);
+  EXPECT_FLOAT_EQ(list.verticalNormalizedPosition(), 1.0f / last);
   DragList(400.0f);
   EXPECT_FLOAT_EQ(list.verticalNormalizedPosition(), 0.0f);
   run().Tap(Button(0));
