@@ -195,4 +195,26 @@ TEST_F(StoreCrash, ALevelsEndIsSavedWholeOrNotAtAllWhereverItIsKilled) {
   EXPECT_GT(KillAtEveryPoint("level-end", {STORE_ACTION_BIN, "SAVE_DIR", "level-end"}, before), 0);
 }
 
+TEST_F(StoreCrash, APurchaseInTheShopOfTheRealGameIsSavedWholeOrNotAtAll) {
+  const fs::path before = SaveDirFrom({}, "before");
+  {
+    auto store = engine::SqliteKeyValueStore::Open(before / "progress.sqlite");
+    ASSERT_TRUE(store);
+    store->SetInt("Stars", 1000);
+    store->SetString("OwnedSkins", "Default");
+    store->SetString("CurrentSkin", "Default");
+    ASSERT_TRUE(store->Flush());
+  }
+  // The menu's Shop button, then the first entry of the shop (1280 x 720 window pixels).
+  const fs::path input = root / "shop.jsonl";
+  std::ofstream(input) << R"({"t": 0.5, "type": "press", "x": 336, "y": 672})" "\n"
+                       << R"({"t": 0.6, "type": "release", "x": 336, "y": 672})" "\n"
+                       << R"({"t": 1.0, "type": "press", "x": 448, "y": 287})" "\n"
+                       << R"({"t": 1.1, "type": "release", "x": 448, "y": 287})" "\n";
+  EXPECT_GT(KillAtEveryPoint("shop", {SLICEFIELD_BIN, "--headless", "--seconds", "1.5", "--input", input.string(),
+                                      "--save-dir", "SAVE_DIR"},
+                             before),
+            0);
+}
+
 }  // namespace

@@ -3,7 +3,7 @@
 // action's operations run inside one frame of a headless world.
 //
 //   store_action SAVE_DIR prepare    first run, then a balance of 5 stars
-//   store_action SAVE_DIR purchase   buys "Ember" (price 2) and equips it
+//   store_action SAVE_DIR purchase   buys "Ember" (price 2), as the shop does
 //   store_action SAVE_DIR level-end  a best score of 300 on level 1, three stars credited
 //
 // Exits 0 when the action was saved, 1 otherwise.
@@ -76,11 +76,7 @@ int main(int argc, char** argv) {
     if (what == "prepare") {
       action.act = [stats] { stats->SetStars(5); };
     } else if (what == "purchase") {
-      action.act = [stats, &ember] {
-        stats->SetStars(stats->GetStars() - ember.price);
-        stats->AddOwnedSkin(ember.skinName);
-        stats->SetCurrentSkin(ember.skinName);
-      };
+      action.act = [stats, &ember] { stats->PurchaseSkin(ember.skinName); };
     } else if (what == "level-end") {
       action.act = [stats] {
         stats->UpdateLevelBestScore(1, 300);
