@@ -11,6 +11,8 @@
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "game/Bot/UiTargets.h"
+#include "game/Scripts/Game/CursorController.h"
+#include "game/Scripts/Game/CutPatternDetector.h"
 #include "game/Scripts/Game/GameManager.h"
 #include "game/Scripts/Global/PlayerStatsManager.h"
 
@@ -37,8 +39,11 @@ engine::Vec2 ToWindow(engine::Vec2 screen) {
 
 std::string_view PatternName(Game::PatternType pattern) { return Game::PatternTypeName(pattern); }
 
-// The camera the cursor projects through, from which the gestures are drawn.
-const engine::Camera* CursorCamera(const engine::World& world) { return engine::Camera::main(world); }
+// The cursor of the level: its camera is the one the gestures are drawn
+// through, and its cut recogniser says where the ground is.
+const Game::CursorController* Cursor(const engine::World& world) {
+  return world.FindObjectOfType<Game::CursorController>();
+}
 
 bool HasStar(int levelIndex) {
   const auto* stats = Global::PlayerStatsManager::instance.get();
@@ -180,12 +185,14 @@ void Autoplayer::NoticeResults(double now) {
 }
 
 void Autoplayer::Play(double now) {
-  const engine::Camera* camera = CursorCamera(world_);
+  const Game::CursorController* cursor = Cursor(world_);
+  const engine::Camera* camera = cursor ? cursor->GetCamera() : nullptr;
   if (!camera) {
     nextThink_ = now + kIdleLook;
     return;
   }
   GestureTuning tuning;
+  if (const auto* cut = cursor->object().Find<Game::CutPatternDetector>()) tuning.groundHeight = cut->projectionPlaneY;
   auto gesture = planner_.Plan(world_, *camera, watch_.enemies(), tuning, now, pointer_);
   if (!gesture) {
     nextThink_ = now + kIdleLook;

@@ -39,6 +39,7 @@ public:
   engine::World& world() { return w_.world(); }
   engine::UrlOpener& urls() { return urls_; }
   engine::SqliteKeyValueStore& store() { return *store_; }
+  const engine::ContentDatabase& database() const { return db_; }
   // The platform's signals: Back() is the player pressing Escape.
   engine::AppSignals& signals() { return signals_; }
 
