@@ -151,13 +151,14 @@ void MenuManager::OnStart() {
   ScrollToLatestUnlockedLevel();
 }
 
-// The menu opens on the level to play next, not on the far end of the list.
+// The menu opens on the level to play next, with the one played before it
+// peeking in below, so the list shows it goes on downwards.
 void MenuManager::ScrollToLatestUnlockedLevel() {
   int latest = 0;
   for (std::size_t i = 0; i < _levelButtons.size(); ++i)
     if (const auto* button = _levelButtons[i]->Find<engine::Button>(); button && button->interactable())
       latest = static_cast<int>(i);
-  ScrollTo(latest);
+  ScrollTo(std::max(latest - 1, 0));
 }
 
 // With a single button there is nowhere to scroll: the list stays at its bottom.

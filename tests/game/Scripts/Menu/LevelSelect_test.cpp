@@ -168,8 +168,8 @@ TEST_F(LevelSelect, OpeningALevelScrollsTheListToItsButton) {
   engine::ScrollView& list = *Menu().scrollRect;
   // Level index i of n sits at i / (n - 1) of the list, from its bottom.
   const float last = static_cast<float>(Menu().levelButtons().size() - 1);
-  // The menu opens on the latest level unlocked.
-  EXPECT_FLOAT_EQ(list.verticalNormalizedPosition(), 2.0f / last);
+  // The menu opens on the latest level unlocked, with the one before it below.
+  EXPECT_FLOAT_EQ(list.verticalNormalizedPosition(), 1.0f / last);
   run().Tap(Button(2));
   EXPECT_EQ(Panel().parent(), &Button(2));
   EXPECT_FLOAT_EQ(list.verticalNormalizedPosition(), 2.0f / last);

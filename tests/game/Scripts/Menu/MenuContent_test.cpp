@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -12,7 +13,11 @@
 #include "engine/content/registry.h"
 #include "engine/testing/headless_world.h"
 #include "game/registry.h"
+#include "engine/core/scene_object.h"
+#include "engine/ui/scroll_view.h"
+#include "game/Scripts/Menu/MenuManager.h"
 #include "tests/engine/content/temp_content.h"
+#include "tests/game/Scripts/Menu/shipped_game.h"
 
 namespace {
 
@@ -38,6 +43,22 @@ json& Component(json& object, const std::string& type) {
 }
 
 json& LevelContent(json& scene) { return Child(Child(Child(Root(scene, "Canvas"), "LevelList"), "Viewport"), "Content"); }
+
+// A copy of the shipped content whose menu scene a test changes.
+class ChangedMenu {
+public:
+  explicit ChangedMenu(const std::function<void(json&)>& change) {
+    const fs::path shipped = fs::path(SLICEFIELD_SOURCE_DIR) / "content";
+    fs::copy(shipped, content.root(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    json scene = json::parse(std::ifstream(shipped / "scenes" / "Menu.json"));
+    change(scene);
+    std::ofstream(content.root() / "scenes" / "Menu.json", std::ios::trunc) << scene.dump(2) << "\n";
+  }
+  const fs::path& root() const { return content.root(); }
+
+private:
+  contenttest::TempContent content;
+};
 
 // The shipped menu scene with one fault put in, loaded from a copy of the content.
 TEST(MenuContent, AMenuSceneLackingAPieceItReliesOnIsRefusedWithWhatIsMissing) {
@@ -71,14 +92,9 @@ TEST(MenuContent, AMenuSceneLackingAPieceItReliesOnIsRefusedWithWhatIsMissing) {
        [](json& scene) { Root(scene, "StarCounter")["children"][0]["children"].erase(1); },
        "CurrencyCanvas on \"StarCounter/Counter\": the balance label must be a Text on child 1 of child 0 of the counter's parent"},
   };
-  const fs::path shipped = fs::path(SLICEFIELD_SOURCE_DIR) / "content";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    contenttest::TempContent content;
-    fs::copy(shipped, content.root(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    json scene = json::parse(std::ifstream(shipped / "scenes" / "Menu.json"));
-    c.spoil(scene);
-    std::ofstream(content.root() / "scenes" / "Menu.json", std::ios::trunc) << scene.dump(2) << "\n";
+    ChangedMenu content(c.spoil);
 
     engine::testing::HeadlessWorld w;
     w.physics();
@@ -97,6 +113,24 @@ TEST(MenuContent, AMenuSceneLackingAPieceItReliesOnIsRefusedWithWhatIsMissing) {
     for (const std::string& message : w.log().messages()) found = found || message.find(c.error) != std::string::npos;
     EXPECT_TRUE(found) << "expected an error ending in: " << c.error << "\nlogged: " << ::testing::PrintToString(w.log().messages());
   }
+}
+
+class OneLevelMenu : public menutest::ShippedGame {};
+
+TEST_F(OneLevelMenu, AListOfOneButtonStaysAtItsBottom) {
+  ChangedMenu content([](json& scene) {
+    json& buttons = LevelContent(scene)["children"];
+    buttons.erase(std::remove_if(buttons.begin(), buttons.end(),
+                                 [](const json& b) { return b.value("template", "") == "ui/menu/level_button" &&
+                                                            b.value("name", "") != "Level 1"; }),
+                  buttons.end());
+  });
+  Start(false, content.root()).BootTo("Menu");
+  Menu::MenuManager& menu = *Menu::MenuManager::instance;
+  ASSERT_EQ(menu.levelButtons().size(), 1u);
+  run().Tap(*menu.levelButtons().front());
+  ASSERT_TRUE(menu.levelMenuPanel->active());
+  EXPECT_EQ(menu.scrollRect->verticalNormalizedPosition(), 0.0f);
 }
 
 }  // namespace

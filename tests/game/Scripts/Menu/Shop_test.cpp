@@ -7,6 +7,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/platform/memory_key_value_store.h"
 #include "engine/testing/headless_world.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_node.h"
 #include "engine/ui/text.h"
@@ -217,7 +218,7 @@ TEST_F(Shop, WithNoSkinEquippedEveryEntryIsLoggedAndNoneChecked) {
 }
 
 TEST_F(Shop, AClickWithNoEntrySelectedBuysAndEquipsNothing) {
-  SeedProgress(50, "Default", "Default");
+  SeedProgress(50, "Default,Ember", "Default");
   Start().BootTo("Menu");
   OpenShop();
   // Pressing the title selects nothing.
@@ -225,7 +226,17 @@ TEST_F(Shop, AClickWithNoEntrySelectedBuysAndEquipsNothing) {
   Menu::ShopCanvas::OnClickPurchase();
   EXPECT_TRUE(Logged(run().w(), "ShopCanvas: the selected object is not a shop entry, nothing is bought"));
   EXPECT_EQ(Global::PlayerStatsManager::instance->GetStars(), 50);
-  EXPECT_EQ(Global::PlayerStatsManager::instance->GetOwnedSkins().size(), 1u);
+  EXPECT_EQ(Global::PlayerStatsManager::instance->GetOwnedSkins().size(), 2u);
+
+  run().Tap(*Menu().shopPanel->FindChild("Frame/Close"));
+  OpenCustomize();
+  run().Tap(*Menu().customizePanel->FindChild("Frame/Title"));
+  // The entry's click action, run while nothing is selected.
+  engine::SceneObject* ember = EntryOf<Menu::CustomizeItem>(Menu().customizePanel.get(), "Ember");
+  ASSERT_NE(ember, nullptr);
+  ember->Find<engine::Button>()->Press();
+  EXPECT_TRUE(Logged(run().w(), "CustomizeCanvas: the selected object is not a skin entry, nothing is equipped"));
+  EXPECT_EQ(Global::PlayerStatsManager::instance->GetCurrentSkin()->skinName, "Default");
 }
 
 // The purchase as one operation of the progress store, on a store that counts its flushes.

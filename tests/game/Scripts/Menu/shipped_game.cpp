@@ -23,12 +23,13 @@ fs::path ShippedContent() { return fs::path(SLICEFIELD_SOURCE_DIR) / "content"; 
 
 }  // namespace
 
-GameRun::GameRun(const fs::path& progressFile, bool mobile) {
+GameRun::GameRun(const fs::path& progressFile, bool mobile, const fs::path& content) {
+  const fs::path folder = content.empty() ? ShippedContent() : content;
   w_.physics();
   w_.ui();
   slicefield::RegisterContentTypes(registry_, w_.audio());
-  engine::Font::SetDefaultPath((ShippedContent() / "fonts" / "DejaVuSans.ttf").string());
-  if (!db_.Load(ShippedContent())) ADD_FAILURE() << db_.error().Text();
+  engine::Font::SetDefaultPath((folder / "fonts" / "DejaVuSans.ttf").string());
+  if (!db_.Load(folder)) ADD_FAILURE() << db_.error().Text();
   store_ = engine::SqliteKeyValueStore::Open(progressFile);
   if (!store_) ADD_FAILURE() << "no store at " << progressFile;
   display_.ApplyFlags({false, mobile});
@@ -118,9 +119,9 @@ ShippedGame::~ShippedGame() {
   fs::remove_all(dir, ignored);
 }
 
-GameRun& ShippedGame::Start(bool mobile) {
+GameRun& ShippedGame::Start(bool mobile, const fs::path& content) {
   run_.reset();
-  run_ = std::make_unique<GameRun>(progressFile, mobile);
+  run_ = std::make_unique<GameRun>(progressFile, mobile, content);
   return *run_;
 }
 

@@ -32,7 +32,8 @@ namespace menutest {
 // One run of the game on a progress file.
 class GameRun {
 public:
-  GameRun(const std::filesystem::path& progressFile, bool mobile);
+  // `content` is the shipped content folder unless another is given.
+  GameRun(const std::filesystem::path& progressFile, bool mobile, const std::filesystem::path& content = {});
   ~GameRun();
 
   engine::testing::HeadlessWorld& w() { return w_; }
@@ -78,7 +79,7 @@ protected:
   ~ShippedGame() override;
 
   // Starts the game afresh on the progress file (ending a run still going).
-  GameRun& Start(bool mobile = false);
+  GameRun& Start(bool mobile = false, const std::filesystem::path& content = {});
   // Ends the run: every object goes and the store closes.
   void Quit() { run_.reset(); }
   GameRun& run() { return *run_; }
