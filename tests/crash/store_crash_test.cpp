@@ -195,6 +195,20 @@ TEST_F(StoreCrash, ALevelsEndIsSavedWholeOrNotAtAllWhereverItIsKilled) {
   EXPECT_GT(KillAtEveryPoint("level-end", {STORE_ACTION_BIN, "SAVE_DIR", "level-end"}, before), 0);
 }
 
+TEST_F(StoreCrash, ALevelsEndInTheRealGameIsSavedWholeOrNotAtAll) {
+  const fs::path before = SaveDirFrom({}, "before");
+  // A first run writes the defaults; then the bot plays the second level to its end, which sets a best
+  // score and credits stars, and goes back to the menu.
+  ASSERT_EQ(RunWatched({SLICEFIELD_BIN, "--headless", "--frames", "5", "--save-dir", before.string()}, -1,
+                       root / "first-run.log")
+                .exitCode,
+            0);
+  EXPECT_GT(KillAtEveryPoint("level", {SLICEFIELD_BIN, "--headless", "--autoplay", "--level", "1", "--seconds", "60",
+                                       "--seed", "3", "--save-dir", "SAVE_DIR"},
+                             before),
+            0);
+}
+
 TEST_F(StoreCrash, APurchaseInTheShopOfTheRealGameIsSavedWholeOrNotAtAll) {
   const fs::path before = SaveDirFrom({}, "before");
   {
