@@ -31,6 +31,13 @@ protected:
     ASSERT_TRUE(registry.Problems().empty()) << registry.Problems().front();
   }
 
+  // The shipped content folder, copied, so a test can add its own scenes
+  // and records beside the Garden's (or take some away).
+  void CopyShippedContent() {
+    std::filesystem::copy(std::filesystem::path(SLICEFIELD_SOURCE_DIR) / "content", content.root(),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  }
+
   // A 2 x 2 picture of one colour at textures/NAME.png.
   void WriteTexture(const std::string& name, engine::Rgba8 colour) {
     engine::Texture texture(2, 2);
