@@ -6,6 +6,7 @@
 #include "game/Cat/Scripts/UI/ItemUI.h"
 #include "game/Cat/Scripts/UI/MenuBar.h"
 #include "game/Garden/GardenCats.h"
+#include "game/Garden/GardenFood.h"
 
 void BarFaceSwitch::ShowCandy() { ShowItems(static_cast<int>(MenuBar::STATE::CANDY)); }
 void BarFaceSwitch::ShowConsumables() { ShowItems(static_cast<int>(MenuBar::STATE::CONSUMABLES)); }
@@ -14,10 +15,13 @@ void BarFaceSwitch::ShowItems(int face) {
   if (!bar) return;
   bar->State(static_cast<MenuBar::STATE>(face));
   bar->Refresh();
-  auto* garden = world().FindObjectOfType<GardenCats>();
-  if (!garden || !bar->itemUIPrefab || !bar->itemsContent) return;
+  if (!bar->itemUIPrefab || !bar->itemsContent) return;
+  std::vector<std::shared_ptr<Item>> items{Food()};
+  if (auto* garden = world().FindObjectOfType<GardenCats>())
+    for (const auto& model : garden->cats())
+      if (model && model->Cat) items.push_back(model->Cat);
   int count = 3;
-  for (const auto& item : garden->ItemsForTiles()) {
+  for (const auto& item : items) {
     engine::SceneObject* made = engine::Create(*bar->itemUIPrefab, bar->itemsContent.get());
     ItemUI* tile = made ? made->Find<ItemUI>() : nullptr;
     if (!tile) continue;
@@ -28,7 +32,11 @@ void BarFaceSwitch::ShowItems(int face) {
   }
 }
 
+const std::shared_ptr<Item>& BarFaceSwitch::Food() {
+  if (!_food) _food = std::make_shared<GardenFood>();
+  return _food;
+}
+
 void BarFaceSwitch::Feed() {
-  auto* garden = world().FindObjectOfType<GardenCats>();
-  if (bar && bar->rabbitModel && garden && garden->food()) bar->rabbitModel->ApplyEffect(*garden->food());
+  if (bar && bar->rabbitModel) bar->rabbitModel->ApplyEffect(*Food());
 }

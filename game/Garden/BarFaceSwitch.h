@@ -4,9 +4,12 @@
 // every cat of the garden), and the food button's long press feeds the cat.
 // The bar itself leaves these handlers empty; this is the scene's own part.
 
+#include <memory>
+
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 
+class Item;
 class MenuBar;
 
 class BarFaceSwitch : public engine::Component {
@@ -31,4 +34,7 @@ public:
 
 private:
   void ShowItems(int face);
+  const std::shared_ptr<Item>& Food();
+
+  std::shared_ptr<Item> _food;
 };

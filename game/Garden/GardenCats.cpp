@@ -98,13 +98,6 @@ void GardenCats::OnStart() {
     SelectOnly(_cats[static_cast<std::size_t>(selectOnStart)].get());
 }
 
-std::vector<std::shared_ptr<Item>> GardenCats::ItemsForTiles() const {
-  std::vector<std::shared_ptr<Item>> items{_food};
-  for (const auto& model : _cats)
-    if (model && model->Cat) items.push_back(model->Cat);
-  return items;
-}
-
 void GardenCats::SelectOnly(CatModel* chosen) {
   for (const auto& model : _cats)
     if (model && model.get() != chosen && model->Selected()) model->Select(false);

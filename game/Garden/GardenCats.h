@@ -48,9 +48,6 @@ public:
 
   // The cats made, in the order they were made (gone ones read empty).
   const std::vector<engine::Ref<CatModel>>& cats() const { return _cats; }
-  // What the bar's tiles offer: a carrot, then every cat of the garden.
-  std::vector<std::shared_ptr<Item>> ItemsForTiles() const;
-  std::shared_ptr<Item> food() const { return _food; }
   // Selects this cat alone (null: none).
   void SelectOnly(CatModel* model);
 
