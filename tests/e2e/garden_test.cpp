@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "engine/platform/image_codec.h"
+#include "run_program.h"
+
+namespace {
+
+const std::vector<std::string> kOffscreen = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
+                                             "ASAN_OPTIONS=detect_leaks=0"};
+
+TEST(Garden, AMinuteInTheGardenLogsNoFault) {
+  const std::string dir = e2e::MakeTempDir("garden");
+  const auto run = e2e::RunSlicefield({"--headless", "--scene", "Garden", "--seconds", "60", "--save-dir", dir});
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  std::istringstream lines(run.output);
+  int kittens = 0;
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_EQ(line.rfind("[error]", 0), std::string::npos) << line;
+    EXPECT_EQ(line.rfind("[warning]", 0), std::string::npos) << line;
+    kittens += line.find("have a kitten: ") != std::string::npos;
+  }
+  EXPECT_EQ(kittens, 2);
+  EXPECT_NE(run.output.find("CatModel.SetState(DEAD)"), std::string::npos);
+  EXPECT_NE(run.output.find("UpdateAnimation WALKING"), std::string::npos);
+}
+
+TEST(Garden, TheScreenshotShowsTheLawnThePondAndTheSky) {
+  const std::string dir = e2e::MakeTempDir("garden-shot");
+  const std::string png = dir + "/garden.png";
+  const auto run = e2e::RunSlicefield({"--scene", "Garden", "--frames", "30", "--screenshot", png, "--save-dir", dir},
+                                      kOffscreen);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  std::string error;
+  const auto picture = engine::LoadImageFile(png, &error);
+  ASSERT_TRUE(picture) << error;
+  // Rows count from the bottom: the pond sits right of the middle, the lawn
+  // below everything, the sky in the top corners.
+  const auto pond = picture->GetPixel(1000, 330);
+  EXPECT_GT(pond.b, pond.r + 80) << "water";
+  const auto lawn = picture->GetPixel(640, 40);
+  EXPECT_GT(lawn.g, lawn.r + 40) << "grass";
+  EXPECT_GT(lawn.g, lawn.b + 40) << "grass";
+  const auto sky = picture->GetPixel(5, 715);
+  EXPECT_GT(sky.b, 200) << "sky";
+}
+
+}  // namespace
