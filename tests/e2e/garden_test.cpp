@@ -11,7 +11,7 @@ namespace {
 const std::vector<std::string> kOffscreen = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
                                              "ASAN_OPTIONS=detect_leaks=0"};
 
-TEST(Garden, AMinuteInTheGardenLogsNoFault) {
+TEST(Garden, AMinuteInTheGardenLogsNoError) {
   const std::string dir = e2e::MakeTempDir("garden");
   const auto run = e2e::RunSlicefield({"--headless", "--scene", "Garden", "--seconds", "60", "--save-dir", dir});
   ASSERT_EQ(run.exitCode, 0) << run.output;
@@ -19,7 +19,10 @@ TEST(Garden, AMinuteInTheGardenLogsNoFault) {
   int kittens = 0;
   for (std::string line; std::getline(lines, line);) {
     EXPECT_EQ(line.rfind("[error]", 0), std::string::npos) << line;
-    EXPECT_EQ(line.rfind("[warning]", 0), std::string::npos) << line;
+    // The start's content check may warn about the folder at large; nothing the garden does warns.
+    if (line.rfind("[warning]", 0) == 0) {
+      EXPECT_NE(line.find("nothing in the content refers to it"), std::string::npos) << line;
+    }
     kittens += line.find("have a kitten: ") != std::string::npos;
   }
   EXPECT_EQ(kittens, 2);
