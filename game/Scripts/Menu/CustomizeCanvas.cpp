@@ -49,10 +49,8 @@ void CustomizeCanvas::PopulateCustomizeItems() {
       world().Destroy(*entry);
       continue;
     }
-    item->skin = skin;
+    ShowSkin(*item, *image, *skin);
     button->onClick.AddListener(item, [this] { OnClickCustomize(); });
-    ShowSkinPreview(*image, *skin, item->previewSprite);
-    ShowSkinName(*entry, *skin);
   }
   FitSkinRows(*panelToComplete, made);
 

@@ -1,25 +1,10 @@
 #pragma once
-// One entry of the customisation panel: remembers the skin it equips. Made
-// from the panel's entry template and filled by the panel when it opens.
+// One entry of the customisation panel: the skin it equips (see SkinEntry).
 
-#include "engine/core/component.h"
-#include "engine/ui/sprite.h"
-
-struct SkinScheme;
+#include "game/Scripts/Menu/SkinEntry.h"
 
 namespace Menu {
 
-class CustomizeItem : public engine::Component {
-public:
-  const SkinScheme* skin = nullptr;
-
-  template <class V>
-  void Fields(V& v) {
-    v("skin", skin);
-  }
-
-  // The picture the entry's preview shows of the skin's icon.
-  engine::Sprite previewSprite;
-};
+class CustomizeItem : public SkinEntry {};
 
 }  // namespace Menu

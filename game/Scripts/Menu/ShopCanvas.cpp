@@ -81,12 +81,10 @@ void ShopCanvas::PopulateShopItems() {
       world().Destroy(*entry);
       continue;
     }
-    item->skin = skin;
+    ShowSkin(*item, *image, *skin);
     ShowOwned(*entry, Owns(owned, *skin));
     button->onClick.AddListener(item, [] { OnClickPurchase(); });
-    ShowSkinPreview(*image, *skin, item->previewSprite);
     price->text = std::to_string(skin->price);
-    ShowSkinName(*entry, *skin);
   }
   FitSkinRows(*panelToComplete, made);
 }

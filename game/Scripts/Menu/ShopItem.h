@@ -1,25 +1,10 @@
 #pragma once
-// One entry of the shop: remembers the skin it sells. Made from the shop's
-// entry template and filled by the shop when it opens.
+// One entry of the shop: the skin it sells (see SkinEntry).
 
-#include "engine/core/component.h"
-#include "engine/ui/sprite.h"
-
-struct SkinScheme;
+#include "game/Scripts/Menu/SkinEntry.h"
 
 namespace Menu {
 
-class ShopItem : public engine::Component {
-public:
-  const SkinScheme* skin = nullptr;
-
-  template <class V>
-  void Fields(V& v) {
-    v("skin", skin);
-  }
-
-  // The picture the entry's preview shows of the skin's icon.
-  engine::Sprite previewSprite;
-};
+class ShopItem : public SkinEntry {};
 
 }  // namespace Menu

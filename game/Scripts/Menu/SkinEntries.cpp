@@ -7,8 +7,8 @@
 #include "engine/core/world.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_node.h"
-#include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
+#include "game/Scripts/Menu/SkinEntry.h"
 #include "game/Scripts/Scriptables/SkinScheme.h"
 
 namespace Menu {
@@ -17,20 +17,18 @@ engine::SceneObject* MakeSkinEntry(const engine::Template& entryTemplate, engine
   return entryTemplate.database().Create(area.world(), entryTemplate, &area);
 }
 
-void ShowSkinPreview(engine::Image& preview, const SkinScheme& skin, engine::Sprite& storage) {
+void ShowSkin(SkinEntry& entry, engine::Image& preview, const SkinScheme& skin) {
+  entry.skin = &skin;
   if (skin.previewIcon) {
-    storage.texture = skin.previewIcon;
-    storage.name = skin.skinName;
-    preview.sprite = &storage;
+    entry.previewSprite.texture = skin.previewIcon;
+    entry.previewSprite.name = skin.skinName;
+    preview.sprite = &entry.previewSprite;
     preview.color = engine::Color(1.0f, 1.0f, 1.0f, 1.0f);
   } else {
     preview.sprite = nullptr;
     preview.color = skin.skinStartColor;
   }
-}
-
-void ShowSkinName(engine::SceneObject& entry, const SkinScheme& skin) {
-  if (engine::SceneObject* name = entry.FindChild("Name"))
+  if (engine::SceneObject* name = entry.object().FindChild("Name"))
     if (auto* label = name->Find<engine::Text>()) label->text = skin.skinName;
 }
 

@@ -9,12 +9,13 @@ namespace engine {
 class Image;
 class SceneObject;
 class Template;
-struct Sprite;
 }  // namespace engine
 
 struct SkinScheme;
 
 namespace Menu {
+
+class SkinEntry;
 
 inline constexpr int kSkinsPerRow = 3;
 inline constexpr float kSkinRowHeight = 200.0f;
@@ -23,12 +24,10 @@ inline constexpr float kSkinRowHeight = 200.0f;
 // the error logged) when the template cannot be made.
 engine::SceneObject* MakeSkinEntry(const engine::Template& entryTemplate, engine::SceneObject& area);
 
-// The skin's icon, untinted, or with no icon a plain area of its start
-// colour. `storage` keeps the icon's picture for as long as the image shows it.
-void ShowSkinPreview(engine::Image& preview, const SkinScheme& skin, engine::Sprite& storage);
-
-// The name label of an entry (its child "Name"), when it has one.
-void ShowSkinName(engine::SceneObject& entry, const SkinScheme& skin);
+// Gives the entry its skin and shows it: on the preview Image the skin's icon,
+// untinted, or with no icon a plain area of its start colour; on the entry's
+// child "Name", when it has one, the skin's name.
+void ShowSkin(SkinEntry& entry, engine::Image& preview, const SkinScheme& skin);
 
 // Rows of three, 200 units each: the area's height, its width unchanged.
 void FitSkinRows(engine::SceneObject& area, std::size_t entries);
