@@ -162,5 +162,9 @@ void BM_LevelFrame(benchmark::State& state) {
   state.counters["enemies"] = enemies / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond);
+// Fixed counts, for counting instructions where wall time is too noisy: the
+// instructions of one frame are the difference of the two runs over 800.
+BENCHMARK(BM_LevelFrame)->Name("BM_LevelFrame/fixed")->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrame)->Name("BM_LevelFrame/fixed")->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

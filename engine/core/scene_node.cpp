@@ -9,24 +9,75 @@
 
 namespace engine {
 
+void SceneNode::WorldChanged() {
+  if (worldStale_) return;
+  worldStale_ = true;
+  inverseStale_ = true;
+  ++worldRevision_;
+  for (SceneNode* child : children_) child->WorldChanged();
+}
+
+void SceneNode::RefreshWorld() const {
+  if (!worldStale_) return;
+  if (parent_) {
+    parent_->RefreshWorld();
+    world_ = parent_->world_ * localMatrix();
+    worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+    worldScale_ = parent_->worldScale_ * localScale_;
+  } else {
+    world_ = localMatrix();
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  worldStale_ = false;
+}
+
+std::uint64_t SceneNode::worldRevision() const {
+  // Refreshed first, so the next change moves the number on.
+  RefreshWorld();
+  return worldRevision_;
+}
+
+void SceneNode::localPosition(Vec3 p) {
+  if (p == localPosition_) return;
+  localPosition_ = p;
+  WorldChanged();
+}
+
+void SceneNode::localScale(Vec3 s) {
+  if (s == localScale_) return;
+  localScale_ = s;
+  WorldChanged();
+}
+
 void SceneNode::localRotation(Quat q) {
   const float len = glm::length(q);
-  localRotation_ = len > 1e-8f ? q / len : IdentityRotation();
+  const Quat normalised = len > 1e-8f ? q / len : IdentityRotation();
+  if (normalised == localRotation_) return;
+  localRotation_ = normalised;
+  WorldChanged();
 }
 
 Vec3 SceneNode::localEulerAngles() const { return ToEulerDegrees(localRotation_); }
-void SceneNode::localEulerAngles(Vec3 degrees) { localRotation_ = FromEulerDegrees(degrees); }
+void SceneNode::localEulerAngles(Vec3 degrees) {
+  const Quat q = FromEulerDegrees(degrees);
+  if (q == localRotation_) return;
+  localRotation_ = q;
+  WorldChanged();
+}
 
 Vec3 SceneNode::position() const {
   return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
 }
 
 void SceneNode::position(Vec3 worldPosition) {
-  localPosition_ = parent_ ? parent_->InverseTransformPoint(worldPosition) : worldPosition;
+  localPosition(parent_ ? parent_->InverseTransformPoint(worldPosition) : worldPosition);
 }
 
 Quat SceneNode::rotation() const {
-  return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+  if (!parent_) return localRotation_;
+  RefreshWorld();
+  return worldRotation_;
 }
 
 void SceneNode::rotation(Quat worldRotation) {
@@ -37,21 +88,35 @@ Vec3 SceneNode::eulerAngles() const { return ToEulerDegrees(rotation()); }
 void SceneNode::eulerAngles(Vec3 degrees) { rotation(FromEulerDegrees(degrees)); }
 
 Vec3 SceneNode::worldScale() const {
-  return parent_ ? parent_->worldScale() * localScale_ : localScale_;
+  if (!parent_) return localScale_;
+  RefreshWorld();
+  return worldScale_;
 }
 
 Mat4 SceneNode::localMatrix() const {
-  Mat4 m = glm::translate(Mat4(1.0f), localPosition_);
-  m *= glm::mat4_cast(localRotation_);
-  m = glm::scale(m, localScale_);
+  // Translation times rotation times scale, written out: the same numbers
+  // as multiplying the three matrices, without the multiplications by 0 and 1.
+  Mat4 m = glm::mat4_cast(localRotation_);
+  m[0] *= localScale_.x;
+  m[1] *= localScale_.y;
+  m[2] *= localScale_.z;
+  m[3] = Vec4(localPosition_, 1.0f);
   return m;
 }
 
-Mat4 SceneNode::localToWorld() const {
-  return parent_ ? parent_->localToWorld() * localMatrix() : localMatrix();
+const Mat4& SceneNode::localToWorld() const {
+  RefreshWorld();
+  return world_;
 }
 
-Mat4 SceneNode::worldToLocal() const { return glm::inverse(localToWorld()); }
+const Mat4& SceneNode::worldToLocal() const {
+  RefreshWorld();
+  if (inverseStale_) {
+    worldInverse_ = glm::inverse(world_);
+    inverseStale_ = false;
+  }
+  return worldInverse_;
+}
 
 Vec3 SceneNode::TransformPoint(Vec3 local) const {
   return Vec3(localToWorld() * Vec4(local, 1.0f));
@@ -86,12 +151,15 @@ bool SceneNode::SetParent(SceneNode* newParent, bool keepWorld) {
   const Quat worldRot = rotation();
   const Vec3 oldScale = worldScale();
   owner_->world().Reparent(*owner_, newParent ? &newParent->object() : nullptr);
+  WorldChanged();
   if (keepWorld) {
     position(worldPos);
     rotation(worldRot);
     const Vec3 parentScale = parent_ ? parent_->worldScale() : Vec3(1.0f);
+    Vec3 scale = oldScale;
     for (int i = 0; i < 3; ++i)
-      localScale_[i] = parentScale[i] != 0.0f ? oldScale[i] / parentScale[i] : oldScale[i];
+      if (parentScale[i] != 0.0f) scale[i] = oldScale[i] / parentScale[i];
+    localScale(scale);
   }
   return true;
 }

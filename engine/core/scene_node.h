@@ -1,8 +1,11 @@
 #pragma once
 // The placement of a scene object: local position, rotation and scale, a
 // parent and ordered children. World values are computed from the chain of
-// parents on request, so a moved parent is seen at once by every child.
+// parents on request and kept until the node or one of its parents moves (a
+// change marks the node and everything under it), so a moved parent is seen
+// at once by every child and an unmoved chain is not walked again.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -21,11 +24,11 @@ public:
   SceneObject& object() const { return *owner_; }
 
   Vec3 localPosition() const { return localPosition_; }
-  void localPosition(Vec3 p) { localPosition_ = p; }
+  void localPosition(Vec3 p);
   Quat localRotation() const { return localRotation_; }
   void localRotation(Quat q);
   Vec3 localScale() const { return localScale_; }
-  void localScale(Vec3 s) { localScale_ = s; }
+  void localScale(Vec3 s);
   Vec3 localEulerAngles() const;
   void localEulerAngles(Vec3 degrees);
 
@@ -43,8 +46,12 @@ public:
   Vec3 up() const { return rotation() * kUp; }
 
   Mat4 localMatrix() const;
-  Mat4 localToWorld() const;
-  Mat4 worldToLocal() const;
+  const Mat4& localToWorld() const;
+  const Mat4& worldToLocal() const;
+  // Moves on whenever the world placement may have changed (this node's or
+  // a parent's local values, or its parent); equal numbers read at two
+  // times mean the same localToWorld.
+  std::uint64_t worldRevision() const;
   Vec3 TransformPoint(Vec3 local) const;
   Vec3 InverseTransformPoint(Vec3 world) const;
   Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }
@@ -73,6 +80,11 @@ public:
 private:
   friend class World;
   void DetachFromParent();
+  // Marks this node's world values, and those of everything under it, as
+  // to be worked out again. A marked node's children are all marked, so
+  // marking stops at one that already is.
+  void WorldChanged();
+  void RefreshWorld() const;
 
   SceneObject* owner_;
   SceneNode* parent_ = nullptr;
@@ -80,6 +92,15 @@ private:
   Vec3 localPosition_{0.0f};
   Quat localRotation_ = IdentityRotation();
   Vec3 localScale_{1.0f};
+
+  // World values as of the last refresh.
+  mutable Mat4 world_{1.0f};
+  mutable Mat4 worldInverse_{1.0f};
+  mutable Quat worldRotation_ = IdentityRotation();
+  mutable Vec3 worldScale_{1.0f};
+  mutable bool worldStale_ = true;
+  mutable bool inverseStale_ = true;
+  std::uint64_t worldRevision_ = 0;
 };
 
 }  // namespace engine

@@ -390,12 +390,12 @@ void World::RunStarts() {
   queue.swap(startQueue_);
   for (auto& [life, c] : queue) {
     if (life.expired() || c->started_) continue;
+    c->startQueued_ = false;
+    // One switched off again before its start leaves the queue; enabling it
+    // queues it once more.
     if (c->enableCalled_) {
       c->started_ = true;
-      c->startQueued_ = false;
       c->OnStart();
-    } else {
-      startQueue_.emplace_back(life, c);  // waits until it is enabled again
     }
   }
 }

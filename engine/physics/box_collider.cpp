@@ -8,4 +8,12 @@ ColliderShape BoxCollider::worldShape() const {
   return shape;
 }
 
+ColliderShape BoxCollider::localShape() const {
+  ColliderShape shape;
+  shape.kind = ShapeKind::Box;
+  shape.center = center;
+  shape.halfExtents = size;
+  return shape;
+}
+
 }  // namespace engine

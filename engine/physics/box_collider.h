@@ -10,6 +10,7 @@ public:
   Vec3 size{1.0f};    // full edge lengths along the node's local axes
 
   ColliderShape worldShape() const override;
+  ColliderShape localShape() const override;
 
   template <class V>
   void Fields(V& v) {

@@ -15,4 +15,14 @@ ColliderShape CapsuleCollider::worldShape() const {
   return shape;
 }
 
+ColliderShape CapsuleCollider::localShape() const {
+  ColliderShape shape;
+  shape.kind = ShapeKind::Capsule;
+  shape.center = center;
+  shape.radius = radius;
+  shape.height = height;
+  shape.axis = direction;
+  return shape;
+}
+
 }  // namespace engine

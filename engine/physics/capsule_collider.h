@@ -18,6 +18,7 @@ public:
   int direction = kY;
 
   ColliderShape worldShape() const override;
+  ColliderShape localShape() const override;
 
   template <class V>
   void Fields(V& v) {

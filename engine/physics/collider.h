@@ -28,6 +28,9 @@ public:
 
   // The volume in world space, from the node as it is now.
   virtual ColliderShape worldShape() const = 0;
+  // The collider's own fields as a shape, before the node places it: with
+  // the node's world placement, what the world shape is made from.
+  virtual ColliderShape localShape() const = 0;
 
   // The rigidbody on this object or its nearest ancestor that has one.
   Rigidbody* attachedRigidbody() const;

@@ -23,7 +23,12 @@ Collider* ColliderEntry::live() const {
 }
 
 ColliderRegistry::ColliderRegistry()
-    : dispatcher_(&configuration_), broadphase_(&pairCache_), world_(&dispatcher_, &broadphase_, &configuration_) {}
+    : dispatcher_(&configuration_), broadphase_(&pairCache_), world_(&dispatcher_, &broadphase_, &configuration_) {
+  // A moving body's box in the broadphase tree reaches ahead of it by its own
+  // half size, so walking bodies are re-filed in the tree every few dozen
+  // frames rather than every few: the tree only ever narrows the candidates.
+  broadphase_.setVelocityPrediction(1.0f);
+}
 
 ColliderRegistry::~ColliderRegistry() {
   // The collision world touches its bodies when it goes, so they leave first.
@@ -77,29 +82,38 @@ void ColliderRegistry::Sync() {
       it = next;
       continue;
     }
-    const ColliderShape shape = collider->worldShape();
-    if (!IsPlaceable(shape)) {
-      if (!entry.warnedUnplaceable)
-        Log::Warning(fmt::format("The {} collider of \"{}\" is out of range and takes no part in physics",
-                                 ShapeKindName(shape.kind), collider->object().name()));
-      entry.warnedUnplaceable = true;
-      Unplace(entry);
-    } else {
-      entry.warnedUnplaceable = false;
-      if (!entry.placed || *entry.placed != shape) Place(entry, shape);
-      btVector3 lo, hi;
-      entry.body->getCollisionShape()->getAabb(entry.body->getWorldTransform(), lo, hi);
+    const std::uint64_t revision = collider->node().worldRevision();
+    const ColliderShape from = collider->localShape();
+    if (!entry.placed || entry.placedRevision != revision || entry.placedFrom != from) {
+      PlaceIfPlaceable(entry, *collider, collider->worldShape());
+      entry.placedRevision = revision;
+      entry.placedFrom = from;
+    }
+    if (entry.placed) {
       if (!hasBounds_) {
-        boundsMin_ = lo;
-        boundsMax_ = hi;
+        boundsMin_ = entry.boundsMin;
+        boundsMax_ = entry.boundsMax;
         hasBounds_ = true;
       } else {
-        boundsMin_.setMin(lo);
-        boundsMax_.setMax(hi);
+        boundsMin_.setMin(entry.boundsMin);
+        boundsMax_.setMax(entry.boundsMax);
       }
     }
     it = next;
   }
+}
+
+void ColliderRegistry::PlaceIfPlaceable(ColliderEntry& entry, const Collider& collider, const ColliderShape& shape) {
+  if (!IsPlaceable(shape)) {
+    if (!entry.warnedUnplaceable)
+      Log::Warning(fmt::format("The {} collider of \"{}\" is out of range and takes no part in physics",
+                               ShapeKindName(shape.kind), collider.object().name()));
+    entry.warnedUnplaceable = true;
+    Unplace(entry);
+    return;
+  }
+  entry.warnedUnplaceable = false;
+  if (!entry.placed || *entry.placed != shape) Place(entry, shape);
 }
 
 void ColliderRegistry::Place(ColliderEntry& entry, const ColliderShape& shape) {
@@ -113,10 +127,15 @@ void ColliderRegistry::Place(ColliderEntry& entry, const ColliderShape& shape) {
     entry.body->setWorldTransform(BulletTransform(shape));
     world_.addCollisionObject(entry.body.get());
   } else {
-    entry.body->setWorldTransform(BulletTransform(shape));
+    // A body that only moved keeps its basis.
+    if (entry.placed->rotation == shape.rotation)
+      entry.body->getWorldTransform().setOrigin(ToBullet(shape.center));
+    else
+      entry.body->setWorldTransform(BulletTransform(shape));
     world_.updateSingleAabb(entry.body.get());
   }
   entry.placed = shape;
+  entry.body->getCollisionShape()->getAabb(entry.body->getWorldTransform(), entry.boundsMin, entry.boundsMax);
 }
 
 void ColliderRegistry::Unplace(ColliderEntry& entry) {

@@ -41,6 +41,13 @@ struct ColliderEntry {
   std::unique_ptr<btCollisionShape> shape;
   // What the collision world holds; empty while the entry is out of it.
   std::optional<ColliderShape> placed;
+  // What `placed` was made from, so an unchanged collider is not worked out
+  // again: its node's world revision and its own fields.
+  std::uint64_t placedRevision = 0;
+  ColliderShape placedFrom;
+  // The body's box in the collision world while placed.
+  btVector3 boundsMin{0, 0, 0};
+  btVector3 boundsMax{0, 0, 0};
   bool warnedUnplaceable = false;
 
   // The collider, when it is alive, enabled, active and in the collision world.
@@ -57,7 +64,8 @@ public:
   void Add(Collider& collider);
   void Remove(Collider& collider);
   // Drops entries whose collider is gone or off, and places every other one
-  // where its node says.
+  // where its node says; one whose node and fields did not change since it
+  // was placed is left as it is.
   void Sync();
   // Broadphase upkeep, once per frame.
   void Maintain();
@@ -77,6 +85,8 @@ public:
   float Reach(const btVector3& origin, float maxDistance, float radius) const;
 
 private:
+  // Places the entry, or takes it out (warning once) when the shape is out of range.
+  void PlaceIfPlaceable(ColliderEntry& entry, const Collider& collider, const ColliderShape& shape);
   void Place(ColliderEntry& entry, const ColliderShape& shape);
   void Unplace(ColliderEntry& entry);
   void Erase(std::map<std::uint64_t, std::unique_ptr<ColliderEntry>>::iterator it);

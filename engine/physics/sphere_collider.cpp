@@ -12,4 +12,12 @@ ColliderShape SphereCollider::worldShape() const {
   return shape;
 }
 
+ColliderShape SphereCollider::localShape() const {
+  ColliderShape shape;
+  shape.kind = ShapeKind::Sphere;
+  shape.center = center;
+  shape.radius = radius;
+  return shape;
+}
+
 }  // namespace engine

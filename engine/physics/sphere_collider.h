@@ -10,6 +10,7 @@ public:
   float radius = 0.5f;
 
   ColliderShape worldShape() const override;
+  ColliderShape localShape() const override;
 
   template <class V>
   void Fields(V& v) {

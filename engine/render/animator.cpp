@@ -254,12 +254,6 @@ Animator::Target* Animator::Resolve(Target& target) {
 }
 
 void Animator::Pose() {
-  // What one playing state says about each target: which properties it
-  // keys and their values.
-  struct Sampled {
-    bool keyed[3] = {false, false, false};
-    Vec3 value[3] = {Vec3(0.0f), Vec3(0.0f), Vec3(0.0f)};
-  };
   auto sample = [&](const Playing& playing, std::vector<Sampled>& out) {
     out.assign(targets_.size(), Sampled{});
     const int clipIndex = controller_->states()[static_cast<std::size_t>(playing.state)].clip;
@@ -274,7 +268,8 @@ void Animator::Pose() {
       s.value[p] = clip.curves[c].Evaluate(t);
     }
   };
-  std::vector<Sampled> from, to;
+  std::vector<Sampled>& from = sampledFrom_;
+  std::vector<Sampled>& to = sampledTo_;
   sample(current_, from);
   if (fading_) sample(next_, to);
   const float w = fading_ && fadeDuration_ > 0.0

@@ -176,6 +176,13 @@ private:
   double fadeElapsed_ = 0.0;
   double fadeDuration_ = 0.0;
   std::vector<Target> targets_;
+  // What one playing state says about each target: which properties it keys
+  // and their values. Kept between frames so posing allocates nothing.
+  struct Sampled {
+    bool keyed[3] = {false, false, false};
+    Vec3 value[3] = {Vec3(0.0f), Vec3(0.0f), Vec3(0.0f)};
+  };
+  std::vector<Sampled> sampledFrom_, sampledTo_;
   // For each clip, for each of its curves, the index of its target.
   std::vector<std::vector<int>> curveTargets_;
   bool warnedNoController_ = false;

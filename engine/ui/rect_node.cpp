@@ -28,6 +28,7 @@ Anchors RectNode::anchors() const {
   return anchors_;
 }
 void RectNode::anchors(Anchors value) {
+  if (value == anchors_) return;
   Sync();
   anchors_ = value;
   Sync();
@@ -37,6 +38,7 @@ Vec2 RectNode::pivot() const {
   return pivot_;
 }
 void RectNode::pivot(Vec2 value) {
+  if (value == pivot_) return;
   Sync();
   pivot_ = value;
   Sync();
@@ -46,6 +48,7 @@ Vec2 RectNode::sizeOffset() const {
   return sizeOffset_;
 }
 void RectNode::sizeOffset(Vec2 value) {
+  if (value == sizeOffset_) return;
   Sync();
   sizeOffset_ = value;
   Sync();
@@ -56,6 +59,7 @@ Vec2 RectNode::anchoredPosition() const {
 }
 void RectNode::anchoredPosition(Vec2 value) {
   Sync();
+  if (value == anchoredPosition_) return;
   anchoredPosition_ = value;
   anchoredDirty_ = true;
   Sync();

@@ -30,7 +30,6 @@ void Slider::Set(float v, bool notify) {
   const float next = ClampValue(v);
   if (next == value()) {
     value_ = next;
-    UpdateVisuals();
     return;
   }
   value_ = next;

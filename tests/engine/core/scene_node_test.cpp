@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <glm/gtc/epsilon.hpp>
 
 #include "engine/core/world.h"
@@ -27,6 +29,52 @@ TEST(SceneNode, WorldPlacementFollowsTheParentChain) {
   child.node().position({10, 0, -4});
   EXPECT_TRUE(Near(child.node().localPosition(), {2, 0, 0}));
   EXPECT_NEAR(glm::length(child.node().rotation()), 1.0f, 1e-5f);
+}
+
+// World values are kept between reads: every change that moves a node in
+// the world, made anywhere up its chain, must be seen by the next read.
+TEST(SceneNode, KeptWorldValuesFollowEveryChangeUpTheChain) {
+  engine::testing::HeadlessWorld w;
+  auto& root = w.Create("Root");
+  auto& middle = w.Create("Middle", &root);
+  auto& leaf = w.Create("Leaf", &middle);
+  auto& other = w.Create("Other");
+  other.node().position({0, 100, 0});
+  leaf.node().localPosition({0, 0, 1});
+  auto& node = leaf.node();
+  EXPECT_TRUE(Near(node.position(), {0, 0, 1}));
+  EXPECT_TRUE(Near(Vec3(node.worldToLocal() * engine::Vec4(0, 0, 1, 1)), {0, 0, 0}));
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    Vec3 position;
+  };
+  const Step steps[] = {
+      {"root moved", [&] { root.node().position({10, 0, 0}); }, {10, 0, 1}},
+      {"middle turned", [&] { middle.node().localEulerAngles({0, 90, 0}); }, {11, 0, 0}},
+      {"root scaled", [&] { root.node().localScale({2, 2, 2}); }, {12, 0, 0}},
+      {"middle moved under the root", [&] { middle.node().localPosition({0, 1, 0}); }, {12, 2, 0}},
+      {"middle re-parented, local kept", [&] { middle.node().SetParent(&other.node(), false); }, {1, 101, 0}},
+      {"leaf moved itself", [&] { node.localPosition({0, 0, 2}); }, {2, 101, 0}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    const std::uint64_t before = node.worldRevision();
+    step.change();
+    EXPECT_NE(node.worldRevision(), before);
+    EXPECT_TRUE(Near(node.position(), step.position));
+    EXPECT_TRUE(Near(node.TransformPoint({0, 0, 0}), step.position));
+    EXPECT_TRUE(Near(node.InverseTransformPoint(step.position), {0, 0, 0}));
+    EXPECT_TRUE(Near(Vec3(node.localToWorld()[3]), step.position));
+  }
+
+  // Setting what is already there changes nothing, down the chain too.
+  const std::uint64_t settled = node.worldRevision();
+  middle.node().localPosition(middle.node().localPosition());
+  middle.node().localRotation(middle.node().localRotation());
+  middle.node().localScale(middle.node().localScale());
+  EXPECT_EQ(node.worldRevision(), settled);
 }
 
 TEST(SceneNode, ReparentingKeepsWorldPlacementUnlessAskedNotTo) {

@@ -51,6 +51,35 @@ TEST(QueryFreshness, MovesAndResizesAreSeenByTheNextQuery) {
   EXPECT_TRUE(s.physics.OverlapSphere({-2.5f, 0, 25}, 0.5f).empty());
 }
 
+// A collider whose node stays still is left as placed until one of its own
+// fields changes: each field must count.
+TEST(QueryFreshness, EveryShapeFieldOfAStillColliderIsSeenByTheNextQuery) {
+  PhysicsScene s;
+  auto& box = s.At("Box", {0, 0, 10}).Attach<engine::BoxCollider>();
+  auto& capsule = s.At("Capsule", {20, 0, 10}).Attach<engine::CapsuleCollider>();
+  EXPECT_NEAR(RayAt(s.physics, 0), 9.5f, 1e-3f);
+  EXPECT_NEAR(RayAt(s.physics, 20), 9.5f, 1e-3f);
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    float x;
+    float distance;
+  };
+  const Step steps[] = {
+      {"box size", [&] { box.size = Vec3(4.0f); }, 0, 8.0f},
+      {"box centre", [&] { box.center = Vec3(0, 0, 1); }, 0, 9.0f},
+      {"capsule radius", [&] { capsule.radius = 2.0f; }, 20, 8.0f},
+      {"capsule direction", [&] { capsule.direction = engine::CapsuleCollider::kZ; }, 20, 8.0f},
+      {"capsule height", [&] { capsule.height = 8.0f; }, 20, 6.0f},
+      {"capsule centre", [&] { capsule.center = Vec3(0, 0, -1); }, 20, 5.0f},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    EXPECT_NEAR(RayAt(s.physics, step.x), step.distance, 1e-3f);
+  }
+}
+
 TEST(QueryFreshness, SwitchingOffHidingAndRelayeringAreSeenByTheNextQuery) {
   PhysicsScene s;
   auto& parent = s.At("Parent", {0, 0, 0});
