@@ -81,6 +81,22 @@ std::filesystem::path FreeAsideName(const std::filesystem::path& file) {
   }
 }
 
+std::filesystem::path WithSuffix(const std::filesystem::path& file, const char* suffix) {
+  return std::filesystem::path(file.string() + suffix);
+}
+
+void SetLogAside(const std::filesystem::path& file, const std::filesystem::path& aside) {
+  std::error_code ec;
+  const std::filesystem::path log = WithSuffix(file, "-wal");
+  if (std::filesystem::exists(log, ec)) {
+    if (std::filesystem::file_size(log, ec) > 0 && !ec)
+      std::filesystem::rename(log, WithSuffix(aside, "-wal"), ec);
+    else
+      std::filesystem::remove(log, ec);
+  }
+  std::filesystem::remove(WithSuffix(file, "-shm"), ec);
+}
+
 }  // namespace
 
 class SqliteKeyValueStore::Connection {
@@ -98,10 +114,10 @@ public:
 
   // Opens, checks and loads the store. On failure the connection is closed
   // before returning, so the file can be renamed.
-  static std::unique_ptr<Connection> Open(const std::filesystem::path& file, Values& values,
+  static std::unique_ptr<Connection> Open(const std::filesystem::path& file, int busyTimeoutMs, Values& values,
                                           OpenError& error) {
     auto connection = std::unique_ptr<Connection>(new Connection);
-    if (!connection->OpenAndLoad(file, values, error)) return nullptr;
+    if (!connection->OpenAndLoad(file, busyTimeoutMs, values, error)) return nullptr;
     return connection;
   }
 
@@ -172,7 +188,7 @@ private:
     return std::nullopt;
   }
 
-  bool OpenAndLoad(const std::filesystem::path& file, Values& values, OpenError& error) {
+  bool OpenAndLoad(const std::filesystem::path& file, int busyTimeoutMs, Values& values, OpenError& error) {
     const int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
       error = {false, db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)};
@@ -180,7 +196,7 @@ private:
     }
     sqlite3_extended_result_codes(db_, 1);
     // Another copy of the game may hold the file briefly; wait rather than fail.
-    sqlite3_busy_timeout(db_, 2000);
+    sqlite3_busy_timeout(db_, busyTimeoutMs);
 
     // The first statement that reads the file: a file that is no database fails here.
     const std::optional<std::int64_t> version = RunFixed("PRAGMA user_version", error);
@@ -200,7 +216,8 @@ private:
       return false;
     }
 
-    return CheckIntegrity(error) && Load(values, error) && PrepareWrites(error);
+    return CheckIntegrity(error) && Load(values, error) && UseWriteAheadLog(error) && CanWrite(error) &&
+           PrepareWrites(error);
   }
 
   bool CreateSchema(OpenError& error) {
@@ -275,6 +292,18 @@ private:
     return true;
   }
 
+  // Only a file known to be this store is switched (the switch writes its
+  // header). Where shared memory cannot be had the mode stays as it was,
+  // which keeps every guarantee too, at the cost of more syncs.
+  bool UseWriteAheadLog(OpenError& error) { return RunFixed("PRAGMA journal_mode = WAL", error).has_value(); }
+
+  // Reading goes on beside another connection's writing under the log, so a
+  // store someone else is writing is found out here, as a locked one.
+  bool CanWrite(OpenError& error) {
+    if (!RunFixed("BEGIN IMMEDIATE", error)) return false;
+    return RunFixed("COMMIT", error).has_value();
+  }
+
   bool PrepareWrites(OpenError& error) {
     begin_ = Prepare("BEGIN IMMEDIATE", error);
     commit_ = Prepare("COMMIT", error);
@@ -292,7 +321,7 @@ private:
   Statement begin_, commit_, rollback_, upsert_, erase_, eraseAll_;
 };
 
-std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::filesystem::path& file) {
+std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::filesystem::path& file, int busyTimeoutMs) {
   const std::string name = file.string();
   if (file.has_parent_path()) {
     std::error_code ec;
@@ -312,11 +341,11 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::filesy
 
   Values values;
   OpenError error;
-  std::unique_ptr<Connection> connection = Connection::Open(file, values, error);
+  std::unique_ptr<Connection> connection = Connection::Open(file, busyTimeoutMs, values, error);
   if (!connection && error.damaged) {
     const std::filesystem::path aside = FreeAsideName(file);
-    // A journal beside the file has already been replayed or discarded by
-    // SQLite while the file was read, so the file alone is moved.
+    // A rollback journal beside the file has already been replayed or
+    // discarded by SQLite while the file was read.
     std::error_code ec;
     std::filesystem::rename(file, aside, ec);
     if (ec) {
@@ -324,11 +353,14 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::filesy
                              error.reason, aside.string(), ec.message()));
       return nullptr;
     }
+    // A write-ahead log belongs to its file: left here it would be replayed
+    // into the fresh store. It goes with the file (its index is rebuilt from it).
+    SetLogAside(file, aside);
     Log::Warning(fmt::format("Key-value store {} could not be read ({}); moved it to {} and started a fresh store",
                              name, error.reason, aside.string()));
     values.clear();
     error = {};
-    connection = Connection::Open(file, values, error);
+    connection = Connection::Open(file, busyTimeoutMs, values, error);
   }
   if (!connection) {
     Log::Error(fmt::format("Key-value store {} cannot be opened: {}", name, error.reason));

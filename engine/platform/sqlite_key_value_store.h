@@ -22,8 +22,16 @@ public:
   // in its place. Returns nullptr, having logged an error, when no store can be
   // had at that path (no permission, locked, or the damaged file cannot be
   // moved aside); a file is never replaced. A file of no bytes is taken as an
-  // empty store, with a warning.
-  static std::unique_ptr<SqliteKeyValueStore> Open(const std::filesystem::path& file);
+  // empty store, with a warning. A file another connection is writing is
+  // waited for up to `busyTimeoutMs`, then taken as locked.
+  //
+  // Saves go through a write-ahead log ("<file>-wal", with its index
+  // "<file>-shm"): a flush appends the changed pages and syncs once, and
+  // the log is folded into the file from time to time and when the store
+  // closes. Either way a flush is whole or absent after a crash.
+  static constexpr int kDefaultBusyTimeoutMs = 2000;
+  static std::unique_ptr<SqliteKeyValueStore> Open(const std::filesystem::path& file,
+                                                   int busyTimeoutMs = kDefaultBusyTimeoutMs);
 
   // Changes that were not flushed are dropped with the store.
   ~SqliteKeyValueStore() override;

@@ -327,7 +327,8 @@ TEST_F(SqliteStoreTest, LockedFileIsNotMistakenForDamage) {
   ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
 
-  EXPECT_EQ(SqliteKeyValueStore::Open(file), nullptr);
+  // Waits a little for the other writer, not the game's full two seconds.
+  EXPECT_EQ(SqliteKeyValueStore::Open(file, 50), nullptr);
   EXPECT_TRUE(AsideFiles().empty());
   ASSERT_EQ(log.records().size(), 1u);
   EXPECT_EQ(log.records()[0].level, LogLevel::Error);
@@ -341,13 +342,15 @@ TEST_F(SqliteStoreTest, LockedFileIsNotMistakenForDamage) {
 }
 
 TEST_F(SqliteStoreTest, FailedFlushLogsAnErrorAndKeepsTheChanges) {
-  auto store = Open();
+  auto store = SqliteKeyValueStore::Open(file, 50);
+  ASSERT_NE(store, nullptr);
   store->SetInt("Stars", 1);
   ASSERT_TRUE(store->Flush());
 
-  // The journal cannot be created while a folder stands in its place.
-  const fs::path journal = dir / "progress.sqlite-journal";
-  fs::create_directory(journal);
+  // Another connection holds the write lock past the store's wait.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
   store->SetInt("Stars", 2);
   store->SetString("CurrentSkin", "Light");
   EXPECT_FALSE(store->Flush());
@@ -363,7 +366,8 @@ TEST_F(SqliteStoreTest, FailedFlushLogsAnErrorAndKeepsTheChanges) {
   EXPECT_GT(failure.message.size(), head.size() + tail.size()) << "the reason is named";
   EXPECT_EQ(failure.message.substr(failure.message.size() - tail.size()), tail) << failure.message;
 
-  fs::remove(journal);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
   EXPECT_TRUE(store->Flush());
   EXPECT_FALSE(store->hasPendingChanges());
   EXPECT_EQ(store->failedFlushCount(), 1) << "a failure stays counted after a later flush caught up";
