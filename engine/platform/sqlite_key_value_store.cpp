@@ -197,6 +197,11 @@ private:
     sqlite3_extended_result_codes(db_, 1);
     // Another copy of the game may hold the file briefly; wait rather than fail.
     sqlite3_busy_timeout(db_, busyTimeoutMs);
+    // The game is the file's one user while it plays (one copy per save
+    // folder), so the store keeps the file locked to itself: the log then
+    // needs no shared-memory index beside it, which also keeps a store
+    // readable on a disk with no room left.
+    if (!RunFixed("PRAGMA locking_mode = EXCLUSIVE", error)) return false;
 
     // The first statement that reads the file: a file that is no database fails here.
     const std::optional<std::int64_t> version = RunFixed("PRAGMA user_version", error);

@@ -25,10 +25,11 @@ public:
   // empty store, with a warning. A file another connection is writing is
   // waited for up to `busyTimeoutMs`, then taken as locked.
   //
-  // Saves go through a write-ahead log ("<file>-wal", with its index
-  // "<file>-shm"): a flush appends the changed pages and syncs once, and
-  // the log is folded into the file from time to time and when the store
-  // closes. Either way a flush is whole or absent after a crash.
+  // Saves go through a write-ahead log ("<file>-wal"): a flush appends the
+  // changed pages and syncs once, and the log is folded into the file from
+  // time to time and when the store closes. Either way a flush is whole or
+  // absent after a crash. While open the store keeps the file locked to
+  // itself; other connections wait, then fail as on a locked file.
   static constexpr int kDefaultBusyTimeoutMs = 2000;
   static std::unique_ptr<SqliteKeyValueStore> Open(const std::filesystem::path& file,
                                                    int busyTimeoutMs = kDefaultBusyTimeoutMs);

@@ -95,7 +95,10 @@ TEST(SaveFolder, AFailedSaveKeepsThePlayGoingAndEndsInAFailureStatus) {
   // A store with its table and no progress: the game's first-run save is the
   // first write it makes, and a disk with no room left refuses it.
   ASSERT_TRUE(engine::SqliteKeyValueStore::Open(file));
-  const auto size = static_cast<long long>(fs::file_size(file));
+  // Saves go to the store's write-ahead log first, which starts empty: a
+  // limit below one page of it refuses every save, as a full disk would.
+  const long long size = 2048;
+  ASSERT_GT(static_cast<long long>(fs::file_size(file)), size);
 
   auto run = e2e::RunSlicefieldWithFileSizeLimit(size, {"--headless", "--level", "1", "--seconds", "46", "--save-dir", saves});
   EXPECT_NE(run.exitCode, 0) << run.output;
@@ -104,9 +107,12 @@ TEST(SaveFolder, AFailedSaveKeepsThePlayGoingAndEndsInAFailureStatus) {
   EXPECT_TRUE(Has(run, " of the progress in " + saves + " failed (see the log above); the last changes are lost\n"))
       << run.output;
 
-  auto store = engine::SqliteKeyValueStore::Open(file);
-  ASSERT_TRUE(store);
-  EXPECT_FALSE(store->HasKey("Stars"));
+  {
+    // The store keeps its file to itself while open, so it is closed before the next run.
+    auto store = engine::SqliteKeyValueStore::Open(file);
+    ASSERT_TRUE(store);
+    EXPECT_FALSE(store->HasKey("Stars"));
+  }
 
   auto later = e2e::RunSlicefield({"--headless", "--frames", "5", "--save-dir", saves});
   EXPECT_EQ(later.exitCode, 0) << "with room again, the next run saves\n" << later.output;

@@ -2,6 +2,7 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -342,15 +343,16 @@ TEST_F(SqliteStoreTest, LockedFileIsNotMistakenForDamage) {
 }
 
 TEST_F(SqliteStoreTest, FailedFlushLogsAnErrorAndKeepsTheChanges) {
-  auto store = SqliteKeyValueStore::Open(file, 50);
-  ASSERT_NE(store, nullptr);
+  auto store = Open();
   store->SetInt("Stars", 1);
   ASSERT_TRUE(store->Flush());
 
-  // Another connection holds the write lock past the store's wait.
-  sqlite3* other = nullptr;
-  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  // A disk with no room left: no file may grow past its size now.
+  const auto ignoreSignal = ::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+  const rlimit full{static_cast<rlim_t>(fs::file_size(fs::path(file.string() + "-wal"))), limit.rlim_max};
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
   store->SetInt("Stars", 2);
   store->SetString("CurrentSkin", "Light");
   EXPECT_FALSE(store->Flush());
@@ -366,8 +368,8 @@ TEST_F(SqliteStoreTest, FailedFlushLogsAnErrorAndKeepsTheChanges) {
   EXPECT_GT(failure.message.size(), head.size() + tail.size()) << "the reason is named";
   EXPECT_EQ(failure.message.substr(failure.message.size() - tail.size()), tail) << failure.message;
 
-  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-  sqlite3_close(other);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  ::signal(SIGXFSZ, ignoreSignal);
   EXPECT_TRUE(store->Flush());
   EXPECT_FALSE(store->hasPendingChanges());
   EXPECT_EQ(store->failedFlushCount(), 1) << "a failure stays counted after a later flush caught up";
