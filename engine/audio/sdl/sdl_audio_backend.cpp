@@ -4,6 +4,9 @@
 #include <SDL2/SDL_mixer.h>
 
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include <fmt/format.h>
 
@@ -21,6 +24,42 @@ constexpr int kMixerChannelGrowth = 8;
 // which device decoded it.
 std::uint64_t g_openDevice = 0;
 std::uint64_t g_lastDevice = 0;
+
+// Closing the device waits for its thread to finish the buffer it is on
+// (tens of milliseconds), so it is closed on a thread of its own and only
+// the next opening waits for it. A process that ends meanwhile ends it.
+std::mutex g_closing;
+std::condition_variable g_closed;
+bool g_closeRunning = false;
+// The audio subsystem a closed device left initialised (see CloseInBackground).
+bool g_subsystemLeftOn = false;
+
+// Before a device opens: the last one is closed and its subsystem quit, so
+// the new one starts from the driver the environment names now.
+void FinishLastClose() {
+  {
+    std::unique_lock lock(g_closing);
+    g_closed.wait(lock, [] { return !g_closeRunning; });
+  }
+  if (g_subsystemLeftOn) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  g_subsystemLeftOn = false;
+}
+
+void CloseInBackground() {
+  {
+    std::lock_guard lock(g_closing);
+    g_closeRunning = true;
+  }
+  g_subsystemLeftOn = true;
+  std::thread([] {
+    // The subsystem is left on: quitting it here would race the main
+    // thread's own SDL calls. The next opening quits it first.
+    Mix_CloseAudio();
+    std::lock_guard lock(g_closing);
+    g_closeRunning = false;
+    g_closed.notify_all();
+  }).detach();
+}
 
 // Samples decoded into the format of the device that loaded them.
 class SdlClipData : public AudioClipData {
@@ -48,6 +87,7 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string& error, const
     error = "the audio device is already open";
     return nullptr;
   }
+  FinishLastClose();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
     error = SDL_GetError();
     return nullptr;
@@ -74,9 +114,12 @@ SdlAudioBackend::SdlAudioBackend(std::uint64_t device, int frequency, int output
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
+  // Nothing plays from here on: the clips may go while the device closes.
   Mix_HaltChannel(-1);
-  Mix_CloseAudio();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  Mix_HaltMusic();
+  Mix_Pause(-1);
+  SDL_PauseAudio(1);
+  CloseInBackground();
   g_openDevice = 0;
 }
 

@@ -65,10 +65,13 @@ engine::Routine SceneTransitionManager::Transition(std::string sceneName) {
     // Loading "Loading" left the active scene alone, so this is the scene that
     // was showing when the change was asked for.
     if (engine::Scene* previous = w.activeScene()) _previousUnload = w.BeginUnloadScene(previous->name());
-    co_await WaitUntilDone(_previousUnload);
   }
 
+  // Asked in the same frame as the unload: the world carries operations out
+  // in the order asked, so the old scene is gone before the new one is
+  // built, a frame pair sooner than waiting between them.
   _targetLoad = w.BeginLoadScene(sceneName);
+  co_await WaitUntilDone(_previousUnload);
   co_await WaitUntilDone(_targetLoad);
   if (!_targetLoad || _targetLoad->failed()) {
     // The player stays on "Loading", which says why and offers the way back.

@@ -129,18 +129,17 @@ protected:
   };
 };
 
-TEST_F(SceneFlow, BootGoesToTheMenuThroughLoadingOneStepEveryTwoFrames) {
+TEST_F(SceneFlow, BootGoesToTheMenuThroughLoadingStepByStep) {
   Boot();
   // Each operation is under way in the frame it is asked for and done in the
   // next; the routine sees it done in the frame after that and asks for the
-  // next one.
+  // next one. Unloading the scene that showed and loading the target are
+  // asked for together, and carried out in that order.
   const std::vector<std::string> expected = {
       "[Boot] active Boot (changing)",             // StartGame asks; "Loading" is asked for
       "[Boot, Loading] active Boot (changing)",    // "Loading" is up, the active scene unchanged
-      "[Boot, Loading] active Boot (changing)",    // unloading the boot scene is asked for
-      "[Loading] active Loading (changing)",       // the boot scene is gone
-      "[Loading] active Loading (changing)",       // "Menu" is asked for
-      "[Loading, Menu] active Loading (changing)", // "Menu" is loaded
+      "[Boot, Loading] active Boot (changing)",    // unloading the boot scene and loading "Menu" are asked for
+      "[Loading, Menu] active Loading (changing)", // the boot scene is gone, then "Menu" is loaded
       "[Loading, Menu] active Loading (changing)", // unloading "Loading" is asked for
       "[Menu] active Menu (changing)",             // "Loading" is down
       "[Menu] active Menu",                        // "Menu" made active; the change is over
@@ -238,7 +237,7 @@ TEST_F(SceneFlow, ASecondManagerInALaterSceneRemovesItself) {
 TEST_F(SceneFlow, ASecondRequestDuringAChangeIsIgnoredWithAWarning) {
   Boot();
   w.StepFrames(4);  // the boot scene is already gone
-  ASSERT_EQ(State(), "[Loading] active Loading (changing)");
+  ASSERT_EQ(State(), "[Loading, Menu] active Loading (changing)");
   GoTo("Game");
   EXPECT_TRUE(w.log().Contains(LogLevel::Warning, "GoToScene(\"Game\") ignored: a transition to \"Menu\" is running"));
 
