@@ -1,5 +1,6 @@
 #include "gesture_level_test.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/core/screen.h"
@@ -30,7 +31,8 @@ std::string EnemyTemplate(const std::string& name, const std::string& stats, con
     "children": [{"name": "Body", "components": [{"type": "Animator", "fields": {"controller": "enemy"}}]}]})";
 }
 
-nlohmann::json LevelScene(const nlohmann::json& fields, const nlohmann::json& extraObjects) {
+nlohmann::json LevelScene(const GestureSceneOptions& options) {
+  const nlohmann::json& fields = options.fields;
   nlohmann::json cursorComponents = nlohmann::json::array({
       {{"type", "PointerInput"}},
       {{"type", "CursorController"}, {"fields", {{"camMobile", "Cam-Mobile"}, {"camPC", "Main Camera"}}}},
@@ -47,13 +49,17 @@ nlohmann::json LevelScene(const nlohmann::json& fields, const nlohmann::json& ex
         if (!component.contains("fields")) component["fields"] = nlohmann::json::object();
         component["fields"].update(fields[component["type"].get<std::string>()]);
       }
+  for (const std::string& type : options.omit)
+    cursorComponents.erase(std::remove_if(cursorComponents.begin(), cursorComponents.end(),
+                                          [&type](const nlohmann::json& c) { return c["type"] == type; }),
+                           cursorComponents.end());
   nlohmann::json trail = {{"name", "Trail"}, {"components", trailComponents}};
-  if (fields.contains("TrailSkinManager")) trail["components"].push_back({{"type", "TrailSkinManager"}});
+  if (options.skinnedTrail) trail["components"].push_back({{"type", "TrailSkinManager"}});
 
   nlohmann::json objects = nlohmann::json::array({
       {{"name", "Main Camera"}, {"tag", "MainCamera"}, {"position", {0, 10, -8}}, {"rotation", {52, 0, 0}},
        {"components", {{{"type", "Camera"}, {"fields", {{"fieldOfView", 50}}}}}}},
-      {{"name", "Cam-Mobile"}, {"tag", "MainCamera"}, {"active", false}, {"position", {0, 12, -9}},
+      {{"name", "Cam-Mobile"}, {"tag", "MainCamera"}, {"active", options.mobileCameraActive}, {"position", {0, 12, -9}},
        {"rotation", {56, 0, 0}}, {"components", {{{"type", "Camera"}, {"fields", {{"fieldOfView", 62}}}}}}},
       {{"name", "Managers"},
        {"components",
@@ -68,7 +74,7 @@ nlohmann::json LevelScene(const nlohmann::json& fields, const nlohmann::json& ex
       {{"name", "CanvasTutorial"}, {"tag", "CanvasTutorial"}},
       {{"name", "GameCursor"}, {"components", cursorComponents}, {"children", {trail}}},
   });
-  for (const auto& extra : extraObjects) objects.push_back(extra);
+  for (const auto& extra : options.extraObjects) objects.push_back(extra);
   return {{"objects", objects}};
 }
 
@@ -95,8 +101,8 @@ void GestureLevelTest::SetUp() {
   content.Write("templates/test/circle3.json", EnemyTemplate("Tough", "test/three", "Circle"));
 }
 
-void GestureLevelTest::LoadLevel(const nlohmann::json& fields, const nlohmann::json& extraObjects) {
-  content.Write("scenes/Game.json", LevelScene(fields, extraObjects).dump(2));
+void GestureLevelTest::LoadLevel(const SceneOptions& options) {
+  content.Write("scenes/Game.json", LevelScene(options).dump(2));
   ASSERT_TRUE(LoadGame());
   w.StepFrames(1);
   engine::SceneObject* object = w.world().Find("GameCursor");
@@ -107,8 +113,9 @@ void GestureLevelTest::LoadLevel(const nlohmann::json& fields, const nlohmann::j
   tap = object->Find<Game::TapPatternDetector>();
   ASSERT_NE(cursor, nullptr);
   camera = cursor->GetCamera();
+  // Scenes without a camera for the cursor still aim with the level's own.
+  if (!camera) camera = w.world().Find("Main Camera") ? w.world().Find("Main Camera")->Find<engine::Camera>() : nullptr;
   ASSERT_NE(camera, nullptr);
-  w.log().Clear();
 }
 
 Game::Enemy& GestureLevelTest::Spawn(std::string_view kind, engine::Vec3 at) {
@@ -120,6 +127,11 @@ Game::Enemy& GestureLevelTest::Spawn(std::string_view kind, engine::Vec3 at) {
 }
 
 engine::Vec2 GestureLevelTest::ScreenOf(engine::Vec3 world) const { return engine::Vec2(camera->WorldToScreen(world)); }
+
+engine::Vec3 GestureLevelTest::OnCursorPlane(float right, float up) const {
+  return camera->node().position() + camera->forward() * cursor->planeDistance + camera->right() * right +
+         camera->up() * up;
+}
 
 engine::Vec3 GestureLevelTest::GroundUnder(engine::Vec2 screen, float height) const {
   const engine::Ray ray = camera->RayThroughScreen(screen);

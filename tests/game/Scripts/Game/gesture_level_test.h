@@ -25,6 +25,20 @@
 
 namespace gametest {
 
+// How a test level is made.
+struct GestureSceneOptions {
+  // Field values of the cursor's components by type name:
+  // {"CirclePatternDetector": {"minimumRadius": 0.2}, "TrailRenderer": {"time": 1}}.
+  nlohmann::json fields = nlohmann::json::object();
+  // Cursor components left out, by type name.
+  std::vector<std::string> omit;
+  // Objects added to the scene.
+  nlohmann::json extraObjects = nlohmann::json::array();
+  bool mobileCameraActive = false;
+  // The trail wears the equipped skin.
+  bool skinnedTrail = false;
+};
+
 class GestureLevelTest : public LevelContentTest {
 protected:
   // A power of two, so times add up exactly.
@@ -34,11 +48,9 @@ protected:
 
   void SetUp() override;
 
-  // Loads the level; `fields` replaces field values of the cursor's
-  // components by type name: {"CirclePatternDetector": {"minimumRadius": 0.2}}.
-  // `extraObjects` are added to the scene.
-  void LoadLevel(const nlohmann::json& fields = nlohmann::json::object(),
-                 const nlohmann::json& extraObjects = nlohmann::json::array());
+  using SceneOptions = GestureSceneOptions;
+  void LoadLevel(const SceneOptions& options);
+  void LoadLevel() { LoadLevel(SceneOptions{}); }
 
   // Made from a test template standing still at `at`: "test/tap", "test/cut",
   // "test/circle" (health 1) or "test/circle3" (health 3).
@@ -46,6 +58,10 @@ protected:
 
   // Where the camera shows a world point, in screen pixels (origin bottom-left).
   engine::Vec2 ScreenOf(engine::Vec3 world) const;
+  // The point `right`, `up` world units from the middle of the cursor plane
+  // (planeDistance in front of the camera), and the screen point showing it.
+  engine::Vec3 OnCursorPlane(float right, float up) const;
+  engine::Vec2 ScreenOfPlanePoint(float right, float up) const { return ScreenOf(OnCursorPlane(right, up)); }
   // The world point on the ground plane y = `height` under a screen point.
   engine::Vec3 GroundUnder(engine::Vec2 screen, float height = 0.0f) const;
 
