@@ -80,11 +80,18 @@ TEST(CircleFit, TheWorkedArcsGiveTheirEndsFitVarianceAndAngle) {
     std::vector<Vec3> points;
     for (const Vec2& p : Arc(c.radius, c.degrees)) points.emplace_back(p.x, p.y, 0.0f);
     const auto fit = CirclePatternDetector::CalculateCenterAndRadius(points);
-    if (c.ends > 0) EXPECT_NEAR(glm::distance(points.front(), points.back()), c.ends, 0.005f);
-    if (c.fitted > 0) EXPECT_NEAR(fit.radius, c.fitted, 0.005f);
-    if (c.variance > 0)
+    if (c.ends > 0) {
+      EXPECT_NEAR(glm::distance(points.front(), points.back()), c.ends, 0.005f);
+    }
+    if (c.fitted > 0) {
+      EXPECT_NEAR(fit.radius, c.fitted, 0.005f);
+    }
+    if (c.variance > 0) {
       EXPECT_NEAR(CirclePatternDetector::CalculateRadiusVariance(points, fit.center, fit.radius), c.variance, 0.0015f);
-    if (c.angle > 0) EXPECT_NEAR(CirclePatternDetector::CalculateTotalAngle(points, fit.center), c.angle, 1.5f);
+    }
+    if (c.angle > 0) {
+      EXPECT_NEAR(CirclePatternDetector::CalculateTotalAngle(points, fit.center), c.angle, 1.5f);
+    }
   }
 }
 

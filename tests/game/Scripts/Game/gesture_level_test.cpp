@@ -74,7 +74,8 @@ nlohmann::json LevelScene(const GestureSceneOptions& options) {
       {{"name", "CanvasTutorial"}, {"tag", "CanvasTutorial"}},
       {{"name", "GameCursor"}, {"components", cursorComponents}, {"children", {trail}}},
   });
-  for (const auto& extra : options.extraObjects) objects.push_back(extra);
+  // First, so that kept single instances such as the progress store exist before the cursor is made.
+  objects.insert(objects.begin(), options.extraObjects.begin(), options.extraObjects.end());
   return {{"objects", objects}};
 }
 

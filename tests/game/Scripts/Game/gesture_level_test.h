@@ -32,7 +32,7 @@ struct GestureSceneOptions {
   nlohmann::json fields = nlohmann::json::object();
   // Cursor components left out, by type name.
   std::vector<std::string> omit;
-  // Objects added to the scene.
+  // Objects added to the scene, ahead of the others.
   nlohmann::json extraObjects = nlohmann::json::array();
   bool mobileCameraActive = false;
   // The trail wears the equipped skin.
