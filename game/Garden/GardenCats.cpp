@@ -99,9 +99,19 @@ void GardenCats::OnStart() {
 }
 
 void GardenCats::SelectOnly(CatModel* chosen) {
-  for (const auto& model : _cats)
-    if (model && model.get() != chosen && model->Selected()) model->Select(false);
-  if (chosen && !chosen->Selected()) chosen->Select(true);
+  for (const auto& model : _cats) {
+    if (!model || model.get() == chosen || !model->Selected()) continue;
+    model->Select(false);
+    // Back to its own life once its bar closes.
+    if (model->State == CAT_STATE::MENU) model->SetState(CAT_STATE::IDLE, 1.0f);
+  }
+  if (!chosen || chosen->Selected()) return;
+  // A selected cat sits still under its bar, unless it sleeps or is dead.
+  if (chosen->State != CAT_STATE::SLEEP && chosen->State != CAT_STATE::DEAD) {
+    if (chosen->State == CAT_STATE::TAKING) chosen->Release();
+    chosen->SetState(CAT_STATE::MENU, CatModel::kNoLimit);
+  }
+  chosen->Select(true);
 }
 
 void GardenCats::Walk(CatModel& model, float frameTime) {
@@ -177,6 +187,7 @@ void GardenCats::OnUpdate() {
     if (now < turn.until) continue;
     if (turn.releasePending) {
       turn.releasePending = false;
+      if (state != CAT_STATE::TAKING) continue;
       model->Release();
       turn.until = model->alarm;
       continue;

@@ -6,7 +6,8 @@
 // somewhere, sits, sleeps, eats, poses, is picked up and put down, or does
 // one of its other moves, each for a while; one stray dies after deathAfter
 // seconds and turns into a tomb. The strays are drawn until each shows a
-// clear pattern. One cat is selected at the start, so its action bar shows.
+// clear pattern. One cat is selected at the start, so its action bar shows;
+// a selected cat waits in MENU under its bar until it is let go.
 
 #include <memory>
 #include <vector>
@@ -48,7 +49,7 @@ public:
 
   // The cats made, in the order they were made (gone ones read empty).
   const std::vector<engine::Ref<CatModel>>& cats() const { return _cats; }
-  // Selects this cat alone (null: none).
+  // Selects this cat alone (null: none); it sits in MENU while selected.
   void SelectOnly(CatModel* model);
 
 private:
