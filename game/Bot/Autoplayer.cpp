@@ -213,7 +213,7 @@ void Autoplayer::Press(engine::Button& button, double now) {
     return;
   }
   engine::Log::Info(fmt::format("Autoplay: pressing \"{}\"", button.object().name()));
-  const float scale = static_cast<float>(engine::Screen::height()) / 720.0f;
+  const float scale = PixelScale();
   TapShape shape = RandomTapShape(skill_, random_, scale);
   shape.at = *centre + engine::Vec2(random_.Gaussian(3.0f), random_.Gaussian(3.0f)) * scale;
   const Stroke stroke = TapStroke(shape);

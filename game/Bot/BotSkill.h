@@ -28,7 +28,7 @@ struct SkillSettings {
   Range reaction{0.2f, 0.35f};
   // Seconds between a control showing and the press on it.
   Range readingTime{0.4f, 0.8f};
-  // Standard deviation of the aim, in pixels of a 720-pixel-high screen.
+  // Standard deviation of the aim, in pixels of a 1280 x 720 screen.
   float aimNoise = 3.0f;
   // Seconds a tap holds the pointer down.
   Range tapHold{0.06f, 0.12f};
@@ -37,7 +37,7 @@ struct SkillSettings {
   Range cutDuration{0.14f, 0.22f};
   Range cutRunUp{1.2f, 1.6f};
   Range cutFollowThrough{0.8f, 1.4f};
-  // Seconds a loop takes; its radius in pixels of a 720-pixel-high screen;
+  // Seconds a loop takes; its radius in pixels of a 1280 x 720 screen;
   // how far round it goes, in degrees (past 360 it crosses itself).
   Range loopDuration{0.55f, 0.8f};
   Range loopRadius{70.0f, 95.0f};

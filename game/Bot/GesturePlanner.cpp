@@ -18,8 +18,6 @@ constexpr float kEdgeMargin = 0.03f;
 constexpr double kCircleSettle = 0.9;
 constexpr double kStrikeSettle = 0.35;
 
-float PixelScale() { return static_cast<float>(engine::Screen::height()) / 720.0f; }
-
 bool OnScreen(engine::Vec2 p) {
   const float w = static_cast<float>(engine::Screen::width());
   const float h = static_cast<float>(engine::Screen::height());

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/screen.h"
+
 namespace Bot {
 
 namespace {
@@ -24,6 +26,10 @@ std::vector<double> SampleTimes(double duration) {
 }
 
 }  // namespace
+
+float PixelScale() {
+  return static_cast<float>(std::min(engine::Screen::width(), engine::Screen::height())) / 720.0f;
+}
 
 Stroke TapStroke(const TapShape& shape) {
   Stroke stroke;

@@ -61,12 +61,16 @@ struct LoopShape {
   float wobblePhase = 0.0f;
 };
 
+// The screen's shorter side over 720: sizes in the skill are for a 1280 x 720
+// screen, and a phone held upright shows the field across its width.
+float PixelScale();
+
 Stroke TapStroke(const TapShape& shape);
 Stroke CutStroke(const CutShape& shape);
 Stroke LoopStroke(const LoopShape& shape);
 
 // Shapes with the skill's timing and variation; positions are left for the
-// caller to set. `pixelScale` is the screen height over 720.
+// caller to set. `pixelScale` is PixelScale().
 TapShape RandomTapShape(const SkillSettings& skill, BotRandom& random, float pixelScale);
 CutShape RandomCutShape(const SkillSettings& skill, BotRandom& random);
 LoopShape RandomLoopShape(const SkillSettings& skill, BotRandom& random, float pixelScale);

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <tuple>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -48,7 +49,9 @@ struct Rate {
 
 class RecognitionRates : public menutest::ShippedGame {
 protected:
-  void Open(bool mobile) {
+  // The lab on the phone's camera or the desktop's, on a screen of that size.
+  void Open(bool mobile, int width = 1280, int height = 720) {
+    engine::Screen::SetSize(width, height);
     menutest::GameRun& game = Start(mobile);
     std::string error;
     logFile_ = dir / "gestures.jsonl";
@@ -101,6 +104,11 @@ protected:
     return {!j["circle"].is_null(), j["circle"] == "closed", j["tap"].get<bool>(), j["cuts"].get<int>()};
   }
 
+  static bool OnScreen(Vec2 p) {
+    return p.x >= 0 && p.y >= 0 && p.x < static_cast<float>(engine::Screen::width()) &&
+           p.y < static_cast<float>(engine::Screen::height());
+  }
+
   // A centre that keeps a stroke of up to `size` pixels on the screen.
   Vec2 Somewhere(Bot::BotRandom& random, float size) {
     const float m = size * 0.6f + 20.0f;
@@ -114,7 +122,11 @@ protected:
     Bot::BotRandom where(seed + 1);
     std::map<Kind, Rate> rates;
     for (int i = 0; i < each; ++i) {
-      for (Kind kind : feel::kLoops) rates[kind].Add(Draw(generator.Make(kind, Somewhere(where, 320.0f)).stroke).circle);
+      for (Kind kind : feel::kLoops) {
+        const feel::HumanStroke h = generator.Make(kind, Somewhere(where, 320.0f));
+        const bool c = Draw(h.stroke).circle;
+        rates[kind].Add(c);
+      }
       for (Kind kind : feel::kOpen) rates[kind].Add(Draw(generator.Make(kind, Somewhere(where, 350.0f)).stroke).circle);
     }
     return rates;
@@ -153,8 +165,17 @@ TEST_F(RecognitionRates, OnThePhoneCameraLoopsReadAsCirclesAndOpenStrokesDoNot) 
   ExpectLoopsAndOnlyLoops(ReadShapes(200, 31), "phone");
 }
 
-TEST_F(RecognitionRates, TapsReadAsTapsAndFastStraightStrokesAsCuts) {
-  Open(false);
+TEST_F(RecognitionRates, OnAPhoneHeldUprightLoopsReadAsCirclesAndOpenStrokesDoNot) {
+  // The camera stands back to keep the field's width in view.
+  Open(true, 720, 1280);
+  ExpectLoopsAndOnlyLoops(ReadShapes(200, 51), "upright phone");
+}
+
+class TapsAndCuts : public RecognitionRates, public ::testing::WithParamInterface<std::tuple<bool, int, int>> {};
+
+TEST_P(TapsAndCuts, TapsReadAsTapsAndFastStraightStrokesAsCuts) {
+  const auto [mobile, width, height] = GetParam();
+  Open(mobile, width, height);
   feel::StrokeGenerator generator(41);
   Bot::BotRandom where(42);
   const engine::Template* runner = run().database().FindTemplate("enemies/runner");
@@ -163,15 +184,24 @@ TEST_F(RecognitionRates, TapsReadAsTapsAndFastStraightStrokesAsCuts) {
 
   Rate taps, tapsAsCircles, cuts, cutsAsOther;
   for (int i = 0; i < 300; ++i) {
-    const Reading tap = Draw(generator.Make(Kind::Tap, Somewhere(where, 40.0f)).stroke);
+    // Where the enemies walk: a point of the field, on the screen.
+    const engine::Vec3 ground(where.Uniform(-6.0f, 6.0f), 0.0f, where.Uniform(-3.0f, 3.0f));
+    const engine::Vec3 seen = camera.WorldToScreen(ground);
+    const Vec2 onScreen(seen.x, seen.y);
+
+    const Reading tap = Draw(generator.Make(Kind::Tap, onScreen).stroke);
     taps.Add(tap.tap);
     tapsAsCircles.Add(tap.circle);
 
-    // A runner, which needs a cut, standing on the ground under the line's middle.
-    const feel::HumanStroke line = generator.Make(Kind::FastLine, Somewhere(where, 480.0f));
-    const Vec2 middle = (line.stroke.points.front().position + line.stroke.points.back().position) * 0.5f;
-    const engine::Ray ray = camera.RayThroughScreen(middle);
-    const engine::Vec3 ground = ray.origin + ray.direction * (-ray.origin.y / ray.direction.y);
+    // A runner, which needs a cut, standing there, and a line through it that stays on the screen.
+    feel::HumanStroke line = generator.Make(Kind::FastLine, onScreen);
+    for (int tries = 0; tries < 50 && !(OnScreen(line.stroke.points.front().position) &&
+                                         OnScreen(line.stroke.points.back().position));
+         ++tries)
+      line = generator.Make(Kind::FastLine, onScreen);
+    // Aimed through the runner: its bow passes there, not beside it.
+    const Vec2 bulge = line.stroke.points[line.stroke.points.size() / 2].position;
+    for (auto& point : line.stroke.points) point.position += onScreen - bulge;
     engine::SceneObject* enemy = run().database().Create(run().world(), *runner, ground, engine::IdentityRotation());
     ASSERT_NE(enemy, nullptr);
     const Reading cut = Draw(line.stroke);
@@ -188,5 +218,9 @@ TEST_F(RecognitionRates, TapsReadAsTapsAndFastStraightStrokesAsCuts) {
   EXPECT_GE(cuts.value(), 0.99f);
   EXPECT_EQ(cutsAsOther.read, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, TapsAndCuts,
+                         ::testing::Values(std::tuple{false, 1280, 720}, std::tuple{true, 1280, 720},
+                                           std::tuple{true, 720, 1280}));
 
 }  // namespace
