@@ -1,5 +1,6 @@
 #include <iostream>
 
+#include "app/balance_report.h"
 #include "app/options.h"
 #include "app/runner.h"
 
@@ -10,5 +11,6 @@ int main(int argc, char** argv) {
     case slicefield::ParseOutcome::ExitFailure: return slicefield::kUsageError;
     case slicefield::ParseOutcome::Run: break;
   }
+  if (options.balanceReport) return slicefield::RunBalanceReport(options, std::cout, std::cerr);
   return slicefield::RunGame(options, std::cerr);
 }

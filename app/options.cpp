@@ -91,7 +91,7 @@ ParseOutcome ParseArguments(int argc, const char* const* argv, AppOptions& optio
 
   // Numbers are taken as text and read here, so a refusal is one sentence
   // about the flag rather than the parser's own wording.
-  std::string frames, seconds, seed, level, windowSize;
+  std::string frames, seconds, seed, level, windowSize, balanceSeeds;
   app.add_flag("--headless", options.headless, "Run without a window or sound, with a fixed time step");
   auto* framesFlag = app.add_option("--frames", frames, "Stop after N frames")->type_name("N");
   auto* secondsFlag = app.add_option("--seconds", seconds, "Stop after S seconds of unscaled time")->type_name("S");
@@ -118,6 +118,11 @@ ParseOutcome ParseArguments(int argc, const char* const* argv, AppOptions& optio
       ->type_name("FILE");
   app.add_flag("--autoplay", options.autoplay,
                "The bot plays a level (the --level given, else the menu's next one) and returns to the menu");
+  app.add_flag("--balance-report", options.balanceReport,
+               "Play every level headless with the bot, careful and sloppy, and print the scores against the stars");
+  auto* seedsFlag = app.add_option("--balance-seeds", balanceSeeds, "Runs per level and skill of --balance-report")
+                        ->type_name("N")
+                        ->default_str("5");
   auto* skillFlag = app.add_option("--autoplay-skill", options.autoplaySkill, "How well the bot plays: careful or sloppy")
                         ->type_name("SKILL")
                         ->default_str("careful");
@@ -148,6 +153,12 @@ ParseOutcome ParseArguments(int argc, const char* const* argv, AppOptions& optio
     if (!options.inputFile.empty() &&
         (!std::filesystem::exists(options.inputFile) || std::filesystem::is_directory(options.inputFile)))
       throw Refusal{"--input must name an existing file; there is none at " + options.inputFile};
+    if (seedsFlag->count()) {
+      options.balanceSeeds = WholeNumber<int>("--balance-seeds", balanceSeeds, 1);
+      if (!options.balanceReport) throw Refusal{"--balance-seeds needs --balance-report"};
+    }
+    if (options.balanceReport && (options.autoplay || !options.inputFile.empty() || options.level))
+      throw Refusal{"--balance-report plays every level itself, so it takes no --autoplay, --input or --level"};
     if (skillFlag->count() && options.autoplaySkill != "careful" && options.autoplaySkill != "sloppy")
       throw Refusal{"--autoplay-skill must be careful or sloppy"};
     if (skillFlag->count() && !options.autoplay) throw Refusal{"--autoplay-skill needs --autoplay"};

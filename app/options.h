@@ -25,6 +25,12 @@ struct AppOptions {
   std::optional<int> level;     // boot straight into this level index
   bool autoplay = false;        // the bot plays, through the pointer
   std::string autoplaySkill = "careful";
+  // Play every level with the bot, headless, and print the scores against
+  // the star thresholds instead of running the game.
+  bool balanceReport = false;
+  int balanceSeeds = 5;  // runs per level and skill
+  // False when the caller has set the log up itself (the balance report's runs).
+  bool installLog = true;
   // The window's size in screen points; unset opens the default size.
   std::optional<int> windowWidth;
   std::optional<int> windowHeight;

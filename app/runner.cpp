@@ -27,7 +27,9 @@
 #include "engine/render/gl/screenshot.h"
 #include "engine/render/texture.h"
 #include "game/Bot/Autoplayer.h"
+#include "game/Scripts/Global/PlayerStatsManager.h"
 #include "game/Scripts/Global/StartGame.h"
+#include "game/Scripts/Scriptables/LevelComposition.h"
 
 namespace slicefield {
 
@@ -63,8 +65,8 @@ double WallSeconds() {
 
 }  // namespace
 
-int RunGame(const AppOptions& options, std::ostream& err) {
-  InstallLog(options);
+int RunGame(const AppOptions& options, std::ostream& err, RunOutcome* outcome) {
+  if (options.installLog) InstallLog(options);
 
   std::unique_ptr<engine::Window> window;
   if (!options.headless) {
@@ -169,6 +171,18 @@ int RunGame(const AppOptions& options, std::ostream& err) {
     if (!engine::gl::Screenshot::Save(*renderer, options.screenshotFile, &reason)) {
       err << "slicefield: the screenshot could not be written (" << reason << ")\n";
       return 1;
+    }
+  }
+  if (outcome) {
+    outcome->levelCount = content.levelCount();
+    if (const auto* autoplayer = services.autoplayer(); autoplayer && autoplayer->tally().levelsPlayed > 0)
+      outcome->botScore = autoplayer->tally().lastScore;
+    if (const auto* stats = Global::PlayerStatsManager::instance.get(); stats && stats->currentLevelToPlay) {
+      const LevelComposition& level = *stats->currentLevelToPlay;
+      outcome->levelSeconds = level.TimeBeforeEnd;
+      outcome->thresholds[0] = level.scoreForStar1;
+      outcome->thresholds[1] = level.scoreForStar2;
+      outcome->thresholds[2] = level.scoreForStar3;
     }
   }
   store->Flush();

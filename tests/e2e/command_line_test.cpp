@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <sstream>
 #include <string>
 
 #include "run_program.h"
@@ -33,6 +35,24 @@ TEST(CommandLine, TheOffscreenDriverAskedForByNameStillRuns) {
                                 {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"});
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find("[info] Stopped after 3 frames"), std::string::npos) << run.output;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CommandLine, TheBalanceReportPlaysEveryLevelAndPrintsARowForEach) {
+  auto run = e2e::RunSlicefield({"--balance-report", "--balance-seeds", "1"});
+  ASSERT_TRUE(run.exitCode == 0 || run.exitCode == 1) << run.output;
+  EXPECT_NE(run.output.find("Balance: "), std::string::npos) << run.output;
+  // A row: the level number, its length, its thresholds, the two skills' scores.
+  const std::regex row(R"(^ +\d+ +\d+s +\d+/ *\d+/ *\d+ .*(yes|no)$)");
+  int rows = 0;
+  std::istringstream lines(run.output);
+  for (std::string line; std::getline(lines, line);) rows += std::regex_match(line, row) ? 1 : 0;
+  EXPECT_GE(rows, 9) << run.output;
+  const bool met = run.output.find("Thresholds met:") != std::string::npos;
+  EXPECT_EQ(run.exitCode, met ? 0 : 1) << run.output;
 }
 
 }  // namespace
