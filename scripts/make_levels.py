@@ -37,19 +37,22 @@ LEVELS = [
     (60, ["shell", "dasher", "brute", "ogre"], 6),
     (75, ["blob", "shell", "runner", "dasher", "brute", "ogre", "ogre", "dasher"], 0),
 ]
-# One, two and three stars per level, set from the balance report so that a
-# careful player earns three and a sloppy one at least one.
+# One, two and three stars per level, set from `slicefield --balance-report
+# --balance-seeds 8` so that a careful player earns three and a sloppy one at
+# least one: three stars at 95 % of the careful bot's lowest score, one star
+# at 90 % of the sloppy bot's lowest (at most half of three), two between;
+# each rounded down to tens.
 THRESHOLDS = [
-    (40, 80, 120),
-    (60, 120, 180),
-    (60, 120, 180),
-    (80, 160, 240),
-    (100, 200, 300),
-    (100, 200, 300),
-    (120, 240, 360),
-    (140, 280, 420),
-    (140, 280, 420),
-    (180, 360, 540),
+    (120, 180, 240),
+    (190, 280, 380),
+    (240, 360, 490),
+    (180, 320, 470),
+    (270, 420, 580),
+    (280, 470, 660),
+    (470, 710, 950),
+    (530, 810, 1090),
+    (290, 550, 820),
+    (450, 680, 920),
 ]
 
 def write(path, data):
@@ -104,7 +107,7 @@ def main():
     scene_path = os.path.join(ROOT, "scenes", "Game.json")
     with open(scene_path) as f:
         scene = json.load(f)
-    tutorial = next(o for o in scene["objects"] if o["name"] == "Canvas Tutorial")
+    tutorial = next(o for o in scene["objects"] if o.get("name") == "Canvas Tutorial")
     pages = next(c for c in tutorial["children"] if c["name"] == "Pages")
     keeper = pages["children"][-1]  # the TutorialCanvas stays the last child
     pages["children"] = [page(n + 1, *p) for n, p in enumerate(PAGES)] + [keeper]

@@ -41,9 +41,8 @@ TEST(CommandLine, TheOffscreenDriverAskedForByNameStillRuns) {
 
 namespace {
 
-TEST(CommandLine, TheBalanceReportPlaysEveryLevelAndPrintsARowForEach) {
-  auto run = e2e::RunSlicefield({"--balance-report", "--balance-seeds", "1"});
-  ASSERT_TRUE(run.exitCode == 0 || run.exitCode == 1) << run.output;
+TEST(CommandLine, TheBalanceReportPlaysEveryLevelAndTheShippedThresholdsAreMet) {
+  auto run = e2e::RunSlicefield({"--balance-report", "--balance-seeds", "2"});
   EXPECT_NE(run.output.find("Balance: "), std::string::npos) << run.output;
   // A row: the level number, its length, its thresholds, the two skills' scores.
   const std::regex row(R"(^ +\d+ +\d+s +\d+/ *\d+/ *\d+ .*(yes|no)$)");
@@ -51,8 +50,9 @@ TEST(CommandLine, TheBalanceReportPlaysEveryLevelAndPrintsARowForEach) {
   std::istringstream lines(run.output);
   for (std::string line; std::getline(lines, line);) rows += std::regex_match(line, row) ? 1 : 0;
   EXPECT_GE(rows, 9) << run.output;
-  const bool met = run.output.find("Thresholds met:") != std::string::npos;
-  EXPECT_EQ(run.exitCode, met ? 0 : 1) << run.output;
+  // The shipped thresholds were set from this report: a careful bot earns three stars, a sloppy one at least one.
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("Thresholds met:"), std::string::npos) << run.output;
 }
 
 }  // namespace
