@@ -94,36 +94,32 @@ static int OpenCommon(const char* name, int dirfd, const char* path, int flags, 
   return fd;
 }
 
+// The mode argument an open call has when it may create the file.
+#define MODE_ARGUMENT(flags, mode)             \
+  do {                                         \
+    if ((flags) & (O_CREAT | O_TMPFILE)) {     \
+      va_list args;                            \
+      va_start(args, flags);                   \
+      (mode) = (mode_t)va_arg(args, int);      \
+      va_end(args);                            \
+    }                                          \
+  } while (0)
+
 int open(const char* path, int flags, ...) {
   mode_t mode = 0;
-  if (flags & (O_CREAT | O_TMPFILE)) {
-    va_list args;
-    va_start(args, flags);
-    mode = (mode_t)va_arg(args, int);
-    va_end(args);
-  }
+  MODE_ARGUMENT(flags, mode);
   return OpenCommon("open", AT_FDCWD, path, flags, mode, 0);
 }
 
 int open64(const char* path, int flags, ...) {
   mode_t mode = 0;
-  if (flags & (O_CREAT | O_TMPFILE)) {
-    va_list args;
-    va_start(args, flags);
-    mode = (mode_t)va_arg(args, int);
-    va_end(args);
-  }
+  MODE_ARGUMENT(flags, mode);
   return OpenCommon("open", AT_FDCWD, path, flags, mode, 0);
 }
 
 int openat(int dirfd, const char* path, int flags, ...) {
   mode_t mode = 0;
-  if (flags & (O_CREAT | O_TMPFILE)) {
-    va_list args;
-    va_start(args, flags);
-    mode = (mode_t)va_arg(args, int);
-    va_end(args);
-  }
+  MODE_ARGUMENT(flags, mode);
   return OpenCommon("open", dirfd, path, flags, mode, 1);
 }
 
@@ -136,65 +132,25 @@ int close(int fd) {
 
 static int Watched(int fd) { return fd >= 0 && fd < MAX_FDS && watched[fd]; }
 
-ssize_t write(int fd, const void* buffer, size_t size) {
-  static ssize_t (*realWrite)(int, const void*, size_t);
-  if (!realWrite) realWrite = (ssize_t (*)(int, const void*, size_t))dlsym(RTLD_NEXT, "write");
-  if (!Watched(fd)) return realWrite(fd, buffer, size);
-  Point("write", paths[fd], 0);
-  const ssize_t n = realWrite(fd, buffer, size);
-  Point("write", paths[fd], 1);
-  return n;
-}
+// A call on a file descriptor: on a watched one, a kill point before and after.
+#define FD_CALL(Result, name, label, params, args)                 \
+  Result name params {                                             \
+    static Result(*real) params;                                   \
+    if (!real) real = (Result(*) params)dlsym(RTLD_NEXT, #name);   \
+    if (!Watched(fd)) return real args;                            \
+    Point(label, paths[fd], 0);                                    \
+    const Result result = real args;                               \
+    Point(label, paths[fd], 1);                                    \
+    return result;                                                 \
+  }
 
-ssize_t pwrite(int fd, const void* buffer, size_t size, off_t offset) {
-  static ssize_t (*real)(int, const void*, size_t, off_t);
-  if (!real) real = (ssize_t (*)(int, const void*, size_t, off_t))dlsym(RTLD_NEXT, "pwrite");
-  if (!Watched(fd)) return real(fd, buffer, size, offset);
-  Point("write", paths[fd], 0);
-  const ssize_t n = real(fd, buffer, size, offset);
-  Point("write", paths[fd], 1);
-  return n;
-}
-
-ssize_t pwrite64(int fd, const void* buffer, size_t size, off64_t offset) {
-  static ssize_t (*real)(int, const void*, size_t, off64_t);
-  if (!real) real = (ssize_t (*)(int, const void*, size_t, off64_t))dlsym(RTLD_NEXT, "pwrite64");
-  if (!Watched(fd)) return real(fd, buffer, size, offset);
-  Point("write", paths[fd], 0);
-  const ssize_t n = real(fd, buffer, size, offset);
-  Point("write", paths[fd], 1);
-  return n;
-}
-
-int fsync(int fd) {
-  static int (*real)(int);
-  if (!real) real = (int (*)(int))dlsym(RTLD_NEXT, "fsync");
-  if (!Watched(fd)) return real(fd);
-  Point("sync", paths[fd], 0);
-  const int rc = real(fd);
-  Point("sync", paths[fd], 1);
-  return rc;
-}
-
-int fdatasync(int fd) {
-  static int (*real)(int);
-  if (!real) real = (int (*)(int))dlsym(RTLD_NEXT, "fdatasync");
-  if (!Watched(fd)) return real(fd);
-  Point("sync", paths[fd], 0);
-  const int rc = real(fd);
-  Point("sync", paths[fd], 1);
-  return rc;
-}
-
-int ftruncate(int fd, off_t length) {
-  static int (*real)(int, off_t);
-  if (!real) real = (int (*)(int, off_t))dlsym(RTLD_NEXT, "ftruncate");
-  if (!Watched(fd)) return real(fd, length);
-  Point("truncate", paths[fd], 0);
-  const int rc = real(fd, length);
-  Point("truncate", paths[fd], 1);
-  return rc;
-}
+FD_CALL(ssize_t, write, "write", (int fd, const void* buffer, size_t size), (fd, buffer, size))
+FD_CALL(ssize_t, pwrite, "write", (int fd, const void* buffer, size_t size, off_t offset), (fd, buffer, size, offset))
+FD_CALL(ssize_t, pwrite64, "write", (int fd, const void* buffer, size_t size, off64_t offset),
+        (fd, buffer, size, offset))
+FD_CALL(int, fsync, "sync", (int fd), (fd))
+FD_CALL(int, fdatasync, "sync", (int fd), (fd))
+FD_CALL(int, ftruncate, "truncate", (int fd, off_t length), (fd, length))
 
 int unlink(const char* path) {
   static int (*real)(const char*);
