@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -98,7 +99,11 @@ void Storm(const std::vector<std::string>& where, const std::string& tag, std::u
   const auto run = e2e::RunSlicefield(args);
   EXPECT_EQ(run.exitCode, 0) << tag << " after a storm of " << events << " events\n"
                              << run.output.substr(run.output.size() > 4000 ? run.output.size() - 4000 : 0);
-  EXPECT_EQ(run.output.find("[error]"), std::string::npos) << tag << ": " << run.output.substr(0, 4000);
+  // The one error the game logs by design: the pause control pressed during a tutorial.
+  std::istringstream lines(run.output);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("[error]", 0) == 0 && line.rfind("[error] TogglePause: state Tutorial ", 0) != 0)
+      ADD_FAILURE() << tag << ": " << line;
   std::printf("storm over %s: %d events\n", tag.c_str(), events);
   if (const char* keep = std::getenv("STORM_LOG"); keep != nullptr && *keep != '\0')
     std::ofstream(std::string(keep) + "-" + tag + ".log") << run.output;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,6 +52,30 @@ private:
   pid_t pid_ = -1;
 };
 
+// Waits until the copy on the folder has saved its first-run progress and
+// finished that save (the store holds "Stars" and no journal is left).
+bool WaitUntilSaved(const fs::path& saveDir) {
+  for (int i = 0; i < 800; ++i) {
+    std::error_code ignored;
+    if (fs::exists(saveDir / "progress.sqlite") && !fs::exists(saveDir / "progress.sqlite-journal", ignored)) {
+      sqlite3* db = nullptr;
+      bool saved = false;
+      if (sqlite3_open_v2((saveDir / "progress.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* query = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM entries WHERE key = 'Stars'", -1, &query, nullptr) ==
+                SQLITE_OK &&
+            sqlite3_step(query) == SQLITE_ROW)
+          saved = sqlite3_column_int(query, 0) == 1;
+        sqlite3_finalize(query);
+      }
+      sqlite3_close(db);
+      if (saved) return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  return false;
+}
+
 // Waits until some process holds the folder's lock.
 bool WaitUntilLocked(const std::string& saveDir) {
   for (int i = 0; i < 400; ++i) {
@@ -67,8 +92,8 @@ TEST(SaveFolder, ASecondCopyOnTheSameFolderIsRefusedAndTouchesNothing) {
   const std::string saves = e2e::MakeTempDir("two-copies");
   RunningCopy first(saves);
   ASSERT_TRUE(WaitUntilLocked(saves));
-  // The first copy has saved its first-run defaults by the time it runs frames.
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  // After its first-run save the first copy, idle in the menu, writes nothing more.
+  ASSERT_TRUE(WaitUntilSaved(saves));
   const auto before = Snapshot(saves);
   ASSERT_TRUE(before.count("progress.sqlite"));
 
