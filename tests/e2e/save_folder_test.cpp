@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,8 +23,12 @@ bool Has(const e2e::ProgramRun& run, const std::string& text) { return run.outpu
 // Every file of the folder with its size and time of last change.
 std::map<std::string, std::pair<std::uintmax_t, fs::file_time_type>> Snapshot(const fs::path& dir) {
   std::map<std::string, std::pair<std::uintmax_t, fs::file_time_type>> files;
-  for (const auto& entry : fs::directory_iterator(dir))
-    files[entry.path().filename().string()] = {entry.file_size(), entry.last_write_time()};
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    // A file may go between the listing and the look at it.
+    std::error_code gone;
+    files[entry.path().filename().string()] = {entry.file_size(gone), entry.last_write_time(gone)};
+  }
   return files;
 }
 
@@ -52,26 +55,18 @@ private:
   pid_t pid_ = -1;
 };
 
-// Waits until the copy on the folder has saved its first-run progress and
-// finished that save (the store holds "Stars" and no journal is left).
-bool WaitUntilSaved(const fs::path& saveDir) {
+// Waits until the copy on the folder has made its first-run save and then
+// written nothing for half a second (the store keeps its file to itself while
+// open, so its contents cannot be looked at from here).
+bool WaitUntilQuiet(const fs::path& saveDir) {
+  auto last = Snapshot(saveDir);
+  int quietFor = 0;
   for (int i = 0; i < 800; ++i) {
-    std::error_code ignored;
-    if (fs::exists(saveDir / "progress.sqlite") && !fs::exists(saveDir / "progress.sqlite-journal", ignored)) {
-      sqlite3* db = nullptr;
-      bool saved = false;
-      if (sqlite3_open_v2((saveDir / "progress.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* query = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM entries WHERE key = 'Stars'", -1, &query, nullptr) ==
-                SQLITE_OK &&
-            sqlite3_step(query) == SQLITE_ROW)
-          saved = sqlite3_column_int(query, 0) == 1;
-        sqlite3_finalize(query);
-      }
-      sqlite3_close(db);
-      if (saved) return true;
-    }
     std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    const auto now = Snapshot(saveDir);
+    quietFor = now == last ? quietFor + 1 : 0;
+    last = now;
+    if (quietFor >= 20 && now.count("progress.sqlite") > 0) return true;
   }
   return false;
 }
@@ -93,7 +88,7 @@ TEST(SaveFolder, ASecondCopyOnTheSameFolderIsRefusedAndTouchesNothing) {
   RunningCopy first(saves);
   ASSERT_TRUE(WaitUntilLocked(saves));
   // After its first-run save the first copy, idle in the menu, writes nothing more.
-  ASSERT_TRUE(WaitUntilSaved(saves));
+  ASSERT_TRUE(WaitUntilQuiet(saves));
   const auto before = Snapshot(saves);
   ASSERT_TRUE(before.count("progress.sqlite"));
 
