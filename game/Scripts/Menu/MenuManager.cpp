@@ -206,6 +206,11 @@ void MenuManager::DisplayLevelPanel(int levelIndex) {
       !_levelButtons[static_cast<std::size_t>(levelIndex)])
     return;
   engine::SceneObject& panel = *levelMenuPanel;
+  // Scenes from content are checked when they load; one built otherwise may lack a piece.
+  if (const std::string problem = LevelPanelProblem(panel); !problem.empty()) {
+    engine::Log::Error("MenuManager: " + problem);
+    return;
+  }
   panel.active(true);
 
   TextOfChild(panel, kTitleChild)->text = "Level " + std::to_string(levelIndex + 1);
