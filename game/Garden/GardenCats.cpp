@@ -181,7 +181,8 @@ void GardenCats::OnUpdate() {
     CatModel* model = _cats[i].get();
     if (!model) continue;
     const CAT_STATE state = model->State;
-    if (state == CAT_STATE::DEAD || state == CAT_STATE::MENU) continue;
+    // A selected cat does what its bar tells it, and stays under its bar.
+    if (state == CAT_STATE::DEAD || state == CAT_STATE::MENU || model->Selected()) continue;
     if (state == CAT_STATE::WALKING) Walk(*model, dt);
     Turn& turn = _turns[i];
     if (now < turn.until) continue;

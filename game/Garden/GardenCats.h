@@ -7,7 +7,8 @@
 // one of its other moves, each for a while; one stray dies after deathAfter
 // seconds and turns into a tomb. The strays are drawn until each shows a
 // clear pattern. One cat is selected at the start, so its action bar shows;
-// a selected cat waits in MENU under its bar until it is let go.
+// a selected cat waits in MENU under its bar until it is let go, and the
+// garden leaves it to what its bar tells it meanwhile.
 
 #include <memory>
 #include <vector>

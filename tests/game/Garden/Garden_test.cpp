@@ -12,8 +12,10 @@
 #include "engine/input/scripted_pointer_source.h"
 #include "engine/render/camera.h"
 #include "engine/ui/pointer_router.h"
+#include "engine/ui/rect_node.h"
 #include "engine/ui/text.h"
 #include "game/Cat/Scripts/Models/CatModel.h"
+#include "game/Cat/Scripts/Models/QuibraExtensions.h"
 #include "game/Cat/Scripts/UI/MenuBar.h"
 #include "game/Plan/Features/MiniGame/Fishing/Scripts/Fish.h"
 #include "tests/game/Cat/Scripts/kit_content_test.h"
@@ -86,6 +88,7 @@ TEST_F(GardenTest, FamiliesAndStraysLiveTheirMinute) {
       if (model) states.insert(model->State);
   }
   EXPECT_GE(states.size(), 8u) << "the cats keep busy";
+  EXPECT_EQ(garden->cats()[2]->State, CAT_STATE::MENU) << "the selected cat waits under its bar";
   const CatModel& last = *garden->cats().back();
   EXPECT_EQ(last.State, CAT_STATE::DEAD);
   EXPECT_TRUE(last.tombModel) << "dead at 25 s, a tomb 10 s later";
@@ -93,7 +96,7 @@ TEST_F(GardenTest, FamiliesAndStraysLiveTheirMinute) {
   EXPECT_TRUE(Faults().empty()) << Faults().front();
 }
 
-TEST_F(GardenTest, TappingACatOpensItsBarAndTappingTheGroundClosesIt) {
+TEST_F(GardenTest, ATappedCatSitsUnderItsBarEatsWhenFoodIsHeldAndTheLawnLetsItGo) {
   w.StepSeconds(0.5);
   CatModel& first = *garden->cats()[2];
   // A cat in view whose middle is not under the open bar.
@@ -114,6 +117,25 @@ TEST_F(GardenTest, TappingACatOpensItsBarAndTappingTheGroundClosesIt) {
   EXPECT_FALSE(first.Selected());
   EXPECT_TRUE(other->menuBar->object().active());
   EXPECT_EQ(other->menuBar->State(), MenuBar::STATE::ACTIONS);
+
+  EXPECT_EQ(other->State, CAT_STATE::MENU);
+  EXPECT_EQ(first.State, CAT_STATE::IDLE) << "the cat let go returns to its life";
+
+  // Its bar's food button, held: the cat eats and stays put under the bar.
+  const engine::Vec3 before = other->node().position();
+  auto* food = other->menuBar->foodButton->Find<engine::RectNode>();
+  w.StepFrames(2);
+  const engine::Rect r = QuibraExtensions::GetScreenRect(*food, engine::Camera::main(w.world()));
+  const engine::Vec2 window(r.x + r.width / 2, static_cast<float>(engine::Screen::height()) - (r.y + r.height / 2));
+  const double now = w.world().time().unscaledTime();
+  w.pointer().Add(now + 0.02, PointerActionType::Move, window);
+  w.pointer().Add(now + 0.02, PointerActionType::Press, window);
+  w.pointer().Add(now + 1.3, PointerActionType::Release, window);
+  w.StepSeconds(1.2);
+  EXPECT_EQ(other->State, CAT_STATE::EAT);
+  EXPECT_TRUE(other->Selected()) << "a tap on the bar is the bar's";
+  w.StepSeconds(6.0);
+  EXPECT_EQ(other->node().position(), before);
 
   TapAt({0.0f, 0.0f, -2.8f});  // bare lawn in front of the garden
   EXPECT_FALSE(other->Selected());
