@@ -1,7 +1,5 @@
 #include "app/game_services.h"
 
-#include <SDL.h>
-
 #include "engine/audio/audio_system.h"
 #include "engine/audio/null/null_audio_backend.h"
 #include "engine/audio/sdl/open_audio_backend.h"
@@ -12,11 +10,9 @@
 #include "engine/input/pointer_recorder.h"
 #include "engine/input/pointer_script_file.h"
 #include "engine/input/scripted_pointer_source.h"
-#include "engine/input/sdl_pointer_source.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/display.h"
 #include "engine/platform/key_value_store.h"
-#include "engine/platform/sdl_display.h"
 #include "engine/platform/url_opener.h"
 #include "engine/platform/url_opener_sdl.h"
 #include "engine/platform/window.h"
@@ -32,9 +28,7 @@ bool GameServices::Start(const AppOptions& options, engine::World& world, engine
   world_ = &world;
   world.SetService<engine::KeyValueStore>(&store);
 
-  auto* sdlWindow = window ? static_cast<SDL_Window*>(window->nativeHandle()) : nullptr;
-  display_ = window ? std::make_unique<engine::Display>(engine::SdlRefreshRateSource(sdlWindow))
-                    : std::make_unique<engine::Display>();
+  display_ = window ? window->MakeDisplay() : std::make_unique<engine::Display>();
   display_->ApplyFlags({options.editor, options.mobile});
   world.SetService<engine::Display>(display_.get());
 
@@ -70,8 +64,8 @@ bool GameServices::Start(const AppOptions& options, engine::World& world, engine
     autoplayer_ = std::make_unique<Bot::Autoplayer>(world, settings);
     input_->AddSource(*autoplayer_);
   } else if (window) {
-    sdlPointer_ = std::make_unique<engine::SdlPointerSource>(sdlWindow);
-    input_->AddSource(*sdlPointer_);
+    windowPointer_ = &window->pointer();
+    input_->AddSource(*windowPointer_);
   }
   if (!options.recordInputFile.empty()) {
     recorder_ = std::make_unique<engine::PointerRecorder>(options.recordInputFile);
@@ -104,7 +98,7 @@ GameServices::~GameServices() {
   if (input_) input_->SetRecorder(nullptr);
   recorder_.reset();
   input_.reset();
-  sdlPointer_.reset();
+  windowPointer_ = nullptr;
   scriptedPointer_.reset();
   autoplayer_.reset();
   physics_.reset();
@@ -118,10 +112,6 @@ GameServices::~GameServices() {
     world_->SetService<engine::Display>(nullptr);
     world_->SetService<engine::KeyValueStore>(nullptr);
   }
-}
-
-void GameServices::OnWindowEvent(const void* sdlEvent) {
-  if (sdlPointer_) sdlPointer_->Push(*static_cast<const SDL_Event*>(sdlEvent));
 }
 
 }  // namespace slicefield

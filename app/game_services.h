@@ -17,8 +17,8 @@ class PhysicsWorld;
 class PointerInputBridge;
 class PointerInputSystem;
 class PointerRecorder;
+class PointerSource;
 class ScriptedPointerSource;
-class SdlPointerSource;
 class UrlOpener;
 class Window;
 class World;
@@ -50,8 +50,6 @@ public:
   engine::AppSignals& signals() { return *signals_; }
   // Set once the game asked the program to end.
   const engine::QuitRequest& quit() const { return quit_; }
-  // Hands one window event to the input layer.
-  void OnWindowEvent(const void* sdlEvent);
 
 private:
   engine::World* world_ = nullptr;
@@ -62,7 +60,8 @@ private:
   std::unique_ptr<engine::AudioSystem> audio_;
   std::unique_ptr<engine::PhysicsWorld> physics_;
   std::unique_ptr<engine::PointerInputSystem> input_;
-  std::unique_ptr<engine::SdlPointerSource> sdlPointer_;
+  // The window's own pointer (mouse and touch), when it is the input.
+  engine::PointerSource* windowPointer_ = nullptr;
   std::unique_ptr<engine::ScriptedPointerSource> scriptedPointer_;
   std::unique_ptr<Bot::Autoplayer> autoplayer_;
   std::unique_ptr<engine::PointerRecorder> recorder_;

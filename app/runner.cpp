@@ -8,7 +8,6 @@
 #include <ostream>
 #include <thread>
 
-#include <SDL.h>
 #include <fmt/format.h>
 
 #include "app/game_content.h"
@@ -158,7 +157,7 @@ int RunGame(const AppOptions& options, std::ostream& err, RunOutcome* outcome) {
   while (running && !services.quit().requested() && !StopConditionMet(options, world, stopFrame, services)) {
     const double frameStart = WallSeconds();
     if (window)
-      running = window->PumpEvents([&services](const SDL_Event& event) { services.OnWindowEvent(&event); });
+      running = window->PumpEvents();
     world.Step();
     if (window) {
       window->Present();

@@ -13,6 +13,9 @@
 
 #include "engine/core/app_signals.h"
 #include "engine/core/screen.h"
+#include "engine/input/sdl_pointer_source.h"
+#include "engine/platform/display.h"
+#include "engine/platform/sdl_display.h"
 #include "engine/render/texture.h"
 
 namespace engine {
@@ -142,6 +145,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
 }
 
 Window::~Window() {
+  pointer_.reset();
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) SDL_DestroyWindow(AsSdl(window_));
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -151,6 +155,7 @@ bool Window::PumpEvents(const std::function<void(const SDL_Event&)>& forward) {
   bool keepRunning = true;
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
+    if (pointer_) pointer_->Push(event);
     if (forward) forward(event);
     if (event.type == SDL_QUIT) keepRunning = false;
     if (event.type == SDL_KEYDOWN && event.key.repeat == 0 && event.key.keysym.sym == SDLK_F11)
@@ -168,6 +173,15 @@ bool Window::PumpEvents(const std::function<void(const SDL_Event&)>& forward) {
   // display density moves the drawable size without resizing the window.
   UpdateScreenSize();
   return keepRunning;
+}
+
+PointerSource& Window::pointer() {
+  if (!pointer_) pointer_ = std::make_unique<SdlPointerSource>(AsSdl(window_));
+  return *pointer_;
+}
+
+std::unique_ptr<Display> Window::MakeDisplay() const {
+  return std::make_unique<Display>(SdlRefreshRateSource(AsSdl(window_)));
 }
 
 void Window::Present() { SDL_GL_SwapWindow(AsSdl(window_)); }

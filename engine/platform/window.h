@@ -26,6 +26,9 @@ union SDL_Event;
 namespace engine {
 
 class AppSignals;
+class Display;
+class PointerSource;
+class SdlPointerSource;
 class Texture;
 
 struct WindowOptions {
@@ -58,9 +61,16 @@ public:
   Window& operator=(const Window&) = delete;
 
   // Handles window events (F11 toggles fullscreen, a resize updates the
-  // screen size, Escape and a loss of focus go to the AppSignals given) and
-  // hands every event to `forward` (input); false once the user asked to quit.
+  // screen size, Escape and a loss of focus go to the AppSignals given),
+  // gives pointer events to the window's pointer source once asked for, and
+  // hands every event to `forward` (tests); false once the user asked to quit.
   bool PumpEvents(const std::function<void(const SDL_Event&)>& forward = {});
+  // The mouse and the first finger on this window, as one pointer; made on
+  // the first call, and fed by PumpEvents from then on.
+  PointerSource& pointer();
+  // A display whose refresh rate is that of the screen showing this window;
+  // the window must outlive it.
+  std::unique_ptr<Display> MakeDisplay() const;
   // Where Escape and focus changes go; null (the default) drops them.
   void signals(AppSignals* signals) { signals_ = signals; }
   void Present();
@@ -101,6 +111,7 @@ private:
   void* window_ = nullptr;
   void* context_ = nullptr;
   AppSignals* signals_ = nullptr;
+  std::unique_ptr<SdlPointerSource> pointer_;
   SwapMode swapMode_ = SwapMode::Immediate;
 };
 

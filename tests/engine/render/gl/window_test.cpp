@@ -5,6 +5,8 @@
 
 #include "engine/core/app_signals.h"
 #include "engine/core/screen.h"
+#include "engine/input/pointer_source.h"
+#include "engine/platform/display.h"
 #include "engine/render/texture.h"
 #include "gl_test_context.h"
 
@@ -100,6 +102,33 @@ TEST(Window, PumpForwardsEventsTogglesFullscreenOnF11AndStopsOnQuit) {
   quit.type = SDL_QUIT;
   SDL_PushEvent(&quit);
   EXPECT_FALSE(window->PumpEvents(count));
+}
+
+TEST(Window, FeedsItsPointerSourceOnceAskedForAndBuildsItsDisplay) {
+  auto window = OpenTestWindow();
+  ASSERT_NE(window, nullptr);
+  SDL_Event press{};
+  press.type = SDL_MOUSEBUTTONDOWN;
+  press.button.button = SDL_BUTTON_LEFT;
+  press.button.state = SDL_PRESSED;
+  press.button.x = 10;
+  press.button.y = 20;
+  SDL_PushEvent(&press);
+  EXPECT_TRUE(window->PumpEvents());  // nobody asked for the pointer yet: nothing is kept
+
+  PointerSource& pointer = window->pointer();
+  EXPECT_EQ(&pointer, &window->pointer());
+  std::vector<RawPointerEvent> events;
+  pointer.Collect(0.0, events);
+  EXPECT_TRUE(events.empty());
+  SDL_PushEvent(&press);
+  EXPECT_TRUE(window->PumpEvents());
+  pointer.Collect(0.0, events);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].type, PointerActionType::Press);
+  EXPECT_EQ(events[0].device, PointerDevice::Mouse);
+
+  EXPECT_NE(window->MakeDisplay(), nullptr);
 }
 
 TEST(Window, EscapeGoesBackAndFocusChangesAreSignalled) {
