@@ -19,6 +19,7 @@
 
 #include "engine/core/log_sinks.h"
 #include "engine/platform/sqlite_key_value_store.h"
+#include "engine/testing/temp_dir.h"
 
 namespace {
 
@@ -101,15 +102,6 @@ std::vector<std::string> Lines(const fs::path& file) {
 
 class StoreCrash : public ::testing::Test {
 protected:
-  StoreCrash() {
-    std::string pattern = (fs::temp_directory_path() / "slicefield-crash-XXXXXX").string();
-    root = mkdtemp(pattern.data());
-  }
-  ~StoreCrash() override {
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
-  }
-
   // A fresh save folder holding a copy of `from`'s store.
   fs::path SaveDirFrom(const fs::path& from, const std::string& name) {
     const fs::path dir = root / name;
@@ -180,7 +172,7 @@ protected:
     return static_cast<int>(points);
   }
 
-  fs::path root;
+  engine::testing::TempDir root{"crash"};
 };
 
 TEST_F(StoreCrash, APurchaseIsSavedWholeOrNotAtAllWhereverItIsKilled) {

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/platform/sqlite_key_value_store.h"
+#include "engine/testing/temp_dir.h"
 #include "run_program.h"
 
 namespace {
@@ -37,7 +38,8 @@ bool HasAStar(const std::string& saves, int index) {
 }
 
 TEST(Autoplay, ALevelItPlaysEarnsAStar) {
-  const std::string saves = e2e::MakeTempDir("autoplay-star");
+  const engine::testing::TempDir savesDir{"autoplay-star"};
+  const std::string saves = savesDir.path().string();
   auto run = e2e::RunSlicefield({"--headless", "--level", "1", "--autoplay", "--save-dir", saves});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_TRUE(Has(run, "[info] Game Over!")) << run.output;
@@ -48,7 +50,8 @@ TEST(Autoplay, ALevelItPlaysEarnsAStar) {
 }
 
 TEST(Autoplay, EachGestureKillsTheEnemiesThatRequireIt) {
-  const std::string saves = e2e::MakeTempDir("autoplay-kinds");
+  const engine::testing::TempDir savesDir{"autoplay-kinds"};
+  const std::string saves = savesDir.path().string();
   // The fifth level sends blobs (tap), runners (cut) and brutes (circle), with no tutorial.
   auto run = e2e::RunSlicefield({"--headless", "--level", "4", "--autoplay", "--seed", "7", "--save-dir", saves});
   ASSERT_EQ(run.exitCode, 0) << run.output;
@@ -65,7 +68,8 @@ TEST(Autoplay, EachGestureKillsTheEnemiesThatRequireIt) {
 }
 
 TEST(Autoplay, FromAFreshStoreItOpensTheFirstLevelEarnsAStarAndUnlocksTheSecond) {
-  const std::string saves = e2e::MakeTempDir("autoplay-menu");
+  const engine::testing::TempDir savesDir{"autoplay-menu"};
+  const std::string saves = savesDir.path().string();
   auto run = e2e::RunSlicefield({"--headless", "--autoplay", "--save-dir", saves});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   // The level button, the level panel's play control, the tutorial's play control.
@@ -85,7 +89,8 @@ TEST(Autoplay, FromAFreshStoreItOpensTheFirstLevelEarnsAStarAndUnlocksTheSecond)
 }
 
 TEST(Autoplay, ARecordedRunReplaysToTheSameLog) {
-  const std::string dir = e2e::MakeTempDir("autoplay-replay");
+  const engine::testing::TempDir dirDir{"autoplay-replay"};
+  const std::string dir = dirDir.path().string();
   const std::string recording = dir + "/run.jsonl";
   auto played = e2e::RunSlicefield({"--headless", "--autoplay", "--level", "4", "--seed", "3", "--record-input",
                                     recording, "--save-dir", dir + "/a"});
@@ -103,7 +108,8 @@ TEST(Autoplay, ARecordedRunReplaysToTheSameLog) {
 }
 
 TEST(Autoplay, ALevelTheMenuCannotOfferIsRefusedBeforeTheBotStarts) {
-  const std::string saves = e2e::MakeTempDir("autoplay-locked");
+  const engine::testing::TempDir savesDir{"autoplay-locked"};
+  const std::string saves = savesDir.path().string();
   // Level index 90 is beyond the level set, so it has no button in the menu.
   auto run = e2e::RunSlicefield({"--headless", "--autoplay", "--level", "90", "--save-dir", saves});
   EXPECT_EQ(run.exitCode, 2) << run.output;
@@ -112,7 +118,8 @@ TEST(Autoplay, ALevelTheMenuCannotOfferIsRefusedBeforeTheBotStarts) {
 }
 
 TEST(Autoplay, AScreenWithNothingToPressEndsTheRunWithAnError) {
-  const std::string saves = e2e::MakeTempDir("autoplay-stuck");
+  const engine::testing::TempDir savesDir{"autoplay-stuck"};
+  const std::string saves = savesDir.path().string();
   // The loading screen alone never goes anywhere.
   auto run = e2e::RunSlicefield({"--headless", "--autoplay", "--scene", "Loading", "--save-dir", saves});
   EXPECT_EQ(run.exitCode, 1) << run.output;

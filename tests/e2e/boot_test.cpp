@@ -3,11 +3,13 @@
 #include <filesystem>
 
 #include "run_program.h"
+#include "engine/testing/temp_dir.h"
 
 namespace {
 
 TEST(Boot, HeadlessRunBootsTheContentAndStops) {
-  const std::string saves = e2e::MakeTempDir("boot");
+  const engine::testing::TempDir savesDir{"boot"};
+  const std::string saves = savesDir.path().string();
   auto run = e2e::RunSlicefield({"--headless", "--frames", "60", "--save-dir", saves});
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find("[info] Stopped after 60 frames"), std::string::npos) << run.output;
@@ -15,7 +17,8 @@ TEST(Boot, HeadlessRunBootsTheContentAndStops) {
 }
 
 TEST(Boot, SecondsCountUnscaledTime) {
-  const std::string saves = e2e::MakeTempDir("seconds");
+  const engine::testing::TempDir savesDir{"seconds"};
+  const std::string saves = savesDir.path().string();
   auto run = e2e::RunSlicefield({"--headless", "--seconds", "0.5", "--save-dir", saves});
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find("[info] Stopped after 30 frames"), std::string::npos) << run.output;
@@ -37,14 +40,16 @@ TEST(Boot, WithoutADisplayAWindowedRunSaysSoInOneLine) {
 }
 
 TEST(Boot, UnknownBootSceneIsAnError) {
-  const std::string saves = e2e::MakeTempDir("scene");
+  const engine::testing::TempDir savesDir{"scene"};
+  const std::string saves = savesDir.path().string();
   auto run = e2e::RunSlicefield({"--headless", "--frames", "5", "--scene", "Nowhere", "--save-dir", saves});
   EXPECT_EQ(run.exitCode, 1) << run.output;
   EXPECT_NE(run.output.find("Scene 'Nowhere' couldn't be loaded"), std::string::npos) << run.output;
 }
 
 TEST(Boot, JsonLogLinesAreJson) {
-  const std::string saves = e2e::MakeTempDir("json");
+  const engine::testing::TempDir savesDir{"json"};
+  const std::string saves = savesDir.path().string();
   auto run = e2e::RunSlicefield({"--headless", "--frames", "2", "--log-json", "--save-dir", saves});
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find(R"({"level":"info","message":"Stopped after 2 frames"})"), std::string::npos)

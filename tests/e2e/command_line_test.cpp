@@ -5,11 +5,13 @@
 #include <string>
 
 #include "run_program.h"
+#include "engine/testing/temp_dir.h"
 
 namespace {
 
 TEST(CommandLine, ALevelBeyondTheSetIsRefusedBeforeAnythingRuns) {
-  const std::string saves = e2e::MakeTempDir("nolevel");
+  const engine::testing::TempDir savesDir{"nolevel"};
+  const std::string saves = savesDir.path().string();
   auto run = e2e::RunSlicefield({"--headless", "--level", "70", "--frames", "30", "--save-dir", saves});
   EXPECT_EQ(run.exitCode, 2) << run.output;
   EXPECT_NE(run.output.find("slicefield: --level 70 is beyond the level set, whose levels are 0 to "),
@@ -19,7 +21,8 @@ TEST(CommandLine, ALevelBeyondTheSetIsRefusedBeforeAnythingRuns) {
 }
 
 TEST(CommandLine, WithoutADisplayTheGameSaysSoInOneLineAndStops) {
-  const std::string saves = e2e::MakeTempDir("nodisplay");
+  const engine::testing::TempDir savesDir{"nodisplay"};
+  const std::string saves = savesDir.path().string();
   // No display of any kind, and no driver asked for by name.
   auto run = e2e::RunSlicefield({"--frames", "5", "--save-dir", saves},
                                 {"-u", "SDL_VIDEODRIVER", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY"});
@@ -30,7 +33,8 @@ TEST(CommandLine, WithoutADisplayTheGameSaysSoInOneLineAndStops) {
 }
 
 TEST(CommandLine, TheOffscreenDriverAskedForByNameStillRuns) {
-  const std::string saves = e2e::MakeTempDir("offscreen");
+  const engine::testing::TempDir savesDir{"offscreen"};
+  const std::string saves = savesDir.path().string();
   auto run = e2e::RunSlicefield({"--frames", "3", "--window-size", "720x1560", "--save-dir", saves},
                                 {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"});
   EXPECT_EQ(run.exitCode, 0) << run.output;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "run_program.h"
+#include "engine/testing/temp_dir.h"
 
 namespace {
 
@@ -24,9 +25,9 @@ json ReadJson(const fs::path& file) { return json::parse(std::ifstream(file)); }
 void WriteJson(const fs::path& file, const json& value) { std::ofstream(file) << value.dump(2) << "\n"; }
 void WriteText(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
 
-// A copy of the shipped content, changed by `fault`.
-fs::path ContentWith(const std::string& tag, const std::function<void(const fs::path&)>& fault) {
-  const fs::path dir = fs::path(e2e::MakeTempDir("content-" + tag)) / "content";
+// A copy of the shipped content in `scratch`, changed by `fault`.
+fs::path ContentWith(const engine::testing::TempDir& scratch, const std::function<void(const fs::path&)>& fault) {
+  const fs::path dir = scratch / "content";
   fs::copy(kContent, dir, fs::copy_options::recursive);
   fault(dir);
   return dir;
@@ -91,18 +92,18 @@ TEST(ContentCheck, EachFaultIsRefusedAtStartWithItsFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const fs::path content = ContentWith("fault", c.fault);
+    const engine::testing::TempDir scratch{"content-fault"};
+    const fs::path content = ContentWith(scratch, c.fault);
     const auto run = Start(content);
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_NE(run.output.find(c.error), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("Stopped after"), std::string::npos) << "the game does not start\n" << run.output;
-    std::error_code ignored;
-    fs::remove_all(content.parent_path(), ignored);
   }
 }
 
 TEST(ContentCheck, AFileNothingRefersToIsReportedAndTheGameStarts) {
-  const fs::path content = ContentWith("spare", [](const fs::path& c) {
+  const engine::testing::TempDir scratch{"content-spare"};
+  const fs::path content = ContentWith(scratch, [](const fs::path& c) {
     fs::copy_file(c / "textures/icon.png", c / "textures/spare.png");
     fs::copy_file(c / "audio/enemy_hit.wav", c / "audio/spare.wav");
     fs::copy_file(c / "audio/enemy_hit.wav", c / "audio/enemy_hit.ogg");
@@ -119,8 +120,6 @@ TEST(ContentCheck, AFileNothingRefersToIsReportedAndTheGameStarts) {
     EXPECT_NE(run.output.find(warning), std::string::npos) << warning << run.output;
   EXPECT_EQ(run.output.find("textures/icon.png"), std::string::npos) << "the window's icon is looked up by the program";
   EXPECT_EQ(run.output.find("fonts/DejaVuSans"), std::string::npos) << "so is the default font";
-  std::error_code ignored;
-  fs::remove_all(content.parent_path(), ignored);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/platform/image_codec.h"
+#include "engine/testing/temp_dir.h"
 #include "run_program.h"
 
 namespace {
@@ -12,7 +13,8 @@ const std::vector<std::string> kOffscreen = {"SDL_VIDEODRIVER=offscreen", "SDL_A
                                              "ASAN_OPTIONS=detect_leaks=0"};
 
 TEST(Garden, AMinuteInTheGardenLogsNoError) {
-  const std::string dir = e2e::MakeTempDir("garden");
+  const engine::testing::TempDir dirDir{"garden"};
+  const std::string dir = dirDir.path().string();
   const auto run = e2e::RunSlicefield({"--headless", "--scene", "Garden", "--seconds", "60", "--save-dir", dir});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   std::istringstream lines(run.output);
@@ -31,7 +33,8 @@ TEST(Garden, AMinuteInTheGardenLogsNoError) {
 }
 
 TEST(Garden, TheScreenshotShowsTheLawnThePondAndTheSky) {
-  const std::string dir = e2e::MakeTempDir("garden-shot");
+  const engine::testing::TempDir dirDir{"garden-shot"};
+  const std::string dir = dirDir.path().string();
   const std::string png = dir + "/garden.png";
   const auto run = e2e::RunSlicefield({"--scene", "Garden", "--frames", "30", "--screenshot", png, "--save-dir", dir},
                                       kOffscreen);

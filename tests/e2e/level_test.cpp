@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/platform/sqlite_key_value_store.h"
+#include "engine/testing/temp_dir.h"
 #include "run_program.h"
 
 namespace {
@@ -26,7 +27,8 @@ std::string Tap(double t, int x, int y) {
 }
 
 TEST(Level, AHeadlessLevelRunsToItsEndAndSavesEveryKey) {
-  const std::string saves = e2e::MakeTempDir("level");
+  const engine::testing::TempDir savesDir{"level"};
+  const std::string saves = savesDir.path().string();
   // The second level lasts 45 s and shows no tutorial.
   auto run = e2e::RunSlicefield({"--headless", "--level", "1", "--seconds", "46", "--save-dir", saves});
   ASSERT_EQ(run.exitCode, 0) << run.output;
@@ -46,7 +48,8 @@ TEST(Level, AHeadlessLevelRunsToItsEndAndSavesEveryKey) {
 }
 
 TEST(Level, ATutorialWaitsForItsPlayControl) {
-  const std::string saves = e2e::MakeTempDir("tutorial");
+  const engine::testing::TempDir savesDir{"tutorial"};
+  const std::string saves = savesDir.path().string();
   // The first level (30 s) opens on its tutorial page; its Play control sits 282 px below the centre.
   auto waiting = e2e::RunSlicefield({"--headless", "--level", "0", "--seconds", "32", "--save-dir", saves});
   ASSERT_EQ(waiting.exitCode, 0) << waiting.output;
@@ -59,7 +62,8 @@ TEST(Level, ATutorialWaitsForItsPlayControl) {
 }
 
 TEST(Level, TheMenuStartsTheLevelItsButtonNames) {
-  const std::string saves = e2e::MakeTempDir("menu");
+  const engine::testing::TempDir savesDir{"menu"};
+  const std::string saves = savesDir.path().string();
   // On a fresh store only "1" is unlocked, 200 px below the centre of the menu; its panel's Play
   // control opens above it, and the level's tutorial page waits for its own Play control.
   const std::string input = WriteInput(saves, Tap(0.5, 640, 560) + Tap(1.0, 640, 274) + Tap(2.5, 640, 642));
@@ -69,7 +73,8 @@ TEST(Level, TheMenuStartsTheLevelItsButtonNames) {
 }
 
 TEST(Level, ALockedLevelDoesNotStart) {
-  const std::string saves = e2e::MakeTempDir("locked");
+  const engine::testing::TempDir savesDir{"locked"};
+  const std::string saves = savesDir.path().string();
   // "2", 70 px above the centre, is locked until the first level has a star.
   const std::string input = WriteInput(saves, Tap(0.5, 720, 410) + Tap(1.0, 640, 274));
   auto run = e2e::RunSlicefield({"--headless", "--seconds", "3", "--input", input, "--save-dir", saves});
@@ -79,7 +84,8 @@ TEST(Level, ALockedLevelDoesNotStart) {
 }
 
 TEST(Level, ARecordedRunReplaysToTheSameLog) {
-  const std::string saves = e2e::MakeTempDir("golden");
+  const engine::testing::TempDir savesDir{"golden"};
+  const std::string saves = savesDir.path().string();
   const std::string input = WriteInput(saves, Tap(0.5, 640, 410) + Tap(3.0, 600, 300) + Tap(4.0, 700, 350));
   const std::vector<std::string> args = {"--headless", "--seconds", "8", "--seed", "5", "--input", input};
   auto first = e2e::RunSlicefield([&] { auto a = args; a.insert(a.end(), {"--save-dir", saves + "/a"}); return a; }());

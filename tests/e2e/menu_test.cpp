@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/platform/sqlite_key_value_store.h"
+#include "engine/testing/temp_dir.h"
 #include "run_program.h"
 
 namespace {
@@ -33,7 +34,8 @@ constexpr int kQuitX = 944;
 constexpr int kQuitY = 672;
 
 TEST(Menu, QuitEndsTheGameOnTheDesktop) {
-  const std::string saves = e2e::MakeTempDir("quit");
+  const engine::testing::TempDir savesDir{"quit"};
+  const std::string saves = savesDir.path().string();
   const std::string input = WriteTap(saves, 0.5, kQuitX, kQuitY);
   auto run = e2e::RunSlicefield({"--headless", "--seconds", "5", "--input", input, "--save-dir", saves});
   ASSERT_EQ(run.exitCode, 0) << run.output;
@@ -42,7 +44,8 @@ TEST(Menu, QuitEndsTheGameOnTheDesktop) {
 }
 
 TEST(Menu, PhonesHaveNoQuitButton) {
-  const std::string saves = e2e::MakeTempDir("quit-mobile");
+  const engine::testing::TempDir savesDir{"quit-mobile"};
+  const std::string saves = savesDir.path().string();
   const std::string input = WriteTap(saves, 0.5, kQuitX, kQuitY);
   auto run = e2e::RunSlicefield({"--headless", "--mobile", "--seconds", "2", "--input", input, "--save-dir", saves});
   ASSERT_EQ(run.exitCode, 0) << run.output;
@@ -50,7 +53,8 @@ TEST(Menu, PhonesHaveNoQuitButton) {
 }
 
 TEST(Menu, ASkinBoughtAndEquippedInTheMenuIsKeptAcrossARestart) {
-  const std::string saves = e2e::MakeTempDir("skins");
+  const engine::testing::TempDir savesDir{"skins"};
+  const std::string saves = savesDir.path().string();
   const auto file = std::filesystem::path(saves) / "progress.sqlite";
   {
     auto store = engine::SqliteKeyValueStore::Open(file);

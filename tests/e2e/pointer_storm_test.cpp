@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "run_program.h"
+#include "engine/testing/temp_dir.h"
 
 namespace {
 
@@ -89,7 +90,8 @@ int LevelCount() {
 
 // Storms the scene reached by `where` (the menu, or --level N) and checks the run ended well.
 void Storm(const std::vector<std::string>& where, const std::string& tag, std::uint32_t seed) {
-  const std::string dir = e2e::MakeTempDir("storm-" + tag);
+  const engine::testing::TempDir scratch{"storm-" + tag};
+  const std::string dir = scratch.path().string();
   const std::string input = dir + "/storm.jsonl";
   const double seconds = StormSeconds();
   const int events = WriteStorm(input, seconds, seed);
@@ -107,8 +109,6 @@ void Storm(const std::vector<std::string>& where, const std::string& tag, std::u
   std::printf("storm over %s: %d events\n", tag.c_str(), events);
   if (const char* keep = std::getenv("STORM_LOG"); keep != nullptr && *keep != '\0')
     std::ofstream(std::string(keep) + "-" + tag + ".log") << run.output;
-  std::error_code ignored;
-  std::filesystem::remove_all(dir, ignored);
 }
 
 TEST(PointerStorm, TheMenuTakesAThousandEventsASecond) { Storm({}, "menu", StormSeed()); }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "run_program.h"
+#include "engine/testing/temp_dir.h"
 
 namespace {
 
@@ -12,7 +13,8 @@ bool Has(const e2e::ProgramRun& run, const std::string& line) {
 }
 
 TEST(RunLength, HeadlessSecondsStopAfterTheirFrameCount) {
-  const std::string saves = e2e::MakeTempDir("seconds");
+  const engine::testing::TempDir savesDir{"seconds"};
+  const std::string saves = savesDir.path().string();
   struct Case {
     std::string seconds;
     std::string stopped;
@@ -30,7 +32,8 @@ TEST(RunLength, HeadlessSecondsStopAfterTheirFrameCount) {
 }
 
 TEST(InputFile, AnEndlessLineIsRefusedBeforeTheGameStarts) {
-  const std::string saves = e2e::MakeTempDir("dev-zero");
+  const engine::testing::TempDir savesDir{"dev-zero"};
+  const std::string saves = savesDir.path().string();
   auto run = e2e::RunSlicefield({"--headless", "--frames", "5", "--input", "/dev/zero", "--save-dir", saves});
   EXPECT_EQ(run.exitCode, 1) << run.output;
   EXPECT_TRUE(Has(run, "[error] /dev/zero:1: the line is longer than 65536 bytes")) << run.output;

@@ -49,10 +49,4 @@ ProgramRun RunSlicefieldWithFileSizeLimit(long long maxFileBytes, const std::vec
   return Run("trap '' XFSZ; ulimit -f " + std::to_string(maxFileBytes / 512) + " && exec ", args, {});
 }
 
-std::string MakeTempDir(const std::string& tag) {
-  std::string pattern = (std::filesystem::temp_directory_path() / ("slicefield-" + tag + "-XXXXXX")).string();
-  char* made = mkdtemp(pattern.data());
-  return made ? std::string(made) : std::string();
-}
-
 }  // namespace e2e

@@ -17,7 +17,4 @@ ProgramRun RunSlicefield(const std::vector<std::string>& args, const std::vector
 // full disk: a write past it fails (EFBIG) instead of stopping the program.
 ProgramRun RunSlicefieldWithFileSizeLimit(long long maxFileBytes, const std::vector<std::string>& args);
 
-// A fresh, empty folder under the system's temp folder.
-std::string MakeTempDir(const std::string& tag);
-
 }  // namespace e2e

@@ -12,6 +12,7 @@
 
 #include "engine/platform/save_dir_lock.h"
 #include "engine/platform/sqlite_key_value_store.h"
+#include "engine/testing/temp_dir.h"
 #include "run_program.h"
 
 namespace {
@@ -84,7 +85,8 @@ bool WaitUntilLocked(const std::string& saveDir) {
 }
 
 TEST(SaveFolder, ASecondCopyOnTheSameFolderIsRefusedAndTouchesNothing) {
-  const std::string saves = e2e::MakeTempDir("two-copies");
+  const engine::testing::TempDir savesDir{"two-copies"};
+  const std::string saves = savesDir.path().string();
   RunningCopy first(saves);
   ASSERT_TRUE(WaitUntilLocked(saves));
   // After its first-run save the first copy, idle in the menu, writes nothing more.
@@ -100,7 +102,8 @@ TEST(SaveFolder, ASecondCopyOnTheSameFolderIsRefusedAndTouchesNothing) {
 }
 
 TEST(SaveFolder, TheFolderIsFreeAgainOnceTheFirstCopyHasGone) {
-  const std::string saves = e2e::MakeTempDir("one-after-another");
+  const engine::testing::TempDir savesDir{"one-after-another"};
+  const std::string saves = savesDir.path().string();
   {
     RunningCopy first(saves);
     ASSERT_TRUE(WaitUntilLocked(saves));
@@ -110,7 +113,8 @@ TEST(SaveFolder, TheFolderIsFreeAgainOnceTheFirstCopyHasGone) {
 }
 
 TEST(SaveFolder, AFailedSaveKeepsThePlayGoingAndEndsInAFailureStatus) {
-  const std::string saves = e2e::MakeTempDir("full-disk");
+  const engine::testing::TempDir savesDir{"full-disk"};
+  const std::string saves = savesDir.path().string();
   const fs::path file = fs::path(saves) / "progress.sqlite";
   // A store with its table and no progress: the game's first-run save is the
   // first write it makes, and a disk with no room left refuses it.

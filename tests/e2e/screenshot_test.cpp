@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/image_codec.h"
+#include "engine/testing/temp_dir.h"
 #include "run_program.h"
 
 namespace {
@@ -16,7 +17,8 @@ const std::vector<std::string> kOffscreen = {"SDL_VIDEODRIVER=offscreen", "SDL_A
                                              "ASAN_OPTIONS=detect_leaks=0"};
 
 TEST(Screenshot, AWindowedRunWritesThePictureOfItsLastFrame) {
-  const std::string dir = e2e::MakeTempDir("shot");
+  const engine::testing::TempDir dirDir{"shot"};
+  const std::string dir = dirDir.path().string();
   const std::string png = dir + "/last.png";
   auto run = e2e::RunSlicefield({"--frames", "3", "--screenshot", png, "--save-dir", dir}, kOffscreen);
   ASSERT_EQ(run.exitCode, 0) << run.output;
@@ -55,7 +57,8 @@ engine::Rgba8 LitFromAbove(const std::string& materialFile) {
 // (under everything), the path (just above the ground, so drawn first and
 // hiding it) and the top of the left gate, each one flat colour edge to edge.
 TEST(Screenshot, TheLevelShowsItsGroundPathAndGatesInTheirLitColours) {
-  const std::string dir = e2e::MakeTempDir("level-shot");
+  const engine::testing::TempDir dirDir{"level-shot"};
+  const std::string dir = dirDir.path().string();
   const std::string png = dir + "/level.png";
   auto run = e2e::RunSlicefield({"--level", "0", "--frames", "30", "--screenshot", png, "--save-dir", dir}, kOffscreen);
   ASSERT_EQ(run.exitCode, 0) << run.output;

@@ -13,7 +13,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/texture.h"
 #include "engine/testing/headless_world.h"
-#include "tests/engine/content/temp_content.h"
+#include "engine/testing/temp_dir.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ protected:
   }
 
   engine::testing::HeadlessWorld w;
-  contenttest::TempContent content;
+  engine::testing::TempDir content{"content"};
   engine::Registry registry;
 };
 
@@ -45,7 +45,7 @@ TEST_F(AssetLoaders, MaterialTexturesBelongToTheirDatabase) {
   content.Write("materials/trail.json", R"({"shader": "Unlit", "textures": {"_MainTex": {"texture": "trail/stripes"}}})");
 
   engine::ContentDatabase first(registry);
-  ASSERT_TRUE(first.Load(content.root())) << first.error().Text();
+  ASSERT_TRUE(first.Load(content.path())) << first.error().Text();
   const engine::Material* material = first.Find<engine::Material>("trail");
   ASSERT_NE(material, nullptr);
   EXPECT_EQ(material->mainTexture(), first.Find<engine::Texture>("trail/stripes"));
@@ -53,7 +53,7 @@ TEST_F(AssetLoaders, MaterialTexturesBelongToTheirDatabase) {
 
   content.Write("textures/trail/stripes.png", OnePixelPng(blue));
   engine::ContentDatabase second(registry);
-  ASSERT_TRUE(second.Load(content.root())) << second.error().Text();
+  ASSERT_TRUE(second.Load(content.path())) << second.error().Text();
   const engine::Material* reloaded = second.Find<engine::Material>("trail");
   ASSERT_NE(reloaded, nullptr);
   EXPECT_EQ(reloaded->mainTexture()->GetPixel(0, 0), blue);
@@ -67,7 +67,7 @@ TEST_F(AssetLoaders, RefuseFilesTheyCannotRead) {
   content.Write("models/blob.primitive", "Blob\n");
   content.Write("models/ball.primitive", "Sphere\n");
   engine::ContentDatabase db(registry);
-  ASSERT_TRUE(db.Load(content.root())) << db.error().Text();
+  ASSERT_TRUE(db.Load(content.path())) << db.error().Text();
   w.log().Clear();
 
   EXPECT_EQ(db.Find<engine::Material>("lost"), nullptr);

@@ -13,6 +13,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/log_sinks.h"
 #include "engine/testing/headless_world.h"
+#include "engine/testing/temp_dir.h"
 
 namespace {
 
@@ -22,23 +23,16 @@ using engine::AudioClip;
 using engine::AudioFileFormat;
 using Bytes = std::vector<unsigned char>;
 
+// Audio files of the given bytes in a fresh folder.
 class TempDir {
 public:
-  TempDir() {
-    path_ = fs::temp_directory_path() / ("slicefield-audio-" + std::to_string(::getpid()));
-    fs::create_directories(path_);
-  }
-  ~TempDir() { fs::remove_all(path_); }
   fs::path Write(const std::string& name, const Bytes& bytes) const {
-    const fs::path file = path_ / name;
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                               static_cast<std::streamsize>(bytes.size()));
-    return file;
+    return dir_.Write(name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   }
-  const fs::path& path() const { return path_; }
+  const fs::path& path() const { return dir_.path(); }
 
 private:
-  fs::path path_;
+  engine::testing::TempDir dir_{"audio"};
 };
 
 void Put(Bytes& b, const std::string& text) { b.insert(b.end(), text.begin(), text.end()); }

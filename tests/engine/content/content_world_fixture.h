@@ -12,7 +12,7 @@
 #include "engine/content/content_scene_source.h"
 #include "engine/content/registry.h"
 #include "engine/testing/headless_world.h"
-#include "temp_content.h"
+#include "engine/testing/temp_dir.h"
 #include "test_types.h"
 
 namespace contenttest {
@@ -29,7 +29,7 @@ protected:
 
   // Loads the tree written so far and gives the world its scenes.
   void Load() {
-    ASSERT_TRUE(db.Load(content.root())) << db.error().Text();
+    ASSERT_TRUE(db.Load(content.path())) << db.error().Text();
     w.world().SetSceneSource(&scenes);
   }
 
@@ -40,7 +40,7 @@ protected:
     ASSERT_TRUE(op->isDone());
   }
 
-  TempContent content;
+  engine::testing::TempDir content{"content"};
   engine::Registry registry;
   engine::ContentDatabase db{registry};
   engine::ContentSceneSource scenes{db};

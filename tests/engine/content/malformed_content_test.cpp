@@ -10,7 +10,7 @@
 #include "engine/content/content_database.h"
 #include "engine/content/registry.h"
 #include "engine/core/log_sinks.h"
-#include "temp_content.h"
+#include "engine/testing/temp_dir.h"
 #include "test_types.h"
 
 namespace {
@@ -287,7 +287,7 @@ class MalformedContent : public ::testing::TestWithParam<Case> {};
 
 TEST_P(MalformedContent, IsRefusedWithOneExactMessage) {
   const Case& c = GetParam();
-  contenttest::TempContent content;
+  engine::testing::TempDir content{"content"};
   std::map<std::string, std::string> files(kBase.begin(), kBase.end());
   for (const auto& [path, text] : c.files) files[path] = text;
   for (const auto& [path, text] : files) content.Write(path, text);
@@ -296,7 +296,7 @@ TEST_P(MalformedContent, IsRefusedWithOneExactMessage) {
   contenttest::RegisterTestTypes(registry);
   engine::ContentDatabase db(registry);
   engine::LogCapture log;
-  EXPECT_FALSE(db.Load(content.root()));
+  EXPECT_FALSE(db.Load(content.path()));
   EXPECT_EQ(db.error().Text(), c.message);
   EXPECT_EQ(log.messages(), std::vector<std::string>{c.message});
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.message));
@@ -315,12 +315,12 @@ INSTANTIATE_TEST_SUITE_P(Table, MalformedContent, ::testing::ValuesIn(Cases()),
                          });
 
 TEST(ContentBase, TheBaseTreeOfTheTableLoads) {
-  contenttest::TempContent content;
+  engine::testing::TempDir content{"content"};
   for (const auto& [path, text] : kBase) content.Write(path, text);
   engine::Registry registry;
   contenttest::RegisterTestTypes(registry);
   engine::ContentDatabase db(registry);
-  ASSERT_TRUE(db.Load(content.root())) << db.error().Text();
+  ASSERT_TRUE(db.Load(content.path())) << db.error().Text();
 }
 
 // Every prefix of a valid scene, and the scene with any one byte replaced,
@@ -338,12 +338,12 @@ TEST(ContentRobustness, CutAndDamagedDocumentsNeverCrash) {
   contenttest::RegisterTestTypes(registry);
   int loaded = 0;
   auto attempt = [&](const std::string& text) {
-    contenttest::TempContent content;
+    engine::testing::TempDir content{"content"};
     for (const auto& [path, body] : kBase) content.Write(path, body);
     content.Write("scenes/Game.json", text);
     engine::ContentDatabase db(registry);
     engine::LogCapture log;
-    if (db.Load(content.root())) {
+    if (db.Load(content.path())) {
       ++loaded;
     } else {
       EXPECT_EQ(db.error().file, "scenes/Game.json") << db.error().Text();

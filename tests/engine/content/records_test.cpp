@@ -5,7 +5,7 @@
 #include "engine/content/content_database.h"
 #include "engine/content/registry.h"
 #include "engine/core/log_sinks.h"
-#include "temp_content.h"
+#include "engine/testing/temp_dir.h"
 #include "test_types.h"
 
 namespace {
@@ -22,9 +22,9 @@ class Records : public ::testing::Test {
 protected:
   Records() { contenttest::RegisterTestTypes(registry); }
 
-  void Load() { ASSERT_TRUE(db.Load(content.root())) << db.error().Text(); }
+  void Load() { ASSERT_TRUE(db.Load(content.path())) << db.error().Text(); }
 
-  contenttest::TempContent content;
+  engine::testing::TempDir content{"content"};
   engine::Registry registry;
   engine::ContentDatabase db{registry};
 };
@@ -184,7 +184,7 @@ TEST_F(Records, OtherFilesAndASecondLoadAreIgnoredOrRefused) {
   content.Write("records/enemies/blob.json", R"({"type": "Stats"})");
   Load();
   engine::LogCapture log;
-  EXPECT_FALSE(db.Load(content.root()));
+  EXPECT_FALSE(db.Load(content.path()));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "content is already loaded"));
   EXPECT_NE(db.Find<Stats>("enemies/blob"), nullptr);
 }

@@ -4,7 +4,7 @@
 #include "engine/content/registry.h"
 #include "engine/core/log_sinks.h"
 #include "engine/testing/headless_world.h"
-#include "temp_content.h"
+#include "engine/testing/temp_dir.h"
 #include "test_types.h"
 
 namespace {
@@ -156,11 +156,11 @@ TEST(Registry, AValueThatHoldsItselfIsDescribedAndLoaded) {
   const auto fields = registry.DescribeFields("Tree");
   ASSERT_TRUE(fields);
   EXPECT_EQ(fields->at(0).type.rfind("object {label: string, branches: list of object {label: string", 0), 0u);
-  contenttest::TempContent content;
+  engine::testing::TempDir content{"content"};
   content.Write("records/t.json",
                 R"({"type": "Tree", "fields": {"root": {"label": "a", "branches": [{"label": "b", "branches": [{"label": "c"}]}]}}})");
   engine::ContentDatabase db(registry);
-  ASSERT_TRUE(db.Load(content.root())) << db.error().Text();
+  ASSERT_TRUE(db.Load(content.path())) << db.error().Text();
   EXPECT_EQ(db.Find<Tree>("t")->root.branches.at(0).branches.at(0).label, "c");
 }
 
@@ -197,13 +197,13 @@ TEST(Registry, FaultsOfTheRegistrationsRefuseContent) {
        [](engine::Registry& r) { r.Record<ListsTwice>("Twice"); },
        "type registration: Twice.a is listed twice"},
   };
-  contenttest::TempContent content;
+  engine::testing::TempDir content{"content"};
   for (const auto& c : cases) {
     engine::Registry registry;
     c.registerTypes(registry);
     engine::ContentDatabase db(registry);
     engine::LogCapture log;
-    EXPECT_FALSE(db.Load(content.root())) << c.what;
+    EXPECT_FALSE(db.Load(content.path())) << c.what;
     EXPECT_EQ(log.messages(), std::vector<std::string>{c.message}) << c.what;
   }
 }

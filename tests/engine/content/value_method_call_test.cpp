@@ -45,7 +45,7 @@ TEST_F(ValueCalls, UnboundArgumentTakesTheWidgetValueAndABoundOneStays) {
 
 TEST_F(ValueCalls, AStringMethodStillNeedsItsArgument) {
   WriteScene(R"(["Managers:Manager.SetLabel"])");
-  EXPECT_FALSE(db.Load(content.root()));
+  EXPECT_FALSE(db.Load(content.path()));
   EXPECT_NE(db.error().Text().find("Manager.SetLabel takes string; give it as \"argument\""), std::string::npos)
       << db.error().Text();
 }

@@ -16,6 +16,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/log_sinks.h"
+#include "engine/testing/temp_dir.h"
 
 namespace engine {
 namespace {
@@ -35,21 +36,7 @@ protected:
   void TearDown() override { Log::ClearSinks(); }
 };
 
-class TempDir {
-public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "slicefield-log-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-
-private:
-  fs::path path_;
-};
+using testing::TempDir;
 
 TEST_F(LogTest, LevelNames) {
   EXPECT_EQ(LogLevelName(LogLevel::Info), "info");

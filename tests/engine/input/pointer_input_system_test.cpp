@@ -17,6 +17,7 @@
 #include "engine/input/pointer_script_file.h"
 #include "engine/input/scripted_pointer_source.h"
 #include "engine/testing/headless_world.h"
+#include "engine/testing/temp_dir.h"
 #include "message_journal.h"
 
 namespace {
@@ -78,8 +79,8 @@ Journal Replay(const std::filesystem::path& file, int frames) {
 }
 
 TEST_F(PointerInputWorld, AScriptedFileReplaysIntoTheFramesItNamesTheSameEveryRun) {
-  const auto dir = std::filesystem::temp_directory_path() / "slicefield_pointer_replay_test";
-  std::filesystem::create_directories(dir);
+  const engine::testing::TempDir scratch{"pointer-replay-test"};
+  const std::filesystem::path& dir = scratch.path();
   const auto file = dir / "stroke.jsonl";
   std::ofstream(file) << R"({"t": 0.05, "type": "move", "x": 100, "y": 100})" "\n"
                          R"({"t": 0.15, "type": "press", "x": 100, "y": 100})" "\n"
@@ -103,7 +104,6 @@ TEST_F(PointerInputWorld, AScriptedFileReplaysIntoTheFramesItNamesTheSameEveryRu
   };
   EXPECT_EQ(first, expected);
   EXPECT_EQ(Replay(file, 8), first);
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(PointerInputWorld, EveryEventOfAFrameReachesComponentsThenListenersInOrder) {
@@ -215,8 +215,8 @@ TEST_F(PointerInputWorld, ARecordingReadsBackAsTheEventsSeenAndReplaysIntoTheSam
       At(0.31, kRelease, 401, 301, PointerDevice::Touch),
       At(0.44, kPress, 7, 8),
   };
-  const auto dir = std::filesystem::temp_directory_path() / "slicefield_pointer_record_test";
-  std::filesystem::remove_all(dir);
+  const engine::testing::TempDir scratch{"pointer-record-test"};
+  const std::filesystem::path& dir = scratch.path();
   const auto file = dir / "nested" / "recording.jsonl";
 
   Journal liveJournal;
@@ -245,13 +245,12 @@ TEST_F(PointerInputWorld, ARecordingReadsBackAsTheEventsSeenAndReplaysIntoTheSam
   replay.headless.StepFrames(6);
   EXPECT_EQ(replay.journal, liveJournal);
   EXPECT_EQ(liveJournal.size(), 7u);
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(PointerInputWorld, ARecorderThatCannotOpenItsFileSaysSoAndRecordsNothing) {
   engine::testing::HeadlessWorld headless;
-  const auto dir = std::filesystem::temp_directory_path() / "slicefield_pointer_unwritable_test";
-  std::filesystem::create_directories(dir);
+  const engine::testing::TempDir scratch{"pointer-unwritable-test"};
+  const std::filesystem::path& dir = scratch.path();
   engine::PointerRecorder recorder(dir);
   EXPECT_FALSE(recorder.isOpen());
   recorder.Record(0.0, {});
@@ -259,7 +258,6 @@ TEST_F(PointerInputWorld, ARecorderThatCannotOpenItsFileSaysSoAndRecordsNothing)
   EXPECT_TRUE(headless.log().Contains(
       engine::LogLevel::Error,
       fmt::format("Input recording '{}' cannot be written: the file cannot be opened", dir.string())));
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(PointerInputWorld, TheSystemIsTheWorldsServiceUntilDestroyed) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/input/pointer_script_file.h"
+#include "engine/testing/temp_dir.h"
 
 namespace {
 
@@ -120,9 +121,8 @@ TEST(PointerScriptFile, ALineLongerThan64KiBIsRefusedWithoutReadingOn) {
 }
 
 TEST(PointerScriptFile, ReadsFilesAndRefusesOnesThatCannotBeRead) {
-  const auto dir = std::filesystem::temp_directory_path() / "slicefield_pointer_script_test";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const engine::testing::TempDir scratch{"pointer-script-test"};
+  const std::filesystem::path& dir = scratch.path();
   const auto good = dir / "good.jsonl";
   std::ofstream(good) << R"({"t": 0.5, "type": "press", "x": 1, "y": 2})" << "\n";
   const auto bad = dir / "bad.jsonl";
@@ -139,7 +139,6 @@ TEST(PointerScriptFile, ReadsFilesAndRefusesOnesThatCannotBeRead) {
   const auto empty = engine::ReadPointerScriptFile(dir / "empty.jsonl");
   EXPECT_TRUE(empty.ok()) << empty.error;
   EXPECT_TRUE(empty.events.empty());
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

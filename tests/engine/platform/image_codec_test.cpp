@@ -1,4 +1,5 @@
 #include "engine/platform/image_codec.h"
+#include "engine/testing/temp_dir.h"
 
 #include <algorithm>
 #include <cmath>
@@ -506,24 +507,13 @@ TEST(ImageCodec, DecodeImageTellsFormatsBySignature) {
 
 class ImageFiles : public ::testing::Test {
 protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::temp_directory_path() /
-           (std::string("slicefield-image-codec-") + info->name() + "-" +
-            std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
 
   static Bytes ReadFile(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   }
 
-  std::filesystem::path dir_;
+  engine::testing::TempDir dir_{"image-codec"};
 };
 
 TEST_F(ImageFiles, SavedPngLoadsBackNamedAfterTheFile) {

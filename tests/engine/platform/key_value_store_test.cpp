@@ -10,6 +10,7 @@
 #include "engine/core/log_sinks.h"
 #include "engine/platform/memory_key_value_store.h"
 #include "engine/platform/sqlite_key_value_store.h"
+#include "engine/testing/temp_dir.h"
 
 namespace engine {
 namespace {
@@ -22,16 +23,8 @@ struct MemoryStoreMaker {
 };
 
 struct SqliteStoreMaker {
-  SqliteStoreMaker() {
-    std::string pattern = (fs::temp_directory_path() / "slicefield-kv-XXXXXX").string();
-    dir = mkdtemp(pattern.data());
-  }
-  ~SqliteStoreMaker() {
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
-  }
   std::unique_ptr<KeyValueStore> Make() { return SqliteKeyValueStore::Open(dir / "progress.sqlite"); }
-  fs::path dir;
+  testing::TempDir dir{"kv"};
 };
 
 template <class Maker>

@@ -20,6 +20,7 @@
 #include "engine/core/log_sinks.h"
 #include "engine/platform/save_dir.h"
 #include "engine/platform/sqlite_key_value_store.h"
+#include "engine/testing/temp_dir.h"
 
 namespace engine {
 namespace {
@@ -49,15 +50,7 @@ void RunSql(const fs::path& file, const char* sql) {
 
 class SqliteStoreTest : public ::testing::Test {
 protected:
-  SqliteStoreTest() {
-    std::string pattern = (fs::temp_directory_path() / "slicefield-sqlite-XXXXXX").string();
-    dir = mkdtemp(pattern.data());
-    file = dir / "progress.sqlite";
-  }
-  ~SqliteStoreTest() override {
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
-  }
+  SqliteStoreTest() : file(dir / "progress.sqlite") {}
 
   std::unique_ptr<SqliteKeyValueStore> Open() {
     auto store = SqliteKeyValueStore::Open(file);
@@ -81,7 +74,7 @@ protected:
   }
 
   LogCapture log;
-  fs::path dir;
+  testing::TempDir dir{"sqlite"};
   fs::path file;
 };
 

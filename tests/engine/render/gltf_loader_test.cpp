@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/json/checked_json.h"
+#include "engine/testing/temp_dir.h"
 
 namespace engine {
 namespace {
@@ -91,15 +92,6 @@ GltfDoc QuadDoc() {
 
 class GltfTest : public ::testing::Test {
 protected:
-  GltfTest() {
-    std::string pattern = (fs::temp_directory_path() / "slicefield-gltf-XXXXXX").string();
-    dir_ = mkdtemp(pattern.data());
-  }
-  ~GltfTest() override {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-
   fs::path Write(const std::string& name, const std::string& bytes) {
     std::ofstream(dir_ / name, std::ios::binary) << bytes;
     return dir_ / name;
@@ -141,7 +133,7 @@ protected:
     EXPECT_TRUE(m.colors().empty());
   }
 
-  fs::path dir_;
+  engine::testing::TempDir dir_{"gltf"};
 };
 
 TEST_F(GltfTest, LoadsAJsonFileWithAnExternalBuffer) { ExpectLoadedQuad(LoadGltf(WriteExternal(QuadDoc()))); }

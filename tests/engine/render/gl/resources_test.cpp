@@ -18,6 +18,7 @@
 #include "engine/render/animator.h"
 #include "engine/render/render_system.h"
 #include "engine/render/texture.h"
+#include "engine/testing/temp_dir.h"
 #include "gl_test_context.h"
 #include "render_fixture.h"
 
@@ -134,8 +135,8 @@ TEST_F(GlTest, TexturesWithoutDataDrawWhiteAndSayWhyOncePerRevision) {
 }
 
 TEST_F(RenderTest, ScreenshotWritesTheLastFrameAsAPng) {
-  const auto dir = std::filesystem::temp_directory_path() / "slicefield_gl_screenshot";
-  std::filesystem::create_directories(dir);
+  const engine::testing::TempDir scratch{"gl-screenshot"};
+  const std::filesystem::path& dir = scratch.path();
   const auto path = dir / "frame.png";
   std::filesystem::remove(path);
 
@@ -161,7 +162,6 @@ TEST_F(RenderTest, ScreenshotWritesTheLastFrameAsAPng) {
 
   EXPECT_FALSE(Screenshot::Save(*renderer_, dir / "missing" / "folder" / "frame.png", &error));
   EXPECT_FALSE(error.empty());
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(RenderTest, FrameFollowsTheScreenSizeWhenTheWindowResizes) {

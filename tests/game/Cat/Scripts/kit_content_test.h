@@ -17,7 +17,7 @@
 #include "engine/render/texture.h"
 #include "engine/testing/headless_world.h"
 #include "game/registry.h"
-#include "tests/engine/content/temp_content.h"
+#include "engine/testing/temp_dir.h"
 
 namespace kittest {
 
@@ -34,7 +34,7 @@ protected:
   // The shipped content folder, copied, so a test can add its own scenes
   // and records beside the Garden's (or take some away).
   void CopyShippedContent() {
-    std::filesystem::copy(std::filesystem::path(SLICEFIELD_SOURCE_DIR) / "content", content.root(),
+    std::filesystem::copy(std::filesystem::path(SLICEFIELD_SOURCE_DIR) / "content", content.path(),
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
   }
 
@@ -43,7 +43,7 @@ protected:
     engine::Texture texture(2, 2);
     for (int y = 0; y < 2; ++y)
       for (int x = 0; x < 2; ++x) texture.SetPixel(x, y, colour);
-    const auto file = content.root() / "textures" / (name + ".png");
+    const auto file = content.path() / "textures" / (name + ".png");
     std::filesystem::create_directories(file.parent_path());
     ASSERT_TRUE(engine::SavePng(file, texture));
   }
@@ -65,7 +65,7 @@ protected:
 
   // Loads the folder; a refused folder is a test failure.
   bool Load() {
-    if (!db.Load(content.root())) {
+    if (!db.Load(content.path())) {
       ADD_FAILURE() << db.error().Text();
       return false;
     }
@@ -82,7 +82,7 @@ protected:
     return load && load->isDone() && !load->failed();
   }
 
-  contenttest::TempContent content;
+  engine::testing::TempDir content{"content"};
   engine::Registry registry;
   engine::ContentDatabase db{registry};
   engine::ContentSceneSource scenes{db};

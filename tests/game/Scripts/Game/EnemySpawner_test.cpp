@@ -356,13 +356,13 @@ TEST_F(SpawnerTest, ASceneWhoseSpawnerCannotBeGivenAWaypointIsRefused) {
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    contenttest::TempContent folder;
+    engine::testing::TempDir folder{"content"};
     folder.Write("records/enemies/runner.json", R"({"type": "EnemyStats"})");
     folder.Write("templates/enemies/blob.json", EnemyTemplate("Blob"));
     folder.Write("templates/enemies/slug.json", EnemyTemplate("Slug"));
     folder.Write("scenes/Game.json", LevelScene(c.level));
     engine::ContentDatabase database(registry);
-    ASSERT_TRUE(database.Load(folder.root())) << database.error().Text();
+    ASSERT_TRUE(database.Load(folder.path())) << database.error().Text();
     engine::ContentSceneSource source(database);
     engine::testing::HeadlessWorld world(3, kStep);
     world.world().SetSceneSource(&source);

@@ -85,9 +85,9 @@ protected:
     if (HasFatalFailure()) return;
 
     const auto audio = std::filesystem::path(SLICEFIELD_SOURCE_DIR) / "content" / "audio";
-    std::filesystem::create_directories(content.root() / "audio");
+    std::filesystem::create_directories(content.path() / "audio");
     for (const char* clip : {"enemy_hit.wav", "enemy_destroyed.wav"})
-      std::filesystem::copy_file(audio / clip, content.root() / "audio" / clip);
+      std::filesystem::copy_file(audio / clip, content.path() / "audio" / clip);
     content.Write("animators/enemy.json", kController);
     content.Write("records/enemies/runner.json",
                   R"({"type": "EnemyStats", "fields": {"scoreValue": 10, "size": 0.5, "speed": 3, "health": 1}})");

@@ -28,6 +28,7 @@
 #include "game/Scripts/Game/TutorialCanvas.h"
 #include "game/Scripts/Global/PlayerStatsManager.h"
 #include "game/Scripts/Global/SceneTransitionManager.h"
+#include "engine/testing/temp_dir.h"
 
 namespace {
 
@@ -539,32 +540,6 @@ TEST(LevelSceneCheck, ASceneLackingAPieceOfTheLevelIsRefusedWithWhatIsMissing) {
   }
 }
 
-// A content folder in a fresh temporary directory.
-class TempFolder {
-public:
-  TempFolder() {
-    static std::atomic<int> counter{0};
-    root_ = std::filesystem::temp_directory_path() /
-            ("slicefield-level-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_ / "scenes");
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  void Write(const std::string& relative, const std::string& text) const {
-    std::ofstream(root_ / relative, std::ios::binary) << text;
-  }
-  const std::filesystem::path& root() const { return root_; }
-
-private:
-  std::filesystem::path root_;
-};
-
 std::string LevelSceneJson(const char* pauseTag) {
   return std::string(R"({"objects": [
     {"name": "Managers", "components": [{"type": "GameManager", "fields": {
@@ -588,11 +563,11 @@ std::string LevelSceneJson(const char* pauseTag) {
 TEST_F(LevelPlay, ALevelSceneFromContentRunsItsControlsOrIsRefused) {
   level.displayTuto = 2;
   AddProgress(&level);
-  TempFolder folder;
+  engine::testing::TempDir folder{"level"};
   folder.Write("scenes/Game.json", LevelSceneJson("CanvasPause"));
   folder.Write("scenes/Broken.json", LevelSceneJson("Untagged"));
   engine::ContentDatabase content{registry};
-  ASSERT_TRUE(content.Load(folder.root())) << content.error().Text();
+  ASSERT_TRUE(content.Load(folder.path())) << content.error().Text();
   engine::ContentSceneSource scenes{content};
   w.world().SetSceneSource(&scenes);
 

@@ -24,6 +24,7 @@
 #include "game/Scripts/Global/PlayerStatsManager.h"
 #include "game/Scripts/Global/SoundCollection.h"
 #include "game/Scripts/Global/SoundManager.h"
+#include "engine/testing/temp_dir.h"
 
 namespace {
 
@@ -90,19 +91,12 @@ struct Outcome {
 class Results : public ::testing::Test {
 protected:
   Results() {
-    std::string pattern = (fs::temp_directory_path() / "slicefield-results-XXXXXX").string();
-    dir = mkdtemp(pattern.data());
     victorySound.soundType = Global::Sound::END_LEVEL_VICTORY;
     victorySound.soundClip = &victoryClip;
     defeatSound.soundType = Global::Sound::END_LEVEL_DEFEAT;
     defeatSound.soundClip = &defeatClip;
     sounds.soundClips = {&victorySound, &defeatSound};
   }
-  ~Results() override {
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
-  }
-
   // One run of the game in its own world: the progress store on `store`,
   // the sound player, and a level scene; `toPlay` is the level chosen.
   struct Run {
@@ -148,7 +142,7 @@ protected:
     return store;
   }
 
-  fs::path dir;
+  engine::testing::TempDir dir{"results"};
   engine::Sprite grey{nullptr, {}, "grey"};
   engine::Sprite yellow{nullptr, {}, "yellow"};
   engine::AudioClip victoryClip{"level_victory", 1.0f};

@@ -13,7 +13,7 @@
 #include "engine/testing/headless_world.h"
 #include "game/Scripts/Game/GameManager.h"
 #include "game/registry.h"
-#include "tests/engine/content/temp_content.h"
+#include "engine/testing/temp_dir.h"
 
 namespace gametest {
 
@@ -31,7 +31,7 @@ protected:
   // controller (if it has one). A refused folder is a test failure; a refused
   // scene only returns false, for tests that expect the refusal.
   bool LoadGame() {
-    if (!db.Load(content.root())) {
+    if (!db.Load(content.path())) {
       ADD_FAILURE() << db.error().Text();
       return false;
     }
@@ -43,7 +43,7 @@ protected:
     return true;
   }
 
-  contenttest::TempContent content;
+  engine::testing::TempDir content{"content"};
   engine::Registry registry;
   engine::ContentDatabase db{registry};
   engine::ContentSceneSource scenes{db};

@@ -17,6 +17,7 @@
 #include "engine/testing/headless_world.h"
 #include "game/Scripts/Global/PlayerStatsManager.h"
 #include "game/Scripts/Global/SaveFailureNotice.h"
+#include "engine/testing/temp_dir.h"
 
 namespace {
 
@@ -77,15 +78,9 @@ struct GameRun {
 class PlayerProgress : public ::testing::Test {
 protected:
   PlayerProgress() {
-    std::string pattern = (fs::temp_directory_path() / "slicefield-progress-XXXXXX").string();
-    dir = mkdtemp(pattern.data());
     file = dir / "progress.sqlite";
     config.availableSkins = {&light, &ocean};
     config.levels = &levels;
-  }
-  ~PlayerProgress() override {
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
   }
 
   std::unique_ptr<engine::SqliteKeyValueStore> Open() {
@@ -112,7 +107,7 @@ protected:
     PlayOnDisk(play, config);
   }
 
-  fs::path dir;
+  engine::testing::TempDir dir{"progress"};
   fs::path file;
   SkinScheme light = Skin("Light", 3);
   SkinScheme ocean = Skin("Ocean", 5);

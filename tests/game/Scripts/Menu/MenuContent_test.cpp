@@ -16,7 +16,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/ui/scroll_view.h"
 #include "game/Scripts/Menu/MenuManager.h"
-#include "tests/engine/content/temp_content.h"
+#include "engine/testing/temp_dir.h"
 #include "tests/game/Scripts/Menu/shipped_game.h"
 
 namespace {
@@ -49,15 +49,15 @@ class ChangedMenu {
 public:
   explicit ChangedMenu(const std::function<void(json&)>& change) {
     const fs::path shipped = fs::path(SLICEFIELD_SOURCE_DIR) / "content";
-    fs::copy(shipped, content.root(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    fs::copy(shipped, content.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     json scene = json::parse(std::ifstream(shipped / "scenes" / "Menu.json"));
     change(scene);
-    std::ofstream(content.root() / "scenes" / "Menu.json", std::ios::trunc) << scene.dump(2) << "\n";
+    std::ofstream(content.path() / "scenes" / "Menu.json", std::ios::trunc) << scene.dump(2) << "\n";
   }
-  const fs::path& root() const { return content.root(); }
+  const fs::path& root() const { return content.path(); }
 
 private:
-  contenttest::TempContent content;
+  engine::testing::TempDir content{"content"};
 };
 
 // The shipped menu scene with one fault put in, loaded from a copy of the content.

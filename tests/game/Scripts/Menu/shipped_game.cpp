@@ -12,6 +12,7 @@
 #include "game/Scripts/Global/SceneTransitionManager.h"
 #include "game/Scripts/Scriptables/SkinScheme.h"
 #include "game/registry.h"
+#include "engine/testing/temp_dir.h"
 
 namespace menutest {
 
@@ -106,17 +107,11 @@ const SkinScheme* GameRun::Skin(std::string_view name) const {
   return nullptr;
 }
 
-ShippedGame::ShippedGame() {
-  std::string pattern = (fs::temp_directory_path() / "slicefield-menu-XXXXXX").string();
-  dir = mkdtemp(pattern.data());
-  progressFile = dir / "progress.sqlite";
-}
+ShippedGame::ShippedGame() : progressFile(dir / "progress.sqlite") {}
 
 ShippedGame::~ShippedGame() {
   run_.reset();
   engine::Screen::SetSize(1280, 720);
-  std::error_code ignored;
-  fs::remove_all(dir, ignored);
 }
 
 GameRun& ShippedGame::Start(bool mobile, const fs::path& content) {

@@ -21,6 +21,7 @@
 #include "engine/platform/sqlite_key_value_store.h"
 #include "engine/platform/url_opener.h"
 #include "engine/testing/headless_world.h"
+#include "engine/testing/temp_dir.h"
 
 namespace engine {
 class SceneObject;
@@ -94,7 +95,7 @@ protected:
   // Reads the progress file as it is on disk now.
   std::unique_ptr<engine::SqliteKeyValueStore> OpenProgress();
 
-  std::filesystem::path dir;
+  engine::testing::TempDir dir{"menu"};
   std::filesystem::path progressFile;
 
 private:

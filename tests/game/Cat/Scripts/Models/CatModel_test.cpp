@@ -118,7 +118,7 @@ TEST_F(CatModelTest, PaintsItsCoatEyesAndNoseAndShapesItsBody) {
 }
 
 TEST_F(CatModelTest, APatternedCatWithoutTheRegistryIsPaintedPlainWithOneError) {
-  std::filesystem::remove(content.root() / "records" / "Interface.json");
+  std::filesystem::remove(content.path() / "records" / "Interface.json");
   ASSERT_TRUE(LoadScene("CatLab"));
   model = w.world().FindObjectOfType<CatModel>();
   model->Init(std::make_shared<Cat>(Striped(), 0.0));
