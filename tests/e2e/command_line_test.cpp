@@ -36,7 +36,7 @@ TEST(CommandLine, TheOffscreenDriverAskedForByNameStillRuns) {
   const engine::testing::TempDir savesDir{"offscreen"};
   const std::string saves = savesDir.path().string();
   auto run = e2e::RunSlicefield({"--frames", "3", "--window-size", "720x1560", "--save-dir", saves},
-                                {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"});
+                                e2e::kOffscreenWindow);
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find("[info] Stopped after 3 frames"), std::string::npos) << run.output;
 }

@@ -9,9 +9,6 @@
 
 namespace {
 
-const std::vector<std::string> kOffscreen = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
-                                             "ASAN_OPTIONS=detect_leaks=0"};
-
 TEST(Garden, AMinuteInTheGardenLogsNoError) {
   const engine::testing::TempDir dirDir{"garden"};
   const std::string dir = dirDir.path().string();
@@ -37,7 +34,7 @@ TEST(Garden, TheScreenshotShowsTheLawnThePondAndTheSky) {
   const std::string dir = dirDir.path().string();
   const std::string png = dir + "/garden.png";
   const auto run = e2e::RunSlicefield({"--scene", "Garden", "--frames", "30", "--screenshot", png, "--save-dir", dir},
-                                      kOffscreen);
+                                      e2e::kOffscreenWindow);
   ASSERT_EQ(run.exitCode, 0) << run.output;
   std::string error;
   const auto picture = engine::LoadImageFile(png, &error);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/e2e/run_program.h"
+#include "engine/testing/temp_dir.h"
 
 namespace {
 
@@ -27,7 +28,8 @@ std::string Event(double t, const char* type, double x, double y) {
 }
 
 TEST(GestureLog, TheLabReadsRecordedStrokesOneLinePerSlice) {
-  const std::string dir = e2e::MakeTempDir("gesture-lab");
+  const engine::testing::TempDir dirDir{"gesture-lab"};
+  const std::string dir = dirDir.path().string();
   const std::string strokes = dir + "/strokes.jsonl";
   {
     std::ofstream out(strokes);
@@ -59,7 +61,8 @@ TEST(GestureLog, TheLabReadsRecordedStrokesOneLinePerSlice) {
 }
 
 TEST(GestureLog, AnUnwritableLogIsRefused) {
-  const std::string dir = e2e::MakeTempDir("gesture-log-refused");
+  const engine::testing::TempDir dirDir{"gesture-log-refused"};
+  const std::string dir = dirDir.path().string();
   auto run = e2e::RunSlicefield({"--headless", "--frames", "1", "--gesture-log", dir + "/no/such/folder/out.jsonl",
                                  "--save-dir", dir});
   EXPECT_EQ(run.exitCode, 1);

@@ -12,15 +12,11 @@
 
 namespace {
 
-// Mesa's driver, unloaded at exit, leaves memory a leak checker would blame on us.
-const std::vector<std::string> kOffscreen = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
-                                             "ASAN_OPTIONS=detect_leaks=0"};
-
 TEST(Screenshot, AWindowedRunWritesThePictureOfItsLastFrame) {
   const engine::testing::TempDir dirDir{"shot"};
   const std::string dir = dirDir.path().string();
   const std::string png = dir + "/last.png";
-  auto run = e2e::RunSlicefield({"--frames", "3", "--screenshot", png, "--save-dir", dir}, kOffscreen);
+  auto run = e2e::RunSlicefield({"--frames", "3", "--screenshot", png, "--save-dir", dir}, e2e::kOffscreenWindow);
   ASSERT_EQ(run.exitCode, 0) << run.output;
   std::string error;
   auto picture = engine::LoadImageFile(png, &error);
@@ -32,7 +28,7 @@ TEST(Screenshot, AWindowedRunWritesThePictureOfItsLastFrame) {
 TEST(Screenshot, NeedsFramesAndAWindow) {
   for (const auto& args : std::vector<std::vector<std::string>>{{"--screenshot", "x.png"},
                                                                 {"--headless", "--frames", "1", "--screenshot", "x.png"}}) {
-    auto run = e2e::RunSlicefield(args, kOffscreen);
+    auto run = e2e::RunSlicefield(args, e2e::kOffscreenWindow);
     EXPECT_EQ(run.exitCode, 2) << run.output;
   }
 }
@@ -60,7 +56,7 @@ TEST(Screenshot, TheLevelShowsItsGroundPathAndGatesInTheirLitColours) {
   const engine::testing::TempDir dirDir{"level-shot"};
   const std::string dir = dirDir.path().string();
   const std::string png = dir + "/level.png";
-  auto run = e2e::RunSlicefield({"--level", "0", "--frames", "30", "--screenshot", png, "--save-dir", dir}, kOffscreen);
+  auto run = e2e::RunSlicefield({"--level", "0", "--frames", "30", "--screenshot", png, "--save-dir", dir}, e2e::kOffscreenWindow);
   ASSERT_EQ(run.exitCode, 0) << run.output;
   std::string error;
   auto picture = engine::LoadImageFile(png, &error);
