@@ -13,15 +13,20 @@
 
 namespace {
 
-TEST(ShippedLoading, ARefusedLevelShowsWhyAndTheWayBackToTheMenu) {
-  gametest::ShippedGame game;
-  ASSERT_TRUE(game.Boot());
-  // A level asking for a tutorial page the level scene does not hold.
-  LevelComposition broken;
+// From the menu to a level asking for a tutorial page the level scene does
+// not hold; true once the change has stopped on "Loading".
+bool OpenBrokenLevel(gametest::ShippedGame& game, LevelComposition& broken) {
+  if (!game.Boot()) return false;
   broken.displayTuto = 99;
   Global::PlayerStatsManager::instance->currentLevelToPlay = &broken;
   SceneTransitionManager::instance->GoToScene("Game");
-  ASSERT_TRUE(game.SettleIn("Loading"));
+  return game.SettleIn("Loading");
+}
+
+TEST(ShippedLoading, ARefusedLevelShowsWhyAndTheWayBackToTheMenu) {
+  gametest::ShippedGame game;
+  LevelComposition broken;
+  ASSERT_TRUE(OpenBrokenLevel(game, broken));
   game.w.StepFrames(30);
 
   auto* screen = game.w.world().FindObjectOfType<LoadingScreen>();
@@ -42,12 +47,8 @@ TEST(ShippedLoading, ARefusedLevelShowsWhyAndTheWayBackToTheMenu) {
 
 TEST(ShippedLoading, EscapeAlsoLeadsBackFromARefusal) {
   gametest::ShippedGame game;
-  ASSERT_TRUE(game.Boot());
   LevelComposition broken;
-  broken.displayTuto = 99;
-  Global::PlayerStatsManager::instance->currentLevelToPlay = &broken;
-  SceneTransitionManager::instance->GoToScene("Game");
-  ASSERT_TRUE(game.SettleIn("Loading"));
+  ASSERT_TRUE(OpenBrokenLevel(game, broken));
   EXPECT_TRUE(game.signals.Back());
   EXPECT_TRUE(game.SettleIn("Menu"));
 }
