@@ -23,6 +23,11 @@ namespace engine {
 
 namespace {
 
+// The most pixels a decoded JPEG may have: 8192 x 8192, 256 MiB as RGBA; each
+// side may still reach Texture::kMaxSize. (A PNG's size is bounded by its
+// data instead: deflate cannot shrink pixels beyond a known ratio.)
+constexpr std::uint64_t kMaxDecodedPixels = std::uint64_t{8192} * 8192;
+
 constexpr std::size_t kMessageCapacity = 200;
 
 void SetError(std::string* error, std::string message) {
@@ -233,6 +238,12 @@ bool ReadJpeg(JpegReader& r, std::span<const std::uint8_t> data) {
   if (r.info.image_width > static_cast<JDIMENSION>(Texture::kMaxSize) ||
       r.info.image_height > static_cast<JDIMENSION>(Texture::kMaxSize)) {
     CopyMessage(r.message, "the image is larger than a texture may be");
+    return false;
+  }
+  // A few hundred bytes of JPEG may declare a picture of gigabytes; the
+  // decoder would fill it in, so the size is bounded before anything is made.
+  if (std::uint64_t{r.info.image_width} * r.info.image_height > kMaxDecodedPixels) {
+    CopyMessage(r.message, "the image has more pixels than a picture may have");
     return false;
   }
   r.info.out_color_space = JCS_EXT_RGBA;

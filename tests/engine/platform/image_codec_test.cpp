@@ -579,3 +579,25 @@ TEST_F(ImageFiles, AFailedSaveLeavesTheOldFileAlone) {
 
 }  // namespace
 }  // namespace engine
+
+// Inputs the fuzz target found (fuzz/regressions/fuzz_image): each is decoded
+// or refused without using the memory its header asks for.
+TEST(ImageCodecRegressions, FuzzFindingsAreRefusedCheaply) {
+  const std::filesystem::path folder = std::filesystem::path(SLICEFIELD_SOURCE_DIR) / "fuzz/regressions/fuzz_image";
+  ASSERT_TRUE(std::filesystem::is_directory(folder));
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    SCOPED_TRACE(entry.path().filename().string());
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    const auto texture = engine::DecodeImage(data, &error);
+    EXPECT_FALSE(texture);
+    EXPECT_FALSE(error.empty());
+  }
+  // 219 bytes of JPEG declaring a picture of gigabytes.
+  std::ifstream bomb(folder / "jpeg-declares-gigabytes.jpg", std::ios::binary);
+  const std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(bomb)), std::istreambuf_iterator<char>());
+  std::string error;
+  EXPECT_FALSE(engine::DecodeImage(data, &error));
+  EXPECT_EQ(error, "invalid JPEG data: the image has more pixels than a picture may have");
+}
