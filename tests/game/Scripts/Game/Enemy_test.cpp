@@ -32,14 +32,6 @@ using Game::GameManager;
 constexpr double kStep = 1.0 / 64.0;
 constexpr int kFramesPerSecond = 64;
 
-constexpr const char* kController = R"({
-  "parameters": [{"name": "Dead", "type": "trigger"}],
-  "states": [{"name": "Walk"}, {"name": "Dead"}],
-  "defaultState": "Walk",
-  "transitions": [{"anyState": true, "to": "Dead", "conditions": [{"parameter": "Dead", "mode": "if"}],
-                   "duration": 0, "canTransitionToSelf": false}]
-})";
-
 // An enemy as the editor makes one: the animator sits on a child, the kill
 // effect is shown by the enemy, the sweat effect waits to be played.
 std::string FullTemplate(const std::string& name, const std::string& stats, const std::string& pattern) {
@@ -84,11 +76,7 @@ protected:
     LevelContentTest::SetUp();
     if (HasFatalFailure()) return;
 
-    const auto audio = std::filesystem::path(SLICEFIELD_SOURCE_DIR) / "content" / "audio";
-    std::filesystem::create_directories(content.path() / "audio");
-    for (const char* clip : {"enemy_hit.wav", "enemy_destroyed.wav"})
-      std::filesystem::copy_file(audio / clip, content.path() / "audio" / clip);
-    content.Write("animators/enemy.json", kController);
+    WriteEnemyBasics();
     content.Write("records/enemies/runner.json",
                   R"({"type": "EnemyStats", "fields": {"scoreValue": 10, "size": 0.5, "speed": 3, "health": 1}})");
     content.Write("records/enemies/tough.json",

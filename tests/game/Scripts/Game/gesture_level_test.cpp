@@ -11,14 +11,6 @@ namespace gametest {
 
 namespace {
 
-constexpr const char* kController = R"({
-  "parameters": [{"name": "Dead", "type": "trigger"}],
-  "states": [{"name": "Walk"}, {"name": "Dead"}],
-  "defaultState": "Walk",
-  "transitions": [{"anyState": true, "to": "Dead", "conditions": [{"parameter": "Dead", "mode": "if"}],
-                   "duration": 0, "canTransitionToSelf": false}]
-})";
-
 // On layer 8, the layer the cut's queries look at; 1 unit across, standing on the ground.
 std::string EnemyTemplate(const std::string& name, const std::string& stats, const std::string& pattern) {
   return R"({"name": ")" + name + R"(", "tag": "Enemy", "layer": 8,
@@ -87,11 +79,7 @@ void GestureLevelTest::SetUp() {
   engine::Screen::SetSize(1280, 720);
   w.input();
 
-  const auto audio = std::filesystem::path(SLICEFIELD_SOURCE_DIR) / "content" / "audio";
-  std::filesystem::create_directories(content.path() / "audio");
-  for (const char* clip : {"enemy_hit.wav", "enemy_destroyed.wav"})
-    std::filesystem::copy_file(audio / clip, content.path() / "audio" / clip);
-  content.Write("animators/enemy.json", kController);
+  WriteEnemyBasics();
   content.Write("records/test/one.json",
                 R"({"type": "EnemyStats", "fields": {"scoreValue": 10, "size": 1, "speed": 1, "health": 1}})");
   content.Write("records/test/three.json",

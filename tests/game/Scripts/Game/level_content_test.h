@@ -3,6 +3,7 @@
 // temporary content folder whose "Game" scene a test writes and loads.
 
 #include <cstdint>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,21 @@ protected:
     w.physics();
     slicefield::RegisterContentTypes(registry, w.audio());
     ASSERT_TRUE(registry.Problems().empty()) << registry.Problems().front();
+  }
+
+  // What enemy templates made by tests name: the animator controller "enemy"
+  // (with its "Dead" trigger) and the shipped clips "enemy_hit" and "enemy_destroyed".
+  void WriteEnemyBasics() {
+    const auto audio = std::filesystem::path(SLICEFIELD_SOURCE_DIR) / "content" / "audio";
+    std::filesystem::create_directories(content.path() / "audio");
+    for (const char* clip : {"enemy_hit.wav", "enemy_destroyed.wav"})
+      std::filesystem::copy_file(audio / clip, content.path() / "audio" / clip);
+    content.Write("animators/enemy.json", R"({
+      "parameters": [{"name": "Dead", "type": "trigger"}],
+      "states": [{"name": "Walk"}, {"name": "Dead"}],
+      "defaultState": "Walk",
+      "transitions": [{"anyState": true, "to": "Dead", "conditions": [{"parameter": "Dead", "mode": "if"}],
+                       "duration": 0, "canTransitionToSelf": false}]})");
   }
 
   // Loads the content folder, then the scene "Game", and takes its level
