@@ -88,6 +88,8 @@ bool GameServices::Start(const AppOptions& options, engine::World& world, engine
   return true;
 }
 
+bool GameServices::inputFinished() const { return scriptedPointer_ && scriptedPointer_->finished(); }
+
 GameServices::GameServices() = default;
 
 GameServices::~GameServices() {

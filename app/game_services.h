@@ -47,6 +47,8 @@ public:
   engine::Display& display() { return *display_; }
   // The bot of --autoplay, or null.
   const Bot::Autoplayer* autoplayer() const { return autoplayer_.get(); }
+  // True once every event of the --input file has been delivered (false without one).
+  bool inputFinished() const;
   engine::AppSignals& signals() { return *signals_; }
   // Set once the game asked the program to end.
   const engine::QuitRequest& quit() const { return quit_; }

@@ -48,9 +48,19 @@ void InstallLog(const AppOptions& options) {
   }
 }
 
+// A headless run that reads strokes into the gesture log with no other stop
+// ends this long (unscaled) after its last event, so the last slice's capture
+// and hit have played out.
+constexpr double kGestureLogSettleSeconds = 1.0;
+
 bool StopConditionMet(const AppOptions& options, const engine::World& world, std::optional<std::uint64_t> stopFrame,
-                      const GameServices& services) {
+                      const GameServices& services, std::optional<double>& inputDoneAt) {
   if (services.autoplayer() && services.autoplayer()->finished()) return true;
+  if (options.headless && !options.gestureLogFile.empty() && !stopFrame && !options.seconds &&
+      services.inputFinished()) {
+    if (!inputDoneAt) inputDoneAt = world.time().unscaledTime();
+    if (world.time().unscaledTime() >= *inputDoneAt + kGestureLogSettleSeconds) return true;
+  }
   if (stopFrame && world.time().frameCount() >= *stopFrame) return true;
   // A window's frames follow the wall clock, so its seconds are counted as time.
   if (options.seconds && !options.headless && world.time().unscaledTime() + 1e-9 >= *options.seconds) return true;
@@ -154,7 +164,9 @@ int RunGame(const AppOptions& options, std::ostream& err, RunOutcome* outcome) {
   engine::FrameLimiter limiter;
   bool running = true;
   const std::optional<std::uint64_t> stopFrame = StopFrame(options, kHeadlessFrameRate);
-  while (running && !services.quit().requested() && !StopConditionMet(options, world, stopFrame, services)) {
+  std::optional<double> inputDoneAt;
+  while (running && !services.quit().requested() &&
+         !StopConditionMet(options, world, stopFrame, services, inputDoneAt)) {
     const double frameStart = WallSeconds();
     if (window)
       running = window->PumpEvents();

@@ -48,8 +48,9 @@ TEST(GestureLog, TheLabReadsRecordedStrokesOneLinePerSlice) {
     out << Event(3.0, "release", 1000, 600);
   }
   const std::string log = dir + "/out.jsonl";
+  // With no other stop, the run ends a second after the last stroke.
   auto run = e2e::RunSlicefield({"--headless", "--scene", "GestureLab", "--input", strokes, "--gesture-log", log,
-                                 "--seconds", "4", "--save-dir", dir});
+                                 "--save-dir", dir});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const std::vector<std::string> lines = ReadLines(log);
   ASSERT_EQ(lines.size(), 3u) << run.output;
@@ -58,6 +59,8 @@ TEST(GestureLog, TheLabReadsRecordedStrokesOneLinePerSlice) {
   EXPECT_NE(lines[1].find(R"("circle": "closed", "tap": false, "cuts": 0})"), std::string::npos) << lines[1];
   EXPECT_NE(lines[2].find(R"("points": 21, "circle": null, "tap": false, "cuts": 0})"), std::string::npos) << lines[2];
   EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
+  // The last event falls in frame 180; a second later the run ends.
+  EXPECT_NE(run.output.find("Stopped after 241 frames"), std::string::npos) << run.output;
 }
 
 TEST(GestureLog, AnUnwritableLogIsRefused) {
