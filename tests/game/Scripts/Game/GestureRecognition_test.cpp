@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/content_database.h"
+#include "engine/core/ref.h"
 #include "engine/core/scene.h"
 #include "engine/core/screen.h"
 #include "engine/core/world.h"
@@ -202,12 +203,14 @@ TEST_P(TapsAndCuts, TapsReadAsTapsAndFastStraightStrokesAsCuts) {
     // Aimed through the runner: its bow passes there, not beside it.
     const Vec2 bulge = line.stroke.points[line.stroke.points.size() / 2].position;
     for (auto& point : line.stroke.points) point.position += onScreen - bulge;
-    engine::SceneObject* enemy = run().database().Create(run().world(), *runner, ground, engine::IdentityRotation());
-    ASSERT_NE(enemy, nullptr);
+    // A cut kills it, and a killed enemy removes itself.
+    const engine::Ref<engine::SceneObject> enemy =
+        run().database().Create(run().world(), *runner, ground, engine::IdentityRotation());
+    ASSERT_TRUE(enemy);
     const Reading cut = Draw(line.stroke);
     cuts.Add(cut.cuts >= 1);
     cutsAsOther.Add(cut.circle || cut.tap);
-    run().world().DestroyImmediate(*enemy);
+    if (enemy) run().world().DestroyImmediate(*enemy);
   }
   std::cout << fmt::format("taps read as taps {:.1f}%, as circles {:.1f}%; fast lines cut {:.1f}%, read as "
                            "a tap or circle {:.1f}%\n",
