@@ -21,7 +21,7 @@ double WallClockSeconds() {
 World::World(WorldOptions options) : options_(options), random_(options.seed) {
   persistent_ = std::make_unique<Scene>(*this, "Kept", true);
   persistent_->loaded_ = true;
-  realClockStart_ = WallClockSeconds();
+  realClockStart_ = ClockSeconds();
   lastRealClock_ = realClockStart_;
   MakeCurrent();
 }
@@ -44,6 +44,8 @@ void World::DestroyAllObjects() {
   for (auto roots = AllRoots(); !roots.empty(); roots = AllRoots())
     for (SceneObject* root : roots) DestroyImmediate(*root);
 }
+
+double World::ClockSeconds() const { return options_.clock ? options_.clock() : WallClockSeconds(); }
 
 void World::MakeCurrent() {
   g_current = this;
@@ -449,14 +451,14 @@ void World::Step() {
     Step(options_.fixedStep);
     return;
   }
-  const double now = WallClockSeconds();
+  const double now = ClockSeconds();
   const double delta = std::min(now - lastRealClock_, options_.maxStep);
   Step(delta);
 }
 
 void World::Step(double unscaledDelta) {
   MakeCurrent();
-  const double now = WallClockSeconds();
+  const double now = ClockSeconds();
   const double realtime = options_.headless ? time_.realTime() + std::max(0.0, unscaledDelta)
                                             : now - realClockStart_;
   lastRealClock_ = now;

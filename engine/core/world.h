@@ -30,6 +30,9 @@ struct WorldOptions {
   double fixedStep = 1.0 / 60.0;
   // Windowed worlds never step more than this in one frame.
   double maxStep = 0.1;
+  // Seconds of the monotonic clock windowed worlds follow; the steady clock
+  // when empty (tests give their own).
+  std::function<double()> clock;
 };
 
 // Builds the content of a scene by name; the content layer provides it.
@@ -188,6 +191,7 @@ private:
   void Bury();
   void BuryIfIdle();
   void MakeCurrent();
+  double ClockSeconds() const;
   void CompactUpdateOrder();
   void CollectTree(SceneObject& object, std::vector<SceneObject*>& out);
   void SetSceneRecursive(SceneObject& object, Scene* scene);
