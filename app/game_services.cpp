@@ -14,7 +14,7 @@
 #include "engine/platform/display.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/platform/url_opener.h"
-#include "engine/platform/url_opener_sdl.h"
+#include "engine/platform/sdl_url_opener.h"
 #include "engine/platform/window.h"
 #include "engine/ui/pointer_router.h"
 #include "engine/ui/pointer_input_bridge.h"

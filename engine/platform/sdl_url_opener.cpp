@@ -1,4 +1,4 @@
-#include "engine/platform/url_opener_sdl.h"
+#include "engine/platform/sdl_url_opener.h"
 
 #include <SDL.h>
 

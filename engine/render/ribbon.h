@@ -21,7 +21,7 @@
 
 #include "engine/core/math.h"
 #include "engine/render/colored_geometry.h"
-#include "engine/render/line_options.h"
+#include "engine/render/line_style.h"
 
 namespace engine {
 
@@ -34,26 +34,6 @@ struct RibbonStyle {
   Vec3 viewPosition{0.0f};
   // The node's z axis in world space, for TransformZ alignment.
   Vec3 alignAxis{0.0f, 0.0f, 1.0f};
-};
-
-// The look a trail and a line share: width and colour run from the start
-// (t = 0) to the end (t = 1), and the ribbon turns and is textured as set.
-struct LineStyle {
-  float startWidth = 1.0f;
-  float endWidth = 1.0f;
-  float widthMultiplier = 1.0f;
-  Color startColor{1.0f};
-  Color endColor{1.0f};
-  LineAlignment alignment = LineAlignment::View;
-  LineTextureMode textureMode = LineTextureMode::Stretch;
-  Vec2 textureScale{1.0f, 1.0f};
-
-  // t is clamped to [0, 1].
-  float WidthAt(float t) const;
-  Color ColorAt(float t) const;
-  // The ribbon settings of this look, seen from `viewPosition`, for a node
-  // whose z axis in world space is `alignAxis`.
-  RibbonStyle Ribbon(Vec3 viewPosition, Vec3 alignAxis) const;
 };
 
 // How far along the polyline each point lies, as a fraction of its length

@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/render/line_options.h"
+#include "engine/render/line_style.h"
 #include "engine/render/renderer.h"
 #include "engine/render/ribbon.h"
 

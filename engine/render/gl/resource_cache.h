@@ -1,10 +1,12 @@
 #pragma once
 // GPU copies of CPU resources (meshes, textures), made on first use and made
-// again when the resource's revision moves. Keyed by the resource's address:
-// an entry also remembers a fingerprint of what it uploaded (revision, sizes,
-// name) so that a new resource at a freed address is not mistaken for the
-// old one as long as any of those differ. Entries unused for a while are
-// dropped, which also bounds what stale addresses can keep alive.
+// again when the resource changes. An entry is found by the resource's
+// address and remembers a fingerprint of what it uploaded: the resource's
+// instance id (never reused, instance_id.h), its revision, sizes and name.
+// So a new resource at a freed address always differs and is uploaded
+// afresh, and an edited one is uploaded again once its revision moves.
+// Entries unused for a while are dropped, which frees those of resources
+// that are gone.
 
 #include <cstdint>
 #include <memory>

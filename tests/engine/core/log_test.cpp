@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <ostream>
 
 #include "engine/core/log.h"
 #include "engine/core/log_sinks.h"
@@ -144,6 +145,9 @@ struct JsonCase {
   std::string expectedLine;
   bool validUtf8 = true;
 };
+
+// Named in test listings by its case, not its bytes.
+void PrintTo(const JsonCase& c, std::ostream* os) { *os << c.name; }
 
 class JsonLinesEscaping : public LogTest, public ::testing::WithParamInterface<JsonCase> {};
 

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <vector>
+#include <ostream>
 
 #include "engine/core/random.h"
 
@@ -58,6 +59,9 @@ struct IntRangeCase {
   int min;
   int maxExclusive;
 };
+
+// Named in test listings by its case, not its bytes.
+void PrintTo(const IntRangeCase& c, std::ostream* os) { *os << "[" << c.min << ", " << c.maxExclusive << ")"; }
 
 class RandomIntRange : public ::testing::TestWithParam<IntRangeCase> {};
 

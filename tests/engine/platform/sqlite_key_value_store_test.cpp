@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include <ostream>
 
 #include "engine/core/log_sinks.h"
 #include "engine/platform/save_dir.h"
@@ -237,6 +238,9 @@ struct DamageCase {
   // Turns a store file holding "Stars" = 6 into one that is not usable.
   std::function<void(const fs::path&)> damage;
 };
+
+// Named in test listings by its case, not its bytes.
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
 
 class SqliteStoreDamage : public SqliteStoreTest, public ::testing::WithParamInterface<DamageCase> {};
 

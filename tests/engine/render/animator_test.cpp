@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <ostream>
 
 #include "engine/testing/headless_world.h"
 
@@ -288,6 +289,9 @@ struct BadController {
   const char* json;
   const char* error;
 };
+
+// Named in test listings by its case, not its bytes.
+void PrintTo(const BadController& c, std::ostream* os) { *os << c.name; }
 
 const BadController kBadControllers[] = {
     {"NotAnObject", "[]", "bad.json: expected an object, found an array"},

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <ostream>
 
 #include "engine/json/checked_json.h"
 #include "engine/testing/temp_dir.h"
@@ -207,6 +208,9 @@ struct MalformedCase {
   std::function<void(GltfDoc&)> change;
   std::function<std::string(const GltfDoc&)> error;
 };
+
+// Named in test listings by its case, not its bytes.
+void PrintTo(const MalformedCase& c, std::ostream* os) { *os << c.name; }
 
 std::string Fixed(const char* text, const GltfDoc&) { return text; }
 #define FIXED(text) [](const GltfDoc& g) { return Fixed(text, g); }

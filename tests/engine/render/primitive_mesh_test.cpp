@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <ostream>
 
 namespace engine {
 namespace {
@@ -16,6 +17,9 @@ struct PrimitiveCase {
   // How far a vertex may be from the surface the shape describes.
   std::function<float(Vec3)> surfaceError;
 };
+
+// Named in test listings by its case, not its bytes.
+void PrintTo(const PrimitiveCase& c, std::ostream* os) { *os << PrimitiveTypeName(c.type); }
 
 float DistanceToSegmentY(Vec3 p, float lo, float hi) {
   const Vec3 axis(0.0f, std::clamp(p.y, lo, hi), 0.0f);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 #include <vector>
+#include <ostream>
 
 #include "engine/render/line_renderer.h"
 #include "engine/render/outline.h"
@@ -101,6 +102,9 @@ struct ArcCase {
   int points;
   bool recognised, erased;
 };
+
+// Named in test listings by its case, not its bytes.
+void PrintTo(const ArcCase& c, std::ostream* os) { *os << c.name; }
 
 class UnclosedArcTest : public CircleTest, public ::testing::WithParamInterface<ArcCase> {};
 

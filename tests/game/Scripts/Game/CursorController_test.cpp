@@ -7,6 +7,7 @@
 
 #include <string>
 #include <vector>
+#include <ostream>
 
 #include "engine/platform/display.h"
 #include "engine/render/outline.h"
@@ -48,6 +49,9 @@ struct CameraCase {
   const char* chosen;
   bool mobileOnAfter, desktopOnAfter;
 };
+
+// Named in test listings by its case, not its bytes.
+void PrintTo(const CameraCase& c, std::ostream* os) { *os << c.name; }
 
 class CameraChoiceTest : public CursorControllerTest, public ::testing::WithParamInterface<CameraCase> {};
 

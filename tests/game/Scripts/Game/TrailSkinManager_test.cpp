@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <ostream>
 
 #include "engine/platform/memory_key_value_store.h"
 #include "engine/render/line_renderer.h"
@@ -27,6 +28,9 @@ struct SkinCase {
   bool emission;
   Vec2 textureScale;
 };
+
+// Named in test listings by its case, not its bytes.
+void PrintTo(const SkinCase& c, std::ostream* os) { *os << c.name; }
 
 const Color kEditorStart{0.2f, 0.3f, 0.4f, 1.0f};
 const Color kEditorEnd{0.5f, 0.6f, 0.7f, 0.0f};
