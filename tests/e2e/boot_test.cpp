@@ -14,6 +14,9 @@ TEST(Boot, HeadlessRunBootsTheContentAndStops) {
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find("[info] Stopped after 60 frames"), std::string::npos) << run.output;
   EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(saves) / "progress.sqlite"));
+  // The shipped content is clean: its start check finds nothing to warn about.
+  EXPECT_EQ(run.output.find("[warning]"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
 }
 
 TEST(Boot, SecondsCountUnscaledTime) {
