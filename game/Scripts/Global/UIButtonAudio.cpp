@@ -6,8 +6,16 @@
 void UIButtonAudio::OnCreate() { audioSource = &object().Attach<engine::AudioSource>(); }
 
 void UIButtonAudio::OnStart() {
-  for (engine::Button* button : world().FindObjectsOfType<engine::Button>(true))
-    button->onClick.AddListener(this, [this] { PlayClick(); });
+  for (engine::Button* button : world().FindObjectsOfType<engine::Button>(true)) Bind(*button);
+}
+
+void UIButtonAudio::Bind(engine::Button& button) {
+  button.onClick.RemoveListeners(this);
+  button.onClick.AddListener(this, [this] { PlayClick(); });
+}
+
+void BindClick(engine::World& world, engine::Button& button) {
+  if (auto* audio = world.FindObjectOfType<UIButtonAudio>(true)) audio->Bind(button);
 }
 
 void UIButtonAudio::PlayClick() {

@@ -2,8 +2,9 @@
 // Gives every button of the scenes loaded at its start, hidden ones included,
 // a click sound. Clicks are one-shots on a channel of this component's own,
 // so they overlap each other and never cut the sound player. Buttons made
-// later get no click from it; each UIButtonAudio adds its own listener, so
-// two of them make every click sound twice.
+// later click once code that makes them hands them to Bind (BindClick finds
+// the world's one UIButtonAudio); each UIButtonAudio adds its own listener,
+// so two of them make every click sound twice.
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
@@ -11,6 +12,8 @@
 
 namespace engine {
 class AudioClip;
+class Button;
+class World;
 }
 
 class UIButtonAudio : public engine::Component {
@@ -32,4 +35,9 @@ public:
   void OnStart() override;
 
   void PlayClick();
+  // Makes `button` click; binding a button again keeps it at one click.
+  void Bind(engine::Button& button);
 };
+
+// Binds a button made at run time to the world's UIButtonAudio, if it has one.
+void BindClick(engine::World& world, engine::Button& button);

@@ -5,16 +5,21 @@
 #include "engine/content/content_database.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_node.h"
 #include "engine/ui/text.h"
+#include "game/Scripts/Global/UIButtonAudio.h"
 #include "game/Scripts/Menu/SkinEntry.h"
 #include "game/Scripts/Scriptables/SkinScheme.h"
 
 namespace Menu {
 
 engine::SceneObject* MakeSkinEntry(const engine::Template& entryTemplate, engine::SceneObject& area) {
-  return entryTemplate.database().Create(area.world(), entryTemplate, &area);
+  engine::SceneObject* entry = entryTemplate.database().Create(area.world(), entryTemplate, &area);
+  if (entry)
+    if (auto* button = entry->Find<engine::Button>()) BindClick(area.world(), *button);
+  return entry;
 }
 
 void ShowSkin(SkinEntry& entry, engine::Image& preview, const SkinScheme& skin) {

@@ -20,8 +20,9 @@ class SkinEntry;
 inline constexpr int kSkinsPerRow = 3;
 inline constexpr float kSkinRowHeight = 200.0f;
 
-// An entry made from `entryTemplate` as the last child of `area`; null (with
-// the error logged) when the template cannot be made.
+// An entry made from `entryTemplate` as the last child of `area`, its Button
+// clicking through the scene's UIButtonAudio; null (with the error logged)
+// when the template cannot be made.
 engine::SceneObject* MakeSkinEntry(const engine::Template& entryTemplate, engine::SceneObject& area);
 
 // Gives the entry its skin and shows it: on the preview Image the skin's icon,
