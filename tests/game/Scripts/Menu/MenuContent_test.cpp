@@ -13,7 +13,10 @@
 #include "engine/content/registry.h"
 #include "engine/testing/headless_world.h"
 #include "game/registry.h"
+#include "engine/core/rect.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/screen.h"
+#include "engine/ui/rect_node.h"
 #include "engine/ui/scroll_view.h"
 #include "game/Scripts/Menu/MenuManager.h"
 #include "engine/testing/temp_dir.h"
@@ -134,3 +137,37 @@ TEST_F(OneLevelMenu, AListOfOneButtonStaysAtItsBottom) {
 }
 
 }  // namespace
+
+class MenuLayout : public menutest::ShippedGame {};
+
+// The bottom row (Shop, Skins, Settings, Credits, Quit) lies wholly on the
+// screen, with room between its buttons, from the smallest window up to wide ones.
+TEST_F(MenuLayout, TheBottomRowFitsTheScreenAtEverySize) {
+  const std::pair<int, int> sizes[] = {{320, 320}, {390, 844}, {720, 1560}, {1280, 720}, {1920, 800}};
+  for (const auto& [width, height] : sizes) {
+    for (const bool mobile : {false, true}) {
+      Start(mobile);
+      engine::Screen::SetSize(width, height);
+      run().BootTo();
+      run().w().StepFrames(2);
+      const engine::SceneObject* row = run().Find("Canvas/MenuButtons");
+      ASSERT_NE(row, nullptr);
+      float lastRight = -1.0f;
+      int buttons = 0;
+      for (int i = 0; const engine::SceneObject* button = row->GetChild(i); ++i) {
+        if (!button->activeInTree()) continue;  // Quit, on a phone
+        ++buttons;
+        const engine::Rect r = button->Find<engine::RectNode>()->screenRect();
+        const std::string where = button->name() + " at " + std::to_string(width) + "x" + std::to_string(height) +
+                                  (mobile ? " (mobile)" : "");
+        EXPECT_GE(r.xMin(), 0.0f) << where;
+        EXPECT_LE(r.xMax(), static_cast<float>(width)) << where;
+        EXPECT_GE(r.yMin(), 0.0f) << where;
+        EXPECT_LE(r.yMax(), static_cast<float>(height)) << where;
+        EXPECT_GT(r.xMin(), lastRight) << where;
+        lastRight = r.xMax();
+      }
+      EXPECT_EQ(buttons, mobile ? 4 : 5);
+    }
+  }
+}
