@@ -15,8 +15,11 @@ import zlib
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 ICON = 96
+DEFAULT_TRAIL_WIDTH = 0.05
 
 # name: (price, head colour, tail colour (its alpha fades), width, own material)
+# Widths are relative to the built-in skin's trail (DEFAULT_TRAIL_WIDTH world
+# units on the cursor plane, about 20 px high on a 720-pixel screen).
 SKINS = {
     "mint": ("Mint", 1, (0.35, 1.0, 0.7, 1), (0.85, 1.0, 0.5, 0), 1.0, None),
     "ember": ("Ember", 2, (1, 0.45, 0.1, 1), (1, 0.9, 0.2, 0), 1.2, None),
@@ -109,7 +112,7 @@ def light_texture(x, y):
 
 def main():
     for key, (name, price, head, tail, width, material) in SKINS.items():
-        fields = {"skinName": name, "skinStartColor": list(head), "skinEndColor": list(tail), "trailWidth": width,
+        fields = {"skinName": name, "skinStartColor": list(head), "skinEndColor": list(tail), "trailWidth": round(DEFAULT_TRAIL_WIDTH * width, 4),
                   "previewIcon": f"skins/{key}", "price": price}
         if material:
             fields["customTrailMaterial"] = material

@@ -1,12 +1,17 @@
-// Checks of the shipped levels as a whole: each enemy kind a level brings has
-// been introduced by a tutorial page no later than the first level it walks in.
+// Checks of the shipped content as a whole: each enemy kind a level brings has
+// been introduced by a tutorial page no later than the first level it walks in,
+// and the shop's skins are complete and draw a trail a finger could have made.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
 
+#include "engine/render/camera.h"
+#include "engine/render/trail_renderer.h"
+#include "game/Scripts/Game/CursorController.h"
 #include "game/Scripts/Game/Enemy.h"
 #include "game/Scripts/Game/TutorialPage.h"
 #include "game/Scripts/Global/PlayerStatsManager.h"
@@ -79,6 +84,37 @@ TEST(ShippedContent, TheShopOffersSkinsWithPreviewsAndPricesAndLightHasItsOwnMat
   }
   ASSERT_NE(light, nullptr);
   EXPECT_NE(light->customTrailMaterial, nullptr);
+}
+
+// Skins widen the cursor's trail by their trailWidth; worn in a level, every
+// one must draw a stroke a finger's width high, not a band across the screen.
+TEST(ShippedContent, EverySkinDrawsATrailAFingersWidthHighOnScreen) {
+  std::vector<std::string> skins;
+  {
+    gametest::ShippedGame game;
+    ASSERT_TRUE(game.Boot());
+    for (const SkinScheme* skin : Global::PlayerStatsManager::instance->availableSkins)
+      skins.push_back(skin->skinName);
+  }
+  ASSERT_FALSE(skins.empty());
+  for (const std::string& name : skins) {
+    gametest::ShippedGame game;
+    ASSERT_TRUE(game.Boot());
+    Global::PlayerStatsManager::instance->AddOwnedSkin(name);
+    Global::PlayerStatsManager::instance->SetCurrentSkin(name);
+    ASSERT_TRUE(LaunchLevel(1));
+    ASSERT_TRUE(game.SettleIn("Game"));
+    const auto* cursor = game.w.world().FindObjectOfType<Game::CursorController>();
+    ASSERT_NE(cursor, nullptr);
+    ASSERT_NE(cursor->GetCamera(), nullptr);
+    const auto* trail = cursor->object().FindInChildren<engine::TrailRenderer>();
+    ASSERT_NE(trail, nullptr);
+    const float planeHeight =
+        2.0f * cursor->planeDistance * std::tan(glm::radians(cursor->GetCamera()->fieldOfView) / 2.0f);
+    const float pixels = trail->startWidth * trail->widthMultiplier / planeHeight * 720.0f;
+    EXPECT_GE(pixels, 8.0f) << name;
+    EXPECT_LE(pixels, 48.0f) << name;
+  }
 }
 
 }  // namespace
