@@ -58,6 +58,7 @@
 #include "game/Scripts/Game/EnemyEndTrigger.h"
 #include "game/Scripts/Game/EnemySpawner.h"
 #include "game/Scripts/Game/GameManager.h"
+#include "game/Scripts/Game/MissFlash.h"
 #include "game/Scripts/Game/ResultsCanvas.h"
 #include "game/Scripts/Game/ScoreBoard.h"
 #include "game/Scripts/Game/TapPatternDetector.h"
@@ -159,6 +160,7 @@ void RegisterGame(engine::Registry& registry) {
   registry.Component<Game::CutSphereCollisionDetector>("CutSphereCollisionDetector");
   registry.Component<Game::TapPatternDetector>("TapPatternDetector");
   registry.Component<Game::ClickAndKill>("ClickAndKill");
+  registry.Component<Game::MissFlash>("MissFlash");
   registry.Component<TrailSkinManager>("TrailSkinManager");
   registry.Component<Menu::MenuManager>("MenuManager");
   registry.Component<Menu::LevelButtonLook>("LevelButtonLook");

@@ -114,6 +114,12 @@ def enemy_destroyed(rng):
                scale(sweep(1800.0, 300.0, 0.12, 0.03), 0.3))
 
 
+def miss(rng):
+    # A soft, short "thup" with a breath of air: heard, but never mistaken for a hit.
+    return mix(tone(210.0, 0.11, harmonics=(1.0, 0.25), attack=0.004, decay=0.035),
+               scale(noise(0.08, 0.02, rng, smoothing=0.9), 0.35))
+
+
 def note_hz(semitones_from_a4):
     return 440.0 * 2.0 ** (semitones_from_a4 / 12.0)
 
@@ -149,7 +155,11 @@ SOUNDS = [
     ("enemy_destroyed", enemy_destroyed),
     ("level_victory", level_victory),
     ("level_defeat", level_defeat),
+    ("miss", miss),
 ]
+
+# Sounds quieter than the rest, by their peak.
+PEAKS = {"miss": 0.4}
 
 
 def write_wav(path, samples):
@@ -271,7 +281,7 @@ def main():
 
     rendered = {}
     for name, make in SOUNDS:
-        samples = fade_out(normalise(make(random.Random(name))))
+        samples = fade_out(normalise(make(random.Random(name)), PEAKS.get(name, 0.85)))
         rendered[name] = samples
         path = os.path.join(args.out, name + ".wav")
         write_wav(path, samples)

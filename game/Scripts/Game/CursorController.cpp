@@ -7,11 +7,13 @@
 #include "engine/platform/display.h"
 #include "engine/render/camera.h"
 #include "engine/render/trail_renderer.h"
+#include "engine/ui/pointer_router.h"
 #include "game/Scripts/Game/CameraRectPoint.h"
 #include "game/Scripts/Game/CirclePatternDetector.h"
 #include "game/Scripts/Game/CutPatternDetector.h"
 #include "game/Scripts/Game/Enemy.h"
 #include "game/Scripts/Game/GestureLog.h"
+#include "game/Scripts/Game/MissFlash.h"
 #include "game/Scripts/Game/TapPatternDetector.h"
 
 namespace Game {
@@ -23,6 +25,7 @@ void CursorController::OnCreate() {
   _circleDetector = Find<CirclePatternDetector>();
   _tapDetector = Find<TapPatternDetector>();
   _cutDetector = Find<CutPatternDetector>();
+  _missFlash = object().FindInChildren<MissFlash>(true);
 
   OnMessage("OnPointerPosition", [this](const engine::MessageValue& value) {
     if (const auto* position = std::get_if<engine::Vec2>(&value)) OnPointerPosition(*position);
@@ -82,6 +85,7 @@ void CursorController::OnPointerPress() {
   _isSlicing = true;
   ++_sliceNumber;
   _pressTime = world().time().unscaledTime();
+  _enemiesHandedThisSlice = 0;
   BeginSlice();
 }
 
@@ -92,7 +96,16 @@ void CursorController::OnPointerRelease() {
   const int points = _trail ? _trail->positionCount() : 0;
   if (_tapDetector) _tapDetector->PerformTap(_screenPos, node().position());
   EndSlice();
-  if (endsSlice) ReportSlice(points);
+  if (!endsSlice) return;
+  ReportSlice(points);
+  if (_missFlash && _enemiesHandedThisSlice == 0 && !PressTakenByUi()) _missFlash->Show(node().position(), _cam.get());
+}
+
+bool CursorController::PressTakenByUi() const {
+  // The cursor hears the release before the UI does, so the router still
+  // holds the object the press went to, if it went to one.
+  const engine::PointerRouter* router = world().Service<engine::PointerRouter>();
+  return router && router->pressedObject();
 }
 
 void CursorController::BeginSlice() {
@@ -143,6 +156,7 @@ bool CursorController::CircleFormedThisSlice() const {
 void CursorController::HandleEnemiesHit(const EnemyList& enemies, PatternType patternType) {
   for (const engine::Ref<Enemy>& enemy : enemies) {
     if (!enemy) continue;
+    ++_enemiesHandedThisSlice;
     engine::Log::Info("Ennemy " + enemy->object().name() + " hit with pattern " +
                       std::string(PatternTypeName(patternType)) + ", requires " +
                       std::string(PatternTypeName(enemy->capturePattern)));
@@ -157,6 +171,7 @@ void CursorController::HandleEnemiesHit(const EnemyList& enemies, PatternType pa
 void CursorController::HandleEnemiesCaptured(const EnemyList& enemies, PatternType patternType) {
   for (const engine::Ref<Enemy>& enemy : enemies) {
     if (!enemy) continue;
+    ++_enemiesHandedThisSlice;
     if (patternType == enemy->capturePattern) {
       enemy->Capture();
     } else {

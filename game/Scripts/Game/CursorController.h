@@ -8,7 +8,8 @@
 // the trail hangs on this object (or a child) and records the path. Every
 // frame of a slice the circle recogniser looks at the trail and the cut
 // recogniser gets the cursor; at release the tap is tried first, then the
-// trail stops, then the unclosed circle, then the cut state ends.
+// trail stops, then the unclosed circle, then the cut state ends. A slice
+// that handed no enemy over shows the MissFlash on a child, if there is one.
 //
 // The level state is never consulted: while paused, gestures still count.
 
@@ -30,6 +31,7 @@ class CirclePatternDetector;
 class CutPatternDetector;
 class Enemy;
 class GestureLog;
+class MissFlash;
 class TapPatternDetector;
 
 // Enemies a recogniser reports; an entry reads empty once its enemy is gone.
@@ -75,6 +77,7 @@ private:
   void BeginSlice();
   void EndSlice();
   void ReportSlice(int points);
+  bool PressTakenByUi() const;
 
   engine::Vec3 _currPosWs{0.0f};
   engine::Vec2 _screenPos{0.0f};
@@ -84,10 +87,14 @@ private:
   engine::Ref<CirclePatternDetector> _circleDetector;
   engine::Ref<CutPatternDetector> _cutDetector;
   engine::Ref<TapPatternDetector> _tapDetector;
+  engine::Ref<MissFlash> _missFlash;
 
   // What the gesture log needs of the slice under way.
   int _sliceNumber = 0;
   double _pressTime = 0.0;
+  // Enemies handed over (hit, captured or flashed) since the press: none at
+  // the release makes the slice a miss.
+  int _enemiesHandedThisSlice = 0;
 };
 
 }  // namespace Game

@@ -66,6 +66,10 @@ nlohmann::json LevelScene(const GestureSceneOptions& options) {
       {{"name", "CanvasTutorial"}, {"tag", "CanvasTutorial"}},
       {{"name", "GameCursor"}, {"components", cursorComponents}, {"children", {trail}}},
   });
+  if (options.missFlash)
+    objects.back()["children"].push_back(
+        {{"name", "MissFlash"},
+         {"components", {{{"type", "LineRenderer"}}, {{"type", "MissFlash"}, {"fields", {{"missSound", "miss"}}}}}}});
   // First, so that kept single instances such as the progress store exist before the cursor is made.
   objects.insert(objects.begin(), options.extraObjects.begin(), options.extraObjects.end());
   return {{"objects", objects}};

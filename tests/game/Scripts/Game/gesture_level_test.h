@@ -37,6 +37,8 @@ struct GestureSceneOptions {
   bool mobileCameraActive = false;
   // The trail wears the equipped skin.
   bool skinnedTrail = false;
+  // The cursor reacts to a slice that touched no enemy (child "MissFlash", its clip "miss").
+  bool missFlash = false;
 };
 
 class GestureLevelTest : public LevelContentTest {

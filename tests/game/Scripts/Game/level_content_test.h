@@ -29,11 +29,11 @@ protected:
   }
 
   // What enemy templates made by tests name: the animator controller "enemy"
-  // (with its "Dead" trigger) and the shipped clips "enemy_hit" and "enemy_destroyed".
+  // (with its "Dead" trigger) and the shipped clips "enemy_hit", "enemy_destroyed" and "miss".
   void WriteEnemyBasics() {
     const auto audio = std::filesystem::path(SLICEFIELD_SOURCE_DIR) / "content" / "audio";
     std::filesystem::create_directories(content.path() / "audio");
-    for (const char* clip : {"enemy_hit.wav", "enemy_destroyed.wav"})
+    for (const char* clip : {"enemy_hit.wav", "enemy_destroyed.wav", "miss.wav"})
       std::filesystem::copy_file(audio / clip, content.path() / "audio" / clip);
     content.Write("animators/enemy.json", R"({
       "parameters": [{"name": "Dead", "type": "trigger"}],
