@@ -21,6 +21,7 @@
 #include "engine/platform/save_dir.h"
 #include "engine/platform/save_dir_lock.h"
 #include "engine/platform/sqlite_key_value_store.h"
+#include "engine/platform/unsaved_key_value_store.h"
 #include "engine/platform/window.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/gl/screenshot.h"
@@ -109,11 +110,17 @@ int RunGame(const AppOptions& options, std::ostream& err, RunOutcome* outcome) {
                                        saveDir.string(), lockReason));
       break;
   }
-  auto store = engine::SqliteKeyValueStore::Open(engine::SaveFilePath(saveDir));
-  if (!store) {
-    err << "slicefield: cannot open the saved progress in " << saveDir.string() << "\n";
-    return 1;
-  }
+  // A folder that takes no store at all still lets the player play; every
+  // save then fails, which the notice on screen and the exit status report.
+  std::unique_ptr<engine::SqliteKeyValueStore> fileStore = engine::SqliteKeyValueStore::Open(engine::SaveFilePath(saveDir));
+  engine::UnsavedKeyValueStore unsavedStore(saveDir.string());
+  if (!fileStore)
+    engine::Log::Error(fmt::format("The saved progress in {} cannot be opened; this run's progress will not be kept",
+                                   saveDir.string()));
+  engine::KeyValueStore& store = fileStore ? static_cast<engine::KeyValueStore&>(*fileStore) : unsavedStore;
+  const auto pendingChanges = [&] {
+    return fileStore ? fileStore->hasPendingChanges() : unsavedStore.hasPendingChanges();
+  };
 
   // Declared in this order so the world's objects go first, then the
   // services, then the world, and the content they point into last.
@@ -124,7 +131,7 @@ int RunGame(const AppOptions& options, std::ostream& err, RunOutcome* outcome) {
   worldOptions.fixedStep = 1.0 / kHeadlessFrameRate;
   engine::World world(worldOptions);
   GameServices services;
-  if (!services.Start(options, world, window.get(), *store)) return 1;
+  if (!services.Start(options, world, window.get(), store)) return 1;
 
   // Drawing goes before the services and the world's objects (it is declared
   // after them) and is unset from the world when it goes.
@@ -196,12 +203,12 @@ int RunGame(const AppOptions& options, std::ostream& err, RunOutcome* outcome) {
       outcome->thresholds[2] = level.scoreForStar3;
     }
   }
-  store->Flush();
+  if (pendingChanges()) store.Flush();
   engine::Log::Info(fmt::format("Stopped after {} frames", world.time().frameCount()));
-  if (const int failed = store->failedFlushCount(); failed > 0) {
+  if (const int failed = store.failedFlushCount(); failed > 0) {
     err << "slicefield: " << failed << (failed == 1 ? " save" : " saves") << " of the progress in "
         << saveDir.string() << " failed (see the log above)"
-        << (store->hasPendingChanges() ? "; the last changes are lost\n" : "; a later save caught up\n");
+        << (pendingChanges() ? "; the last changes are lost\n" : "; a later save caught up\n");
     return 1;
   }
   // A bot that gave up has said why; the run did not do what was asked.

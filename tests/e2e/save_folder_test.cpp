@@ -142,4 +142,21 @@ TEST(SaveFolder, AFailedSaveKeepsThePlayGoingAndEndsInAFailureStatus) {
   EXPECT_EQ(later.exitCode, 0) << "with room again, the next run saves\n" << later.output;
 }
 
+TEST(SaveFolder, AFolderThatTakesNoStorePlaysOnAndEndsInAFailureStatus) {
+  const engine::testing::TempDir dir{"no-store"};
+  // A save folder below a plain file can never be made, whoever runs the game.
+  const fs::path blocker = dir.path() / "a-file";
+  dir.Write("a-file", "not a folder");
+  const std::string saves = (blocker / "saves").string();
+
+  auto run = e2e::RunSlicefield({"--headless", "--level", "1", "--seconds", "46", "--save-dir", saves});
+  EXPECT_NE(run.exitCode, 0) << run.output;
+  EXPECT_TRUE(Has(run, "The saved progress in " + saves + " cannot be opened")) << run.output;
+  EXPECT_TRUE(Has(run, "Key-value store flush failed: no store could be opened in " + saves)) << run.output;
+  EXPECT_TRUE(Has(run, "[info] Game Over!")) << "the level is played to its end\n" << run.output;
+  EXPECT_TRUE(Has(run, " of the progress in " + saves + " failed (see the log above); the last changes are lost\n"))
+      << run.output;
+  EXPECT_TRUE(fs::is_regular_file(blocker)) << "nothing was made or moved in its place";
+}
+
 }  // namespace
