@@ -65,6 +65,8 @@ TEST_F(FishTest, AWholeLifeFromGrowingToTheLeapAndAway) {
   Fish& fish = Spawn(true, 2.0f);
   const double born = w.world().time().time();
   const engine::Ref<engine::SceneObject> object = &fish.object();
+  // Read now: the fish is gone by the time its life is looked at.
+  const float grownScale = fish.targetScale.x;
   EXPECT_EQ(fish.jumpDurationWithMultiplier, 0.5f);
   EXPECT_FLOAT_EQ(fish.animator->GetFloat("JumpSpeedMultiplier"), 2.0f);
   EXPECT_FALSE(fish.fishCollider->enabled());
@@ -88,7 +90,7 @@ TEST_F(FishTest, AWholeLifeFromGrowingToTheLeapAndAway) {
   }
   ASSERT_FALSE(object) << "the fish is gone at the end of its life";
   ASSERT_FALSE(life.empty());
-  EXPECT_FLOAT_EQ(life.front().scale, fish.targetScale.x / 192.0f) << "grows from nothing";
+  EXPECT_FLOAT_EQ(life.front().scale, grownScale / 192.0f) << "grows from nothing";
 
   auto first = [&](State s) {
     return std::find_if(life.begin(), life.end(), [s](const Frame& f) { return f.state == s; });
