@@ -52,13 +52,17 @@ public:
   RunningCopy(const RunningCopy&) = delete;
   RunningCopy& operator=(const RunningCopy&) = delete;
 
+  // Freezes the copy where it stands: it keeps its lock and its files open,
+  // but writes nothing more until it is killed.
+  bool Freeze() const { return pid_ > 0 && kill(pid_, SIGSTOP) == 0; }
+
 private:
   pid_t pid_ = -1;
 };
 
-// Waits until the copy on the folder has made its first-run save and then
-// written nothing for half a second (the store keeps its file to itself while
-// open, so its contents cannot be looked at from here).
+// Waits until the copy on the folder has made its store and then written
+// nothing for half a second (the store keeps its file to itself while open, so
+// its contents cannot be looked at from here).
 bool WaitUntilQuiet(const fs::path& saveDir) {
   auto last = Snapshot(saveDir);
   int quietFor = 0;
@@ -89,8 +93,10 @@ TEST(SaveFolder, ASecondCopyOnTheSameFolderIsRefusedAndTouchesNothing) {
   const std::string saves = savesDir.path().string();
   RunningCopy first(saves);
   ASSERT_TRUE(WaitUntilLocked(saves));
-  // After its first-run save the first copy, idle in the menu, writes nothing more.
   ASSERT_TRUE(WaitUntilQuiet(saves));
+  // On a busy machine the first copy may still be on its way to its first-run
+  // save; frozen, it cannot change the folder while the second copy runs.
+  ASSERT_TRUE(first.Freeze());
   const auto before = Snapshot(saves);
   ASSERT_TRUE(before.count("progress.sqlite"));
 
