@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -12,15 +13,21 @@ constexpr float kBoxMargin = 0.001f;
 // Far beyond any level; past this single-precision contacts are meaningless.
 constexpr float kLargestCoordinate = 1e8f;
 
-bool Sane(float f) { return std::isfinite(f) && std::abs(f) <= kLargestCoordinate; }
-bool Sane(Vec3 v) { return Sane(v.x) && Sane(v.y) && Sane(v.z); }
+// Comparisons with NaN are false and infinities are out of range, so one
+// comparison checks both; `&` rather than `&&` keeps it free of branches.
+bool Within(float f, float limit) { return std::abs(f) <= limit; }
+bool Sane(float f) { return Within(f, kLargestCoordinate); }
+bool Sane(Vec3 v) { return Sane(v.x) & Sane(v.y) & Sane(v.z); }
+bool Finite(Quat q) {
+  constexpr float kMax = std::numeric_limits<float>::max();
+  return Within(q.x, kMax) & Within(q.y, kMax) & Within(q.z, kMax) & Within(q.w, kMax);
+}
 
 }  // namespace
 
 bool IsPlaceable(const ColliderShape& shape) {
-  const Quat& q = shape.rotation;
-  return Sane(shape.center) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) &&
-         std::isfinite(q.w) && Sane(shape.halfExtents) && Sane(shape.radius) && Sane(shape.height);
+  return Sane(shape.center) & Finite(shape.rotation) & Sane(shape.halfExtents) & Sane(shape.radius) &
+         Sane(shape.height);
 }
 
 bool SameGeometry(const ColliderShape& a, const ColliderShape& b) {

@@ -117,8 +117,7 @@ void ColliderRegistry::PlaceIfPlaceable(ColliderEntry& entry, const Collider& co
 }
 
 void ColliderRegistry::Place(ColliderEntry& entry, const ColliderShape& shape) {
-  const bool reshaped = !entry.placed || !SameGeometry(*entry.placed, shape);
-  if (reshaped) {
+  if (!entry.placed || !SameGeometry(*entry.placed, shape)) {
     // A body keeps its broadphase proxy's shape type, so a new shape goes in
     // with a new proxy.
     Unplace(entry);
@@ -126,16 +125,36 @@ void ColliderRegistry::Place(ColliderEntry& entry, const ColliderShape& shape) {
     entry.body->setCollisionShape(entry.shape.get());
     entry.body->setWorldTransform(BulletTransform(shape));
     world_.addCollisionObject(entry.body.get());
-  } else {
-    // A body that only moved keeps its basis.
-    if (entry.placed->rotation == shape.rotation)
-      entry.body->getWorldTransform().setOrigin(ToBullet(shape.center));
-    else
-      entry.body->setWorldTransform(BulletTransform(shape));
-    world_.updateSingleAabb(entry.body.get());
+    entry.placed = shape;
+    WorkOutBounds(entry);
+    return;
   }
+  // A body that only moved keeps its basis.
+  if (entry.placed->rotation == shape.rotation)
+    entry.body->getWorldTransform().setOrigin(ToBullet(shape.center));
+  else
+    entry.body->setWorldTransform(BulletTransform(shape));
   entry.placed = shape;
-  entry.body->getCollisionShape()->getAabb(entry.body->getWorldTransform(), entry.boundsMin, entry.boundsMax);
+  WorkOutBounds(entry);
+  // What btCollisionWorld::updateSingleAabb files for a body that is never
+  // simulated (ours are all static objects to Bullet), from the box just
+  // worked out instead of asking the shape again.
+  const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+  broadphase_.setAabb(entry.body->getBroadphaseHandle(), entry.boundsMin - threshold, entry.boundsMax + threshold,
+                      &dispatcher_);
+}
+
+void ColliderRegistry::WorkOutBounds(ColliderEntry& entry) {
+  const btTransform& placement = entry.body->getWorldTransform();
+  if (entry.placed->kind == ShapeKind::Sphere) {
+    // btSphereShape::getAabb, without the virtual calls.
+    const btScalar radius = static_cast<const btSphereShape&>(*entry.shape).getRadius();
+    const btVector3 extent(radius, radius, radius);
+    entry.boundsMin = placement.getOrigin() - extent;
+    entry.boundsMax = placement.getOrigin() + extent;
+    return;
+  }
+  entry.shape->getAabb(placement, entry.boundsMin, entry.boundsMax);
 }
 
 void ColliderRegistry::Unplace(ColliderEntry& entry) {

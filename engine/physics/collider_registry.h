@@ -88,6 +88,8 @@ private:
   // Places the entry, or takes it out (warning once) when the shape is out of range.
   void PlaceIfPlaceable(ColliderEntry& entry, const Collider& collider, const ColliderShape& shape);
   void Place(ColliderEntry& entry, const ColliderShape& shape);
+  // The placed body's box (boundsMin, boundsMax), as its shape gives it.
+  static void WorkOutBounds(ColliderEntry& entry);
   void Unplace(ColliderEntry& entry);
   void Erase(std::map<std::uint64_t, std::unique_ptr<ColliderEntry>>::iterator it);
 

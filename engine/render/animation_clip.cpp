@@ -19,8 +19,23 @@ Vec3 AnimationCurve::Evaluate(float time) const {
 
 float AnimationClip::WrapTime(double stateTime) const {
   if (stateTime <= 0.0) return 0.0f;
-  if (!loop) return static_cast<float>(std::min(stateTime, static_cast<double>(length)));
-  return static_cast<float>(std::fmod(stateTime, static_cast<double>(length)));
+  const double span = length;
+  if (!loop) return static_cast<float>(std::min(stateTime, span));
+  if (stateTime < span) return static_cast<float>(stateTime);
+  // std::fmod's exact remainder, without its cost: below 2^29 passes,
+  // passes * span is exact (a float span has 24 significant bits) and so is
+  // the difference, which is the remainder once the count of passes is right.
+  double passes = std::floor(stateTime / span);
+  if (passes >= 0x1p29) return static_cast<float>(std::fmod(stateTime, span));
+  double rest = stateTime - passes * span;
+  if (rest < 0.0) {
+    passes -= 1.0;
+    rest = stateTime - passes * span;
+  } else if (rest >= span) {
+    passes += 1.0;
+    rest = stateTime - passes * span;
+  }
+  return static_cast<float>(rest);
 }
 
 }  // namespace engine

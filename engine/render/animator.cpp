@@ -253,7 +253,32 @@ Animator::Target* Animator::Resolve(Target& target) {
   return &target;
 }
 
+void Animator::PoseOne(const Playing& playing) {
+  const int clipIndex = controller_->states()[static_cast<std::size_t>(playing.state)].clip;
+  if (clipIndex < 0) return;
+  const AnimationClip& clip = controller_->clips()[static_cast<std::size_t>(clipIndex)];
+  const float t = clip.WrapTime(playing.time);
+  const std::vector<int>& indices = curveTargets_[static_cast<std::size_t>(clipIndex)];
+  for (std::size_t c = 0; c < clip.curves.size(); ++c) {
+    Target* target = Resolve(targets_[static_cast<std::size_t>(indices[c])]);
+    if (!target) continue;
+    SceneNode& n = target->object->node();
+    const AnimationCurve& curve = clip.curves[c];
+    switch (curve.property) {
+      case AnimatedProperty::Position: n.localPosition(curve.Evaluate(t)); break;
+      case AnimatedProperty::Scale: n.localScale(curve.Evaluate(t)); break;
+      case AnimatedProperty::Rotation: n.localRotation(FromEulerDegrees(curve.Evaluate(t))); break;
+    }
+  }
+}
+
 void Animator::Pose() {
+  if (!fading_) {
+    // One state: each keyed value is the curve's, written straight to its
+    // node (of two curves keying the same value, the later wins, as below).
+    PoseOne(current_);
+    return;
+  }
   auto sample = [&](const Playing& playing, std::vector<Sampled>& out) {
     out.assign(targets_.size(), Sampled{});
     const int clipIndex = controller_->states()[static_cast<std::size_t>(playing.state)].clip;
@@ -268,18 +293,18 @@ void Animator::Pose() {
       s.value[p] = clip.curves[c].Evaluate(t);
     }
   };
+  // A cross-fade: each keyed value blended from the current state's to the next one's.
   std::vector<Sampled>& from = sampledFrom_;
   std::vector<Sampled>& to = sampledTo_;
   sample(current_, from);
-  if (fading_) sample(next_, to);
-  const float w = fading_ && fadeDuration_ > 0.0
-                      ? static_cast<float>(std::clamp(fadeElapsed_ / fadeDuration_, 0.0, 1.0))
-                      : 0.0f;
+  sample(next_, to);
+  const float w =
+      fadeDuration_ > 0.0 ? static_cast<float>(std::clamp(fadeElapsed_ / fadeDuration_, 0.0, 1.0)) : 0.0f;
 
   for (std::size_t k = 0; k < targets_.size(); ++k) {
     const Sampled& a = from[k];
-    const Sampled* b = fading_ ? &to[k] : nullptr;
-    const bool any = a.keyed[0] || a.keyed[1] || a.keyed[2] || (b && (b->keyed[0] || b->keyed[1] || b->keyed[2]));
+    const Sampled& b = to[k];
+    const bool any = a.keyed[0] || a.keyed[1] || a.keyed[2] || b.keyed[0] || b.keyed[1] || b.keyed[2];
     if (!any) continue;
     Target* target = Resolve(targets_[k]);
     if (!target) continue;
@@ -287,21 +312,21 @@ void Animator::Pose() {
     constexpr auto kPosition = static_cast<std::size_t>(AnimatedProperty::Position);
     constexpr auto kRotation = static_cast<std::size_t>(AnimatedProperty::Rotation);
     constexpr auto kScale = static_cast<std::size_t>(AnimatedProperty::Scale);
-    auto keyedIn = [&](std::size_t p) { return a.keyed[p] || (b && b->keyed[p]); };
+    auto keyedIn = [&](std::size_t p) { return a.keyed[p] || b.keyed[p]; };
     if (keyedIn(kPosition)) {
       const Vec3 va = a.keyed[kPosition] ? a.value[kPosition] : target->restPosition;
-      const Vec3 vb = b && b->keyed[kPosition] ? b->value[kPosition] : target->restPosition;
-      n.localPosition(b ? va + (vb - va) * w : va);
+      const Vec3 vb = b.keyed[kPosition] ? b.value[kPosition] : target->restPosition;
+      n.localPosition(va + (vb - va) * w);
     }
     if (keyedIn(kScale)) {
       const Vec3 va = a.keyed[kScale] ? a.value[kScale] : target->restScale;
-      const Vec3 vb = b && b->keyed[kScale] ? b->value[kScale] : target->restScale;
-      n.localScale(b ? va + (vb - va) * w : va);
+      const Vec3 vb = b.keyed[kScale] ? b.value[kScale] : target->restScale;
+      n.localScale(va + (vb - va) * w);
     }
     if (keyedIn(kRotation)) {
       const Quat qa = a.keyed[kRotation] ? FromEulerDegrees(a.value[kRotation]) : target->restRotation;
-      const Quat qb = b && b->keyed[kRotation] ? FromEulerDegrees(b->value[kRotation]) : target->restRotation;
-      n.localRotation(b ? Slerp(qa, qb, w) : qa);
+      const Quat qb = b.keyed[kRotation] ? FromEulerDegrees(b.value[kRotation]) : target->restRotation;
+      n.localRotation(Slerp(qa, qb, w));
     }
   }
 }

@@ -163,6 +163,8 @@ private:
   AnimatorStateInfo InfoFor(const Playing& playing) const;
   Target* Resolve(Target& target);
   void Pose();
+  // Pose() with no cross-fade running.
+  void PoseOne(const Playing& playing);
   // False (with a warning, once) without a controller; binds a new one.
   bool Ready();
   bool bound() const { return controller_ && bound_ == controller_; }

@@ -60,13 +60,14 @@ void RenderSystem::Advance() {
   Prune(animators_);
   Prune(outlines_);
   const Time& time = world_->time();
-  // Walk copies: an advance may create or destroy components.
-  const std::vector<Ref<Animator>> animators = animators_;
-  for (const auto& a : animators)
-    if (Animator* animator = a.get(); animator && animator->isActiveAndEnabled()) animator->Update(time.frameTime());
-  const std::vector<Ref<Renderer>> renderers = renderers_;
-  for (const auto& r : renderers)
-    if (Renderer* renderer = r.get(); renderer && renderer->isVisible()) renderer->AdvanceFrame(time);
+  // An advance may create components (added at the end, so left for the next
+  // frame) or destroy them (their handles read empty): walk by index up to
+  // the count at the start, as the lists only grow until the next prune.
+  for (std::size_t i = 0, count = animators_.size(); i < count; ++i)
+    if (Animator* animator = animators_[i].get(); animator && animator->isActiveAndEnabled())
+      animator->Update(time.frameTime());
+  for (std::size_t i = 0, count = renderers_.size(); i < count; ++i)
+    if (Renderer* renderer = renderers_[i].get(); renderer && renderer->isVisible()) renderer->AdvanceFrame(time);
 }
 
 void RenderSystem::Draw() {
