@@ -1,7 +1,10 @@
 #include "engine/render/gl/gpu_texture.h"
 
 #include <cstdint>
+#include <span>
+#include <utility>
 
+#include "engine/render/gl/mip_chain.h"
 #include "engine/render/texture.h"
 
 namespace engine::gl {
@@ -47,8 +50,18 @@ bool GpuTexture::Upload(const Texture& texture, std::string& error) {
                            static_cast<GLsizei>(data.size()), data.data());
   } else {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data.data());
-    mipmaps = texture.mipChain() && texture.mipmapCount() > 1;
-    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    const int levels = texture.mipChain() ? texture.mipmapCount() : 1;
+    mipmaps = levels > 1;
+    // Made here rather than by glGenerateMipmap: see mip_chain.h.
+    MipLevel level{w, h, {}};
+    std::span<const std::uint8_t> pixels(reinterpret_cast<const std::uint8_t*>(data.data()), data.size());
+    for (int i = 1; i < levels; ++i) {
+      MipLevel next = HalveRgba8(pixels, level.width, level.height);
+      glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, next.width, next.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   next.rgba.data());
+      level = std::move(next);
+      pixels = level.rgba;
+    }
   }
   // Only level 0 exists for a compressed texture, so it must not ask for more.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);

@@ -137,6 +137,21 @@ TEST_F(RenderTest, MaterialTextureScaleAndOffsetPickThePartShown) {
   }
 }
 
+TEST_F(RenderTest, AMipmappedTextureDrawnSmallShowsItsAverage) {
+  // A red and green checkerboard: any level below the first is an even mix,
+  // and a chain with a level missing would sample black.
+  Texture texture(16, 16, TextureFormat::RGBA32, true);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) texture.SetPixel(x, y, (x + y) % 2 == 0 ? kRed : kGreen);
+  texture.Apply();
+  Material& material = MakeMaterial("Unlit", Color(1.0f));
+  material.mainTexture(&texture);
+  Camera& camera = MakeCamera();
+  MakeShape(PrimitiveType::Quad, Vec3(0.0f, 0.0f, 2.0f), &material, Vec3(0.05f));
+  Frame();
+  EXPECT_COLOR_NEAR(PixelAt(camera.WorldToScreen(Vec3(0.0f, 0.0f, 2.0f))), (Rgba8{128, 128, 0, 255}), 8);
+}
+
 TEST_F(RenderTest, TextureAndMeshChangesShowOnlyOnceApplied) {
   Texture texture(1, 1, TextureFormat::RGBA32, false);
   texture.SetPixel(0, 0, Rgba8{255, 0, 0, 255});
