@@ -180,6 +180,19 @@ TEST_F(RenderTest, FrameFollowsTheScreenSizeWhenTheWindowResizes) {
   EXPECT_EQ(shown, kRed);
 }
 
+TEST_F(RenderTest, TheWindowShowsTheFramePixelForPixel) {
+  // A frame with edges in it, so that a shifted or flipped copy would show.
+  MakeCamera(Vec3(0.0f), Color(0.0f, 0.0f, 1.0f, 0.0f));
+  MakeShape(PrimitiveType::Cube, Vec3(0.3f, 0.2f, 4.0f), &MakeMaterial("Unlit", Color(0.0f, 1.0f, 0.0f, 1.0f)));
+  Frame();
+  std::vector<Rgba8> shown(pixels_.size());
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glReadPixels(0, 0, testing::kFrameWidth, testing::kFrameHeight, GL_RGBA, GL_UNSIGNED_BYTE, shown.data());
+  for (Rgba8& p : shown) p.a = 255;  // the window has no alpha to read
+  ASSERT_GT(CountNear(kGreen, 0), 0);
+  EXPECT_TRUE(shown == pixels_);
+}
+
 TEST_F(RenderTest, RendererIsTheWorldsBackendUntilItGoes) {
   EXPECT_EQ(w_.world().Service<GlRenderer>(), renderer_.get());
   EXPECT_EQ(RenderSystem::Of(w_.world()).backend(), renderer_.get());
