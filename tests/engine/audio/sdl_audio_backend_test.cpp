@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -57,8 +58,9 @@ private:
 };
 
 // Waits for something the audio thread does; false if it has not happened
-// within the deadline.
-bool Eventually(const std::function<bool()>& condition, std::chrono::milliseconds deadline = std::chrono::seconds(3)) {
+// within the deadline. The deadline only ends a wait that failed, so it is
+// long enough for a starved audio thread on a busy machine.
+bool Eventually(const std::function<bool()>& condition, std::chrono::milliseconds deadline = std::chrono::seconds(30)) {
   const auto end = std::chrono::steady_clock::now() + deadline;
   while (!condition()) {
     if (std::chrono::steady_clock::now() > end) return false;
@@ -67,23 +69,46 @@ bool Eventually(const std::function<bool()>& condition, std::chrono::millisecond
   return true;
 }
 
-// Listens to what the device is given after mixing: the loudest sample of
-// each pass, and how many passes there have been.
+// The device the mixer opened: SDL numbers the devices it opens from 2 (1 is
+// its legacy device), and one backend is open at a time.
+SDL_AudioDeviceID MixerDevice() {
+  for (SDL_AudioDeviceID id = 2; id < 2 + 16; ++id)
+    if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) return id;
+  return 0;
+}
+
+// Listens to what the device is given after mixing, and lets the device mix
+// only the passes a test asks for: between them it is paused, so no sound
+// moves on (or ends) while the test thread waits for the CPU on a busy machine.
 class OutputTap {
 public:
-  OutputTap() { Mix_SetPostMix(&OutputTap::Listen, this); }
-  ~OutputTap() { Mix_SetPostMix(nullptr, nullptr); }
+  OutputTap() : device_(MixerDevice()) {
+    EXPECT_NE(device_, 0u) << "the mixer's device is open";
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency_, &format, &channels_);
+    SDL_PauseAudioDevice(device_, 1);
+    Mix_SetPostMix(&OutputTap::Listen, this);
+  }
+  ~OutputTap() {
+    Mix_SetPostMix(nullptr, nullptr);
+    SDL_PauseAudioDevice(device_, 0);
+  }
 
-  int passes() const { return passes_.load(); }
-  int peakSince() const { return peak_.load(); }
-  void ResetPeak() { peak_.store(0); }
-  // The loudest sample over `count` whole passes that start after this call.
+  // The loudest sample over the next `count` passes, mixed now; -1 if the
+  // device did not mix them.
   int PeakOverNextPasses(int count) {
-    const int start = passes_.load() + 1;
-    if (!Eventually([&] { return passes_.load() >= start; })) return -1;
-    ResetPeak();
-    if (!Eventually([&] { return passes_.load() >= start + count; })) return -1;
-    return peakSince();
+    peak_.store(0);
+    const int until = passes_.load() + count;
+    until_.store(until);
+    SDL_PauseAudioDevice(device_, 0);
+    if (!Eventually([&] { return passes_.load() >= until; })) return -1;
+    return peak_.load();
+  }
+  // Sample frames mixed so far.
+  long framesMixed() const { return frames_.load(); }
+  // Enough passes to mix a sound of `seconds` from start to end.
+  int PassesCovering(double seconds) const {
+    return static_cast<int>(std::ceil(seconds * frequency_ / engine::SdlAudioOptions{}.chunkSize)) + 1;
   }
 
 private:
@@ -93,11 +118,19 @@ private:
     int peak = tap->peak_.load();
     for (int i = 0; i < length / 2; ++i) peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
     tap->peak_.store(peak);
-    tap->passes_.fetch_add(1);
+    tap->frames_.fetch_add(length / 2 / std::max(tap->channels_, 1));
+    // The device's lock is held around this call and may be taken again on
+    // its own thread, so the pass that used up the budget pauses the device.
+    if (tap->passes_.fetch_add(1) + 1 >= tap->until_.load()) SDL_PauseAudioDevice(tap->device_, 1);
   }
 
+  SDL_AudioDeviceID device_;
+  int frequency_ = 0;
+  int channels_ = 0;
   std::atomic<int> passes_{0};
+  std::atomic<int> until_{0};
   std::atomic<int> peak_{0};
+  std::atomic<long> frames_{0};
 };
 
 // The real device on SDL's dummy driver, which mixes in real time and
@@ -140,7 +173,10 @@ TEST_F(SdlAudioTest, LoadsTheGeneratedWavAndOggSoundsWithNameAndLengthAndPlaysTh
     EXPECT_EQ(tap.PeakOverNextPasses(1), 0) << "silence before playing";
     source.clip(clip.get());
     source.Play();
-    EXPECT_TRUE(Eventually([&] { return tap.peakSince() > 1000; })) << "the clip reached the output";
+    int loudest = 0;
+    for (int pass = 0; pass < tap.PassesCovering(clip->length()) && loudest <= 1000; ++pass)
+      loudest = std::max(loudest, tap.PeakOverNextPasses(1));
+    EXPECT_GT(loudest, 1000) << "the clip reached the output while it played";
     source.Stop();
     EXPECT_FALSE(source.isPlaying());
   }
@@ -163,14 +199,17 @@ TEST_F(SdlAudioTest, PlayRestartsTheChannelCuttingWhatItPlayedAndPlaysAgainOnceF
   ASSERT_TRUE(defeat && click);
 
   // The defeat sound lasts well over a second; the click cuts it at once.
-  const auto started = std::chrono::steady_clock::now();
+  OutputTap tap;
   source.clip(defeat.get());
   source.Play();
   source.clip(click.get());
   source.Play();
-  ASSERT_TRUE(Eventually([&] { return !source.isPlaying(); }));
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::duration<double>(defeat->length()))
-      << "the defeat sound went on playing after the restart";
+  // Mixed pass by pass, so the sound's time is the device's, not the test thread's.
+  const long defeatFrames = std::lround(defeat->length() * sdl->frequency());
+  while (source.isPlaying() && tap.framesMixed() < defeatFrames)
+    ASSERT_GE(tap.PeakOverNextPasses(1), 0) << "the device mixes";
+  EXPECT_FALSE(source.isPlaying());
+  EXPECT_LT(tap.framesMixed(), defeatFrames) << "the defeat sound went on playing after the restart";
 
   source.clip(defeat.get());
   source.Play();
@@ -178,7 +217,8 @@ TEST_F(SdlAudioTest, PlayRestartsTheChannelCuttingWhatItPlayedAndPlaysAgainOnceF
 }
 
 TEST_F(SdlAudioTest, OneShotsOverlapBeyondTheFirstMixerChannelsAndLeaveTheClipPlaying) {
-  // Long sounds, so none ends while the test counts them.
+  // The device mixes nothing while the test counts them, so none ends.
+  OutputTap tap;
   auto fanfare = Load("level_victory.ogg");
   auto hit = Load("level_defeat.wav");
   ASSERT_TRUE(fanfare && hit);
@@ -265,6 +305,7 @@ TEST(SdlAudioDevice, OnlyOneDeviceIsOpenAtATimeAndClipsMayOutliveIt) {
     std::string error;
     auto first = SdlAudioBackend::Open(error);
     ASSERT_NE(first, nullptr) << error;
+    const OutputTap held;  // nothing ends before it is looked at
     EXPECT_EQ(SdlAudioBackend::Open(error), nullptr);
     EXPECT_EQ(error, "the audio device is already open");
     clip = first->LoadClip(GeneratedSound("level_defeat.wav"));
