@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <map>
-#include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -33,10 +35,31 @@ std::map<std::string, std::pair<std::uintmax_t, fs::file_time_type>> Snapshot(co
   return files;
 }
 
+// Whether process `pid` holds an flock on `file`, as the kernel lists it in
+// /proc/locks ("1: FLOCK  ADVISORY  WRITE <pid> <major>:<minor>:<inode> 0 EOF").
+// Looked up, not tried: trying the lock would take it for a moment and could
+// turn away the very copy being waited for.
+bool HoldsFlock(pid_t pid, const fs::path& file) {
+  struct stat info {};
+  if (::stat(file.c_str(), &info) != 0) return false;
+  const std::string inode = ":" + std::to_string(info.st_ino);
+  std::ifstream locks("/proc/locks");
+  for (std::string line; std::getline(locks, line);) {
+    std::istringstream fields(line);
+    std::string number, kind, mode, access, where;
+    long owner = 0;
+    if (!(fields >> number >> kind >> mode >> access >> owner >> where)) continue;
+    if (kind == "FLOCK" && owner == pid && where.size() > inode.size() &&
+        where.compare(where.size() - inode.size(), inode.size(), inode) == 0)
+      return true;
+  }
+  return false;
+}
+
 // A copy of the game that plays on until it is stopped.
 class RunningCopy {
 public:
-  explicit RunningCopy(const std::string& saveDir) {
+  explicit RunningCopy(const std::string& saveDir) : saveDir_(saveDir) {
     pid_ = fork();
     if (pid_ == 0) {
       execl(SLICEFIELD_BIN, SLICEFIELD_BIN, "--headless", "--frames", "2000000000", "--save-dir", saveDir.c_str(),
@@ -53,10 +76,32 @@ public:
   RunningCopy& operator=(const RunningCopy&) = delete;
 
   // Freezes the copy where it stands: it keeps its lock and its files open,
-  // but writes nothing more until it is killed.
-  bool Freeze() const { return pid_ > 0 && kill(pid_, SIGSTOP) == 0; }
+  // but writes nothing more until it is killed. Returns once it has stopped
+  // (a write it was making when the signal came has then landed).
+  bool Freeze() {
+    if (pid_ <= 0 || kill(pid_, SIGSTOP) != 0) return false;
+    int status = 0;
+    return waitpid(pid_, &status, WUNTRACED) == pid_ && WIFSTOPPED(status);
+  }
+
+  // Waits until the copy holds the folder's lock; false if it ended first.
+  bool WaitUntilItHoldsTheLock() {
+    const fs::path lockFile = engine::SaveDirLock::LockFilePath(saveDir_);
+    // The deadline only ends a wait that failed; a busy machine may start the copy slowly.
+    for (int i = 0; i < 2400; ++i) {
+      if (HoldsFlock(pid_, lockFile)) return true;
+      int status = 0;
+      if (pid_ <= 0 || waitpid(pid_, &status, WNOHANG) != 0) {
+        pid_ = -1;
+        return false;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    return false;
+  }
 
 private:
+  std::string saveDir_;
   pid_t pid_ = -1;
 };
 
@@ -66,7 +111,7 @@ private:
 bool WaitUntilQuiet(const fs::path& saveDir) {
   auto last = Snapshot(saveDir);
   int quietFor = 0;
-  for (int i = 0; i < 800; ++i) {
+  for (int i = 0; i < 2400; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(25));
     const auto now = Snapshot(saveDir);
     quietFor = now == last ? quietFor + 1 : 0;
@@ -76,23 +121,11 @@ bool WaitUntilQuiet(const fs::path& saveDir) {
   return false;
 }
 
-// Waits until some process holds the folder's lock.
-bool WaitUntilLocked(const std::string& saveDir) {
-  for (int i = 0; i < 400; ++i) {
-    std::unique_ptr<engine::SaveDirLock> probe;
-    std::string reason;
-    if (engine::SaveDirLock::Acquire(saveDir, probe, reason) == engine::SaveDirLock::Outcome::InUse) return true;
-    probe.reset();
-    std::this_thread::sleep_for(std::chrono::milliseconds(25));
-  }
-  return false;
-}
-
 TEST(SaveFolder, ASecondCopyOnTheSameFolderIsRefusedAndTouchesNothing) {
   const engine::testing::TempDir savesDir{"two-copies"};
   const std::string saves = savesDir.path().string();
   RunningCopy first(saves);
-  ASSERT_TRUE(WaitUntilLocked(saves));
+  ASSERT_TRUE(first.WaitUntilItHoldsTheLock());
   ASSERT_TRUE(WaitUntilQuiet(saves));
   // On a busy machine the first copy may still be on its way to its first-run
   // save; frozen, it cannot change the folder while the second copy runs.
@@ -112,7 +145,7 @@ TEST(SaveFolder, TheFolderIsFreeAgainOnceTheFirstCopyHasGone) {
   const std::string saves = savesDir.path().string();
   {
     RunningCopy first(saves);
-    ASSERT_TRUE(WaitUntilLocked(saves));
+    ASSERT_TRUE(first.WaitUntilItHoldsTheLock());
   }
   auto next = e2e::RunSlicefield({"--headless", "--frames", "5", "--save-dir", saves});
   EXPECT_EQ(next.exitCode, 0) << next.output;
