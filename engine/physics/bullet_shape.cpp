@@ -25,9 +25,10 @@ bool Finite(Quat q) {
 
 }  // namespace
 
+bool IsPlaceablePlacement(const ColliderShape& shape) { return Sane(shape.center) & Finite(shape.rotation); }
+
 bool IsPlaceable(const ColliderShape& shape) {
-  return Sane(shape.center) & Finite(shape.rotation) & Sane(shape.halfExtents) & Sane(shape.radius) &
-         Sane(shape.height);
+  return IsPlaceablePlacement(shape) & Sane(shape.halfExtents) & Sane(shape.radius) & Sane(shape.height);
 }
 
 bool SameGeometry(const ColliderShape& a, const ColliderShape& b) {

@@ -28,21 +28,29 @@ ColliderRegistry::ColliderRegistry()
   // half size, so walking bodies are re-filed in the tree every few dozen
   // frames rather than every few: the tree only ever narrows the candidates.
   broadphase_.setVelocityPrediction(1.0f);
+  // No pairs are ever looked for (see Maintain), so none as bodies move either.
+  broadphase_.m_deferedcollide = true;
 }
 
 ColliderRegistry::~ColliderRegistry() {
   // The collision world touches its bodies when it goes, so they leave first.
-  for (auto& [serial, entry] : entries_) Unplace(*entry);
+  for (auto& entry : entries_) Unplace(*entry);
 }
 
 ColliderEntry* ColliderRegistry::EntryOf(const btCollisionObject* body) {
   return body ? static_cast<ColliderEntry*>(body->getUserPointer()) : nullptr;
 }
 
+std::vector<std::unique_ptr<ColliderEntry>>::iterator ColliderRegistry::Find(std::uint64_t serial) {
+  auto it = std::lower_bound(entries_.begin(), entries_.end(), serial,
+                             [](const std::unique_ptr<ColliderEntry>& e, std::uint64_t s) { return e->serial < s; });
+  return it != entries_.end() && (*it)->serial == serial ? it : entries_.end();
+}
+
 void ColliderRegistry::Add(Collider& collider) {
   if (auto it = serials_.find(&collider); it != serials_.end()) {
-    auto entry = entries_.find(it->second);
-    if (entry != entries_.end() && entry->second->collider.get() == &collider) return;
+    auto entry = Find(it->second);
+    if (entry != entries_.end() && (*entry)->collider.get() == &collider) return;
     // A collider at the address of one that went without saying so.
     if (entry != entries_.end()) Erase(entry);
     serials_.erase(&collider);
@@ -54,32 +62,31 @@ void ColliderRegistry::Add(Collider& collider) {
   entry->body = std::make_unique<btCollisionObject>();
   entry->body->setUserPointer(entry.get());
   serials_[&collider] = entry->serial;
-  entries_.emplace(entry->serial, std::move(entry));
+  entries_.push_back(std::move(entry));
 }
 
 void ColliderRegistry::Remove(Collider& collider) {
   auto it = serials_.find(&collider);
   if (it == serials_.end()) return;
-  auto entry = entries_.find(it->second);
+  auto entry = Find(it->second);
   if (entry != entries_.end()) Erase(entry);
 }
 
-void ColliderRegistry::Erase(std::map<std::uint64_t, std::unique_ptr<ColliderEntry>>::iterator it) {
-  ColliderEntry& entry = *it->second;
+std::vector<std::unique_ptr<ColliderEntry>>::iterator ColliderRegistry::Erase(
+    std::vector<std::unique_ptr<ColliderEntry>>::iterator it) {
+  ColliderEntry& entry = **it;
   Unplace(entry);
   if (auto key = serials_.find(entry.key); key != serials_.end() && key->second == entry.serial) serials_.erase(key);
-  entries_.erase(it);
+  return entries_.erase(it);
 }
 
 void ColliderRegistry::Sync() {
   hasBounds_ = false;
   for (auto it = entries_.begin(); it != entries_.end();) {
-    auto next = std::next(it);
-    ColliderEntry& entry = *it->second;
+    ColliderEntry& entry = **it;
     Collider* collider = entry.collider.get();
     if (!collider || !collider->isActiveAndEnabled()) {
-      Erase(it);
-      it = next;
+      it = Erase(it);
       continue;
     }
     const std::uint64_t revision = collider->node().worldRevision();
@@ -99,12 +106,15 @@ void ColliderRegistry::Sync() {
         boundsMax_.setMax(entry.boundsMax);
       }
     }
-    it = next;
+    ++it;
   }
 }
 
 void ColliderRegistry::PlaceIfPlaceable(ColliderEntry& entry, const Collider& collider, const ColliderShape& shape) {
-  if (!IsPlaceable(shape)) {
+  // A placed geometry was checked when it was placed; a body that keeps it
+  // has only its placement to check.
+  const bool sameGeometry = entry.placed && SameGeometry(*entry.placed, shape);
+  if (!(sameGeometry ? IsPlaceablePlacement(shape) : IsPlaceable(shape))) {
     if (!entry.warnedUnplaceable)
       Log::Warning(fmt::format("The {} collider of \"{}\" is out of range and takes no part in physics",
                                ShapeKindName(shape.kind), collider.object().name()));
@@ -113,35 +123,48 @@ void ColliderRegistry::PlaceIfPlaceable(ColliderEntry& entry, const Collider& co
     return;
   }
   entry.warnedUnplaceable = false;
-  if (!entry.placed || *entry.placed != shape) Place(entry, shape);
+  if (!sameGeometry)
+    Reshape(entry, shape);
+  else if (entry.placed->center != shape.center || entry.placed->rotation != shape.rotation)
+    Move(entry, shape);
 }
 
-void ColliderRegistry::Place(ColliderEntry& entry, const ColliderShape& shape) {
-  if (!entry.placed || !SameGeometry(*entry.placed, shape)) {
-    // A body keeps its broadphase proxy's shape type, so a new shape goes in
-    // with a new proxy.
-    Unplace(entry);
-    entry.shape = MakeBulletShape(shape);
-    entry.body->setCollisionShape(entry.shape.get());
-    entry.body->setWorldTransform(BulletTransform(shape));
-    world_.addCollisionObject(entry.body.get());
-    entry.placed = shape;
-    WorkOutBounds(entry);
-    return;
-  }
+void ColliderRegistry::Reshape(ColliderEntry& entry, const ColliderShape& shape) {
+  // A body keeps its broadphase proxy's shape type, so a new shape goes in
+  // with a new proxy.
+  Unplace(entry);
+  entry.shape = MakeBulletShape(shape);
+  entry.body->setCollisionShape(entry.shape.get());
+  entry.body->setWorldTransform(BulletTransform(shape));
+  world_.addCollisionObject(entry.body.get());
+  entry.placed = shape;
+  WorkOutBounds(entry);
+}
+
+void ColliderRegistry::Move(ColliderEntry& entry, const ColliderShape& shape) {
   // A body that only moved keeps its basis.
   if (entry.placed->rotation == shape.rotation)
     entry.body->getWorldTransform().setOrigin(ToBullet(shape.center));
   else
     entry.body->setWorldTransform(BulletTransform(shape));
-  entry.placed = shape;
+  entry.placed->center = shape.center;
+  entry.placed->rotation = shape.rotation;
   WorkOutBounds(entry);
   // What btCollisionWorld::updateSingleAabb files for a body that is never
   // simulated (ours are all static objects to Bullet), from the box just
   // worked out instead of asking the shape again.
   const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
-  broadphase_.setAabb(entry.body->getBroadphaseHandle(), entry.boundsMin - threshold, entry.boundsMax + threshold,
-                      &dispatcher_);
+  const btVector3 filedMin = entry.boundsMin - threshold;
+  const btVector3 filedMax = entry.boundsMax + threshold;
+  auto& proxy = static_cast<btDbvtProxy&>(*entry.body->getBroadphaseHandle());
+  if (proxy.leaf->volume.Contain(btDbvtVolume::FromMM(filedMin, filedMax))) {
+    // Still inside its (predicted) box in the tree, where setAabb would leave
+    // the tree as it is: only the proxy's own record of its box moves on.
+    proxy.m_aabbMin = filedMin;
+    proxy.m_aabbMax = filedMax;
+    return;
+  }
+  broadphase_.setAabb(&proxy, filedMin, filedMax, &dispatcher_);
 }
 
 void ColliderRegistry::WorkOutBounds(ColliderEntry& entry) {
@@ -163,11 +186,18 @@ void ColliderRegistry::Unplace(ColliderEntry& entry) {
   entry.placed.reset();
 }
 
-void ColliderRegistry::Maintain() { broadphase_.calculateOverlappingPairs(&dispatcher_); }
+void ColliderRegistry::Maintain() {
+  // The tree upkeep of btDbvtBroadphase::calculateOverlappingPairs, without
+  // its search for pairs (never read) and without moving bodies left still to
+  // the second tree, which only spares that search and would take away the
+  // predicted box a moving body is kept in (see Move).
+  btDbvt& moving = broadphase_.m_sets[0];
+  moving.optimizeIncremental(1 + (moving.m_leaves * broadphase_.m_dupdates) / 100);
+}
 
 std::vector<ColliderEntry*> ColliderRegistry::placedEntries() const {
   std::vector<ColliderEntry*> out;
-  for (const auto& [serial, entry] : entries_)
+  for (const auto& entry : entries_)
     if (entry->placed) out.push_back(entry.get());
   return out;
 }

@@ -7,7 +7,6 @@
 #include <compare>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -67,12 +66,15 @@ public:
   // where its node says; one whose node and fields did not change since it
   // was placed is left as it is.
   void Sync();
-  // Broadphase upkeep, once per frame.
+  // Broadphase tree upkeep, once per frame.
   void Maintain();
 
   btCollisionWorld& collisionWorld() { return world_; }
   static ColliderEntry* EntryOf(const btCollisionObject* body);
 
+  // Every entry, in registration order (serials ascending); entries out of
+  // the collision world have no `placed`.
+  const std::vector<std::unique_ptr<ColliderEntry>>& entries() const { return entries_; }
   // Entries in the collision world, in registration order.
   std::vector<ColliderEntry*> placedEntries() const;
   // Entries overlapping or touching `probe` that `accept` lets through, in
@@ -87,11 +89,16 @@ public:
 private:
   // Places the entry, or takes it out (warning once) when the shape is out of range.
   void PlaceIfPlaceable(ColliderEntry& entry, const Collider& collider, const ColliderShape& shape);
-  void Place(ColliderEntry& entry, const ColliderShape& shape);
+  // Into the collision world with a new shape (out of it first if placed).
+  void Reshape(ColliderEntry& entry, const ColliderShape& shape);
+  // A placed body to the centre and rotation of `shape`, whose geometry it has.
+  void Move(ColliderEntry& entry, const ColliderShape& shape);
   // The placed body's box (boundsMin, boundsMax), as its shape gives it.
   static void WorkOutBounds(ColliderEntry& entry);
   void Unplace(ColliderEntry& entry);
-  void Erase(std::map<std::uint64_t, std::unique_ptr<ColliderEntry>>::iterator it);
+  std::vector<std::unique_ptr<ColliderEntry>>::iterator Find(std::uint64_t serial);
+  // Takes the entry out; the iterator to the one after it.
+  std::vector<std::unique_ptr<ColliderEntry>>::iterator Erase(std::vector<std::unique_ptr<ColliderEntry>>::iterator it);
 
   btDefaultCollisionConfiguration configuration_;
   btCollisionDispatcher dispatcher_;
@@ -101,7 +108,7 @@ private:
   btDbvtBroadphase broadphase_;
   btCollisionWorld world_;
 
-  std::map<std::uint64_t, std::unique_ptr<ColliderEntry>> entries_;
+  std::vector<std::unique_ptr<ColliderEntry>> entries_;
   std::unordered_map<const Collider*, std::uint64_t> serials_;
   std::uint64_t nextSerial_ = 1;
   btVector3 boundsMin_{0, 0, 0};

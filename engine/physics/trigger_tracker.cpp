@@ -41,9 +41,12 @@ void Tell(const Enter& enter, const Ref<Collider>& receiver, const Ref<Collider>
 void TriggerTracker::Step(ColliderRegistry& registry) {
   std::set<std::pair<std::uint64_t, std::uint64_t>> now;
   std::vector<Enter> enters;
-  for (ColliderEntry* trigger : registry.placedEntries()) {
+  for (const auto& entry : registry.entries()) {
+    ColliderEntry* trigger = entry.get();
+    // isTrigger first: most colliders are not triggers.
+    if (const Collider* c = trigger->collider.get(); !c || !c->isTrigger) continue;
     Collider* t = trigger->live();
-    if (!t || !t->isTrigger) continue;
+    if (!t) continue;
     const SceneObject* own = &t->object();
     auto elsewhere = [own](const ColliderEntry& e) { return &e.collider->object() != own; };
     for (ColliderEntry* other : registry.Overlaps(*trigger->body, elsewhere)) {

@@ -1,6 +1,7 @@
 // The registry works out a placed body's box itself and files a moved body's
 // box in the broadphase directly: both must be, bit for bit, what Bullet's
-// own calls give (the shape's getAabb, btCollisionWorld::updateSingleAabb).
+// own calls give (the shape's getAabb, btCollisionWorld::updateSingleAabb),
+// and the body's box in the broadphase tree must hold it.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 #include <map>
 #include <string>
 #include <vector>
+
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
@@ -102,6 +105,10 @@ TEST(ColliderBounds, MovedTurnedAndScaledBodiesAreFiledWithBulletsOwnBox) {
         continue;
       }
       ++moved;
+      // Queries find bodies by their box in the tree, which a moved body may
+      // keep while it stays inside it.
+      const btDbvtNode& leaf = *static_cast<const btDbvtProxy&>(proxy).leaf;
+      EXPECT_TRUE(leaf.volume.Contain(btDbvtVolume::FromMM(filedMin, filedMax)));
       registry.collisionWorld().updateSingleAabb(&body);
       EXPECT_TRUE(Same(filedMin, proxy.m_aabbMin)) << Text(filedMin) << " vs " << Text(proxy.m_aabbMin);
       EXPECT_TRUE(Same(filedMax, proxy.m_aabbMax)) << Text(filedMax) << " vs " << Text(proxy.m_aabbMax);
