@@ -12,5 +12,6 @@ int main(int argc, char** argv) {
     case slicefield::ParseOutcome::Run: break;
   }
   if (options.balanceReport) return slicefield::RunBalanceReport(options, std::cout, std::cerr);
+  options.endProcessWhenStopped = true;
   return slicefield::RunGame(options, std::cerr);
 }

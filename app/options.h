@@ -35,6 +35,11 @@ struct AppOptions {
   std::optional<int> windowWidth;
   std::optional<int> windowHeight;
   std::string gestureLogFile;   // one JSON line per ended slice
+  // Set by the program itself, never by a flag: once a run has stopped and its
+  // saves are on disk the process ends there, leaving the window, the driver,
+  // the audio device and the memory to the operating system. Callers that run
+  // the game in their own process leave it off.
+  bool endProcessWhenStopped = false;
 };
 
 enum class ParseOutcome { Run, ExitSuccess, ExitFailure };

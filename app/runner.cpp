@@ -18,6 +18,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/display.h"
 #include "engine/platform/frame_limiter.h"
+#include "engine/platform/process_end.h"
 #include "engine/platform/save_dir.h"
 #include "engine/platform/save_dir_lock.h"
 #include "engine/platform/sqlite_key_value_store.h"
@@ -205,15 +206,24 @@ int RunGame(const AppOptions& options, std::ostream& err, RunOutcome* outcome) {
   }
   if (pendingChanges()) store.Flush();
   engine::Log::Info(fmt::format("Stopped after {} frames", world.time().frameCount()));
+  int status = 0;
   if (const int failed = store.failedFlushCount(); failed > 0) {
     err << "slicefield: " << failed << (failed == 1 ? " save" : " saves") << " of the progress in "
         << saveDir.string() << " failed (see the log above)"
         << (pendingChanges() ? "; the last changes are lost\n" : "; a later save caught up\n");
-    return 1;
+    status = 1;
+  } else if (services.autoplayer() && services.autoplayer()->failed()) {
+    // A bot that gave up has said why; the run did not do what was asked.
+    status = 1;
   }
-  // A bot that gave up has said why; the run did not do what was asked.
-  if (services.autoplayer() && services.autoplayer()->failed()) return 1;
-  return 0;
+  if (options.endProcessWhenStopped) {
+    // Nothing else of the run has to reach a disk: the last flush is checked
+    // above, closing the store folds its log into the file, and the log, the
+    // recorded input and the gesture log are written line by line.
+    fileStore.reset();
+    engine::EndProcessNow(status);
+  }
+  return status;
 }
 
 }  // namespace slicefield

@@ -181,6 +181,28 @@ TEST(SaveFolder, AFailedSaveKeepsThePlayGoingAndEndsInAFailureStatus) {
   EXPECT_EQ(later.exitCode, 0) << "with room again, the next run saves\n" << later.output;
 }
 
+// The program ends at once when it stops; the store is closed first, which
+// folds its log into the file, so the file alone (a backup, a copy to another
+// machine) holds every save.
+TEST(SaveFolder, ARunThatEndsLeavesEverySaveInTheStoreFileAlone) {
+  for (const bool windowed : {false, true}) {
+    SCOPED_TRACE(windowed ? "windowed" : "headless");
+    const engine::testing::TempDir savesDir{"whole-file"};
+    const std::string saves = savesDir.path().string();
+    const auto run = windowed ? e2e::RunSlicefield({"--frames", "5", "--save-dir", saves}, e2e::kOffscreenWindow)
+                              : e2e::RunSlicefield({"--headless", "--frames", "5", "--save-dir", saves});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_FALSE(fs::exists(fs::path(saves) / "progress.sqlite-wal"));
+
+    const fs::path copy = savesDir.path() / "copy" / "progress.sqlite";
+    fs::create_directories(copy.parent_path());
+    fs::copy_file(fs::path(saves) / "progress.sqlite", copy);
+    auto store = engine::SqliteKeyValueStore::Open(copy);
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(store->HasKey("Stars")) << "the first run's save is in the file";
+  }
+}
+
 TEST(SaveFolder, AFolderThatTakesNoStorePlaysOnAndEndsInAFailureStatus) {
   const engine::testing::TempDir dir{"no-store"};
   // A save folder below a plain file can never be made, whoever runs the game.
