@@ -41,8 +41,17 @@ TEST(Garden, TheScreenshotShowsTheLawnThePondAndTheSky) {
   ASSERT_TRUE(picture) << error;
   // Rows count from the bottom: the pond sits right of the middle, the lawn
   // below everything, the sky in the top corners.
-  const auto pond = picture->GetPixel(1000, 330);
-  EXPECT_GT(pond.b, pond.r + 80) << "water";
+  // A window's frames follow the wall clock, so where the fish swim when the
+  // picture is taken depends on the machine's speed: the middle of the pond
+  // is water but for the few fish in it (under a tenth of it, seen at any time).
+  int water = 0, looked = 0;
+  for (int y = 280; y <= 370; y += 2)
+    for (int x = 900; x <= 1080; x += 2) {
+      const auto pond = picture->GetPixel(x, y);
+      water += pond.b > pond.r + 80;
+      ++looked;
+    }
+  EXPECT_GE(water * 4, looked * 3) << "water: " << water << " of " << looked << " points";
   const auto lawn = picture->GetPixel(640, 40);
   EXPECT_GT(lawn.g, lawn.r + 40) << "grass";
   EXPECT_GT(lawn.g, lawn.b + 40) << "grass";
