@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/log_sinks.h"
+#include "engine/testing/temp_dir.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/text.h"
 #include "ui_fixture.h"
@@ -237,10 +238,14 @@ TEST(RichText, MarkupParsesIntoStyledRunsAndKeepsWhatIsNotATag) {
 }
 
 TEST(Font, AMissingFontFileIsReportedOnceAndGivesNoFont) {
+  // Fonts are kept for the life of the program, missing ones too: a path of
+  // this run only is asked for the first time, however often the test runs.
+  const engine::testing::TempDir dir{"no-font"};
+  const std::string missing = (dir / "nothing.ttf").string();
   engine::LogCapture log;
-  EXPECT_EQ(engine::Font::Get("/nonexistent/nothing.ttf"), nullptr);
-  EXPECT_EQ(engine::Font::Get("/nonexistent/nothing.ttf"), nullptr);
-  EXPECT_EQ(log.Count(engine::LogLevel::Error, "Font could not be loaded: /nonexistent/nothing.ttf"), 1u);
+  EXPECT_EQ(engine::Font::Get(missing), nullptr);
+  EXPECT_EQ(engine::Font::Get(missing), nullptr);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error, "Font could not be loaded: " + missing), 1u);
   ASSERT_NE(engine::Font::Default(), nullptr);
   EXPECT_EQ(engine::Font::Default(), engine::Font::Get(engine::Font::DefaultPath()));
 }
