@@ -1,5 +1,7 @@
 #include "engine/render/gl/gl_context.h"
 
+#include <dlfcn.h>
+
 #include <SDL.h>
 #include <epoxy/gl.h>
 
@@ -23,6 +25,11 @@ const char* ErrorName(GLenum error) {
 }
 
 }  // namespace
+
+void LetEpoxyFindLibGl() {
+  // Loaded once and kept for the process, as epoxy keeps its handle.
+  [[maybe_unused]] static void* const libGl = dlopen("libGL.so.1", RTLD_LAZY | RTLD_LOCAL);
+}
 
 ContextInfo QueryContext() {
   ContextInfo info;

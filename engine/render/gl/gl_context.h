@@ -22,6 +22,16 @@ ContextInfo QueryContext();
 // True for a GL ES 3.0+ context; otherwise false with the reason in `error`.
 bool SupportsBackend(const ContextInfo& info, std::string& error);
 
+// Makes libepoxy's first use of each GL function cheap under EGL. Before
+// resolving a function epoxy asks whether a GLX context is current, which it
+// learns by looking for an already loaded libGL (dlopen with RTLD_NOLOAD,
+// which searches the library path every time it finds nothing). Nothing
+// loads libGL under EGL, so a start paid about 200 such searches, some 10 ms.
+// With libGL loaded the first look finds it and epoxy keeps the handle; it
+// then sees no GLX context and goes on to EGL as before. Harmless where libGL
+// is missing (nothing changes) or already loaded (GLX).
+void LetEpoxyFindLibGl();
+
 // Every pending GL error as text ("GL_INVALID_ENUM, GL_OUT_OF_MEMORY"), or
 // empty when there is none; reading clears them.
 std::string TakeErrors();

@@ -25,6 +25,7 @@ namespace engine::gl {
 GlRenderer::GlRenderer(World& world) : world_(world) {}
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(World& world, std::string& error) {
+  LetEpoxyFindLibGl();
   if (!SupportsBackend(QueryContext(), error)) return nullptr;
   std::unique_ptr<GlRenderer> renderer(new GlRenderer(world));
   if (!renderer->Init(error)) return nullptr;
