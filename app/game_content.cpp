@@ -23,7 +23,7 @@ std::filesystem::path ResolveContentDir(const std::string& given) {
   return candidates[0];
 }
 
-bool GameContent::Load(const std::filesystem::path& folder, engine::World& world, engine::AudioSystem& audio) {
+bool GameContent::Read(const std::filesystem::path& folder, engine::AudioSystem& audio) {
   RegisterContentTypes(registry_, audio);
   if (const auto problems = registry_.Problems(); !problems.empty()) {
     for (const auto& p : problems) engine::Log::Error(p);
@@ -47,9 +47,18 @@ bool GameContent::Load(const std::filesystem::path& folder, engine::World& world
   if (!database_->CheckAssetFiles({std::string("textures/") + kWindowIcon, "fonts/" + font.stem().string()}))
     return false;
   scenes_ = std::make_unique<engine::ContentSceneSource>(*database_);
+  return true;
+}
+
+void GameContent::Attach(engine::World& world) {
   world.SetSceneSource(scenes_.get());
   // Code that looks up content by name at run time (the kit's registry) finds it here.
   world.SetService<engine::ContentDatabase>(database_.get());
+}
+
+bool GameContent::Load(const std::filesystem::path& folder, engine::World& world, engine::AudioSystem& audio) {
+  if (!Read(folder, audio)) return false;
+  Attach(world);
   return true;
 }
 

@@ -27,8 +27,15 @@ std::filesystem::path ResolveContentDir(const std::string& given);
 
 class GameContent {
 public:
-  // Loads and checks the whole folder; false (with the error logged) when it
-  // is refused. On success the world's scenes come from it.
+  // Reads and checks the whole folder, decoding every picture, sound and
+  // font; false (with the error logged) when it is refused. Touches no world,
+  // so it may run on a thread of its own while the window opens, as long as
+  // nothing else uses `audio` or steps its world meanwhile.
+  bool Read(const std::filesystem::path& folder, engine::AudioSystem& audio);
+  // After a successful Read: the world's scenes, and the code that looks up
+  // content by name, use this content.
+  void Attach(engine::World& world);
+  // Read, then Attach.
   bool Load(const std::filesystem::path& folder, engine::World& world, engine::AudioSystem& audio);
 
   const engine::ContentDatabase& database() const { return *database_; }

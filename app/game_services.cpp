@@ -23,6 +23,12 @@
 
 namespace slicefield {
 
+void GameServices::StartAudio(engine::World& world, bool device) {
+  world_ = &world;
+  audio_ = device ? std::make_unique<engine::AudioSystem>(world, engine::OpenAudioBackend())
+                  : std::make_unique<engine::AudioSystem>(world, std::make_unique<engine::NullAudioBackend>());
+}
+
 bool GameServices::Start(const AppOptions& options, engine::World& world, engine::Window* window,
                          engine::KeyValueStore& store) {
   world_ = &world;
@@ -42,8 +48,7 @@ bool GameServices::Start(const AppOptions& options, engine::World& world, engine
   world.SetService<engine::UrlOpener>(urls_.get());
   world.SetService<engine::QuitRequest>(&quit_);
 
-  audio_ = window ? std::make_unique<engine::AudioSystem>(world, engine::OpenAudioBackend())
-                  : std::make_unique<engine::AudioSystem>(world, std::make_unique<engine::NullAudioBackend>());
+  if (!audio_) StartAudio(world, window != nullptr);
   physics_ = std::make_unique<engine::PhysicsWorld>(world);
 
   input_ = std::make_unique<engine::PointerInputSystem>(world);

@@ -35,8 +35,13 @@ namespace slicefield {
 
 class GameServices {
 public:
+  // The audio system alone, ahead of the rest: the device's (the null one
+  // with `device` false, as in headless runs), so content can decode its
+  // sounds before the window is open.
+  void StartAudio(engine::World& world, bool device);
   // `window` is null for headless runs. Returns false (having logged why)
-  // when an input file is refused or a log file cannot be written.
+  // when an input file is refused or a log file cannot be written. Starts
+  // the audio too unless StartAudio did.
   bool Start(const AppOptions& options, engine::World& world, engine::Window* window, engine::KeyValueStore& store);
   GameServices();
   ~GameServices();

@@ -2,11 +2,13 @@
 
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <thread>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -19,6 +21,7 @@
 #include "engine/platform/display.h"
 #include "engine/platform/frame_limiter.h"
 #include "engine/platform/process_end.h"
+#include "engine/platform/quiet_stderr.h"
 #include "engine/platform/save_dir.h"
 #include "engine/platform/save_dir_lock.h"
 #include "engine/platform/sqlite_key_value_store.h"
@@ -79,7 +82,52 @@ double WallSeconds() {
 int RunGame(const AppOptions& options, std::ostream& err, RunOutcome* outcome) {
   if (options.installLog) InstallLog(options);
 
+  const std::filesystem::path saveDir =
+      options.saveDir.empty() ? engine::DefaultSaveDir() : std::filesystem::path(options.saveDir);
+  // Declared in this order so the world's objects go first, then the
+  // services, then the world, the content they point into, the store and
+  // last the window; each is made further down, in the order it is needed.
   std::unique_ptr<engine::Window> window;
+  std::unique_ptr<engine::SaveDirLock> saveLock;
+  std::unique_ptr<engine::SqliteKeyValueStore> fileStore;
+  engine::UnsavedKeyValueStore unsavedStore(saveDir.string());
+  GameContent content;
+  engine::WorldOptions worldOptions;
+  worldOptions.seed = options.seed;
+  worldOptions.headless = options.headless;
+  worldOptions.fixedStep = 1.0 / kHeadlessFrameRate;
+  engine::World world(worldOptions);
+  GameServices services;
+
+  // The content is read and checked (every picture, sound and font decoded)
+  // on a thread of its own while the window opens and the renderer builds
+  // its shaders. Its messages are held and written out once it is done,
+  // where they came when it was read after the renderer; they are dropped if
+  // the program stops before that. Sounds are decoded for the audio device,
+  // so that opens first, its own messages held until the window is there: a
+  // machine without a display is told only that (and the drivers' own
+  // complaints on the way, such as ALSA's without a sound card, are not shown).
+  std::vector<engine::LogRecord> audioMessages;
+  {
+    engine::LogHold hold;
+    engine::QuietStderr quiet;
+    services.StartAudio(world, !options.headless);
+    audioMessages = hold.Take();
+  }
+  const std::filesystem::path contentDir = ResolveContentDir(options.contentDir);
+  struct ContentRead {
+    bool ok = false;
+    std::vector<engine::LogRecord> messages;
+  };
+  // Declared after everything it reads: leaving early waits for it here.
+  std::future<ContentRead> reading = std::async(std::launch::async, [&content, &contentDir, &services] {
+    engine::LogHold hold;
+    ContentRead read;
+    read.ok = content.Read(contentDir, services.audio());
+    read.messages = hold.Take();
+    return read;
+  });
+
   if (!options.headless) {
     std::string reason;
     engine::WindowOptions windowOptions;
@@ -93,11 +141,9 @@ int RunGame(const AppOptions& options, std::ostream& err, RunOutcome* outcome) {
       return 1;
     }
   }
+  engine::LogHold::Replay(audioMessages);
 
-  const std::filesystem::path saveDir =
-      options.saveDir.empty() ? engine::DefaultSaveDir() : std::filesystem::path(options.saveDir);
   // Before the store is opened: a second copy must not even set a damaged file aside.
-  std::unique_ptr<engine::SaveDirLock> saveLock;
   std::string lockReason;
   switch (engine::SaveDirLock::Acquire(saveDir, saveLock, lockReason)) {
     case engine::SaveDirLock::Outcome::Locked: break;
@@ -113,8 +159,7 @@ int RunGame(const AppOptions& options, std::ostream& err, RunOutcome* outcome) {
   }
   // A folder that takes no store at all still lets the player play; every
   // save then fails, which the notice on screen and the exit status report.
-  std::unique_ptr<engine::SqliteKeyValueStore> fileStore = engine::SqliteKeyValueStore::Open(engine::SaveFilePath(saveDir));
-  engine::UnsavedKeyValueStore unsavedStore(saveDir.string());
+  fileStore = engine::SqliteKeyValueStore::Open(engine::SaveFilePath(saveDir));
   if (!fileStore)
     engine::Log::Error(fmt::format("The saved progress in {} cannot be opened; this run's progress will not be kept",
                                    saveDir.string()));
@@ -123,15 +168,6 @@ int RunGame(const AppOptions& options, std::ostream& err, RunOutcome* outcome) {
     return fileStore ? fileStore->hasPendingChanges() : unsavedStore.hasPendingChanges();
   };
 
-  // Declared in this order so the world's objects go first, then the
-  // services, then the world, and the content they point into last.
-  GameContent content;
-  engine::WorldOptions worldOptions;
-  worldOptions.seed = options.seed;
-  worldOptions.headless = options.headless;
-  worldOptions.fixedStep = 1.0 / kHeadlessFrameRate;
-  engine::World world(worldOptions);
-  GameServices services;
   if (!services.Start(options, world, window.get(), store)) return 1;
 
   // Drawing goes before the services and the world's objects (it is declared
@@ -146,11 +182,13 @@ int RunGame(const AppOptions& options, std::ostream& err, RunOutcome* outcome) {
     }
   }
 
-  const std::filesystem::path contentDir = ResolveContentDir(options.contentDir);
-  if (!content.Load(contentDir, world, services.audio())) {
+  const ContentRead read = reading.get();
+  engine::LogHold::Replay(read.messages);
+  if (!read.ok) {
     err << "slicefield: the content in " << contentDir.string() << " was refused (see the log above)\n";
     return 1;
   }
+  content.Attach(world);
 
   if (options.level) {
     const std::optional<int> levels = content.levelCount();

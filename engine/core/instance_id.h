@@ -3,6 +3,7 @@
 // new one, so a cache keyed by it never mistakes a new object for an old one
 // that lived at the same address.
 
+#include <atomic>
 #include <cstdint>
 
 namespace engine {
@@ -20,8 +21,9 @@ public:
 
 private:
   static std::uint64_t Next() {
-    static std::uint64_t next = 0;  // main thread only, as the whole engine
-    return ++next;
+    // Content is read on a thread of its own at start (app/runner.cpp).
+    static std::atomic<std::uint64_t> next = 0;
+    return next.fetch_add(1, std::memory_order_relaxed) + 1;
   }
   std::uint64_t value_;
 };

@@ -49,6 +49,9 @@ void WriteToStderr(const LogRecord& record) {
   sink.Write(record);
 }
 
+// The innermost hold of this thread, if any.
+thread_local LogHold* t_hold = nullptr;
+
 void WriteGuarded(LogSink& sink, const LogRecord& record) {
   // A failing sink must not turn a log call into an exception in game code.
   try {
@@ -69,7 +72,11 @@ void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message);
 void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
 
 void Log::Write(LogLevel level, std::string_view message) {
-  const LogRecord record{level, std::string(message)};
+  LogRecord record{level, std::string(message)};
+  if (t_hold) {
+    t_hold->records_.push_back(std::move(record));
+    return;
+  }
   const std::shared_ptr<const SinkList> sinks = Registry().Snapshot();
   if (sinks->empty()) {
     WriteToStderr(record);
@@ -94,5 +101,15 @@ void Log::ClearSinks() {
 }
 
 bool Log::HasSinks() { return !Registry().Snapshot()->empty(); }
+
+LogHold::LogHold() : outer_(std::exchange(t_hold, this)) {}
+
+LogHold::~LogHold() { t_hold = outer_; }
+
+std::vector<LogRecord> LogHold::Take() { return std::exchange(records_, {}); }
+
+void LogHold::Replay(const std::vector<LogRecord>& records) {
+  for (const LogRecord& record : records) Log::Write(record.level, record.message);
+}
 
 }  // namespace engine

@@ -41,6 +41,28 @@ public:
   static bool HasSinks();
 };
 
+// Work done on a thread of its own while the main thread goes on: while a
+// hold lives, the messages its thread writes are kept in it, in order,
+// instead of reaching the sinks, so the main thread can write them out where
+// they belong (Replay) or drop them when that work's result is not wanted.
+class LogHold {
+public:
+  LogHold();
+  ~LogHold();
+  LogHold(const LogHold&) = delete;
+  LogHold& operator=(const LogHold&) = delete;
+
+  // The messages kept so far; the hold goes on with none.
+  std::vector<LogRecord> Take();
+  // Writes records to the sinks as if written now, in order.
+  static void Replay(const std::vector<LogRecord>& records);
+
+private:
+  friend class Log;
+  std::vector<LogRecord> records_;
+  LogHold* outer_;
+};
+
 }  // namespace engine
 
 ENGINE_ENUM_NAME_TABLE(engine::LogLevel, {Info, "info"}, {Warning, "warning"}, {Error, "error"});

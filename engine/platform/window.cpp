@@ -2,12 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
-#include <fcntl.h>
 #include <strings.h>
-#include <unistd.h>
 
 #include <SDL.h>
 
@@ -15,6 +12,7 @@
 #include "engine/core/screen.h"
 #include "engine/input/sdl_pointer_source.h"
 #include "engine/platform/display.h"
+#include "engine/platform/quiet_stderr.h"
 #include "engine/platform/sdl_display.h"
 #include "engine/render/texture.h"
 
@@ -33,32 +31,6 @@ SwapMode ChooseSwapMode(bool vsync) {
   SDL_GL_SetSwapInterval(0);
   return SwapMode::Immediate;
 }
-
-// Video drivers probed on the way (Wayland, X11) print their own complaints
-// when there is no display; SDL's error says what counts. Silences the
-// standard error stream while it lives.
-class QuietStderr {
-public:
-  QuietStderr() {
-    std::fflush(stderr);
-    saved_ = dup(STDERR_FILENO);
-    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
-    if (null >= 0) close(null);
-  }
-  ~QuietStderr() {
-    std::fflush(stderr);
-    if (saved_ >= 0) {
-      dup2(saved_, STDERR_FILENO);
-      close(saved_);
-    }
-  }
-  QuietStderr(const QuietStderr&) = delete;
-  QuietStderr& operator=(const QuietStderr&) = delete;
-
-private:
-  int saved_ = -1;
-};
 
 // SDL falls back on drivers that show nothing when there is no display; those
 // only count when asked for by name.

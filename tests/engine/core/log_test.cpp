@@ -95,6 +95,37 @@ TEST_F(LogTest, EverySinkReceivesEveryRecordInOrder) {
   }
 }
 
+TEST_F(LogTest, AHoldKeepsItsThreadsMessagesUntilReplayed) {
+  auto sink = std::make_shared<CaptureSink>();
+  Log::AddSink(sink);
+  std::vector<LogRecord> kept;
+  std::thread worker([&] {
+    LogHold hold;
+    Log::Warning("from the worker");
+    Log::Error("refused");
+    kept = hold.Take();
+  });
+  worker.join();
+  Log::Info("from the main thread");
+  ASSERT_EQ(sink->records().size(), 1u) << "the worker's messages reached the sink while held";
+  LogHold::Replay(kept);
+  const std::vector<LogRecord> records = sink->records();
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[1].level, LogLevel::Warning);
+  EXPECT_EQ(records[1].message, "from the worker");
+  EXPECT_EQ(records[2].level, LogLevel::Error);
+  EXPECT_EQ(records[2].message, "refused");
+
+  // Once the hold is gone its thread writes to the sinks again.
+  {
+    LogHold hold;
+    Log::Info("dropped");
+  }
+  Log::Info("after");
+  EXPECT_EQ(sink->records().back().message, "after");
+  EXPECT_EQ(sink->records().size(), 4u);
+}
+
 TEST_F(LogTest, FileSinkAppendsAndFlushesEachRecord) {
   TempDir dir;
   const fs::path file = dir.path() / "logs" / "game.log";
