@@ -9,16 +9,14 @@
 
 namespace engine {
 
-void SceneNode::WorldChanged() {
-  if (worldStale_) return;
+void SceneNode::MarkWorldChanged() {
   worldStale_ = true;
   inverseStale_ = true;
   ++worldRevision_;
   for (SceneNode* child : children_) child->WorldChanged();
 }
 
-void SceneNode::RefreshWorld() const {
-  if (!worldStale_) return;
+void SceneNode::RefreshStaleWorld() const {
   if (parent_) {
     parent_->RefreshWorld();
     world_ = parent_->world_ * localMatrix();
@@ -30,24 +28,6 @@ void SceneNode::RefreshWorld() const {
     worldScale_ = localScale_;
   }
   worldStale_ = false;
-}
-
-std::uint64_t SceneNode::worldRevision() const {
-  // Refreshed first, so the next change moves the number on.
-  RefreshWorld();
-  return worldRevision_;
-}
-
-void SceneNode::localPosition(Vec3 p) {
-  if (p == localPosition_) return;
-  localPosition_ = p;
-  WorldChanged();
-}
-
-void SceneNode::localScale(Vec3 s) {
-  if (s == localScale_) return;
-  localScale_ = s;
-  WorldChanged();
 }
 
 void SceneNode::localRotation(Quat q) {
@@ -66,32 +46,12 @@ void SceneNode::localEulerAngles(Vec3 degrees) {
   WorldChanged();
 }
 
-Vec3 SceneNode::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
-}
-
-void SceneNode::position(Vec3 worldPosition) {
-  localPosition(parent_ ? parent_->InverseTransformPoint(worldPosition) : worldPosition);
-}
-
-Quat SceneNode::rotation() const {
-  if (!parent_) return localRotation_;
-  RefreshWorld();
-  return worldRotation_;
-}
-
 void SceneNode::rotation(Quat worldRotation) {
   localRotation(parent_ ? glm::inverse(parent_->rotation()) * worldRotation : worldRotation);
 }
 
 Vec3 SceneNode::eulerAngles() const { return ToEulerDegrees(rotation()); }
 void SceneNode::eulerAngles(Vec3 degrees) { rotation(FromEulerDegrees(degrees)); }
-
-Vec3 SceneNode::worldScale() const {
-  if (!parent_) return localScale_;
-  RefreshWorld();
-  return worldScale_;
-}
 
 Mat4 SceneNode::localMatrix() const {
   // Translation times rotation times scale, written out: the same numbers
@@ -104,11 +64,6 @@ Mat4 SceneNode::localMatrix() const {
   return m;
 }
 
-const Mat4& SceneNode::localToWorld() const {
-  RefreshWorld();
-  return world_;
-}
-
 const Mat4& SceneNode::worldToLocal() const {
   RefreshWorld();
   if (inverseStale_) {
@@ -116,14 +71,6 @@ const Mat4& SceneNode::worldToLocal() const {
     inverseStale_ = false;
   }
   return worldInverse_;
-}
-
-Vec3 SceneNode::TransformPoint(Vec3 local) const {
-  return Vec3(localToWorld() * Vec4(local, 1.0f));
-}
-
-Vec3 SceneNode::InverseTransformPoint(Vec3 world) const {
-  return Vec3(worldToLocal() * Vec4(world, 1.0f));
 }
 
 void SceneNode::LookAt(Vec3 worldTarget, Vec3 worldUp) {

@@ -24,36 +24,61 @@ public:
   SceneObject& object() const { return *owner_; }
 
   Vec3 localPosition() const { return localPosition_; }
-  void localPosition(Vec3 p);
+  void localPosition(Vec3 p) {
+    if (p == localPosition_) return;
+    localPosition_ = p;
+    WorldChanged();
+  }
   Quat localRotation() const { return localRotation_; }
   void localRotation(Quat q);
   Vec3 localScale() const { return localScale_; }
-  void localScale(Vec3 s);
+  void localScale(Vec3 s) {
+    if (s == localScale_) return;
+    localScale_ = s;
+    WorldChanged();
+  }
   Vec3 localEulerAngles() const;
   void localEulerAngles(Vec3 degrees);
 
-  Vec3 position() const;
-  void position(Vec3 worldPosition);
-  Quat rotation() const;
+  Vec3 position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+  void position(Vec3 worldPosition) {
+    localPosition(parent_ ? parent_->InverseTransformPoint(worldPosition) : worldPosition);
+  }
+  Quat rotation() const {
+    if (!parent_) return localRotation_;
+    RefreshWorld();
+    return worldRotation_;
+  }
   void rotation(Quat worldRotation);
   Vec3 eulerAngles() const;
   void eulerAngles(Vec3 degrees);
   // The world scale, ignoring any shear a rotated, non-uniformly scaled parent makes.
-  Vec3 worldScale() const;
+  Vec3 worldScale() const {
+    if (!parent_) return localScale_;
+    RefreshWorld();
+    return worldScale_;
+  }
 
   Vec3 forward() const { return rotation() * kForward; }
   Vec3 right() const { return rotation() * kRight; }
   Vec3 up() const { return rotation() * kUp; }
 
   Mat4 localMatrix() const;
-  const Mat4& localToWorld() const;
+  const Mat4& localToWorld() const {
+    RefreshWorld();
+    return world_;
+  }
   const Mat4& worldToLocal() const;
   // Moves on whenever the world placement may have changed (this node's or
   // a parent's local values, or its parent); equal numbers read at two
   // times mean the same localToWorld.
-  std::uint64_t worldRevision() const;
-  Vec3 TransformPoint(Vec3 local) const;
-  Vec3 InverseTransformPoint(Vec3 world) const;
+  std::uint64_t worldRevision() const {
+    // Refreshed first, so the next change moves the number on.
+    RefreshWorld();
+    return worldRevision_;
+  }
+  Vec3 TransformPoint(Vec3 local) const { return Vec3(localToWorld() * Vec4(local, 1.0f)); }
+  Vec3 InverseTransformPoint(Vec3 world) const { return Vec3(worldToLocal() * Vec4(world, 1.0f)); }
   Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }
 
   void Translate(Vec3 worldDelta) { position(position() + worldDelta); }
@@ -83,8 +108,14 @@ private:
   // Marks this node's world values, and those of everything under it, as
   // to be worked out again. A marked node's children are all marked, so
   // marking stops at one that already is.
-  void WorldChanged();
-  void RefreshWorld() const;
+  void WorldChanged() {
+    if (!worldStale_) MarkWorldChanged();
+  }
+  void MarkWorldChanged();
+  void RefreshWorld() const {
+    if (worldStale_) RefreshStaleWorld();
+  }
+  void RefreshStaleWorld() const;
 
   SceneObject* owner_;
   SceneNode* parent_ = nullptr;
