@@ -241,7 +241,7 @@ ComponentRegistration<T> Registry::Component(std::string name) {
   // the registration can go on.
   Claim("component", name, typeid(T));
   auto type = std::unique_ptr<ComponentType>(new ComponentType(name, typeid(T)));
-  type->create_ = [] { return std::unique_ptr<engine::Component>(std::make_unique<T>()); };
+  type->create_ = [] { return engine::Component::Made(std::make_unique<T>()); };
   type->prototype_ = std::make_unique<T>();
   type->apply_ = [name](engine::Component& c, const nlohmann::json& j, DecodeContext& ctx) {
     if constexpr (HasFields<T>) {

@@ -11,8 +11,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/lifetime.h"
@@ -26,6 +28,18 @@ class Collider;
 class SceneNode;
 class SceneObject;
 class World;
+
+class Component;
+
+// Whether T, or a class between it and Component, has an OnUpdate of its own
+// (one it keeps out of reach counts as its own).
+template <class T>
+constexpr bool HasOwnUpdate() {
+  if constexpr (requires { &T::OnUpdate; })
+    return !std::is_same_v<decltype(&T::OnUpdate), void (Component::*)()>;
+  else
+    return true;
+}
 
 class Component : public HasLifetime {
 public:
@@ -64,6 +78,15 @@ public:
   template <class T>
   T* Find() const;
 
+  // A component made where its type is known (SceneObject::Attach<T>, content
+  // types), marked with whether that type has an OnUpdate of its own: the
+  // world's update walk leaves out those that have none.
+  template <class T>
+  static std::unique_ptr<Component> Made(std::unique_ptr<T> made) {
+    static_cast<Component&>(*made).ownUpdate_ = HasOwnUpdate<T>();
+    return made;
+  }
+
 private:
   friend class World;
   friend class SceneObject;
@@ -77,6 +100,7 @@ private:
   SceneObject* object_ = nullptr;
   std::uint64_t order_ = 0;
   std::size_t updateIndex_ = 0;
+  bool ownUpdate_ = true;
   bool enabled_ = true;
   bool created_ = false;
   bool started_ = false;

@@ -60,7 +60,7 @@ public:
     static_assert(std::is_base_of_v<Component, T>);
     auto owned = std::make_unique<T>(std::forward<A>(args)...);
     T& ref = *owned;
-    Attach(std::unique_ptr<Component>(std::move(owned)));
+    Attach(Component::Made(std::move(owned)));
     return ref;
   }
   Component& Attach(std::unique_ptr<Component> component);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 
 #include "engine/core/callback_scope.h"
 
@@ -283,8 +284,13 @@ std::vector<SceneObject*> World::FindAllByTag(std::string_view tag) const {
 
 void World::ComponentAdded(Component& component) {
   component.order_ = nextComponentOrder_++;
-  component.updateIndex_ = updateOrder_.size();
-  updateOrder_.push_back(&component);
+  // One whose OnUpdate would do nothing is not walked over every frame.
+  if (component.ownUpdate_) {
+    component.updateIndex_ = updateOrder_.size();
+    updateOrder_.push_back(&component);
+  } else {
+    component.updateIndex_ = std::numeric_limits<std::size_t>::max();
+  }
   if (batchDepth_ > 0) {
     batchQueue_.emplace_back(component.lifetime(), &component);
   } else if (component.object_->activeInTree_) {

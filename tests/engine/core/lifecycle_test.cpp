@@ -109,6 +109,44 @@ TEST(Lifecycle, UpdatesRunInCreationOrderAcrossObjects) {
   EXPECT_EQ(Only(j, ":update"), (Journal{"1:update", "2:update", "3:update"}));
 }
 
+// Components of a type without an OnUpdate of its own are left out of the
+// update walk; every other one still updates, in creation order.
+class InheritsItsUpdate : public Recorder {
+public:
+  using Recorder::Recorder;
+};
+class KeepsItsUpdatePrivate : public engine::Component {
+public:
+  explicit KeepsItsUpdatePrivate(Journal& journal) : journal_(&journal) {}
+
+private:
+  void OnUpdate() override { journal_->push_back("private:update"); }
+  Journal* journal_;
+};
+class NeverUpdates : public engine::Component {};
+
+TEST(Lifecycle, EveryTypeWithAnUpdateOfItsOwnOrInheritedIsUpdatedInCreationOrder) {
+  static_assert(!engine::HasOwnUpdate<NeverUpdates>());
+  static_assert(engine::HasOwnUpdate<InheritsItsUpdate>() && engine::HasOwnUpdate<KeepsItsUpdatePrivate>());
+  Journal j;
+  engine::testing::HeadlessWorld w;
+  auto& a = w.Create("A");
+  auto& quiet = a.Attach<NeverUpdates>();
+  a.Attach<InheritsItsUpdate>(j, "inherited");
+  a.Attach<NeverUpdates>();
+  a.Attach<KeepsItsUpdatePrivate>(j);
+  a.Attach<Recorder>(j, "plain");
+  w.StepFrames(1);
+  EXPECT_EQ(Only(j, ":update"), (Journal{"inherited:update", "private:update", "plain:update"}));
+
+  j.clear();
+  w.world().Destroy(quiet);
+  w.StepFrames(1);
+  w.StepFrames(1);
+  EXPECT_EQ(Only(j, ":update"), (Journal{"inherited:update", "private:update", "plain:update", "inherited:update",
+                                         "private:update", "plain:update"}));
+}
+
 TEST(Lifecycle, FindByNameAndTagSeesOnlyActiveObjects) {
   engine::testing::HeadlessWorld w;
   auto& canvas = w.Create("Canvas");
