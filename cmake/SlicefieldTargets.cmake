@@ -7,6 +7,14 @@ function(slicefield_warnings target)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     target_compile_options(${target} PRIVATE -Wno-restrict)
   endif()
+  # A unity build compiles a target's sources as #includes of a few batch
+  # files, so GCC takes every source for a header and reports the types of
+  # their anonymous namespaces used in a class or coroutine frame. Builds of
+  # one file at a time (the debug and asan presets) still check it.
+  get_target_property(unity ${target} UNITY_BUILD)
+  if(unity AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
   if(SLICEFIELD_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

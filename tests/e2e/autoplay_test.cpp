@@ -10,10 +10,6 @@
 
 namespace {
 
-bool Has(const e2e::ProgramRun& run, const std::string& line) {
-  return run.output.find(line + "\n") != std::string::npos;
-}
-
 // The frame count of "Stopped after N frames", or -1.
 int StoppedAfter(const e2e::ProgramRun& run) {
   std::smatch m;
@@ -42,7 +38,7 @@ TEST(Autoplay, ALevelItPlaysEarnsAStar) {
   const std::string saves = savesDir.path().string();
   auto run = e2e::RunSlicefield({"--headless", "--level", "1", "--autoplay", "--save-dir", saves});
   ASSERT_EQ(run.exitCode, 0) << run.output;
-  EXPECT_TRUE(Has(run, "[info] Game Over!")) << run.output;
+  EXPECT_TRUE(run.PrintedLine("[info] Game Over!")) << run.output;
   EXPECT_TRUE(HasAStar(saves, 1)) << run.output;
   auto store = engine::SqliteKeyValueStore::Open(std::filesystem::path(saves) / "progress.sqlite");
   ASSERT_TRUE(store);
@@ -61,9 +57,9 @@ TEST(Autoplay, EachGestureKillsTheEnemiesThatRequireIt) {
         << kind;
   }
   // ...and the bot's of the kills it saw.
-  EXPECT_TRUE(Has(run, "[info] Autoplay: Blob killed with a Tap")) << run.output;
-  EXPECT_TRUE(Has(run, "[info] Autoplay: Runner killed with a Cut")) << run.output;
-  EXPECT_TRUE(Has(run, "[info] Autoplay: Brute killed with a Circle")) << run.output;
+  EXPECT_TRUE(run.PrintedLine("[info] Autoplay: Blob killed with a Tap")) << run.output;
+  EXPECT_TRUE(run.PrintedLine("[info] Autoplay: Runner killed with a Cut")) << run.output;
+  EXPECT_TRUE(run.PrintedLine("[info] Autoplay: Brute killed with a Circle")) << run.output;
   EXPECT_NE(run.output.find("[info] Forme de cercle fermée détectée !"), std::string::npos);
 }
 
@@ -85,7 +81,7 @@ TEST(Autoplay, FromAFreshStoreItOpensTheFirstLevelEarnsAStarAndUnlocksTheSecond)
   EXPECT_LT(over, menu);
   EXPECT_TRUE(HasAStar(saves, 0)) << run.output;
   // Back at the menu, the second level's button can be pressed.
-  EXPECT_TRUE(Has(run, "[info] Autoplay: back at the menu; open levels: 1, 2")) << run.output;
+  EXPECT_TRUE(run.PrintedLine("[info] Autoplay: back at the menu; open levels: 1, 2")) << run.output;
 }
 
 TEST(Autoplay, ARecordedRunReplaysToTheSameLog) {
@@ -100,7 +96,7 @@ TEST(Autoplay, ARecordedRunReplaysToTheSameLog) {
   auto replayed = e2e::RunSlicefield({"--headless", "--level", "4", "--seed", "3", "--input", recording, "--frames",
                                       std::to_string(frames), "--save-dir", dir + "/b"});
   ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
-  EXPECT_TRUE(Has(replayed, "[info] Return to Main Menu")) << replayed.output;
+  EXPECT_TRUE(replayed.PrintedLine("[info] Return to Main Menu")) << replayed.output;
   for (const char* kind : {"Tap", "Cut", "Circle"})
     EXPECT_NE(replayed.output.find(std::string("hit with pattern ") + kind + ", requires " + kind), std::string::npos)
         << kind;
@@ -123,7 +119,7 @@ TEST(Autoplay, AScreenWithNothingToPressEndsTheRunWithAnError) {
   // The loading screen alone never goes anywhere.
   auto run = e2e::RunSlicefield({"--headless", "--autoplay", "--scene", "Loading", "--save-dir", saves});
   EXPECT_EQ(run.exitCode, 1) << run.output;
-  EXPECT_TRUE(Has(run, "[error] Autoplay: gave up: waited 20 s on the \"Loading\" screen")) << run.output;
+  EXPECT_TRUE(run.PrintedLine("[error] Autoplay: gave up: waited 20 s on the \"Loading\" screen")) << run.output;
 }
 
 }  // namespace

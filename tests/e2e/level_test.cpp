@@ -9,10 +9,6 @@
 
 namespace {
 
-bool Has(const e2e::ProgramRun& run, const std::string& line) {
-  return run.output.find(line + "\n") != std::string::npos;
-}
-
 std::string WriteInput(const std::string& dir, const std::string& lines) {
   const std::string path = dir + "/input.jsonl";
   std::ofstream(path) << lines;
@@ -32,8 +28,8 @@ TEST(Level, AHeadlessLevelRunsToItsEndAndSavesEveryKey) {
   // The second level lasts 45 s and shows no tutorial.
   auto run = e2e::RunSlicefield({"--headless", "--level", "1", "--seconds", "46", "--save-dir", saves});
   ASSERT_EQ(run.exitCode, 0) << run.output;
-  EXPECT_TRUE(Has(run, "[info] Game Over!")) << run.output;
-  EXPECT_TRUE(Has(run, "[info] Final Score: 0")) << run.output;
+  EXPECT_TRUE(run.PrintedLine("[info] Game Over!")) << run.output;
+  EXPECT_TRUE(run.PrintedLine("[info] Final Score: 0")) << run.output;
 
   auto store = engine::SqliteKeyValueStore::Open(std::filesystem::path(saves) / "progress.sqlite");
   ASSERT_TRUE(store);
@@ -53,12 +49,12 @@ TEST(Level, ATutorialWaitsForItsPlayControl) {
   // The first level (30 s) opens on its tutorial page; its Play control sits 282 px below the centre.
   auto waiting = e2e::RunSlicefield({"--headless", "--level", "0", "--seconds", "32", "--save-dir", saves});
   ASSERT_EQ(waiting.exitCode, 0) << waiting.output;
-  EXPECT_FALSE(Has(waiting, "[info] Game Over!")) << waiting.output;
+  EXPECT_FALSE(waiting.PrintedLine("[info] Game Over!")) << waiting.output;
 
   const std::string input = WriteInput(saves, Tap(0.5, 640, 642));
   auto played = e2e::RunSlicefield({"--headless", "--level", "0", "--seconds", "32", "--input", input, "--save-dir", saves});
   ASSERT_EQ(played.exitCode, 0) << played.output;
-  EXPECT_TRUE(Has(played, "[info] Game Over!")) << played.output;
+  EXPECT_TRUE(played.PrintedLine("[info] Game Over!")) << played.output;
 }
 
 TEST(Level, TheMenuStartsTheLevelItsButtonNames) {
@@ -69,7 +65,7 @@ TEST(Level, TheMenuStartsTheLevelItsButtonNames) {
   const std::string input = WriteInput(saves, Tap(0.5, 640, 560) + Tap(1.0, 640, 274) + Tap(2.5, 640, 642));
   auto run = e2e::RunSlicefield({"--headless", "--seconds", "35", "--input", input, "--save-dir", saves});
   ASSERT_EQ(run.exitCode, 0) << run.output;
-  EXPECT_TRUE(Has(run, "[info] Game Over!")) << run.output;
+  EXPECT_TRUE(run.PrintedLine("[info] Game Over!")) << run.output;
 }
 
 TEST(Level, ALockedLevelDoesNotStart) {

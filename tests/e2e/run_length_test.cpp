@@ -8,10 +8,6 @@
 
 namespace {
 
-bool Has(const e2e::ProgramRun& run, const std::string& line) {
-  return run.output.find(line + "\n") != std::string::npos;
-}
-
 TEST(RunLength, HeadlessSecondsStopAfterTheirFrameCount) {
   const engine::testing::TempDir savesDir{"seconds"};
   const std::string saves = savesDir.path().string();
@@ -27,7 +23,7 @@ TEST(RunLength, HeadlessSecondsStopAfterTheirFrameCount) {
   for (const Case& c : cases) {
     auto run = e2e::RunSlicefield({"--headless", "--seconds", c.seconds, "--save-dir", saves});
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_TRUE(Has(run, c.stopped)) << c.seconds << "\n" << run.output;
+    EXPECT_TRUE(run.PrintedLine(c.stopped)) << c.seconds << "\n" << run.output;
   }
 }
 
@@ -36,7 +32,7 @@ TEST(InputFile, AnEndlessLineIsRefusedBeforeTheGameStarts) {
   const std::string saves = savesDir.path().string();
   auto run = e2e::RunSlicefield({"--headless", "--frames", "5", "--input", "/dev/zero", "--save-dir", saves});
   EXPECT_EQ(run.exitCode, 1) << run.output;
-  EXPECT_TRUE(Has(run, "[error] /dev/zero:1: the line is longer than 65536 bytes")) << run.output;
+  EXPECT_TRUE(run.PrintedLine("[error] /dev/zero:1: the line is longer than 65536 bytes")) << run.output;
 }
 
 }  // namespace

@@ -15,6 +15,10 @@ inline const std::vector<std::string> kOffscreenWindow = {"SDL_VIDEODRIVER=offsc
 struct ProgramRun {
   int exitCode = -1;
   std::string output;  // stdout and stderr together
+
+  bool Printed(const std::string& text) const { return output.find(text) != std::string::npos; }
+  // `line` as the end of a printed line.
+  bool PrintedLine(const std::string& line) const { return Printed(line + "\n"); }
 };
 
 ProgramRun RunSlicefield(const std::vector<std::string>& args, const std::vector<std::string>& env = {});

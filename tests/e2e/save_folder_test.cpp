@@ -21,8 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool Has(const e2e::ProgramRun& run, const std::string& text) { return run.output.find(text) != std::string::npos; }
-
 // Every file of the folder with its size and time of last change.
 std::map<std::string, std::pair<std::uintmax_t, fs::file_time_type>> Snapshot(const fs::path& dir) {
   std::map<std::string, std::pair<std::uintmax_t, fs::file_time_type>> files;
@@ -135,7 +133,7 @@ TEST(SaveFolder, ASecondCopyOnTheSameFolderIsRefusedAndTouchesNothing) {
 
   auto second = e2e::RunSlicefield({"--headless", "--frames", "5", "--save-dir", saves});
   EXPECT_EQ(second.exitCode, 1) << second.output;
-  EXPECT_TRUE(Has(second, "slicefield: the save folder " + saves + " is in use by another copy of the game\n"))
+  EXPECT_TRUE(second.Printed("slicefield: the save folder " + saves + " is in use by another copy of the game\n"))
       << second.output;
   EXPECT_EQ(Snapshot(saves), before);
 }
@@ -165,9 +163,9 @@ TEST(SaveFolder, AFailedSaveKeepsThePlayGoingAndEndsInAFailureStatus) {
 
   auto run = e2e::RunSlicefieldWithFileSizeLimit(size, {"--headless", "--level", "1", "--seconds", "46", "--save-dir", saves});
   EXPECT_NE(run.exitCode, 0) << run.output;
-  EXPECT_TRUE(Has(run, "could not be saved")) << run.output;
-  EXPECT_TRUE(Has(run, "[info] Game Over!")) << "the level is played to its end\n" << run.output;
-  EXPECT_TRUE(Has(run, " of the progress in " + saves + " failed (see the log above); the last changes are lost\n"))
+  EXPECT_TRUE(run.Printed("could not be saved")) << run.output;
+  EXPECT_TRUE(run.Printed("[info] Game Over!")) << "the level is played to its end\n" << run.output;
+  EXPECT_TRUE(run.Printed(" of the progress in " + saves + " failed (see the log above); the last changes are lost\n"))
       << run.output;
 
   {
@@ -212,10 +210,10 @@ TEST(SaveFolder, AFolderThatTakesNoStorePlaysOnAndEndsInAFailureStatus) {
 
   auto run = e2e::RunSlicefield({"--headless", "--level", "1", "--seconds", "46", "--save-dir", saves});
   EXPECT_NE(run.exitCode, 0) << run.output;
-  EXPECT_TRUE(Has(run, "The saved progress in " + saves + " cannot be opened")) << run.output;
-  EXPECT_TRUE(Has(run, "Key-value store flush failed: no store could be opened in " + saves)) << run.output;
-  EXPECT_TRUE(Has(run, "[info] Game Over!")) << "the level is played to its end\n" << run.output;
-  EXPECT_TRUE(Has(run, " of the progress in " + saves + " failed (see the log above); the last changes are lost\n"))
+  EXPECT_TRUE(run.Printed("The saved progress in " + saves + " cannot be opened")) << run.output;
+  EXPECT_TRUE(run.Printed("Key-value store flush failed: no store could be opened in " + saves)) << run.output;
+  EXPECT_TRUE(run.Printed("[info] Game Over!")) << "the level is played to its end\n" << run.output;
+  EXPECT_TRUE(run.Printed(" of the progress in " + saves + " failed (see the log above); the last changes are lost\n"))
       << run.output;
   EXPECT_TRUE(fs::is_regular_file(blocker)) << "nothing was made or moved in its place";
 }

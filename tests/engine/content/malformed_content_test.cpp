@@ -51,7 +51,7 @@ std::string WalkerInScene(const std::string& fields) {
 std::string ClickInScene(const std::string& call) {
   return SceneWith(R"({"name": "B", "components": [{"type": "Buttonish", "fields": {"onClick": [)" + call + "]}}]}");
 }
-std::string Sample(const std::string& fields) { return R"({"type": "Sample", "fields": )" + fields + "}"; }
+std::string SampleRecord(const std::string& fields) { return R"({"type": "Sample", "fields": )" + fields + "}"; }
 
 const std::vector<Case>& Cases() {
   static const std::vector<Case> cases = {
@@ -119,44 +119,44 @@ const std::vector<Case>& Cases() {
        {{"records/levels/one.json", R"({"type": "Level", "fields": {"EnemiesPrefabs": ["enemies/blob", "enemies/ghost"]}})"}},
        "records/levels/one.json at /fields/EnemiesPrefabs/1: no template named \"enemies/ghost\""},
       {"list where one value is expected",
-       {{"records/bad.json", Sample(R"({"count": [1]})")}},
+       {{"records/bad.json", SampleRecord(R"({"count": [1]})")}},
        "records/bad.json at /fields/count: expected int, found array of 1"},
       {"enum member that does not exist",
-       {{"records/bad.json", Sample(R"({"patterns": ["Tap", "Swipe"]})")}},
+       {{"records/bad.json", SampleRecord(R"({"patterns": ["Tap", "Swipe"]})")}},
        "records/bad.json at /fields/patterns/1: expected Pattern (\"Tap\", \"Circle\" or \"Cut\"), found string \"Swipe\""},
       {"enum written as its number",
-       {{"records/bad.json", Sample(R"({"pattern": 1})")}},
+       {{"records/bad.json", SampleRecord(R"({"pattern": 1})")}},
        "records/bad.json at /fields/pattern: expected Pattern (\"Tap\", \"Circle\" or \"Cut\"), found number 1"},
       {"bad hex colour",
-       {{"records/bad.json", Sample(R"({"tint": "#12345"})")}},
+       {{"records/bad.json", SampleRecord(R"({"tint": "#12345"})")}},
        "records/bad.json at /fields/tint: expected colour [r, g, b], [r, g, b, a], \"#RRGGBB\" or \"#RRGGBBAA\", "
        "found string \"#12345\""},
       {"colour digits that are not hex",
-       {{"records/bad.json", Sample(R"({"tint": "#GG0000"})")}},
+       {{"records/bad.json", SampleRecord(R"({"tint": "#GG0000"})")}},
        "records/bad.json at /fields/tint: expected colour [r, g, b], [r, g, b, a], \"#RRGGBB\" or \"#RRGGBBAA\", "
        "found string \"#GG0000\""},
       {"vector of the wrong length",
-       {{"records/bad.json", Sample(R"({"at3": [1, 2]})")}},
+       {{"records/bad.json", SampleRecord(R"({"at3": [1, 2]})")}},
        "records/bad.json at /fields/at3: expected Vec3 [x, y, z], found array of 2"},
       {"vector element that is not a number",
-       {{"records/bad.json", Sample(R"({"at3": [1, "a", 3]})")}},
+       {{"records/bad.json", SampleRecord(R"({"at3": [1, "a", 3]})")}},
        "records/bad.json at /fields/at3/1: expected number, found string \"a\""},
       {"unknown field of a nested value",
-       {{"records/bad.json", Sample(R"({"history": [{"level": 1}, {"levle": 2}]})")}},
+       {{"records/bad.json", SampleRecord(R"({"history": [{"level": 1}, {"levle": 2}]})")}},
        "records/bad.json at /fields/history/1/levle: unknown field \"levle\" (fields: level, monsters, duration, "
        "stars, note)"},
       {"missing asset",
-       {{"records/bad.json", Sample(R"({"clip": "boom"})")}},
+       {{"records/bad.json", SampleRecord(R"({"clip": "boom"})")}},
        "records/bad.json at /fields/clip: no Clip \"boom\" in audio/"},
       {"asset name leaving its folder",
-       {{"records/bad.json", Sample(R"({"clip": "../records/enemies/blob.json"})")}},
+       {{"records/bad.json", SampleRecord(R"({"clip": "../records/enemies/blob.json"})")}},
        "records/bad.json at /fields/clip: asset name \"../records/enemies/blob.json\" must be a relative path inside "
        "audio/"},
       {"asset the loader refuses",
-       {{"audio/bad.wav", "broken bytes"}, {"records/bad.json", Sample(R"({"clip": "bad"})")}},
+       {{"audio/bad.wav", "broken bytes"}, {"records/bad.json", SampleRecord(R"({"clip": "bad"})")}},
        "records/bad.json at /fields/clip: Clip \"bad\" couldn't be loaded: not a clip"},
       {"record of the wrong type",
-       {{"records/bad.json", Sample(R"({"stats": "levels/one"})")}},
+       {{"records/bad.json", SampleRecord(R"({"stats": "levels/one"})")}},
        "records/bad.json at /fields/stats: record \"levels/one\" is a Level, not a Stats"},
 
       // Templates.

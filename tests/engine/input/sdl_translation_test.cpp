@@ -54,18 +54,16 @@ struct Case {
   engine::SdlPointerGeometry geometry{{800.0f, 600.0f}, {800.0f, 600.0f}};
 };
 
-const auto kPress = PointerActionType::Press;
-const auto kRelease = PointerActionType::Release;
-const auto kMove = PointerActionType::Move;
 const auto kMouse = PointerDevice::Mouse;
 const auto kTouch = PointerDevice::Touch;
 
 TEST(SdlPointerTranslation, Table) {
+  using enum PointerActionType;
   const std::vector<Case> cases = {
       {"mouse motion, press and release keep window pixels and the button",
        {MouseMotion(10, 20), MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 11, 21),
         MouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 12, 22)},
-       {Raw(kMove, 10, 20, kMouse), Raw(kPress, 11, 21, kMouse, 1), Raw(kRelease, 12, 22, kMouse, 3)}},
+       {Raw(Move, 10, 20, kMouse), Raw(Press, 11, 21, kMouse, 1), Raw(Release, 12, 22, kMouse, 3)}},
       {"mouse copies of touches are dropped",
        {MouseMotion(10, 20, SDL_TOUCH_MOUSEID), MouseButton(SDL_MOUSEBUTTONDOWN, 1, 10, 20, SDL_TOUCH_MOUSEID),
         MouseButton(SDL_MOUSEBUTTONUP, 1, 10, 20, SDL_TOUCH_MOUSEID)},
@@ -76,24 +74,24 @@ TEST(SdlPointerTranslation, Table) {
       {"a finger is scaled from 0..1 to window pixels",
        {Finger(SDL_FINGERDOWN, 1, 0.25f, 0.5f), Finger(SDL_FINGERMOTION, 1, 0.5f, 0.75f),
         Finger(SDL_FINGERUP, 1, 1.0f, 0.0f)},
-       {Raw(kPress, 200, 300, kTouch), Raw(kMove, 400, 450, kTouch), Raw(kRelease, 800, 0, kTouch)}},
+       {Raw(Press, 200, 300, kTouch), Raw(Move, 400, 450, kTouch), Raw(Release, 800, 0, kTouch)}},
       {"a second finger is ignored while the first is down, and after the first lifts",
        {Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f), Finger(SDL_FINGERDOWN, 2, 0.1f, 0.1f),
         Finger(SDL_FINGERMOTION, 2, 0.2f, 0.2f), Finger(SDL_FINGERMOTION, 1, 0.25f, 0.25f),
         Finger(SDL_FINGERUP, 1, 0.25f, 0.25f), Finger(SDL_FINGERMOTION, 2, 0.3f, 0.3f),
         Finger(SDL_FINGERUP, 2, 0.3f, 0.3f), Finger(SDL_FINGERDOWN, 2, 0.5f, 0.25f)},
-       {Raw(kPress, 400, 300, kTouch), std::nullopt, std::nullopt, Raw(kMove, 200, 150, kTouch),
-        Raw(kRelease, 200, 150, kTouch), std::nullopt, std::nullopt, Raw(kPress, 400, 150, kTouch)}},
+       {Raw(Press, 400, 300, kTouch), std::nullopt, std::nullopt, Raw(Move, 200, 150, kTouch),
+        Raw(Release, 200, 150, kTouch), std::nullopt, std::nullopt, Raw(Press, 400, 150, kTouch)}},
       {"the same finger id on another touch device is another finger",
        {Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f, 7), Finger(SDL_FINGERUP, 1, 0.5f, 0.5f, 8),
         Finger(SDL_FINGERUP, 1, 0.5f, 0.5f, 7)},
-       {Raw(kPress, 400, 300, kTouch), std::nullopt, Raw(kRelease, 400, 300, kTouch)}},
+       {Raw(Press, 400, 300, kTouch), std::nullopt, Raw(Release, 400, 300, kTouch)}},
       {"motion or lift of a finger that never went down is ignored",
        {Finger(SDL_FINGERMOTION, 3, 0.5f, 0.5f), Finger(SDL_FINGERUP, 3, 0.5f, 0.5f)},
        {std::nullopt, std::nullopt}},
       {"on a high-density display window coordinates become drawable pixels",
        {MouseMotion(100, 50), Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f)},
-       {Raw(kMove, 200, 100, kMouse), Raw(kPress, 800, 600, kTouch)},
+       {Raw(Move, 200, 100, kMouse), Raw(Press, 800, 600, kTouch)},
        {{800.0f, 600.0f}, {1600.0f, 1200.0f}}},
       {"other events are not pointer events",
        {[] { SDL_Event e{}; e.type = SDL_KEYDOWN; return e; }(),
@@ -120,6 +118,7 @@ TEST(SdlPointerTranslation, Table) {
 }
 
 TEST(SdlPointerSource, QueuesTranslatedEventsUntilCollected) {
+  using enum PointerActionType;
   engine::SdlPointerSource source;
   EXPECT_TRUE(source.Push(MouseMotion(1, 2)));
   EXPECT_FALSE(source.Push(MouseMotion(3, 4, SDL_TOUCH_MOUSEID)));
@@ -127,8 +126,8 @@ TEST(SdlPointerSource, QueuesTranslatedEventsUntilCollected) {
   std::vector<RawPointerEvent> out;
   source.Collect(0.0, out);
   ASSERT_EQ(out.size(), 2u);
-  EXPECT_EQ(out[0].type, kMove);
-  EXPECT_EQ(out[1].type, kPress);
+  EXPECT_EQ(out[0].type, Move);
+  EXPECT_EQ(out[1].type, Press);
   out.clear();
   source.Collect(1.0, out);
   EXPECT_TRUE(out.empty());
