@@ -2,7 +2,7 @@
 // driver), clear it once, swap, and end. Time it from outside against the
 // game run to its first clean menu frame, e.g. with /usr/bin/time:
 //   SDL_VIDEODRIVER=offscreen build/release/bench/window_open_floor
-//   SDL_VIDEODRIVER=offscreen build/release/app/slicefield --frames 9
+//   SDL_VIDEODRIVER=offscreen build/release/app/slicefield --frames 7
 
 #include <cstdio>
 #include <string>

@@ -79,6 +79,10 @@ engine::Routine SceneTransitionManager::Transition(std::string sceneName) {
     co_return;
   }
 
+  // The overlay goes from view as its unload is asked for, so the frames
+  // drawn while the unload completes show the target alone.
+  if (engine::Scene* loading = w.GetSceneByName(LoadingScene))
+    for (engine::SceneObject* root : loading->rootObjects()) root->active(false);
   _loadingUnload = w.BeginUnloadScene(LoadingScene);
   co_await WaitUntilDone(_loadingUnload);
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -88,11 +89,18 @@ protected:
     ASSERT_EQ(State(), "[Menu] active Menu");
   }
 
-  // The loaded scenes in load order, the active one, and whether a change runs.
+  // The loaded scenes in load order (one whose objects are all switched off
+  // marked hidden), the active one, and whether a change runs.
   std::string State() {
     const engine::World& world = w.world();
     std::string text = "[";
-    for (int i = 0; i < world.sceneCount(); ++i) text += (i ? ", " : "") + world.GetSceneAt(i)->name();
+    for (int i = 0; i < world.sceneCount(); ++i) {
+      const engine::Scene& scene = *world.GetSceneAt(i);
+      const auto& roots = scene.rootObjects();
+      const bool hidden =
+          !roots.empty() && std::none_of(roots.begin(), roots.end(), [](const auto* root) { return root->active(); });
+      text += (i ? ", " : "") + scene.name() + (hidden ? " (hidden)" : "");
+    }
     text += "] active " + (world.activeScene() ? world.activeScene()->name() : std::string("none"));
     if (SceneTransitionManager::instance && SceneTransitionManager::instance->isTransitioning()) text += " (changing)";
     return text;
@@ -140,7 +148,7 @@ TEST_F(SceneFlow, BootGoesToTheMenuThroughLoadingStepByStep) {
       "[Boot, Loading] active Boot (changing)",    // "Loading" is up, the active scene unchanged
       "[Boot, Loading] active Boot (changing)",    // unloading the boot scene and loading "Menu" are asked for
       "[Loading, Menu] active Loading (changing)", // the boot scene is gone, then "Menu" is loaded
-      "[Loading, Menu] active Loading (changing)", // unloading "Loading" is asked for
+      "[Loading (hidden), Menu] active Loading (changing)", // unloading "Loading" is asked for, it leaves the view
       "[Menu] active Menu (changing)",             // "Loading" is down
       "[Menu] active Menu",                        // "Menu" made active; the change is over
   };
