@@ -6,17 +6,10 @@ namespace engine {
 
 Component::~Component() = default;
 
-SceneNode& Component::node() const { return object_->node(); }
-World& Component::world() const { return object_->world(); }
-
 void Component::enabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
   if (object_) world().ComponentEnabledChanged(*this);
-}
-
-bool Component::isActiveAndEnabled() const {
-  return alive() && enabled_ && object_ && object_->activeInTree();
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {

@@ -47,12 +47,13 @@ public:
   virtual ~Component();
 
   SceneObject& object() const { return *object_; }
-  SceneNode& node() const;
-  World& world() const;
+  // Defined with SceneObject (scene_object.h).
+  inline SceneNode& node() const;
+  inline World& world() const;
 
   bool enabled() const { return enabled_; }
   void enabled(bool on);
-  bool isActiveAndEnabled() const;
+  inline bool isActiveAndEnabled() const;
 
   virtual void OnCreate() {}
   virtual void OnStart() {}

@@ -137,4 +137,10 @@ T* Component::Find() const {
   return object_->template Find<T>();
 }
 
+inline SceneNode& Component::node() const { return object_->node(); }
+inline World& Component::world() const { return object_->world(); }
+inline bool Component::isActiveAndEnabled() const {
+  return alive() && enabled_ && object_ && object_->activeInTree();
+}
+
 }  // namespace engine

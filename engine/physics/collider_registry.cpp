@@ -129,6 +129,19 @@ void ColliderRegistry::PlaceIfPlaceable(ColliderEntry& entry, const Collider& co
     Move(entry, shape);
 }
 
+inline void ColliderRegistry::WorkOutBounds(ColliderEntry& entry) {
+  const btTransform& placement = entry.body->getWorldTransform();
+  if (entry.placed->kind == ShapeKind::Sphere) {
+    // btSphereShape::getAabb, without the virtual calls.
+    const btScalar radius = static_cast<const btSphereShape&>(*entry.shape).getRadius();
+    const btVector3 extent(radius, radius, radius);
+    entry.boundsMin = placement.getOrigin() - extent;
+    entry.boundsMax = placement.getOrigin() + extent;
+    return;
+  }
+  entry.shape->getAabb(placement, entry.boundsMin, entry.boundsMax);
+}
+
 void ColliderRegistry::Reshape(ColliderEntry& entry, const ColliderShape& shape) {
   // A body keeps its broadphase proxy's shape type, so a new shape goes in
   // with a new proxy.
@@ -167,18 +180,6 @@ void ColliderRegistry::Move(ColliderEntry& entry, const ColliderShape& shape) {
   broadphase_.setAabb(&proxy, filedMin, filedMax, &dispatcher_);
 }
 
-void ColliderRegistry::WorkOutBounds(ColliderEntry& entry) {
-  const btTransform& placement = entry.body->getWorldTransform();
-  if (entry.placed->kind == ShapeKind::Sphere) {
-    // btSphereShape::getAabb, without the virtual calls.
-    const btScalar radius = static_cast<const btSphereShape&>(*entry.shape).getRadius();
-    const btVector3 extent(radius, radius, radius);
-    entry.boundsMin = placement.getOrigin() - extent;
-    entry.boundsMax = placement.getOrigin() + extent;
-    return;
-  }
-  entry.shape->getAabb(placement, entry.boundsMin, entry.boundsMax);
-}
 
 void ColliderRegistry::Unplace(ColliderEntry& entry) {
   if (!entry.placed) return;

@@ -17,6 +17,24 @@ Vec3 AnimationCurve::Evaluate(float time) const {
   return before->value + (after->value - before->value) * f;
 }
 
+Vec3 AnimationCurve::Evaluate(float time, std::size_t& segment) const {
+  if (keys.empty()) return Vec3(0.0f);
+  if (time <= keys.front().time) return keys.front().value;
+  if (time >= keys.back().time) return keys.back().value;
+  // The segment the search above would pick: the last key at or before
+  // `time`, with the first key after it.
+  if (segment + 1 >= keys.size() || !(keys[segment].time <= time && time < keys[segment + 1].time)) {
+    auto after = std::upper_bound(keys.begin(), keys.end(), time,
+                                  [](float t, const AnimationKey& key) { return t < key.time; });
+    segment = static_cast<std::size_t>(after - keys.begin()) - 1;
+  }
+  const AnimationKey& before = keys[segment];
+  const AnimationKey& after = keys[segment + 1];
+  const float span = after.time - before.time;
+  const float f = span > 0.0f ? (time - before.time) / span : 1.0f;
+  return before.value + (after.value - before.value) * f;
+}
+
 float AnimationClip::WrapTime(double stateTime) const {
   if (stateTime <= 0.0) return 0.0f;
   const double span = length;

@@ -8,6 +8,7 @@
 // Before its first key a curve holds the first value, after its last key
 // the last value.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ struct AnimationCurve {
   std::vector<AnimationKey> keys;
 
   Vec3 Evaluate(float time) const;
+  // The same value, found from `segment`: the key the last call found `time`
+  // after (any value will do), so a time near the last one is found at once.
+  Vec3 Evaluate(float time, std::size_t& segment) const;
 };
 
 struct AnimationClip {

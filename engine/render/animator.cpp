@@ -33,6 +33,7 @@ void Animator::Rebind() {
   values_.clear();
   targets_.clear();
   curveTargets_.clear();
+  curveSegments_.clear();
   fading_ = false;
   fadeElapsed_ = fadeDuration_ = 0.0;
   current_ = {};
@@ -52,10 +53,11 @@ void Animator::Rebind() {
       indices.push_back(static_cast<int>(it - targets_.begin()));
     }
     curveTargets_.push_back(std::move(indices));
+    curveSegments_.emplace_back(clip.curves.size(), 0);
   }
 }
 
-bool Animator::Ready() {
+bool Animator::Prepare() {
   if (!controller_ || controller_->states().empty()) {
     if (!warnedNoController_) {
       Log::Warning(fmt::format("Animator on \"{}\" has no controller with states", object().name()));
@@ -165,6 +167,8 @@ float Animator::NormalizedTime(const Playing& playing) const {
 
 bool Animator::ConditionHolds(const AnimatorCondition& condition) const {
   const Value& v = values_[static_cast<std::size_t>(condition.parameter)];
+  if (condition.mode == AnimatorConditionMode::If) return v.b;
+  if (condition.mode == AnimatorConditionMode::IfNot) return !v.b;
   const bool isInt = controller_->parameters()[static_cast<std::size_t>(condition.parameter)].type ==
                      AnimatorParameterType::Int;
   const float number = isInt ? static_cast<float>(v.i) : v.f;
@@ -237,8 +241,7 @@ void Animator::Update(float frameTime) {
   Pose();
 }
 
-Animator::Target* Animator::Resolve(Target& target) {
-  if (target.object) return &target;
+Animator::Target* Animator::Find(Target& target) {
   SceneObject* found = nullptr;
   if (target.path.empty()) {
     found = &object();
@@ -259,15 +262,17 @@ void Animator::PoseOne(const Playing& playing) {
   const AnimationClip& clip = controller_->clips()[static_cast<std::size_t>(clipIndex)];
   const float t = clip.WrapTime(playing.time);
   const std::vector<int>& indices = curveTargets_[static_cast<std::size_t>(clipIndex)];
+  std::vector<std::size_t>& segments = curveSegments_[static_cast<std::size_t>(clipIndex)];
   for (std::size_t c = 0; c < clip.curves.size(); ++c) {
     Target* target = Resolve(targets_[static_cast<std::size_t>(indices[c])]);
     if (!target) continue;
     SceneNode& n = target->object->node();
     const AnimationCurve& curve = clip.curves[c];
+    const Vec3 value = curve.Evaluate(t, segments[c]);
     switch (curve.property) {
-      case AnimatedProperty::Position: n.localPosition(curve.Evaluate(t)); break;
-      case AnimatedProperty::Scale: n.localScale(curve.Evaluate(t)); break;
-      case AnimatedProperty::Rotation: n.localRotation(FromEulerDegrees(curve.Evaluate(t))); break;
+      case AnimatedProperty::Position: n.localPosition(value); break;
+      case AnimatedProperty::Scale: n.localScale(value); break;
+      case AnimatedProperty::Rotation: n.localRotation(FromEulerDegrees(value)); break;
     }
   }
 }

@@ -161,12 +161,16 @@ private:
   bool ConditionHolds(const AnimatorCondition& condition) const;
   void Fire(const AnimatorTransition& transition);
   AnimatorStateInfo InfoFor(const Playing& playing) const;
-  Target* Resolve(Target& target);
+  // The target with its object found (on first use), or nullptr.
+  Target* Resolve(Target& target) { return target.object ? &target : Find(target); }
+  Target* Find(Target& target);
   void Pose();
   // Pose() with no cross-fade running.
   void PoseOne(const Playing& playing);
   // False (with a warning, once) without a controller; binds a new one.
-  bool Ready();
+  bool Ready() { return bound() && !controller_->states().empty() ? true : Prepare(); }
+  // Ready() for an animator not bound to a controller with states.
+  bool Prepare();
   bool bound() const { return controller_ && bound_ == controller_; }
 
   const AnimatorController* controller_ = nullptr;
@@ -187,6 +191,8 @@ private:
   std::vector<Sampled> sampledFrom_, sampledTo_;
   // For each clip, for each of its curves, the index of its target.
   std::vector<std::vector<int>> curveTargets_;
+  // For each clip, for each of its curves, where its last sample was found.
+  std::vector<std::vector<std::size_t>> curveSegments_;
   bool warnedNoController_ = false;
 };
 

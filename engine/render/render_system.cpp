@@ -26,7 +26,13 @@ RenderSystem& RenderSystem::Of(World& world) {
 
 void RenderSystem::Add(Renderer& renderer) { renderers_.emplace_back(renderer); }
 void RenderSystem::Add(Animator& animator) { animators_.emplace_back(animator); }
-void RenderSystem::Add(Outline& outline) { outlines_.emplace_back(outline); }
+void RenderSystem::Add(Outline& outline) {
+  // Outlines are only read where they are drawn, skipping the gone ones:
+  // those are dropped when the list would grow, which keeps it within twice
+  // the most there have been alive at once, without a walk every frame.
+  if (outlines_.size() == outlines_.capacity()) Prune(outlines_);
+  outlines_.emplace_back(outline);
+}
 
 template <class T>
 void RenderSystem::Prune(std::vector<Ref<T>>& list) {
@@ -55,19 +61,31 @@ DrawList RenderSystem::BuildDrawList() const {
   return list;
 }
 
+template <class T, class Step>
+void RenderSystem::Walk(std::vector<Ref<T>>& list, Step step) {
+  // A step may create components (added at the end, so left for the next
+  // walk) or destroy them (their handles read empty): walk by index up to
+  // the count at the start, closing up behind the gone ones.
+  const std::size_t count = list.size();
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    T* item = list[i].get();
+    if (!item) continue;
+    if (kept != i) list[kept] = std::move(list[i]);
+    ++kept;
+    step(*item);
+  }
+  list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
 void RenderSystem::Advance() {
-  Prune(renderers_);
-  Prune(animators_);
-  Prune(outlines_);
   const Time& time = world_->time();
-  // An advance may create components (added at the end, so left for the next
-  // frame) or destroy them (their handles read empty): walk by index up to
-  // the count at the start, as the lists only grow until the next prune.
-  for (std::size_t i = 0, count = animators_.size(); i < count; ++i)
-    if (Animator* animator = animators_[i].get(); animator && animator->isActiveAndEnabled())
-      animator->Update(time.frameTime());
-  for (std::size_t i = 0, count = renderers_.size(); i < count; ++i)
-    if (Renderer* renderer = renderers_[i].get(); renderer && renderer->isVisible()) renderer->AdvanceFrame(time);
+  Walk(animators_, [&](Animator& animator) {
+    if (animator.isActiveAndEnabled()) animator.Update(time.frameTime());
+  });
+  Walk(renderers_, [&](Renderer& renderer) {
+    if (renderer.isVisible()) renderer.AdvanceFrame(time);
+  });
 }
 
 void RenderSystem::Draw() {

@@ -77,6 +77,9 @@ public:
 private:
   template <class T>
   static void Prune(std::vector<Ref<T>>& list);
+  // Calls `step` on each entry of `list` still alive, dropping the gone ones.
+  template <class T, class Step>
+  static void Walk(std::vector<Ref<T>>& list, Step step);
 
   World* world_;
   std::vector<Ref<Renderer>> renderers_;

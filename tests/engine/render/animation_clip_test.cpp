@@ -49,5 +49,44 @@ TEST(AnimationClipWrap, MatchesTheRemainderBitForBit) {
   }
 }
 
+bool SameBits(Vec3 a, Vec3 b) {
+  for (int i = 0; i < 3; ++i)
+    if (std::bit_cast<std::uint32_t>(a[i]) != std::bit_cast<std::uint32_t>(b[i])) return false;
+  return true;
+}
+
+AnimationCurve Curve(std::vector<AnimationKey> keys) {
+  AnimationCurve curve;
+  curve.keys = std::move(keys);
+  return curve;
+}
+
+TEST(AnimationCurveSegment, ARememberedSegmentGivesThePlainSampleBitForBit) {
+  const AnimationCurve curves[] = {
+      Curve({{0.0f, Vec3(2, -1, 0.5f)}}),
+      Curve({{0.0f, Vec3(1, 1, 1)}, {1.0f, Vec3(1, 1.1f, 1)}}),
+      Curve({{0.0f, Vec3(0, 0, 0)}, {0.5f, Vec3(0, 0.2f, 0)}, {1.0f, Vec3(0, 0, 0)}}),
+      // Keys sharing a time: a jump, as the plain search takes it.
+      Curve({{0.0f, Vec3(0)}, {0.3f, Vec3(1)}, {0.3f, Vec3(5)}, {0.3f, Vec3(-2)}, {0.9f, Vec3(3)}, {2.0f, Vec3(-1)}}),
+      Curve({{-1.0f, Vec3(4, 5, 6)}, {0.25f, Vec3(-0.0f)}, {0.75f, Vec3(1e-30f)}, {1.0f, Vec3(7)}}),
+  };
+  std::vector<float> times;
+  // Forwards as play goes, wrapping, then backwards, then jumping about.
+  for (int i = 0; i < 500; ++i) times.push_back(std::fmod(static_cast<float>(i) * 0.0173f, 1.1f) - 0.05f);
+  for (int i = 500; i > 0; --i) times.push_back(static_cast<float>(i) * 0.0047f - 0.2f);
+  for (int i = 0; i < 500; ++i) times.push_back(std::fmod(static_cast<float>(i) * 0.618034f, 2.4f) - 1.1f);
+  times.insert(times.end(), {0.3f, std::nextafter(0.3f, 0.0f), std::nextafter(0.3f, 1.0f), 0.0f, -0.0f, 1.0f, 2.0f});
+  for (const AnimationCurve& curve : curves) {
+    for (std::size_t start : {std::size_t{0}, std::size_t{3}, std::size_t{1000}}) {
+      std::size_t segment = start;
+      for (float t : times) {
+        const Vec3 plain = curve.Evaluate(t);
+        const Vec3 found = curve.Evaluate(t, segment);
+        ASSERT_TRUE(SameBits(plain, found)) << curve.keys.size() << " keys, time " << t << ", from " << start;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace engine
