@@ -108,6 +108,11 @@ void GlRenderer::Render(Camera& camera) {
 
 void GlRenderer::DrawFrame(const DrawList& list) {
   stats_ = FrameStats{};
+  const std::vector<Canvas*> canvases = CanvasesInDrawOrder(world_);
+  if (list.cameras.empty() && canvases.empty()) {
+    DrawBlankFrame();
+    return;
+  }
   std::string error;
   if (!EnsureFrame(error)) {
     if (!reportedFrameError_) Log::Error("Renderer: cannot draw the frame: " + error);
@@ -115,8 +120,8 @@ void GlRenderer::DrawFrame(const DrawList& list) {
     return;
   }
   reportedFrameError_ = false;
+  lastFrameBlank_ = false;
 
-  const std::vector<Canvas*> canvases = CanvasesInDrawOrder(world_);
   for (Canvas* canvas : canvases) canvas->BuildDrawList();
 
   frame_->Bind();
@@ -139,6 +144,20 @@ void GlRenderer::DrawFrame(const DrawList& list) {
   }
   frameDrawn_ = true;
   CopyFrameToWindow();
+  textures_->EndFrame();
+  meshes_->EndFrame();
+}
+
+void GlRenderer::DrawBlankFrame() {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, Screen::width(), Screen::height());
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  lastFrameBlank_ = true;
+  blankWidth_ = Screen::width();
+  blankHeight_ = Screen::height();
   textures_->EndFrame();
   meshes_->EndFrame();
 }
@@ -207,10 +226,13 @@ void GlRenderer::CopyFrameToWindow() {
   glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-int GlRenderer::frameWidth() const { return frameDrawn_ ? frame_->width() : 0; }
-int GlRenderer::frameHeight() const { return frameDrawn_ ? frame_->height() : 0; }
+int GlRenderer::frameWidth() const { return lastFrameBlank_ ? blankWidth_ : frameDrawn_ ? frame_->width() : 0; }
+int GlRenderer::frameHeight() const { return lastFrameBlank_ ? blankHeight_ : frameDrawn_ ? frame_->height() : 0; }
 
 std::vector<Rgba8> GlRenderer::ReadFrame() const {
+  if (lastFrameBlank_)
+    return std::vector<Rgba8>(static_cast<std::size_t>(blankWidth_) * static_cast<std::size_t>(blankHeight_),
+                              Rgba8{0, 0, 0, 255});
   if (!frameDrawn_) return {};
   std::vector<Rgba8> pixels = frame_->ReadBack();
   // The window shows no alpha, and a clear colour with alpha 0 (a common
@@ -220,8 +242,8 @@ std::vector<Rgba8> GlRenderer::ReadFrame() const {
 }
 
 bool GlRenderer::ReadFrame(Texture& texture) const {
-  if (!frameDrawn_) return false;
-  StorePixels(ReadFrame(), frame_->width(), frame_->height(), texture);
+  if (!lastFrameBlank_ && !frameDrawn_) return false;
+  StorePixels(ReadFrame(), frameWidth(), frameHeight(), texture);
   return true;
 }
 

@@ -97,6 +97,11 @@ private:
   void DrawCameraAnywhere(Camera& camera, const DrawList& list);
   void DrawCamera(Camera& camera, const DrawList& list, Framebuffer& into);
   void CopyFrameToWindow();
+  // A frame with no camera and no canvas (the boot scene's) is black: the
+  // window is cleared as it is and the frame buffer left alone. On a
+  // software rasteriser the frame buffer's first clear and copy cost tens of
+  // milliseconds, which a start spent on frames that showed black.
+  void DrawBlankFrame();
 
   struct TargetShape {
     int width = -1;
@@ -122,6 +127,10 @@ private:
   unsigned int frameCopyVertices_ = 0;  // a GL vertex array object: the copy reads no attributes
   std::unordered_map<const RenderTarget*, TargetEntry> targets_;
   bool frameDrawn_ = false;
+  // The last frame was blank (DrawBlankFrame), of this size.
+  bool lastFrameBlank_ = false;
+  int blankWidth_ = 0;
+  int blankHeight_ = 0;
   bool reportedFrameError_ = false;
   FrameStats stats_;
 };

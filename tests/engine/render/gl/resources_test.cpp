@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -26,6 +27,7 @@ namespace engine::gl {
 namespace {
 
 using testing::GlTest;
+using testing::kBlack;
 using testing::kBlue;
 using testing::kGreen;
 using testing::kRed;
@@ -191,6 +193,38 @@ TEST_F(RenderTest, TheWindowShowsTheFramePixelForPixel) {
   for (Rgba8& p : shown) p.a = 255;  // the window has no alpha to read
   ASSERT_GT(CountNear(kGreen, 0), 0);
   EXPECT_TRUE(shown == pixels_);
+}
+
+TEST_F(RenderTest, AFrameWithNothingToDrawIsBlackInTheFrameAndTheWindow) {
+  const auto windowPixels = [] {
+    std::vector<Rgba8> shown(static_cast<std::size_t>(testing::kFrameWidth * testing::kFrameHeight));
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadPixels(0, 0, testing::kFrameWidth, testing::kFrameHeight, GL_RGBA, GL_UNSIGNED_BYTE, shown.data());
+    for (Rgba8& p : shown) p.a = 255;
+    return shown;
+  };
+  Camera& camera = MakeCamera(Vec3(0.0f), Color(1.0f, 0.0f, 0.0f, 1.0f));
+  Frame();
+  ASSERT_EQ(CountNear(kRed, 0), testing::kFrameWidth * testing::kFrameHeight);
+
+  // With the camera gone nothing is drawn: black everywhere, and the
+  // screenshot reads the same.
+  camera.object().active(false);
+  Frame();
+  EXPECT_EQ(renderer_->frameWidth(), testing::kFrameWidth);
+  EXPECT_EQ(renderer_->frameHeight(), testing::kFrameHeight);
+  EXPECT_EQ(CountNear(kBlack, 0), testing::kFrameWidth * testing::kFrameHeight);
+  const std::vector<Rgba8> shown = windowPixels();
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), kBlack), testing::kFrameWidth * testing::kFrameHeight);
+  Texture shot;
+  ASSERT_TRUE(renderer_->ReadFrame(shot));
+  EXPECT_EQ(shot.width(), testing::kFrameWidth);
+  EXPECT_EQ(shot.GetPixel(3, 3), kBlack);
+
+  camera.object().active(true);
+  Frame();
+  EXPECT_EQ(CountNear(kRed, 0), testing::kFrameWidth * testing::kFrameHeight);
+  EXPECT_TRUE(windowPixels() == pixels_);
 }
 
 TEST_F(RenderTest, RendererIsTheWorldsBackendUntilItGoes) {
