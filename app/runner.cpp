@@ -104,9 +104,10 @@ int RunGame(const AppOptions& options, std::ostream& err, RunOutcome* outcome) {
   // its shaders. Its messages are held and written out once it is done,
   // where they came when it was read after the renderer; they are dropped if
   // the program stops before that. Sounds are decoded for the audio device,
-  // so that opens first, its own messages held until the window is there: a
-  // machine without a display is told only that (and the drivers' own
-  // complaints on the way, such as ALSA's without a sound card, are not shown).
+  // so that opens first, its own messages held for where they came when it
+  // opened with the other services: a machine without a display is told
+  // only that (and the drivers' own complaints on the way, such as ALSA's
+  // without a sound card, are not shown).
   std::vector<engine::LogRecord> audioMessages;
   {
     engine::LogHold hold;
@@ -141,7 +142,6 @@ int RunGame(const AppOptions& options, std::ostream& err, RunOutcome* outcome) {
       return 1;
     }
   }
-  engine::LogHold::Replay(audioMessages);
 
   // Before the store is opened: a second copy must not even set a damaged file aside.
   std::string lockReason;
@@ -168,6 +168,8 @@ int RunGame(const AppOptions& options, std::ostream& err, RunOutcome* outcome) {
     return fileStore ? fileStore->hasPendingChanges() : unsavedStore.hasPendingChanges();
   };
 
+  // Where the audio device's messages came when it opened with the other services.
+  engine::LogHold::Replay(audioMessages);
   if (!services.Start(options, world, window.get(), store)) return 1;
 
   // Drawing goes before the services and the world's objects (it is declared
