@@ -11,17 +11,17 @@
 
 namespace {
 
-struct Tap {
+struct TimedTap {
   double t;
   int x;
   int y;
 };
 
 // Presses and releases in window pixels of the 1280 x 720 headless screen (origin top-left).
-std::string WriteTaps(const std::string& dir, const std::vector<Tap>& taps) {
+std::string WriteTaps(const std::string& dir, const std::vector<TimedTap>& taps) {
   const std::string path = dir + "/input.jsonl";
   std::ofstream out(path);
-  for (const Tap& tap : taps)
+  for (const TimedTap& tap : taps)
     out << "{\"t\": " << tap.t << ", \"type\": \"press\", \"x\": " << tap.x << ", \"y\": " << tap.y << "}\n"
         << "{\"t\": " << tap.t + 0.1 << ", \"type\": \"release\", \"x\": " << tap.x << ", \"y\": " << tap.y << "}\n";
   return path;

@@ -27,9 +27,6 @@ using Game::Enemy;
 using Game::EnemySpawner;
 using Game::GameManager;
 
-// A power of two, so countdowns come out exact.
-constexpr double kStep = 1.0 / 64.0;
-
 std::string EnemyTemplate(const std::string& name) {
   return R"({"name": ")" + name + R"(", "tag": "Enemy",
     "components": [{"type": "Enemy", "fields": {"enemyStats": "enemies/runner", "capturePattern": "Cut"}},
@@ -87,6 +84,9 @@ constexpr int kFirstSpawnerIndex = 7;
 
 class SpawnerTest : public gametest::LevelContentTest {
 protected:
+  // A power of two, so countdowns come out exact.
+  static constexpr double kStep = 1.0 / 64.0;
+
   SpawnerTest() : LevelContentTest(11, kStep) {}
 
   void SetUp() override {
