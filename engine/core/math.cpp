@@ -6,15 +6,20 @@
 namespace engine {
 
 Quat LookRotation(Vec3 forward, Vec3 up) {
+  // Written for the fewest square roots and divisions (they dominate its
+  // time) with the bits of the plain form: a zero over a positive length is
+  // that zero, and normalising takes the same root as the length test.
   const float length = glm::length(forward);
   if (length < 1e-6f) return IdentityRotation();
-  const Vec3 f = forward / length;
+  const Vec3 f(forward.x / length, forward.y == 0.0f ? forward.y : forward.y / length, forward.z / length);
   Vec3 r = glm::cross(up, f);
-  if (glm::length(r) < 1e-6f) {
+  float rightLength = glm::length(r);
+  if (rightLength < 1e-6f) {
     // Looking straight along `up`: any right that is perpendicular will do.
     r = glm::cross(std::abs(f.y) < 0.99f ? kUp : kForward, f);
+    rightLength = glm::length(r);
   }
-  r = glm::normalize(r);
+  r = r * (1.0f / rightLength);
   const Vec3 u = glm::cross(f, r);
   glm::mat3 basis(r, u, f);
   return glm::normalize(glm::quat_cast(basis));

@@ -32,7 +32,9 @@ void SceneNode::RefreshStaleWorld() const {
 
 void SceneNode::localRotation(Quat q) {
   const float len = glm::length(q);
-  const Quat normalised = len > 1e-8f ? q / len : IdentityRotation();
+  // A rotation that is already of unit length (most are) skips the four
+  // divisions by 1, which would give the same bits.
+  const Quat normalised = len == 1.0f ? q : len > 1e-8f ? q / len : IdentityRotation();
   if (normalised == localRotation_) return;
   localRotation_ = normalised;
   WorldChanged();
