@@ -22,8 +22,14 @@ void SceneNode::RefreshStaleWorld() const {
     world_ = parent_->world_ * localMatrix();
     worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
     worldScale_ = parent_->worldScale_ * localScale_;
+    turnAndScaleInWorld_ = false;
   } else {
-    world_ = localMatrix();
+    if (turnAndScaleInWorld_) {
+      world_[3] = Vec4(localPosition_, 1.0f);
+    } else {
+      world_ = localMatrix();
+      turnAndScaleInWorld_ = true;
+    }
     worldRotation_ = localRotation_;
     worldScale_ = localScale_;
   }
@@ -37,6 +43,7 @@ void SceneNode::localRotation(Quat q) {
   const Quat normalised = len == 1.0f ? q : len > 1e-8f ? q / len : IdentityRotation();
   if (normalised == localRotation_) return;
   localRotation_ = normalised;
+  turnAndScaleInWorld_ = false;
   WorldChanged();
 }
 
@@ -45,6 +52,7 @@ void SceneNode::localEulerAngles(Vec3 degrees) {
   const Quat q = FromEulerDegrees(degrees);
   if (q == localRotation_) return;
   localRotation_ = q;
+  turnAndScaleInWorld_ = false;
   WorldChanged();
 }
 

@@ -35,6 +35,7 @@ public:
   void localScale(Vec3 s) {
     if (s == localScale_) return;
     localScale_ = s;
+    turnAndScaleInWorld_ = false;
     WorldChanged();
   }
   Vec3 localEulerAngles() const;
@@ -131,6 +132,9 @@ private:
   mutable Vec3 worldScale_{1.0f};
   mutable bool worldStale_ = true;
   mutable bool inverseStale_ = true;
+  // world_'s first three columns are this root's rotation and scale as they
+  // are now, so a root that only moved has just its last column to set.
+  mutable bool turnAndScaleInWorld_ = false;
   std::uint64_t worldRevision_ = 0;
 };
 

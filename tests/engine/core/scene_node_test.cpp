@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 #include <glm/gtc/epsilon.hpp>
@@ -143,6 +144,45 @@ TEST(SceneNode, EulerAnglesRoundTrip) {
     const auto q = engine::FromEulerDegrees(e);
     const auto back = engine::FromEulerDegrees(engine::ToEulerDegrees(q));
     EXPECT_NEAR(std::abs(glm::dot(q, back)), 1.0f, 1e-4f) << e.x << "," << e.y << "," << e.z;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A root keeps its rotation and scale columns between moves: after any run of
+// changes its world matrix must still be its local one, bit for bit, also
+// after it leaves a parent.
+TEST(SceneNode, ARootsWorldMatrixIsItsLocalMatrixAfterEveryKindOfChange) {
+  engine::testing::HeadlessWorld w;
+  auto& parent = w.Create("Parent");
+  auto& o = w.Create("Mover");
+  parent.node().position({5, 1, 2});
+  parent.node().rotation(engine::FromEulerDegrees({0, 30, 0}));
+  auto same = [&] {
+    const engine::Mat4 local = o.node().localMatrix();
+    return std::memcmp(&o.node().localToWorld(), &local, sizeof local) == 0;
+  };
+  const std::function<void()> changes[] = {
+      [&] { o.node().position({1, 2, 3}); },
+      [&] { o.node().rotation(engine::FromEulerDegrees({0, 90, 0})); },
+      [&] { o.node().position({1.5f, 2, 3}); },
+      [&] { o.node().localScale({2, 1, 1}); },
+      [&] { o.node().localEulerAngles({10, 20, 30}); },
+      [&] { o.node().Translate({0, 0, 1}); },
+      [&] { o.node().SetParent(&parent.node()); },
+      [&] { o.node().localRotation(engine::FromEulerDegrees({0, -45, 0})); },
+      [&] { o.node().SetParent(nullptr); },
+      [&] { o.node().position({-4, 0, 0}); },
+  };
+  for (const auto& change : changes) {
+    change();
+    if (!o.node().parent()) {
+      EXPECT_TRUE(same());
+    } else {
+      (void)o.node().localToWorld();
+    }
   }
 }
 
