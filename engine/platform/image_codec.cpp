@@ -311,9 +311,9 @@ bool HasJpegSignature(std::span<const std::uint8_t> data) {
 }
 
 std::optional<Texture> MakeTexture(std::size_t width, std::size_t height, TextureFormat format,
-                                     std::span<const Rgba8> pixels) {
-  Texture texture(static_cast<int>(width), static_cast<int>(height), format, true);
-  texture.SetPixels(pixels);
+                                     std::vector<Rgba8> pixels) {
+  Texture texture;
+  texture.Reinitialize(static_cast<int>(width), static_cast<int>(height), format, true, std::move(pixels));
   return texture;
 }
 
@@ -390,7 +390,7 @@ std::optional<Texture> DecodePng(std::span<const std::uint8_t> data, std::string
       return std::nullopt;
     }
     return MakeTexture(r.width, r.height, r.hasAlpha ? TextureFormat::RGBA32 : TextureFormat::RGB24,
-                       r.pixels);
+                       std::move(r.pixels));
   } catch (const std::bad_alloc&) {
     SetError(error, "invalid PNG data: out of memory");
     return std::nullopt;
@@ -404,14 +404,14 @@ std::optional<Texture> DecodeJpeg(std::span<const std::uint8_t> data, std::strin
       SetError(error, std::string("invalid JPEG data: ") + r.message);
       return std::nullopt;
     }
-    std::vector<Rgba8> flipped(r.pixels.size());
-    for (std::size_t y = 0; y < r.height; ++y) {
-      const auto source = r.pixels.begin() + static_cast<std::ptrdiff_t>(y * r.width);
-      std::copy(
-          source, source + static_cast<std::ptrdiff_t>(r.width),
-          flipped.begin() + static_cast<std::ptrdiff_t>(TextureRowOffset(y, r.width, r.height)));
+    // Rows turned bottom first in place, so the image is held once.
+    for (std::size_t top = 0, bottom = r.height; top + 1 < bottom; ++top) {
+      --bottom;
+      const auto topRow = r.pixels.begin() + static_cast<std::ptrdiff_t>(top * r.width);
+      std::swap_ranges(topRow, topRow + static_cast<std::ptrdiff_t>(r.width),
+                       r.pixels.begin() + static_cast<std::ptrdiff_t>(bottom * r.width));
     }
-    return MakeTexture(r.width, r.height, TextureFormat::RGB24, flipped);
+    return MakeTexture(r.width, r.height, TextureFormat::RGB24, std::move(r.pixels));
   } catch (const std::bad_alloc&) {
     SetError(error, "invalid JPEG data: out of memory");
     return std::nullopt;

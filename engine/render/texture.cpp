@@ -119,6 +119,26 @@ void Texture::Reinitialize(int width, int height, TextureFormat format, bool mip
   }
 }
 
+void Texture::Reinitialize(int width, int height, TextureFormat format, bool mipChain,
+                           std::vector<Rgba8> pixels) {
+  const bool fits = !IsCompressedFormat(format) && width == ClampSize(width) && height == ClampSize(height) &&
+                    pixels.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  if (!fits) {
+    Reinitialize(width, height, format, mipChain);
+    return;
+  }
+  width_ = width;
+  height_ = height;
+  format_ = format;
+  mipChain_ = mipChain;
+  readable_ = true;
+  pixels_ = std::move(pixels);
+  blocks_ = {};
+  if (format_ == TextureFormat::RGB24) {
+    for (Rgba8& p : pixels_) p = Stored(p);
+  }
+}
+
 std::vector<std::uint8_t> Texture::GetRawTextureData() const {
   if (!readable_) {
     return {};

@@ -80,6 +80,10 @@ public:
   // RGB24), readable again. The name and revision are kept; call Apply to upload.
   void Reinitialize(int width, int height);
   void Reinitialize(int width, int height, TextureFormat format, bool mipChain);
+  // The same with these pixels (bottom row first) in place of black, for an uncompressed
+  // format: the texture takes the vector's storage, so a decoder's or rasteriser's image is not
+  // held twice. Pixels of another count than width * height leave every pixel black as above.
+  void Reinitialize(int width, int height, TextureFormat format, bool mipChain, std::vector<Rgba8> pixels);
 
   // The data in the format's own byte layout: 4 bytes per pixel in r, g, b, a order for RGBA32
   // and a, r, g, b for ARGB32; 3 bytes r, g, b for RGB24; the compressed blocks for ETC2_RGBA8

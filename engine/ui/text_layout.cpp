@@ -195,7 +195,6 @@ TextLayout LayOutText(const RichText& text, const Font& font, const TextLayoutOp
 void RasterizeText(const TextLayout& layout, const Font& font, int pixelSize, Texture& target) {
   const int w = std::max(0, layout.width);
   const int h = std::max(0, layout.height);
-  target.Reinitialize(w, h, TextureFormat::RGBA32, false);
   if (w > 0 && h > 0) {
     std::vector<Rgba8> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
     for (const PlacedText& p : layout.pieces) {
@@ -222,7 +221,9 @@ void RasterizeText(const TextLayout& layout, const Font& font, int pixelSize, Te
         }
       }
     }
-    target.SetPixels(pixels);
+    target.Reinitialize(w, h, TextureFormat::RGBA32, false, std::move(pixels));
+  } else {
+    target.Reinitialize(w, h, TextureFormat::RGBA32, false);
   }
   target.Apply();
 }

@@ -277,6 +277,44 @@ TEST(Texture, ReinitializeChangesSizeAndFormat) {
   EXPECT_EQ(texture.GetRawTextureData().size(), 64u);
 }
 
+TEST(Texture, ReinitializeWithPixelsTakesThemOrFallsBackToBlack) {
+  const std::vector<Rgba8> image = {{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}, {13, 14, 15, 16}, {17, 18, 19, 20},
+                                    {21, 22, 23, 24}};
+  struct Case {
+    const char* what;
+    int width, height;
+    TextureFormat format;
+    std::size_t count;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"RGBA32 with width * height pixels", 3, 2, TextureFormat::RGBA32, 6, true},
+      {"RGB24 keeps no alpha", 2, 3, TextureFormat::RGB24, 6, true},
+      {"too few pixels", 3, 2, TextureFormat::RGBA32, 5, false},
+      {"too many pixels", 2, 2, TextureFormat::RGBA32, 6, false},
+      {"a compressed format has no pixels to take", 4, 4, TextureFormat::ETC2_RGBA8, 6, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Texture texture = MakeLabelledTexture();
+    texture.name("atlas");
+    texture.Apply(true);
+    texture.Reinitialize(c.width, c.height, c.format, false,
+                         std::vector<Rgba8>(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(c.count)));
+    Texture expected(c.width, c.height, c.format, false);
+    if (c.taken) {
+      for (int i = 0; i < c.width * c.height; ++i) expected.SetPixel(i % c.width, i / c.width, image[i]);
+    }
+    EXPECT_EQ(texture.width(), c.width);
+    EXPECT_EQ(texture.height(), c.height);
+    EXPECT_EQ(texture.format(), c.format);
+    EXPECT_FALSE(texture.mipChain());
+    EXPECT_EQ(texture.name(), "atlas");
+    EXPECT_TRUE(texture.isReadable());
+    EXPECT_EQ(texture.GetRawTextureData(), expected.GetRawTextureData());
+  }
+}
+
 TEST(Texture, MipmapCount) {
   struct Case {
     int width, height;
