@@ -136,6 +136,12 @@ std::unique_ptr<AudioClip> SdlAudioBackend::LoadClip(const std::filesystem::path
     LogClipLoadFailure(path, Mix_GetError());
     return nullptr;
   }
+  // The mixer converts a file to the device's format in a buffer sized for its widest
+  // intermediate step (several times the result) and keeps all of it; the clip needs only the
+  // converted samples. The mixer frees its own buffers with SDL_free, so SDL_realloc suits them.
+  if (chunk->allocated != 0 && chunk->abuf != nullptr && chunk->alen > 0) {
+    if (void* fitted = SDL_realloc(chunk->abuf, chunk->alen)) chunk->abuf = static_cast<Uint8*>(fitted);
+  }
   double length = info->length;
   if (length <= 0.0 && bytesPerFrame_ > 0 && frequency_ > 0)
     length = static_cast<double>(chunk->alen) / bytesPerFrame_ / frequency_;
