@@ -22,8 +22,24 @@ Collider* ColliderEntry::live() const {
   return c && placed && c->isActiveAndEnabled() ? c : nullptr;
 }
 
+namespace {
+
+// Contacts are asked for a few bodies at a time and no pairs are kept, so a
+// handful of pooled manifolds and algorithms is plenty; beyond its pools
+// Bullet takes from the heap. Its default pools of 4096 each write some 4 MB
+// of pages when the registry is made, for nothing.
+btDefaultCollisionConstructionInfo SmallPools() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 16;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 16;
+  return info;
+}
+
+}  // namespace
+
 ColliderRegistry::ColliderRegistry()
-    : dispatcher_(&configuration_), broadphase_(&pairCache_), world_(&dispatcher_, &broadphase_, &configuration_) {
+    : configuration_(SmallPools()),
+      dispatcher_(&configuration_), broadphase_(&pairCache_), world_(&dispatcher_, &broadphase_, &configuration_) {
   // A moving body's box in the broadphase tree reaches ahead of it by its own
   // half size, so walking bodies are re-filed in the tree every few dozen
   // frames rather than every few: the tree only ever narrows the candidates.
