@@ -32,21 +32,23 @@ void ParticleSystem::Restart() {
 
 void ParticleSystem::Play() {
   switch (state_) {
-    case State::Paused: state_ = State::Playing; return;
+    case State::Paused: state_ = State::Playing; break;
     case State::Stopped:
       random_.Seed(randomSeed != 0 ? randomSeed : object().id());
       Restart();
-      return;
+      break;
     case State::Playing:
       if (!emitting_) Restart();
-      return;
+      break;
   }
+  StartAdvancing();
 }
 
 void ParticleSystem::Stop(ParticleSystemStopBehavior behavior) {
   emitting_ = false;
   if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear) particles_.clear();
   state_ = particles_.empty() ? State::Stopped : State::Playing;
+  if (isPlaying()) StartAdvancing();
 }
 
 void ParticleSystem::Pause() {
@@ -60,6 +62,7 @@ void ParticleSystem::Emit(int count) {
     emitting_ = false;
   }
   for (int i = 0; i < count; ++i) EmitOne();
+  StartAdvancing();
 }
 
 void ParticleSystem::OnEnable() {

@@ -208,6 +208,10 @@ public:
 protected:
   std::string_view defaultShaderName() const override { return "Particle"; }
   void AdvanceFrame(const Time& clock) override;
+  // Only a playing system simulates: paused and stopped ones are left out of
+  // the frame walk until Play, Emit or Stop (of a paused system with
+  // particles) makes them play again.
+  bool advances() const override { return state_ == State::Playing; }
 
 private:
   enum class State { Stopped, Playing, Paused };

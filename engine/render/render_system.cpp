@@ -24,7 +24,28 @@ RenderSystem& RenderSystem::Of(World& world) {
   return *raw;
 }
 
-void RenderSystem::Add(Renderer& renderer) { renderers_.emplace_back(renderer); }
+void RenderSystem::Add(Renderer& renderer) {
+  // Renderers are read where they are drawn, skipping the gone ones, so they
+  // are pruned like outlines (below).
+  if (renderers_.size() == renderers_.capacity()) Prune(renderers_);
+  renderers_.emplace_back(renderer);
+  renderer.system_ = this;
+  renderer.createdAs_ = created_++;
+  if (renderer.advances()) StartAdvancing(renderer);
+}
+
+void RenderSystem::StartAdvancing(Renderer& renderer) {
+  if (renderer.inWalk_) return;
+  renderer.inWalk_ = true;
+  Advancing entry{renderer.createdAs_, Ref<Renderer>(renderer)};
+  if (walking_) {
+    joining_.push_back(std::move(entry));
+    return;
+  }
+  const auto at = std::upper_bound(advancing_.begin(), advancing_.end(), entry.createdAs,
+                                   [](std::uint64_t n, const Advancing& a) { return n < a.createdAs; });
+  advancing_.insert(at, std::move(entry));
+}
 void RenderSystem::Add(Animator& animator) { animators_.emplace_back(animator); }
 void RenderSystem::Add(Outline& outline) {
   // Outlines are only read where they are drawn, skipping the gone ones:
@@ -83,9 +104,33 @@ void RenderSystem::Advance() {
   Walk(animators_, [&](Animator& animator) {
     if (animator.isActiveAndEnabled()) animator.Update(time.frameTime());
   });
-  Walk(renderers_, [&](Renderer& renderer) {
-    if (renderer.isVisible()) renderer.AdvanceFrame(time);
-  });
+  AdvanceRenderers();
+}
+
+void RenderSystem::AdvanceRenderers() {
+  const Time& time = world_->time();
+  walking_ = true;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < advancing_.size(); ++i) {
+    Renderer* renderer = advancing_[i].renderer.get();
+    if (!renderer) continue;
+    if (renderer->isVisible()) renderer->AdvanceFrame(time);
+    if (!renderer->advances()) {
+      renderer->inWalk_ = false;
+      continue;
+    }
+    if (kept != i) advancing_[kept] = std::move(advancing_[i]);
+    ++kept;
+  }
+  advancing_.erase(advancing_.begin() + static_cast<std::ptrdiff_t>(kept), advancing_.end());
+  walking_ = false;
+  std::vector<Advancing> joining = std::move(joining_);
+  joining_.clear();
+  for (Advancing& entry : joining)
+    if (Renderer* renderer = entry.renderer.get()) {
+      renderer->inWalk_ = false;
+      StartAdvancing(*renderer);
+    }
 }
 
 void RenderSystem::Draw() {

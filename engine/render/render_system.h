@@ -10,13 +10,17 @@
 //     particle systems simulate. So a node moved by a message, an OnUpdate
 //     or a routine in this frame is recorded in this frame, before physics
 //     and drawing, and components reading a trail in OnUpdate see the
-//     points up to the previous frame.
+//     points up to the previous frame. Only renderers that advance
+//     (Renderer::advances: trails, playing particle systems) are walked,
+//     always in creation order, so systems emit in the same order however
+//     they were started.
 //   Draw: the backend, if one is set, draws the DrawList.
 //
 // The system is made on first use (any renderer, animator or outline being
 // created makes it) and belongs to its world: it lives as long as the world's
 // stage hooks do. A backend must outlive the world or be unset first.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/frame_order.h"
@@ -53,6 +57,9 @@ public:
   void Add(Renderer& renderer);
   void Add(Animator& animator);
   void Add(Outline& outline);
+  // Puts a renderer that now advances into the frame walk at its creation
+  // order (Renderer::StartAdvancing).
+  void StartAdvancing(Renderer& renderer);
 
   // Visible renderers (Renderer::isVisible) in creation order.
   std::vector<Renderer*> VisibleRenderers() const;
@@ -81,8 +88,20 @@ private:
   template <class T, class Step>
   static void Walk(std::vector<Ref<T>>& list, Step step);
 
+  struct Advancing {
+    std::uint64_t createdAs;
+    Ref<Renderer> renderer;
+  };
+  void AdvanceRenderers();
+
   World* world_;
   std::vector<Ref<Renderer>> renderers_;
+  // The renderers that advance, ordered by createdAs; the ones that start
+  // advancing while the walk runs join after it.
+  std::vector<Advancing> advancing_;
+  std::vector<Advancing> joining_;
+  bool walking_ = false;
+  std::uint64_t created_ = 0;
   std::vector<Ref<Animator>> animators_;
   std::vector<Ref<Outline>> outlines_;
   RenderBackend* backend_ = nullptr;

@@ -17,4 +17,8 @@ Material* Renderer::material() {
 
 void Renderer::OnCreate() { RenderSystem::Of(world()).Add(*this); }
 
+void Renderer::StartAdvancing() {
+  if (system_ && !inWalk_) system_->StartAdvancing(*this);
+}
+
 }  // namespace engine

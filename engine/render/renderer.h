@@ -13,6 +13,7 @@
 // that has an own copy points into that renderer and is valid only while it
 // lives; to share safely across lifetimes pass ownMaterial() to material().
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -46,9 +47,17 @@ public:
 protected:
   // The shader of the material made when material() finds no shared one.
   virtual std::string_view defaultShaderName() const { return "Lit"; }
-  // Called once per frame for a visible renderer, at the render system's
-  // stage (render_system.h).
+  // Called once per frame for a visible renderer that advances (below), at
+  // the render system's stage (render_system.h).
   virtual void AdvanceFrame(const Time& time) { (void)time; }
+  // Whether the render system is to keep calling AdvanceFrame. It asks when
+  // the renderer is added and after each frame's walk, and leaves out the
+  // renderer from then on when this reads false; a renderer that starts
+  // needing frames again calls StartAdvancing().
+  virtual bool advances() const { return false; }
+  // Puts the renderer back in the render system's walk, at its creation
+  // order among the others, if it is not there already.
+  void StartAdvancing();
 
   template <class V>
   void MaterialField(V& v) {
@@ -60,6 +69,9 @@ private:
 
   const Material* shared_ = nullptr;
   std::shared_ptr<Material> own_;
+  RenderSystem* system_ = nullptr;
+  std::uint64_t createdAs_ = 0;  // the render system's creation count
+  bool inWalk_ = false;
 };
 
 }  // namespace engine

@@ -76,6 +76,7 @@ public:
 protected:
   std::string_view defaultShaderName() const override { return "Trail"; }
   void AdvanceFrame(const Time& clock) override;
+  bool advances() const override { return true; }
 
 private:
   struct Point {
