@@ -29,6 +29,13 @@ inline Quat IdentityRotation() { return Quat(1.0f, 0.0f, 0.0f, 0.0f); }
 // picks another up so the result stays a proper rotation.
 Quat LookRotation(Vec3 forward, Vec3 up = kUp);
 
+// LookRotation(forward, kUp) for a forward on the ground (its y is taken as
+// 0): a turn about the up axis, in the same hemisphere as LookRotation gives
+// it, worked out from the half angles instead of through a basis. A unit
+// forward takes two roots and no division; one shorter than LookRotation's
+// limit gives the identity.
+Quat HeadingRotation(Vec3 groundForward);
+
 // Spherical interpolation along the shorter arc; t is clamped to [0, 1].
 Quat Slerp(Quat from, Quat to, float t);
 

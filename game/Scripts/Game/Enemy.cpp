@@ -83,7 +83,7 @@ void Enemy::Walk(float frameTime) {
   const engine::Vec3 direction(d.x, 0.0f, d.y);
 
   self.position(position + direction * _speed * frameTime);
-  const engine::Quat facing = engine::LookRotation(direction, engine::kUp);
+  const engine::Quat facing = engine::HeadingRotation(direction);
   self.rotation(RotateTowards(self.rotation(), facing, kTurnDegreesPerSecond * frameTime));
 }
 
