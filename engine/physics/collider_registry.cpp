@@ -74,6 +74,7 @@ void ColliderRegistry::Add(Collider& collider) {
   auto entry = std::make_unique<ColliderEntry>();
   entry->collider = Ref<Collider>(collider);
   entry->key = &collider;
+  entry->node = &collider.node();
   entry->serial = nextSerial_++;
   entry->body = std::make_unique<btCollisionObject>();
   entry->body->setUserPointer(entry.get());
@@ -92,12 +93,14 @@ std::vector<std::unique_ptr<ColliderEntry>>::iterator ColliderRegistry::Erase(
     std::vector<std::unique_ptr<ColliderEntry>>::iterator it) {
   ColliderEntry& entry = **it;
   Unplace(entry);
+  std::erase(triggers_, &entry);
   if (auto key = serials_.find(entry.key); key != serials_.end() && key->second == entry.serial) serials_.erase(key);
   return entries_.erase(it);
 }
 
 void ColliderRegistry::Sync() {
   hasBounds_ = false;
+  triggers_.clear();
   for (auto it = entries_.begin(); it != entries_.end();) {
     ColliderEntry& entry = **it;
     Collider* collider = entry.collider.get();
@@ -105,7 +108,7 @@ void ColliderRegistry::Sync() {
       it = Erase(it);
       continue;
     }
-    const std::uint64_t revision = collider->node().worldRevision();
+    const std::uint64_t revision = entry.node->worldRevision();
     const ColliderShape from = collider->localShape();
     if (!entry.placed || entry.placedRevision != revision || entry.placedFrom != from) {
       PlaceIfPlaceable(entry, *collider, collider->worldShape());
@@ -113,6 +116,7 @@ void ColliderRegistry::Sync() {
       entry.placedFrom = from;
     }
     if (entry.placed) {
+      if (collider->isTrigger) triggers_.push_back(&entry);
       if (!hasBounds_) {
         boundsMin_ = entry.boundsMin;
         boundsMax_ = entry.boundsMax;
@@ -148,8 +152,9 @@ void ColliderRegistry::PlaceIfPlaceable(ColliderEntry& entry, const Collider& co
 inline void ColliderRegistry::WorkOutBounds(ColliderEntry& entry) {
   const btTransform& placement = entry.body->getWorldTransform();
   if (entry.placed->kind == ShapeKind::Sphere) {
-    // btSphereShape::getAabb, without the virtual calls.
-    const btScalar radius = static_cast<const btSphereShape&>(*entry.shape).getRadius();
+    // btSphereShape::getAabb, without the virtual calls: the shape's radius
+    // is the one it was made with (times its unit scaling).
+    const btScalar radius = entry.placed->radius;
     const btVector3 extent(radius, radius, radius);
     entry.boundsMin = placement.getOrigin() - extent;
     entry.boundsMax = placement.getOrigin() + extent;
@@ -167,15 +172,20 @@ void ColliderRegistry::Reshape(ColliderEntry& entry, const ColliderShape& shape)
   entry.body->setWorldTransform(BulletTransform(shape));
   world_.addCollisionObject(entry.body.get());
   entry.placed = shape;
+  entry.proxy = static_cast<btDbvtProxy*>(entry.body->getBroadphaseHandle());
+  entry.leaf = entry.proxy->leaf;
   WorkOutBounds(entry);
 }
 
 void ColliderRegistry::Move(ColliderEntry& entry, const ColliderShape& shape) {
-  // A body that only moved keeps its basis.
+  // A body that only moved keeps its basis. The body is written, never read:
+  // Bullet's setWorldTransform would also count a revision of the body, which
+  // only its compound shapes and simulated bodies look at.
+  btTransform& placement = entry.body->getWorldTransform();
   if (entry.placed->rotation == shape.rotation)
-    entry.body->getWorldTransform().setOrigin(ToBullet(shape.center));
+    placement.setOrigin(ToBullet(shape.center));
   else
-    entry.body->setWorldTransform(BulletTransform(shape));
+    placement = BulletTransform(shape);
   entry.placed->center = shape.center;
   entry.placed->rotation = shape.rotation;
   WorkOutBounds(entry);
@@ -185,8 +195,8 @@ void ColliderRegistry::Move(ColliderEntry& entry, const ColliderShape& shape) {
   const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
   const btVector3 filedMin = entry.boundsMin - threshold;
   const btVector3 filedMax = entry.boundsMax + threshold;
-  auto& proxy = static_cast<btDbvtProxy&>(*entry.body->getBroadphaseHandle());
-  if (proxy.leaf->volume.Contain(btDbvtVolume::FromMM(filedMin, filedMax))) {
+  btDbvtProxy& proxy = *entry.proxy;
+  if (entry.leaf->volume.Contain(btDbvtVolume::FromMM(filedMin, filedMax))) {
     // Still inside its (predicted) box in the tree, where setAabb would leave
     // the tree as it is: only the proxy's own record of its box moves on.
     proxy.m_aabbMin = filedMin;
@@ -194,6 +204,9 @@ void ColliderRegistry::Move(ColliderEntry& entry, const ColliderShape& shape) {
     return;
   }
   broadphase_.setAabb(&proxy, filedMin, filedMax, &dispatcher_);
+  // A body re-filed from the tree of still bodies gets a new leaf (ours never
+  // are there, see Maintain; this keeps the record right if one ever is).
+  entry.leaf = proxy.leaf;
 }
 
 
@@ -201,6 +214,8 @@ void ColliderRegistry::Unplace(ColliderEntry& entry) {
   if (!entry.placed) return;
   world_.removeCollisionObject(entry.body.get());
   entry.placed.reset();
+  entry.proxy = nullptr;
+  entry.leaf = nullptr;
 }
 
 void ColliderRegistry::Maintain() {

@@ -3,6 +3,7 @@
 // registered collider. Game code uses physics_world.h.
 
 #include <btBulletCollisionCommon.h>
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
 #include <compare>
 #include <cstdint>
@@ -34,6 +35,9 @@ ColliderOrder OrderOf(const Collider& collider);
 struct ColliderEntry {
   Ref<Collider> collider;
   const Collider* key = nullptr;
+  // The collider's node (a component keeps its object), read here so it is
+  // fetched alongside the collider rather than after it.
+  const SceneNode* node = nullptr;
   // Never reused, so a collider switched off and on again is a new entry.
   std::uint64_t serial = 0;
   std::unique_ptr<btCollisionObject> body;
@@ -47,6 +51,11 @@ struct ColliderEntry {
   // The body's box in the collision world while placed.
   btVector3 boundsMin{0, 0, 0};
   btVector3 boundsMax{0, 0, 0};
+  // The body's broadphase record and its leaf in the tree while placed, kept
+  // here so a moved body is re-filed without walking body, proxy and leaf
+  // one after the other.
+  btDbvtProxy* proxy = nullptr;
+  btDbvtNode* leaf = nullptr;
   bool warnedUnplaceable = false;
 
   // The collider, when it is alive, enabled, active and in the collision world.
@@ -77,6 +86,9 @@ public:
   const std::vector<std::unique_ptr<ColliderEntry>>& entries() const { return entries_; }
   // Entries in the collision world, in registration order.
   std::vector<ColliderEntry*> placedEntries() const;
+  // The placed entries whose collider was a trigger at the last Sync, in
+  // registration order; good until the next Add, Remove or Sync.
+  const std::vector<ColliderEntry*>& placedTriggers() const { return triggers_; }
   // Entries overlapping or touching `probe` that `accept` lets through, in
   // creation order. The probe may be one of the entries' own bodies.
   std::vector<ColliderEntry*> Overlaps(btCollisionObject& probe,
@@ -109,6 +121,7 @@ private:
   btCollisionWorld world_;
 
   std::vector<std::unique_ptr<ColliderEntry>> entries_;
+  std::vector<ColliderEntry*> triggers_;
   std::unordered_map<const Collider*, std::uint64_t> serials_;
   std::uint64_t nextSerial_ = 1;
   btVector3 boundsMin_{0, 0, 0};

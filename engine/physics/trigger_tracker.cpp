@@ -41,10 +41,7 @@ void Tell(const Enter& enter, const Ref<Collider>& receiver, const Ref<Collider>
 void TriggerTracker::Step(ColliderRegistry& registry) {
   std::set<std::pair<std::uint64_t, std::uint64_t>> now;
   std::vector<Enter> enters;
-  for (const auto& entry : registry.entries()) {
-    ColliderEntry* trigger = entry.get();
-    // isTrigger first: most colliders are not triggers.
-    if (const Collider* c = trigger->collider.get(); !c || !c->isTrigger) continue;
+  for (ColliderEntry* trigger : registry.placedTriggers()) {
     Collider* t = trigger->live();
     if (!t) continue;
     const SceneObject* own = &t->object();

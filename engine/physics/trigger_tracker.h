@@ -12,7 +12,7 @@ class ColliderRegistry;
 
 class TriggerTracker {
 public:
-  // Expects the registry to be in sync with the nodes.
+  // Expects the registry to have just been synced with the nodes (Sync).
   void Step(ColliderRegistry& registry);
 
 private:
