@@ -149,18 +149,17 @@ void ColliderRegistry::PlaceIfPlaceable(ColliderEntry& entry, const Collider& co
     Move(entry, shape);
 }
 
-inline void ColliderRegistry::WorkOutBounds(ColliderEntry& entry) {
-  const btTransform& placement = entry.body->getWorldTransform();
+inline void ColliderRegistry::WorkOutBounds(ColliderEntry& entry, const btVector3& origin) {
   if (entry.placed->kind == ShapeKind::Sphere) {
     // btSphereShape::getAabb, without the virtual calls: the shape's radius
     // is the one it was made with (times its unit scaling).
     const btScalar radius = entry.placed->radius;
     const btVector3 extent(radius, radius, radius);
-    entry.boundsMin = placement.getOrigin() - extent;
-    entry.boundsMax = placement.getOrigin() + extent;
+    entry.boundsMin = origin - extent;
+    entry.boundsMax = origin + extent;
     return;
   }
-  entry.shape->getAabb(placement, entry.boundsMin, entry.boundsMax);
+  entry.shape->getAabb(entry.body->getWorldTransform(), entry.boundsMin, entry.boundsMax);
 }
 
 void ColliderRegistry::Reshape(ColliderEntry& entry, const ColliderShape& shape) {
@@ -173,8 +172,8 @@ void ColliderRegistry::Reshape(ColliderEntry& entry, const ColliderShape& shape)
   world_.addCollisionObject(entry.body.get());
   entry.placed = shape;
   entry.proxy = static_cast<btDbvtProxy*>(entry.body->getBroadphaseHandle());
-  entry.leaf = entry.proxy->leaf;
-  WorkOutBounds(entry);
+  entry.treeBox = entry.proxy->leaf->volume;
+  WorkOutBounds(entry, ToBullet(shape.center));
 }
 
 void ColliderRegistry::Move(ColliderEntry& entry, const ColliderShape& shape) {
@@ -182,13 +181,14 @@ void ColliderRegistry::Move(ColliderEntry& entry, const ColliderShape& shape) {
   // Bullet's setWorldTransform would also count a revision of the body, which
   // only its compound shapes and simulated bodies look at.
   btTransform& placement = entry.body->getWorldTransform();
+  const btVector3 origin = ToBullet(shape.center);
   if (entry.placed->rotation == shape.rotation)
-    placement.setOrigin(ToBullet(shape.center));
+    placement.setOrigin(origin);
   else
     placement = BulletTransform(shape);
   entry.placed->center = shape.center;
   entry.placed->rotation = shape.rotation;
-  WorkOutBounds(entry);
+  WorkOutBounds(entry, origin);
   // What btCollisionWorld::updateSingleAabb files for a body that is never
   // simulated (ours are all static objects to Bullet), from the box just
   // worked out instead of asking the shape again.
@@ -196,7 +196,7 @@ void ColliderRegistry::Move(ColliderEntry& entry, const ColliderShape& shape) {
   const btVector3 filedMin = entry.boundsMin - threshold;
   const btVector3 filedMax = entry.boundsMax + threshold;
   btDbvtProxy& proxy = *entry.proxy;
-  if (entry.leaf->volume.Contain(btDbvtVolume::FromMM(filedMin, filedMax))) {
+  if (entry.treeBox.Contain(btDbvtVolume::FromMM(filedMin, filedMax))) {
     // Still inside its (predicted) box in the tree, where setAabb would leave
     // the tree as it is: only the proxy's own record of its box moves on.
     proxy.m_aabbMin = filedMin;
@@ -204,9 +204,7 @@ void ColliderRegistry::Move(ColliderEntry& entry, const ColliderShape& shape) {
     return;
   }
   broadphase_.setAabb(&proxy, filedMin, filedMax, &dispatcher_);
-  // A body re-filed from the tree of still bodies gets a new leaf (ours never
-  // are there, see Maintain; this keeps the record right if one ever is).
-  entry.leaf = proxy.leaf;
+  entry.treeBox = proxy.leaf->volume;
 }
 
 
@@ -215,7 +213,6 @@ void ColliderRegistry::Unplace(ColliderEntry& entry) {
   world_.removeCollisionObject(entry.body.get());
   entry.placed.reset();
   entry.proxy = nullptr;
-  entry.leaf = nullptr;
 }
 
 void ColliderRegistry::Maintain() {

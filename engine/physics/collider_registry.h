@@ -51,11 +51,12 @@ struct ColliderEntry {
   // The body's box in the collision world while placed.
   btVector3 boundsMin{0, 0, 0};
   btVector3 boundsMax{0, 0, 0};
-  // The body's broadphase record and its leaf in the tree while placed, kept
-  // here so a moved body is re-filed without walking body, proxy and leaf
-  // one after the other.
+  // The body's broadphase record while placed, and the box its leaf in the
+  // tree has: only the registry files its bodies, so this copy stays what the
+  // tree holds, and a moved body is re-filed without walking body, proxy and
+  // leaf one after the other.
   btDbvtProxy* proxy = nullptr;
-  btDbvtNode* leaf = nullptr;
+  btDbvtVolume treeBox;
   bool warnedUnplaceable = false;
 
   // The collider, when it is alive, enabled, active and in the collision world.
@@ -105,8 +106,9 @@ private:
   void Reshape(ColliderEntry& entry, const ColliderShape& shape);
   // A placed body to the centre and rotation of `shape`, whose geometry it has.
   void Move(ColliderEntry& entry, const ColliderShape& shape);
-  // The placed body's box (boundsMin, boundsMax), as its shape gives it.
-  static void WorkOutBounds(ColliderEntry& entry);
+  // The placed body's box (boundsMin, boundsMax), as its shape gives it;
+  // `origin` is where the body was just put.
+  static void WorkOutBounds(ColliderEntry& entry, const btVector3& origin);
   void Unplace(ColliderEntry& entry);
   std::vector<std::unique_ptr<ColliderEntry>>::iterator Find(std::uint64_t serial);
   // Takes the entry out; the iterator to the one after it.

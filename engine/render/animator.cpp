@@ -32,8 +32,8 @@ void Animator::Rebind() {
   bound_ = controller_;
   values_.clear();
   targets_.clear();
-  curveTargets_.clear();
-  curveSegments_.clear();
+  bindings_.clear();
+  selfFound_ = false;
   fading_ = false;
   fadeElapsed_ = fadeDuration_ = 0.0;
   current_ = {};
@@ -42,19 +42,21 @@ void Animator::Rebind() {
   for (const AnimatorParameter& p : controller_->parameters())
     values_.push_back({p.defaultFloat, p.defaultInt, p.type == AnimatorParameterType::Bool && p.defaultBool});
   if (!controller_->states().empty()) current_ = {controller_->defaultState(), 0.0};
-  for (const AnimationClip& clip : controller_->clips()) {
-    std::vector<int> indices;
+  for (const AnimationClip& clip : controller_->clips())
     for (const AnimationCurve& curve : clip.curves) {
       auto it = std::find_if(targets_.begin(), targets_.end(), [&](const Target& t) { return t.path == curve.path; });
       if (it == targets_.end()) {
         targets_.push_back({curve.path, {}, Vec3(0.0f), IdentityRotation(), Vec3(1.0f)});
         it = targets_.end() - 1;
       }
-      indices.push_back(static_cast<int>(it - targets_.begin()));
+      bindings_.push_back({static_cast<std::uint32_t>(it - targets_.begin()), curve.path.empty(), 0});
     }
-    curveTargets_.push_back(std::move(indices));
-    curveSegments_.emplace_back(clip.curves.size(), 0);
-  }
+}
+
+std::size_t Animator::FirstBinding(int clip) const {
+  std::size_t first = 0;
+  for (int k = 0; k < clip; ++k) first += controller_->clips()[static_cast<std::size_t>(k)].curves.size();
+  return first;
 }
 
 bool Animator::Prepare() {
@@ -245,6 +247,7 @@ Animator::Target* Animator::Find(Target& target) {
   SceneObject* found = nullptr;
   if (target.path.empty()) {
     found = &object();
+    selfFound_ = true;
   } else if (SceneNode* n = node().Find(target.path)) {
     found = &n->object();
   }
@@ -261,18 +264,26 @@ void Animator::PoseOne(const Playing& playing) {
   if (clipIndex < 0) return;
   const AnimationClip& clip = controller_->clips()[static_cast<std::size_t>(clipIndex)];
   const float t = clip.WrapTime(playing.time);
-  const std::vector<int>& indices = curveTargets_[static_cast<std::size_t>(clipIndex)];
-  std::vector<std::size_t>& segments = curveSegments_[static_cast<std::size_t>(clipIndex)];
+  Binding* bindings = bindings_.data() + FirstBinding(clipIndex);
   for (std::size_t c = 0; c < clip.curves.size(); ++c) {
-    Target* target = Resolve(targets_[static_cast<std::size_t>(indices[c])]);
-    if (!target) continue;
-    SceneNode& n = target->object->node();
+    Binding& binding = bindings[c];
+    SceneNode* n = nullptr;
+    if (binding.self) {
+      // The animator's own object lives as long as it does: once found (its
+      // rest values taken), it needs no handle read.
+      if (!selfFound_) Find(targets_[binding.target]);
+      n = &node();
+    } else if (Target* target = Resolve(targets_[binding.target])) {
+      n = &target->object->node();
+    } else {
+      continue;
+    }
     const AnimationCurve& curve = clip.curves[c];
-    const Vec3 value = curve.Evaluate(t, segments[c]);
+    const Vec3 value = curve.Evaluate(t, binding.segment);
     switch (curve.property) {
-      case AnimatedProperty::Position: n.localPosition(value); break;
-      case AnimatedProperty::Scale: n.localScale(value); break;
-      case AnimatedProperty::Rotation: n.localRotation(FromEulerDegrees(value)); break;
+      case AnimatedProperty::Position: n->localPosition(value); break;
+      case AnimatedProperty::Scale: n->localScale(value); break;
+      case AnimatedProperty::Rotation: n->localRotation(FromEulerDegrees(value)); break;
     }
   }
 }
@@ -290,9 +301,9 @@ void Animator::Pose() {
     if (clipIndex < 0) return;
     const AnimationClip& clip = controller_->clips()[static_cast<std::size_t>(clipIndex)];
     const float t = clip.WrapTime(playing.time);
-    const std::vector<int>& indices = curveTargets_[static_cast<std::size_t>(clipIndex)];
+    const Binding* bindings = bindings_.data() + FirstBinding(clipIndex);
     for (std::size_t c = 0; c < clip.curves.size(); ++c) {
-      Sampled& s = out[static_cast<std::size_t>(indices[c])];
+      Sampled& s = out[bindings[c].target];
       const auto p = static_cast<std::size_t>(clip.curves[c].property);
       s.keyed[p] = true;
       s.value[p] = clip.curves[c].Evaluate(t);

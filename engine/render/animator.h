@@ -24,6 +24,8 @@
 // Play, CrossFade and parameter changes take effect at the next advance.
 // There is one layer; layer arguments are accepted and ignored.
 
+#include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -164,6 +166,8 @@ private:
   // The target with its object found (on first use), or nullptr.
   Target* Resolve(Target& target) { return target.object ? &target : Find(target); }
   Target* Find(Target& target);
+  // Where the clip's bindings begin in bindings_.
+  std::size_t FirstBinding(int clip) const;
   void Pose();
   // Pose() with no cross-fade running.
   void PoseOne(const Playing& playing);
@@ -173,26 +177,34 @@ private:
   bool Prepare();
   bool bound() const { return controller_ && bound_ == controller_; }
 
-  const AnimatorController* controller_ = nullptr;
-  const AnimatorController* bound_ = nullptr;
-  std::vector<Value> values_;
-  Playing current_;
-  Playing next_;
-  bool fading_ = false;
-  double fadeElapsed_ = 0.0;
-  double fadeDuration_ = 0.0;
-  std::vector<Target> targets_;
+  // Each clip's curves, clip after clip: the target each one poses and where
+  // its last sample was found. One list, so posing reads one block.
+  struct Binding {
+    std::uint32_t target = 0;  // index into targets_
+    bool self = false;         // the target is this animator's own object
+    std::size_t segment = 0;
+  };
   // What one playing state says about each target: which properties it keys
   // and their values. Kept between frames so posing allocates nothing.
   struct Sampled {
     bool keyed[3] = {false, false, false};
     Vec3 value[3] = {Vec3(0.0f), Vec3(0.0f), Vec3(0.0f)};
   };
+
+  // What every frame reads comes first, close together.
+  const AnimatorController* controller_ = nullptr;
+  const AnimatorController* bound_ = nullptr;
+  Playing current_;
+  bool fading_ = false;
+  // The own object's target has been found (its rest values taken).
+  bool selfFound_ = false;
+  std::vector<Binding> bindings_;
+  std::vector<Value> values_;
+  Playing next_;
+  double fadeElapsed_ = 0.0;
+  double fadeDuration_ = 0.0;
+  std::vector<Target> targets_;
   std::vector<Sampled> sampledFrom_, sampledTo_;
-  // For each clip, for each of its curves, the index of its target.
-  std::vector<std::vector<int>> curveTargets_;
-  // For each clip, for each of its curves, where its last sample was found.
-  std::vector<std::vector<std::size_t>> curveSegments_;
   bool warnedNoController_ = false;
 };
 

@@ -98,6 +98,11 @@ TEST(ColliderBounds, MovedTurnedAndScaledBodiesAreFiledWithBulletsOwnBox) {
       const btBroadphaseProxy& proxy = *body.getBroadphaseHandle();
       const btVector3 filedMin = proxy.m_aabbMin;
       const btVector3 filedMax = proxy.m_aabbMax;
+      // The registry decides whether to re-file from its own copy of the tree's box.
+      const btDbvtVolume& tree = static_cast<const btDbvtProxy&>(proxy).leaf->volume;
+      EXPECT_TRUE(Same(entry->treeBox.Mins(), tree.Mins()) && Same(entry->treeBox.Maxs(), tree.Maxs()))
+          << Text(entry->treeBox.Mins()) << " " << Text(entry->treeBox.Maxs()) << " vs " << Text(tree.Mins()) << " "
+          << Text(tree.Maxs());
       if (shapesBefore[entry] != entry->shape.get()) {
         // Just (re)made: filed by btCollisionWorld::addCollisionObject, with the shape's own box.
         EXPECT_TRUE(Same(filedMin, shapeMin)) << Text(filedMin) << " vs " << Text(shapeMin);
@@ -109,6 +114,7 @@ TEST(ColliderBounds, MovedTurnedAndScaledBodiesAreFiledWithBulletsOwnBox) {
       // keep while it stays inside it.
       const btDbvtNode& leaf = *static_cast<const btDbvtProxy&>(proxy).leaf;
       EXPECT_TRUE(leaf.volume.Contain(btDbvtVolume::FromMM(filedMin, filedMax)));
+
       registry.collisionWorld().updateSingleAabb(&body);
       EXPECT_TRUE(Same(filedMin, proxy.m_aabbMin)) << Text(filedMin) << " vs " << Text(proxy.m_aabbMin);
       EXPECT_TRUE(Same(filedMax, proxy.m_aabbMax)) << Text(filedMax) << " vs " << Text(proxy.m_aabbMax);
