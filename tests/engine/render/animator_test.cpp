@@ -189,6 +189,21 @@ TEST_F(AnimatorTest, CrossFadeBlendsBothStatesByTheFadesProgress) {
   EXPECT_EQ(animator.GetNextAnimatorStateInfo(0).shortNameHash, 0);
 }
 
+TEST_F(AnimatorTest, AFadeBlendsTheOwnObjectBackToWhatItHadWhenFirstPosed) {
+  for (float rest : {2.0f, 3.0f}) {
+    SCOPED_TRACE(rest);
+    enemy.node().localScale(Vec3(rest));
+    animator.Rebind();  // takes the rest values anew
+    animator.Play("Dead");
+    w.StepFrames(4);  // Die's 0.5 s: scaled down to nothing, and held there
+    EXPECT_EQ(enemy.node().localScale(), Vec3(0.0f));
+    // Idle keys no scale: the fade blends to the scale of the first posing.
+    animator.CrossFadeInFixedTime("Idle", 0.5f);
+    w.StepFrames(2);
+    EXPECT_EQ(enemy.node().localScale(), Vec3(rest * 0.5f));
+  }
+}
+
 TEST_F(AnimatorTest, ATransitionWithADurationFadesOverTheSourceStatesLength) {
   animator.SetBool("move", true);
   w.StepFrames(5);  // 0.5 s into Walk: x = 1
