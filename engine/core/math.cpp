@@ -1,22 +1,9 @@
 #include "engine/core/math.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstdint>
 
 namespace engine {
-
-namespace {
-
-// a when `first`, else b, without a branch: for choices that flip from one
-// call to the next, where a guessed branch would often be wrong.
-float Pick(bool first, float a, float b) {
-  const std::uint32_t mask = 0u - static_cast<std::uint32_t>(first);
-  return std::bit_cast<float>((std::bit_cast<std::uint32_t>(a) & mask) | (std::bit_cast<std::uint32_t>(b) & ~mask));
-}
-
-}  // namespace
 
 Quat LookRotation(Vec3 forward, Vec3 up) {
   // Written for the fewest square roots and divisions (they dominate its
@@ -36,39 +23,6 @@ Quat LookRotation(Vec3 forward, Vec3 up) {
   const Vec3 u = glm::cross(f, r);
   glm::mat3 basis(r, u, f);
   return glm::normalize(glm::quat_cast(basis));
-}
-
-Quat HeadingRotation(Vec3 groundForward) {
-  float x = groundForward.x;
-  float z = groundForward.z;
-  // Callers mostly hand in a unit direction, which needs no root here.
-  const float lengthSquared = x * x + z * z;
-  if (std::abs(lengthSquared - 1.0f) > 1e-6f) {
-    const float length = std::sqrt(lengthSquared);
-    if (length < 1e-6f) return IdentityRotation();
-    x /= length;
-    z /= length;
-  }
-  // A turn by t about up is (w, y) = (cos t/2, sin t/2), and z = cos t, so
-  // the half angles are the roots of (1 + z) / 2 and (1 - z) / 2, with the
-  // sign of x = sin t. Taken from z alone, they stay the same bits while a
-  // walker's direction wobbles in its last digits (most walk across z), so
-  // setting the same turn again changes nothing. Close to straight along z
-  // the smaller root would lose its digits: it comes from x there instead.
-  // Either way the hemisphere is LookRotation's: w >= 0 facing forwards
-  // (z >= 0), y > 0 facing backwards; picked without a branch, since
-  // walkers facing either way interleave.
-  const bool forwards = z >= 0.0f;
-  if (std::abs(z) < 0.9f) {
-    const float cosHalf = std::sqrt((1.0f + z) * 0.5f);
-    const float sinHalf = std::sqrt((1.0f - z) * 0.5f);
-    const float wSign = Pick(forwards, 1.0f, x);
-    const float ySign = Pick(forwards, x, 1.0f);
-    return Quat(std::copysign(cosHalf, wSign), 0.0f, std::copysign(sinHalf, ySign), 0.0f);
-  }
-  const float larger = std::sqrt((1.0f + std::abs(z)) * 0.5f);
-  const float smaller = x * 0.5f / larger;
-  return Quat(Pick(forwards, larger, smaller), 0.0f, Pick(forwards, smaller, larger), 0.0f);
 }
 
 Quat Slerp(Quat from, Quat to, float t) {

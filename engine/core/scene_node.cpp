@@ -36,17 +36,6 @@ void SceneNode::RefreshStaleWorld() const {
   worldStale_ = false;
 }
 
-void SceneNode::localRotation(Quat q) {
-  const float len = glm::length(q);
-  // A rotation that is already of unit length (most are) skips the four
-  // divisions by 1, which would give the same bits.
-  const Quat normalised = len == 1.0f ? q : len > 1e-8f ? q / len : IdentityRotation();
-  if (normalised == localRotation_) return;
-  localRotation_ = normalised;
-  turnAndScaleInWorld_ = false;
-  WorldChanged();
-}
-
 Vec3 SceneNode::localEulerAngles() const { return ToEulerDegrees(localRotation_); }
 void SceneNode::localEulerAngles(Vec3 degrees) {
   const Quat q = FromEulerDegrees(degrees);
@@ -56,8 +45,8 @@ void SceneNode::localEulerAngles(Vec3 degrees) {
   WorldChanged();
 }
 
-void SceneNode::rotation(Quat worldRotation) {
-  localRotation(parent_ ? glm::inverse(parent_->rotation()) * worldRotation : worldRotation);
+void SceneNode::RotationUnderParent(Quat worldRotation) {
+  localRotation(glm::inverse(parent_->rotation()) * worldRotation);
 }
 
 Vec3 SceneNode::eulerAngles() const { return ToEulerDegrees(rotation()); }

@@ -30,7 +30,16 @@ public:
     WorldChanged();
   }
   Quat localRotation() const { return localRotation_; }
-  void localRotation(Quat q);
+  void localRotation(Quat q) {
+    const float len = glm::length(q);
+    // A rotation that is already of unit length (most are) skips the four
+    // divisions by 1, which would give the same bits.
+    const Quat normalised = len == 1.0f ? q : len > 1e-8f ? q / len : IdentityRotation();
+    if (normalised == localRotation_) return;
+    localRotation_ = normalised;
+    turnAndScaleInWorld_ = false;
+    WorldChanged();
+  }
   Vec3 localScale() const { return localScale_; }
   void localScale(Vec3 s) {
     if (s == localScale_) return;
@@ -50,7 +59,13 @@ public:
     RefreshWorld();
     return worldRotation_;
   }
-  void rotation(Quat worldRotation);
+  void rotation(Quat worldRotation) {
+    if (parent_) {
+      RotationUnderParent(worldRotation);
+    } else {
+      localRotation(worldRotation);
+    }
+  }
   Vec3 eulerAngles() const;
   void eulerAngles(Vec3 degrees);
   // The world scale, ignoring any shear a rotated, non-uniformly scaled parent makes.
@@ -106,6 +121,7 @@ public:
 private:
   friend class World;
   void DetachFromParent();
+  void RotationUnderParent(Quat worldRotation);
   // Marks this node's world values, and those of everything under it, as
   // to be worked out again. A marked node's children are all marked, so
   // marking stops at one that already is.
