@@ -99,7 +99,7 @@ std::vector<std::unique_ptr<ColliderEntry>>::iterator ColliderRegistry::Erase(
 }
 
 void ColliderRegistry::Sync() {
-  hasBounds_ = false;
+  boundsKnown_ = false;
   triggers_.clear();
   for (auto it = entries_.begin(); it != entries_.end();) {
     ColliderEntry& entry = **it;
@@ -115,17 +115,7 @@ void ColliderRegistry::Sync() {
       entry.placedRevision = revision;
       entry.placedFrom = from;
     }
-    if (entry.placed) {
-      if (collider->isTrigger) triggers_.push_back(&entry);
-      if (!hasBounds_) {
-        boundsMin_ = entry.boundsMin;
-        boundsMax_ = entry.boundsMax;
-        hasBounds_ = true;
-      } else {
-        boundsMin_.setMin(entry.boundsMin);
-        boundsMax_.setMax(entry.boundsMax);
-      }
-    }
+    if (entry.placed && collider->isTrigger) triggers_.push_back(&entry);
     ++it;
   }
 }
@@ -212,6 +202,7 @@ void ColliderRegistry::Unplace(ColliderEntry& entry) {
   if (!entry.placed) return;
   world_.removeCollisionObject(entry.body.get());
   entry.placed.reset();
+  boundsKnown_ = false;
   entry.proxy = nullptr;
 }
 
@@ -279,6 +270,21 @@ std::vector<ColliderEntry*> ColliderRegistry::Overlaps(btCollisionObject& probe,
 }
 
 float ColliderRegistry::Reach(const btVector3& origin, float maxDistance, float radius) const {
+  if (!boundsKnown_) {
+    hasBounds_ = false;
+    for (const auto& entry : entries_) {
+      if (!entry->placed) continue;
+      if (!hasBounds_) {
+        boundsMin_ = entry->boundsMin;
+        boundsMax_ = entry->boundsMax;
+        hasBounds_ = true;
+      } else {
+        boundsMin_.setMin(entry->boundsMin);
+        boundsMax_.setMax(entry->boundsMax);
+      }
+    }
+    boundsKnown_ = true;
+  }
   if (!hasBounds_) return 0.0f;
   const btVector3 center = (boundsMin_ + boundsMax_) * 0.5f;
   const float farthest = (center - origin).length() + (boundsMax_ - center).length() + radius + 1.0f;

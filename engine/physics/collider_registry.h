@@ -126,9 +126,12 @@ private:
   std::vector<ColliderEntry*> triggers_;
   std::unordered_map<const Collider*, std::uint64_t> serials_;
   std::uint64_t nextSerial_ = 1;
-  btVector3 boundsMin_{0, 0, 0};
-  btVector3 boundsMax_{0, 0, 0};
-  bool hasBounds_ = false;
+  // The box around every placed body, for Reach: worked out when asked for
+  // after a Sync or an entry's leaving, since most frames cast no ray.
+  mutable btVector3 boundsMin_{0, 0, 0};
+  mutable btVector3 boundsMax_{0, 0, 0};
+  mutable bool hasBounds_ = false;
+  mutable bool boundsKnown_ = false;
 };
 
 }  // namespace engine

@@ -35,25 +35,47 @@ Vec3 AnimationCurve::Evaluate(float time, std::size_t& segment) const {
   return before.value + (after.value - before.value) * f;
 }
 
+namespace {
+
+// Whole passes of `span` in `stateTime` (at least one), or -1 from 2^29 on.
+// Below 2^29 passes, passes * span is exact (a float span has 24 significant
+// bits) and so is the difference, which is the remainder once the count of
+// passes is right: the one count that puts it in [0, span).
+double PassesIn(double stateTime, double span) {
+  double passes = std::floor(stateTime / span);
+  if (passes >= 0x1p29) return -1.0;
+  const double rest = stateTime - passes * span;
+  if (rest < 0.0)
+    passes -= 1.0;
+  else if (rest >= span)
+    passes += 1.0;
+  return passes;
+}
+
+}  // namespace
+
 float AnimationClip::WrapTime(double stateTime) const {
+  double passes = 0.0;
+  return WrapTime(stateTime, passes);
+}
+
+float AnimationClip::WrapTime(double stateTime, double& passes) const {
   if (stateTime <= 0.0) return 0.0f;
   const double span = length;
   if (!loop) return static_cast<float>(std::min(stateTime, span));
   if (stateTime < span) return static_cast<float>(stateTime);
-  // std::fmod's exact remainder, without its cost: below 2^29 passes,
-  // passes * span is exact (a float span has 24 significant bits) and so is
-  // the difference, which is the remainder once the count of passes is right.
-  double passes = std::floor(stateTime / span);
-  if (passes >= 0x1p29) return static_cast<float>(std::fmod(stateTime, span));
-  double rest = stateTime - passes * span;
-  if (rest < 0.0) {
-    passes -= 1.0;
-    rest = stateTime - passes * span;
-  } else if (rest >= span) {
-    passes += 1.0;
-    rest = stateTime - passes * span;
+  // std::fmod's exact remainder, without its cost (see PassesIn); a
+  // remembered count that still puts the remainder in range is the count.
+  if (passes >= 1.0 && passes < 0x1p29) {
+    const double rest = stateTime - passes * span;
+    if (rest >= 0.0 && rest < span) return static_cast<float>(rest);
   }
-  return static_cast<float>(rest);
+  passes = PassesIn(stateTime, span);
+  if (passes < 0.0) {
+    passes = 0.0;
+    return static_cast<float>(std::fmod(stateTime, span));
+  }
+  return static_cast<float>(stateTime - passes * span);
 }
 
 }  // namespace engine

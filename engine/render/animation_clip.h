@@ -47,6 +47,9 @@ struct AnimationClip {
 
   // The time within the clip that `stateTime` seconds of play reach.
   float WrapTime(double stateTime) const;
+  // The same time, found from `passes`: the whole passes the last call found
+  // (any value will do), so play within one pass takes no division.
+  float WrapTime(double stateTime, double& passes) const;
 };
 
 }  // namespace engine

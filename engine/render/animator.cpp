@@ -259,11 +259,11 @@ Animator::Target* Animator::Find(Target& target) {
   return &target;
 }
 
-void Animator::PoseOne(const Playing& playing) {
+void Animator::PoseOne(Playing& playing) {
   const int clipIndex = controller_->states()[static_cast<std::size_t>(playing.state)].clip;
   if (clipIndex < 0) return;
   const AnimationClip& clip = controller_->clips()[static_cast<std::size_t>(clipIndex)];
-  const float t = clip.WrapTime(playing.time);
+  const float t = clip.WrapTime(playing.time, playing.passes);
   Binding* bindings = bindings_.data() + FirstBinding(clipIndex);
   for (std::size_t c = 0; c < clip.curves.size(); ++c) {
     Binding& binding = bindings[c];
@@ -295,12 +295,12 @@ void Animator::Pose() {
     PoseOne(current_);
     return;
   }
-  auto sample = [&](const Playing& playing, std::vector<Sampled>& out) {
+  auto sample = [&](Playing& playing, std::vector<Sampled>& out) {
     out.assign(targets_.size(), Sampled{});
     const int clipIndex = controller_->states()[static_cast<std::size_t>(playing.state)].clip;
     if (clipIndex < 0) return;
     const AnimationClip& clip = controller_->clips()[static_cast<std::size_t>(clipIndex)];
-    const float t = clip.WrapTime(playing.time);
+    const float t = clip.WrapTime(playing.time, playing.passes);
     const Binding* bindings = bindings_.data() + FirstBinding(clipIndex);
     for (std::size_t c = 0; c < clip.curves.size(); ++c) {
       Sampled& s = out[bindings[c].target];

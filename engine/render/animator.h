@@ -141,6 +141,8 @@ private:
   struct Playing {
     int state = -1;
     double time = 0.0;  // seconds into the state
+    // Whole passes through the clip that posing last found (a hint).
+    double passes = 0.0;
   };
   struct Target {
     std::string path;
@@ -170,7 +172,7 @@ private:
   std::size_t FirstBinding(int clip) const;
   void Pose();
   // Pose() with no cross-fade running.
-  void PoseOne(const Playing& playing);
+  void PoseOne(Playing& playing);
   // False (with a warning, once) without a controller; binds a new one.
   bool Ready() { return bound() && !controller_->states().empty() ? true : Prepare(); }
   // Ready() for an animator not bound to a controller with states.

@@ -39,11 +39,19 @@ TEST(AnimationClipWrap, MatchesTheRemainderBitForBit) {
       AnimationClip clip;
       clip.length = length;
       clip.loop = loop;
+      // Remembered passes: carried along as play goes, and stale or absurd.
+      double carried = 0.0;
       for (double t : TimesAround(length)) {
         const float expected = PlainWrap(clip, t);
         const float got = clip.WrapTime(t);
         ASSERT_EQ(std::bit_cast<std::uint32_t>(got), std::bit_cast<std::uint32_t>(expected))
             << "length " << length << " loop " << loop << " time " << t;
+        for (double hint : {carried, 0.0, 1.0, 7.0, 0x1p28, 0x1p29, -3.0, std::nan("")}) {
+          double passes = hint;
+          ASSERT_EQ(std::bit_cast<std::uint32_t>(clip.WrapTime(t, passes)), std::bit_cast<std::uint32_t>(expected))
+              << "length " << length << " loop " << loop << " time " << t << " passes " << hint;
+        }
+        clip.WrapTime(t, carried);
       }
     }
   }
