@@ -32,9 +32,10 @@ public:
   Quat localRotation() const { return localRotation_; }
   void localRotation(Quat q) {
     const float len = glm::length(q);
-    // A rotation that is already of unit length (most are) skips the four
-    // divisions by 1, which would give the same bits.
-    const Quat normalised = len == 1.0f ? q : len > 1e-8f ? q / len : IdentityRotation();
+    // Divided even when the length is 1, which gives the same bits: it is
+    // one vector division, and whether a rotation's length rounds to
+    // exactly 1 is a coin toss that a branch would often guess wrong.
+    const Quat normalised = len > 1e-8f ? q / len : IdentityRotation();
     if (normalised == localRotation_) return;
     localRotation_ = normalised;
     turnAndScaleInWorld_ = false;
