@@ -1,6 +1,8 @@
 #include "engine/ui/font.h"
 
 #include <algorithm>
+#include <fstream>
+#include <limits>
 #include <set>
 
 #include <SDL_ttf.h>
@@ -51,7 +53,7 @@ const Font* Font::Get(const std::string& path) {
   if (failed.count(path)) return nullptr;
   if (InitTtf()) {
     std::unique_ptr<Font> font(new Font(path));
-    if (font->Open(16, {})) return loaded.emplace(path, std::move(font)).first->second.get();
+    if (font->Load()) return loaded.emplace(path, std::move(font)).first->second.get();
   }
   failed.insert(path);
   Log::Error("Font could not be loaded: " + path);
@@ -64,7 +66,7 @@ std::unique_ptr<Font> Font::Open(const std::string& path, std::string& error) {
     return nullptr;
   }
   std::unique_ptr<Font> font(new Font(path));
-  if (!font->Open(16, {})) {
+  if (!font->Load()) {
     error = "not a font that can be opened";
     return nullptr;
   }
@@ -77,13 +79,28 @@ void Font::SetDefaultPath(std::string path) { DefaultPathSlot() = std::move(path
 
 const std::string& Font::DefaultPath() { return DefaultPathSlot(); }
 
+bool Font::Load() {
+  std::ifstream in(path_, std::ios::binary | std::ios::ate);
+  if (!in) return false;
+  const std::streamoff size = in.tellg();
+  if (size <= 0 || size > std::numeric_limits<int>::max()) return false;
+  file_.resize(static_cast<std::size_t>(size));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(file_.data()), size)) return false;
+  return Open(16, {}) != nullptr;
+}
+
 Font::Face* Font::Open(int pixelSize, FontStyle style) const {
   pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
   const int bits = StyleBits(style);
   auto& slot = faces_[{pixelSize, bits}];
   if (!slot) {
     auto face = std::make_unique<Face>();
-    face->font = TTF_OpenFont(path_.c_str(), pixelSize);
+    // Opening from memory spares each size the file's reads and seeks, and
+    // glyphs are loaded from the bytes already there. The stream is freed
+    // with the face (or at once when it is not a font).
+    SDL_RWops* bytes = SDL_RWFromConstMem(file_.data(), static_cast<int>(file_.size()));
+    face->font = bytes ? TTF_OpenFontRW(bytes, 1, pixelSize) : nullptr;
     if (!face->font) {
       faces_.erase({pixelSize, bits});
       return nullptr;
@@ -129,7 +146,20 @@ TextBitmap Font::Render(std::string_view utf8, int pixelSize, FontStyle style, R
     out.height = surface->h;
     out.pixels.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
     const int bpp = surface->format->BytesPerPixel;
-    for (int y = 0; y < out.height; ++y) {
+    // Blended text comes as 32-bit ARGB; its channels are read directly
+    // rather than through a format lookup per pixel.
+    const bool argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+    for (int y = 0; y < out.height && argb; ++y) {
+      const auto* row = reinterpret_cast<const Uint32*>(static_cast<const std::uint8_t*>(surface->pixels) +
+                                                        static_cast<std::ptrdiff_t>(y) * surface->pitch);
+      Rgba8* into = out.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width);
+      for (int x = 0; x < out.width; ++x) {
+        const Uint32 pixel = row[x];
+        into[x] = {static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
+                   static_cast<std::uint8_t>(pixel), static_cast<std::uint8_t>(pixel >> 24)};
+      }
+    }
+    for (int y = 0; y < out.height && !argb; ++y) {
       const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
       for (int x = 0; x < out.width; ++x) {
         Uint32 pixel = 0;

@@ -4,7 +4,8 @@
 // whole run, so labels can hold plain pointers to them.
 //
 // Bold and italic are synthesised from the one face. Sizes are pixels of the
-// em square (points at 72 dpi).
+// em square (points at 72 dpi). The file is read once, when the font is
+// opened; every size is a face made from those bytes in memory.
 
 #include <cstdint>
 #include <map>
@@ -69,9 +70,13 @@ public:
 private:
   struct Face;
   explicit Font(std::string path);
+  // Reads the file and opens the first face from it: false when the file
+  // cannot be read or is not a font.
+  bool Load();
   Face* Open(int pixelSize, FontStyle style) const;
 
   std::string path_;
+  std::vector<unsigned char> file_;  // the whole font file; every face reads from it
   mutable std::map<std::pair<int, int>, std::unique_ptr<Face>> faces_;
 };
 

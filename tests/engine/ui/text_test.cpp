@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -248,6 +250,43 @@ TEST(Font, AMissingFontFileIsReportedOnceAndGivesNoFont) {
   EXPECT_EQ(log.Count(engine::LogLevel::Error, "Font could not be loaded: " + missing), 1u);
   ASSERT_NE(engine::Font::Default(), nullptr);
   EXPECT_EQ(engine::Font::Default(), engine::Font::Get(engine::Font::DefaultPath()));
+}
+
+TEST(Font, AFontIsReadOnceSoNewSizesDrawAfterItsFileIsGone) {
+  // A copy of the shipped font, opened and then deleted: sizes asked for
+  // later are made from the bytes read at the start, pixel for pixel the
+  // same as the shipped file's.
+  const engine::testing::TempDir dir{"font-copy"};
+  const std::filesystem::path copy = dir / "copy.ttf";
+  std::filesystem::copy_file(engine::Font::DefaultPath(), copy);
+  std::string error;
+  const auto font = engine::Font::Open(copy.string(), error);
+  ASSERT_NE(font, nullptr) << error;
+  std::filesystem::remove(copy);
+  const engine::Font& shipped = *engine::Font::Default();
+  for (const int size : {11, 37}) {
+    for (const engine::FontStyle style : {engine::FontStyle{}, engine::FontStyle{true, true}}) {
+      const engine::TextBitmap drawn = font->Render("Wavy 1234", size, style, {200, 100, 50, 255});
+      const engine::TextBitmap expected = shipped.Render("Wavy 1234", size, style, {200, 100, 50, 255});
+      ASSERT_GT(drawn.width, 0);
+      EXPECT_EQ(drawn.width, expected.width);
+      EXPECT_EQ(drawn.height, expected.height);
+      EXPECT_TRUE(drawn.pixels == expected.pixels) << "size " << size;
+      EXPECT_EQ(font->MeasureWidth("Wavy 1234", size, style), shipped.MeasureWidth("Wavy 1234", size, style));
+    }
+  }
+}
+
+TEST(Font, FilesThatAreNoFontGiveNoFont) {
+  const engine::testing::TempDir dir{"junk-font"};
+  std::ofstream(dir / "empty.ttf").close();
+  std::ofstream(dir / "junk.ttf") << "not a font at all";
+  std::filesystem::create_directory(dir / "folder.ttf");
+  for (const char* name : {"empty.ttf", "junk.ttf", "folder.ttf", "missing.ttf"}) {
+    std::string error;
+    EXPECT_EQ(engine::Font::Open((dir / name).string(), error), nullptr) << name;
+    EXPECT_EQ(error, "not a font that can be opened") << name;
+  }
 }
 
 }  // namespace
