@@ -89,6 +89,8 @@ TEST(ColliderBounds, MovedTurnedAndScaledBodiesAreFiledWithBulletsOwnBox) {
     ASSERT_EQ(placed.size(), movers.size());
     for (engine::ColliderEntry* entry : placed) {
       SCOPED_TRACE("frame " + std::to_string(frame) + ", " + entry->collider->object().name());
+      // Placed as the collider says now, however the body got there.
+      EXPECT_TRUE(*entry->placed == entry->collider->worldShape());
       btCollisionObject& body = *entry->body;
       btVector3 shapeMin, shapeMax;
       body.getCollisionShape()->getAabb(body.getWorldTransform(), shapeMin, shapeMax);
