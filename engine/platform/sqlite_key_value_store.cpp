@@ -215,7 +215,10 @@ private:
         error = {true, "a database of another program"};
         return false;
       }
-      if (!CreateSchema(error)) return false;
+      // A fresh file goes over to the log before its table is made: the
+      // switch then writes the header alone, and the table is one commit to
+      // the log instead of a rollback journal's several syncs.
+      if (!UseWriteAheadLog(error) || !CreateSchema(error)) return false;
     } else if (*version != kSchemaVersion) {
       error = {true, fmt::format("schema version {} where {} was expected", *version, kSchemaVersion)};
       return false;

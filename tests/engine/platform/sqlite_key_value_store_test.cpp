@@ -412,6 +412,37 @@ TEST_F(SqliteStoreTest, KilledProcessLosesOnlyUnflushedChanges) {
   ExpectNoWarningsOrErrors();
 }
 
+TEST_F(SqliteStoreTest, AFreshStoreKilledRightAfterOpeningIsAStoreOnTheNextRun) {
+  // A first run that dies before its first save: what it made of the file
+  // (its table, in the write-ahead log) is there for the next run.
+  const fs::path path = file;
+  ASSERT_TRUE(RunKilledChild([path] {
+    if (!SqliteKeyValueStore::Open(path)) _exit(1);
+  }));
+  const struct {
+    const char* query;
+    const char* answer;
+  } checks[] = {{"PRAGMA journal_mode", "wal"}, {"PRAGMA user_version", "1"}, {"SELECT count(*) FROM entries", "0"}};
+  for (const auto& check : checks) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, check.query, -1, &statement, nullptr), SQLITE_OK) << check.query;
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW) << check.query;
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), check.answer) << check.query;
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+  }
+  auto store = Open();
+  ASSERT_NE(store, nullptr);
+  store->SetInt("Stars", 3);
+  ASSERT_TRUE(store->Flush());
+  store.reset();
+  EXPECT_EQ(Open()->GetInt("Stars"), 3);
+  EXPECT_TRUE(AsideFiles().empty());
+  ExpectNoWarningsOrErrors();
+}
+
 TEST_F(SqliteStoreTest, KillDuringRepeatedFlushesKeepsEachFlushWhole) {
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
