@@ -143,26 +143,53 @@ int RunGame(const AppOptions& options, std::ostream& err, RunOutcome* outcome) {
     }
   }
 
-  // Before the store is opened: a second copy must not even set a damaged file aside.
-  std::string lockReason;
-  switch (engine::SaveDirLock::Acquire(saveDir, saveLock, lockReason)) {
-    case engine::SaveDirLock::Outcome::Locked: break;
-    case engine::SaveDirLock::Outcome::InUse:
-      err << "slicefield: the save folder " << saveDir.string() << " is in use by another copy of the game\n";
-      return 1;
-    case engine::SaveDirLock::Outcome::Failed:
-      // A folder that cannot hold a lock file cannot take a save either; the
-      // store's failed saves say so when it matters.
-      engine::Log::Warning(fmt::format("The save folder {} cannot be locked against a second copy: {}",
-                                       saveDir.string(), lockReason));
-      break;
+  // The save folder is locked and its store opened on a thread of their own
+  // while the renderer builds its shaders: opening waits on the disk's syncs.
+  // Their messages are held and written where they came when both were done
+  // first; a folder in use by another copy stops the run before anything
+  // else is said.
+  struct StoreOpening {
+    bool inUse = false;
+    std::vector<engine::LogRecord> messages;
+  };
+  std::future<StoreOpening> opening = std::async(std::launch::async, [&saveDir, &saveLock, &fileStore] {
+    engine::LogHold hold;
+    StoreOpening opened;
+    // Before the store is opened: a second copy must not even set a damaged file aside.
+    std::string lockReason;
+    switch (engine::SaveDirLock::Acquire(saveDir, saveLock, lockReason)) {
+      case engine::SaveDirLock::Outcome::Locked: break;
+      case engine::SaveDirLock::Outcome::InUse: opened.inUse = true; return opened;
+      case engine::SaveDirLock::Outcome::Failed:
+        // A folder that cannot hold a lock file cannot take a save either; the
+        // store's failed saves say so when it matters.
+        engine::Log::Warning(fmt::format("The save folder {} cannot be locked against a second copy: {}",
+                                         saveDir.string(), lockReason));
+        break;
+    }
+    // A folder that takes no store at all still lets the player play; every
+    // save then fails, which the notice on screen and the exit status report.
+    fileStore = engine::SqliteKeyValueStore::Open(engine::SaveFilePath(saveDir));
+    if (!fileStore)
+      engine::Log::Error(fmt::format(
+          "The saved progress in {} cannot be opened; this run's progress will not be kept", saveDir.string()));
+    opened.messages = hold.Take();
+    return opened;
+  });
+
+  // Drawing goes before the services and the world's objects (it is declared
+  // after them) and is unset from the world when it goes. Why it could not be
+  // made is told once the services have started, where it came before.
+  std::unique_ptr<engine::gl::GlRenderer> renderer;
+  std::string rendererReason;
+  if (window) renderer = engine::gl::GlRenderer::Create(world, rendererReason);
+
+  const StoreOpening opened = opening.get();
+  if (opened.inUse) {
+    err << "slicefield: the save folder " << saveDir.string() << " is in use by another copy of the game\n";
+    return 1;
   }
-  // A folder that takes no store at all still lets the player play; every
-  // save then fails, which the notice on screen and the exit status report.
-  fileStore = engine::SqliteKeyValueStore::Open(engine::SaveFilePath(saveDir));
-  if (!fileStore)
-    engine::Log::Error(fmt::format("The saved progress in {} cannot be opened; this run's progress will not be kept",
-                                   saveDir.string()));
+  engine::LogHold::Replay(opened.messages);
   engine::KeyValueStore& store = fileStore ? static_cast<engine::KeyValueStore&>(*fileStore) : unsavedStore;
   const auto pendingChanges = [&] {
     return fileStore ? fileStore->hasPendingChanges() : unsavedStore.hasPendingChanges();
@@ -172,16 +199,9 @@ int RunGame(const AppOptions& options, std::ostream& err, RunOutcome* outcome) {
   engine::LogHold::Replay(audioMessages);
   if (!services.Start(options, world, window.get(), store)) return 1;
 
-  // Drawing goes before the services and the world's objects (it is declared
-  // after them) and is unset from the world when it goes.
-  std::unique_ptr<engine::gl::GlRenderer> renderer;
-  if (window) {
-    std::string reason;
-    renderer = engine::gl::GlRenderer::Create(world, reason);
-    if (!renderer) {
-      err << "slicefield: cannot draw in the window (" << reason << ")\n";
-      return 1;
-    }
+  if (window && !renderer) {
+    err << "slicefield: cannot draw in the window (" << rendererReason << ")\n";
+    return 1;
   }
 
   const ContentRead read = reading.get();

@@ -218,4 +218,26 @@ TEST(SaveFolder, AFolderThatTakesNoStorePlaysOnAndEndsInAFailureStatus) {
   EXPECT_TRUE(fs::is_regular_file(blocker)) << "nothing was made or moved in its place";
 }
 
+TEST(SaveFolder, AWindowedRunOnAFolderThatTakesNoStoreSaysSoFirstAndStillDraws) {
+  // The folder is locked and the store opened while the renderer is made;
+  // what they had to say still comes first, before the services' own lines.
+  const engine::testing::TempDir dir{"no-store-window"};
+  dir.Write("a-file", "not a folder");
+  const std::string saves = (dir.path() / "a-file" / "saves").string();
+  const std::string shot = (dir.path() / "shot.png").string();
+
+  auto run = e2e::RunSlicefield({"--frames", "3", "--save-dir", saves, "--screenshot", shot}, e2e::kOffscreenWindow);
+  EXPECT_EQ(run.exitCode, 1) << "its saves failed\n" << run.output;
+  const auto lockWarning = run.output.find("[warning] The save folder " + saves + " cannot be locked");
+  const auto storeError = run.output.find("[error] The saved progress in " + saves + " cannot be opened");
+  const auto services = run.output.find("[info] Screen native frame rate");
+  ASSERT_NE(lockWarning, std::string::npos) << run.output;
+  ASSERT_NE(storeError, std::string::npos) << run.output;
+  ASSERT_NE(services, std::string::npos) << run.output;
+  EXPECT_LT(lockWarning, storeError) << run.output;
+  EXPECT_LT(storeError, services) << run.output;
+  EXPECT_TRUE(run.Printed("[info] Stopped after 3 frames")) << run.output;
+  EXPECT_TRUE(fs::is_regular_file(shot)) << run.output;
+}
+
 }  // namespace
