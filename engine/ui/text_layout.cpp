@@ -210,6 +210,11 @@ void RasterizeText(const TextLayout& layout, const Font& font, int pixelSize, Te
                                           static_cast<std::size_t>(gx)];
           if (s.a == 0) continue;
           Rgba8& d = pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
+          // Over nothing the blend below gives the glyph's pixel itself, to the bit.
+          if (d.a == 0) {
+            d = s;
+            continue;
+          }
           const float sa = static_cast<float>(s.a) / 255.0f;
           const float da = static_cast<float>(d.a) / 255.0f;
           const float oa = sa + da * (1.0f - sa);

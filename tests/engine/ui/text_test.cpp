@@ -79,6 +79,46 @@ TEST_F(Label, RasterisedPixelsHaveTheTextColourInsideTheRect) {
   EXPECT_EQ(quads[0].color, engine::Color(1.0f));
 }
 
+TEST_F(Label, AWordOverNothingIsTheFontsOwnPixelsBitForBit) {
+  auto& label = MakeLabel("Wavy1234", 0, 0, 300, 60);
+  label.color = {0.8f, 0.4f, 0.2f, 1};
+  const Texture* t = label.texture();
+  ASSERT_NE(t, nullptr);
+  const engine::TextBitmap glyphs = engine::Font::Default()->Render("Wavy1234", 32, {}, {204, 102, 51, 255});
+  ASSERT_GT(glyphs.width, 0);
+  // Where the word's first covered pixel lands tells where the bitmap was put
+  // (the texture's rows go bottom first).
+  int gx0 = -1, gy0 = -1;
+  for (int y = 0; y < glyphs.height && gx0 < 0; ++y)
+    for (int x = 0; x < glyphs.width; ++x)
+      if (glyphs.pixels[static_cast<std::size_t>(y * glyphs.width + x)].a > 0) {
+        gx0 = x;
+        gy0 = y;
+        break;
+      }
+  int tx0 = -1, ty0 = -1;
+  for (int y = t->height() - 1; y >= 0 && tx0 < 0; --y)
+    for (int x = 0; x < t->width(); ++x)
+      if (t->GetPixel(x, y).a > 0) {
+        tx0 = x;
+        ty0 = y;
+        break;
+      }
+  ASSERT_GE(gx0, 0);
+  ASSERT_GE(tx0, 0);
+  int differing = 0, covered = 0;
+  for (int y = 0; y < glyphs.height; ++y)
+    for (int x = 0; x < glyphs.width; ++x) {
+      const Rgba8 g = glyphs.pixels[static_cast<std::size_t>(y * glyphs.width + x)];
+      if (g.a == 0) continue;
+      ++covered;
+      const int tx = tx0 - gx0 + x, ty = ty0 + gy0 - y;
+      if (tx < 0 || ty < 0 || tx >= t->width() || ty >= t->height() || !(t->GetPixel(tx, ty) == g)) ++differing;
+    }
+  EXPECT_GT(covered, 200);
+  EXPECT_EQ(differing, 0);
+}
+
 TEST_F(Label, AlignmentPlacesTheInkInTheRect) {
   struct Case {
     engine::TextAnchor anchor;
