@@ -17,22 +17,10 @@ Vec3 AnimationCurve::Evaluate(float time) const {
   return before->value + (after->value - before->value) * f;
 }
 
-Vec3 AnimationCurve::Evaluate(float time, std::size_t& segment) const {
-  if (keys.empty()) return Vec3(0.0f);
-  if (time <= keys.front().time) return keys.front().value;
-  if (time >= keys.back().time) return keys.back().value;
-  // The segment the search above would pick: the last key at or before
-  // `time`, with the first key after it.
-  if (segment + 1 >= keys.size() || !(keys[segment].time <= time && time < keys[segment + 1].time)) {
-    auto after = std::upper_bound(keys.begin(), keys.end(), time,
-                                  [](float t, const AnimationKey& key) { return t < key.time; });
-    segment = static_cast<std::size_t>(after - keys.begin()) - 1;
-  }
-  const AnimationKey& before = keys[segment];
-  const AnimationKey& after = keys[segment + 1];
-  const float span = after.time - before.time;
-  const float f = span > 0.0f ? (time - before.time) / span : 1.0f;
-  return before.value + (after.value - before.value) * f;
+std::size_t AnimationCurve::SegmentAt(float time) const {
+  auto after = std::upper_bound(keys.begin(), keys.end(), time,
+                                [](float t, const AnimationKey& key) { return t < key.time; });
+  return static_cast<std::size_t>(after - keys.begin()) - 1;
 }
 
 namespace {
@@ -56,20 +44,15 @@ double PassesIn(double stateTime, double span) {
 
 float AnimationClip::WrapTime(double stateTime) const {
   double passes = 0.0;
-  return WrapTime(stateTime, passes);
+  return WrapTimeAnew(stateTime, passes);
 }
 
-float AnimationClip::WrapTime(double stateTime, double& passes) const {
+float AnimationClip::WrapTimeAnew(double stateTime, double& passes) const {
   if (stateTime <= 0.0) return 0.0f;
   const double span = length;
   if (!loop) return static_cast<float>(std::min(stateTime, span));
   if (stateTime < span) return static_cast<float>(stateTime);
-  // std::fmod's exact remainder, without its cost (see PassesIn); a
-  // remembered count that still puts the remainder in range is the count.
-  if (passes >= 1.0 && passes < 0x1p29) {
-    const double rest = stateTime - passes * span;
-    if (rest >= 0.0 && rest < span) return static_cast<float>(rest);
-  }
+  // std::fmod's exact remainder, without its cost (see PassesIn).
   passes = PassesIn(stateTime, span);
   if (passes < 0.0) {
     passes = 0.0;

@@ -33,7 +33,24 @@ struct AnimationCurve {
   Vec3 Evaluate(float time) const;
   // The same value, found from `segment`: the key the last call found `time`
   // after (any value will do), so a time near the last one is found at once.
-  Vec3 Evaluate(float time, std::size_t& segment) const;
+  Vec3 Evaluate(float time, std::size_t& segment) const {
+    if (keys.empty()) return Vec3(0.0f);
+    if (time <= keys.front().time) return keys.front().value;
+    if (time >= keys.back().time) return keys.back().value;
+    // The segment the search would pick: the last key at or before `time`,
+    // with the first key after it.
+    if (segment + 1 >= keys.size() || !(keys[segment].time <= time && time < keys[segment + 1].time))
+      segment = SegmentAt(time);
+    const AnimationKey& before = keys[segment];
+    const AnimationKey& after = keys[segment + 1];
+    const float span = after.time - before.time;
+    const float f = span > 0.0f ? (time - before.time) / span : 1.0f;
+    return before.value + (after.value - before.value) * f;
+  }
+
+private:
+  // The last key at or before `time`, which lies within the keys' times.
+  std::size_t SegmentAt(float time) const;
 };
 
 struct AnimationClip {
@@ -49,7 +66,19 @@ struct AnimationClip {
   float WrapTime(double stateTime) const;
   // The same time, found from `passes`: the whole passes the last call found
   // (any value will do), so play within one pass takes no division.
-  float WrapTime(double stateTime, double& passes) const;
+  float WrapTime(double stateTime, double& passes) const {
+    // Below 2^29 passes the remainder is exact (see WrapTimeAnew), and only
+    // the right count puts it in [0, length).
+    if (loop && passes >= 1.0 && passes < 0x1p29) {
+      const double rest = stateTime - passes * length;
+      if (rest >= 0.0 && rest < length) return static_cast<float>(rest);
+    }
+    return WrapTimeAnew(stateTime, passes);
+  }
+
+private:
+  // WrapTime with the passes counted afresh (and remembered).
+  float WrapTimeAnew(double stateTime, double& passes) const;
 };
 
 }  // namespace engine
