@@ -47,6 +47,9 @@ bool GameContent::Read(const std::filesystem::path& folder, engine::AudioSystem&
   if (!database_->CheckAssetFiles({std::string("textures/") + kWindowIcon, "fonts/" + font.stem().string()}))
     return false;
   scenes_ = std::make_unique<engine::ContentSceneSource>(*database_);
+  // Read with the rest of the content (off the main thread when the content
+  // is read on a thread of its own) rather than when the first label draws.
+  engine::Font::Default();
   return true;
 }
 

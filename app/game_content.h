@@ -28,9 +28,10 @@ std::filesystem::path ResolveContentDir(const std::string& given);
 class GameContent {
 public:
   // Reads and checks the whole folder, decoding every picture, sound and
-  // font; false (with the error logged) when it is refused. Touches no world,
-  // so it may run on a thread of its own while the window opens, as long as
-  // nothing else uses `audio` or steps its world meanwhile.
+  // font, and reads the labels' default font (engine::Font::Default); false
+  // (with the error logged) when it is refused. Touches no world, so it may
+  // run on a thread of its own while the window opens, as long as nothing
+  // else uses `audio`, fonts or steps its world meanwhile.
   bool Read(const std::filesystem::path& folder, engine::AudioSystem& audio);
   // After a successful Read: the world's scenes, and the code that looks up
   // content by name, use this content.
