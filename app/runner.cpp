@@ -203,6 +203,9 @@ int RunGame(const AppOptions& options, std::ostream& err, RunOutcome* outcome) {
     err << "slicefield: cannot draw in the window (" << rendererReason << ")\n";
     return 1;
   }
+  // Only a screenshot reads a frame back; without one, menus and loading
+  // screens go straight into the window.
+  if (renderer) renderer->readableFrames(!options.screenshotFile.empty());
 
   const ContentRead read = reading.get();
   engine::LogHold::Replay(read.messages);

@@ -1,6 +1,7 @@
 #include "engine/render/gl/gl_renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <epoxy/gl.h>
 
@@ -113,6 +114,10 @@ void GlRenderer::DrawFrame(const DrawList& list) {
     DrawBlankFrame();
     return;
   }
+  if (!readableFrames_ && DrawsOnlyFlat(list, canvases)) {
+    DrawFlatFrameIntoWindow(list, canvases);
+    return;
+  }
   std::string error;
   if (!EnsureFrame(error)) {
     if (!reportedFrameError_) Log::Error("Renderer: cannot draw the frame: " + error);
@@ -121,6 +126,7 @@ void GlRenderer::DrawFrame(const DrawList& list) {
   }
   reportedFrameError_ = false;
   lastFrameBlank_ = false;
+  lastFrameInWindow_ = false;
 
   for (Canvas* canvas : canvases) canvas->BuildDrawList();
 
@@ -135,17 +141,53 @@ void GlRenderer::DrawFrame(const DrawList& list) {
     if (camera) DrawCameraAnywhere(*camera, list);
 
   frame_->Bind();
-  glViewport(0, 0, frame_->width(), frame_->height());
-  for (Canvas* canvas : canvases) {
-    if (canvas->renderMode != RenderMode::ScreenSpaceOverlay) continue;
-    const auto before = uiPass_->quadsDrawn();
-    uiPass_->DrawOverlay(canvas->drawList(), frame_->width(), frame_->height());
-    stats_.uiQuads += static_cast<int>(uiPass_->quadsDrawn() - before);
-  }
+  DrawOverlays(canvases, frame_->width(), frame_->height());
   frameDrawn_ = true;
   CopyFrameToWindow();
   textures_->EndFrame();
   meshes_->EndFrame();
+}
+
+bool GlRenderer::DrawsOnlyFlat(const DrawList& list, const std::vector<Canvas*>& canvases) {
+  if (!list.renderers.empty() || !list.outlines.empty()) return false;
+  for (const Camera* camera : list.cameras)
+    if (camera && camera->targetTexture()) return false;
+  for (const Canvas* canvas : canvases)
+    if (canvas->renderMode != RenderMode::ScreenSpaceOverlay) return false;
+  return true;
+}
+
+void GlRenderer::DrawFlatFrameIntoWindow(const DrawList& list, const std::vector<Canvas*>& canvases) {
+  // The same steps as a frame through the frame buffer, into the window:
+  // the window holds the same 8-bit colour, and the blending reads no
+  // destination alpha, so the window shows the same pixels.
+  for (Canvas* canvas : canvases) canvas->BuildDrawList();
+  const int width = Screen::width();
+  const int height = Screen::height();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  for (Camera* camera : list.cameras)
+    if (camera) ClearCameraView(*camera, CameraView::Of(*camera).viewport, true);
+  glViewport(0, 0, width, height);
+  DrawOverlays(canvases, width, height);
+  lastFrameBlank_ = false;
+  lastFrameInWindow_ = true;
+  textures_->EndFrame();
+  meshes_->EndFrame();
+}
+
+void GlRenderer::DrawOverlays(const std::vector<Canvas*>& canvases, int width, int height) {
+  glViewport(0, 0, width, height);
+  for (Canvas* canvas : canvases) {
+    if (canvas->renderMode != RenderMode::ScreenSpaceOverlay) continue;
+    const auto before = uiPass_->quadsDrawn();
+    uiPass_->DrawOverlay(canvas->drawList(), width, height);
+    stats_.uiQuads += static_cast<int>(uiPass_->quadsDrawn() - before);
+  }
 }
 
 void GlRenderer::DrawBlankFrame() {
@@ -156,6 +198,7 @@ void GlRenderer::DrawBlankFrame() {
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
   lastFrameBlank_ = true;
+  lastFrameInWindow_ = false;
   blankWidth_ = Screen::width();
   blankHeight_ = Screen::height();
   textures_->EndFrame();
@@ -181,19 +224,8 @@ void GlRenderer::DrawCameraAnywhere(Camera& camera, const DrawList& list) {
 void GlRenderer::DrawCamera(Camera& camera, const DrawList& list, Framebuffer& into) {
   const CameraView view = CameraView::Of(camera);
   const Rect& r = view.viewport;
-  if (r.width <= 0.0f || r.height <= 0.0f) return;
-  ++stats_.cameras;
   into.Bind();
-  const auto x = static_cast<GLint>(r.x), y = static_cast<GLint>(r.y);
-  const auto w = static_cast<GLsizei>(r.width), h = static_cast<GLsizei>(r.height);
-  glViewport(x, y, w, h);
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(x, y, w, h);
-  const Color c = camera.clearColor;
-  glClearColor(c.r, c.g, c.b, c.a);
-  glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glDisable(GL_SCISSOR_TEST);
+  if (!ClearCameraView(camera, r, false)) return;
 
   scenePass_->Draw(list, view, lighting, stats_);
 
@@ -204,6 +236,38 @@ void GlRenderer::DrawCamera(Camera& camera, const DrawList& list, Framebuffer& i
     uiPass_->DrawWorld(canvas->drawList(), viewProjection, r);
     stats_.uiQuads += static_cast<int>(uiPass_->quadsDrawn() - before);
   }
+}
+
+namespace {
+
+// The frame's texture and the window round a clear colour to 8 bits
+// differently on a software rasteriser (0.1 x 255 = 25.5 gives 26 in one
+// and 25 in the other). A quarter of a step above the frame's 8-bit value
+// rounds to that value in both.
+float ClearChannelForWindow(float channel) {
+  const float step = std::nearbyint(std::clamp(channel, 0.0f, 1.0f) * 255.0f);
+  return std::min((step + 0.25f) / 255.0f, 1.0f);
+}
+
+}  // namespace
+
+bool GlRenderer::ClearCameraView(Camera& camera, const Rect& r, bool intoWindow) {
+  if (r.width <= 0.0f || r.height <= 0.0f) return false;
+  ++stats_.cameras;
+  const auto x = static_cast<GLint>(r.x), y = static_cast<GLint>(r.y);
+  const auto w = static_cast<GLsizei>(r.width), h = static_cast<GLsizei>(r.height);
+  glViewport(x, y, w, h);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x, y, w, h);
+  const Color c = camera.clearColor;
+  if (intoWindow)
+    glClearColor(ClearChannelForWindow(c.r), ClearChannelForWindow(c.g), ClearChannelForWindow(c.b), 1.0f);
+  else
+    glClearColor(c.r, c.g, c.b, c.a);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
+  return true;
 }
 
 void GlRenderer::CopyFrameToWindow() {
@@ -226,14 +290,18 @@ void GlRenderer::CopyFrameToWindow() {
   glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-int GlRenderer::frameWidth() const { return lastFrameBlank_ ? blankWidth_ : frameDrawn_ ? frame_->width() : 0; }
-int GlRenderer::frameHeight() const { return lastFrameBlank_ ? blankHeight_ : frameDrawn_ ? frame_->height() : 0; }
+int GlRenderer::frameWidth() const {
+  return lastFrameBlank_ ? blankWidth_ : frameDrawn_ && !lastFrameInWindow_ ? frame_->width() : 0;
+}
+int GlRenderer::frameHeight() const {
+  return lastFrameBlank_ ? blankHeight_ : frameDrawn_ && !lastFrameInWindow_ ? frame_->height() : 0;
+}
 
 std::vector<Rgba8> GlRenderer::ReadFrame() const {
   if (lastFrameBlank_)
     return std::vector<Rgba8>(static_cast<std::size_t>(blankWidth_) * static_cast<std::size_t>(blankHeight_),
                               Rgba8{0, 0, 0, 255});
-  if (!frameDrawn_) return {};
+  if (!frameDrawn_ || lastFrameInWindow_) return {};
   std::vector<Rgba8> pixels = frame_->ReadBack();
   // The window shows no alpha, and a clear colour with alpha 0 (a common
   // choice for cameras) must not make a screenshot see-through.
@@ -242,7 +310,7 @@ std::vector<Rgba8> GlRenderer::ReadFrame() const {
 }
 
 bool GlRenderer::ReadFrame(Texture& texture) const {
-  if (!lastFrameBlank_ && !frameDrawn_) return false;
+  if (!lastFrameBlank_ && (!frameDrawn_ || lastFrameInWindow_)) return false;
   StorePixels(ReadFrame(), frameWidth(), frameHeight(), texture);
   return true;
 }

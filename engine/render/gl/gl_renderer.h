@@ -26,6 +26,8 @@
 
 namespace engine {
 class Camera;
+class Canvas;
+struct Rect;
 class RenderTarget;
 class Texture;
 }  // namespace engine
@@ -78,8 +80,20 @@ public:
   // are not drawn.
   void Render(Camera& camera);
 
+  // Whether every frame is drawn into the renderer's own frame buffer and
+  // copied to the window, so that it can be read back after it was shown
+  // (ReadFrame, screenshots). On by default. Off, a frame that draws nothing
+  // with depth (no renderer, no outline, no world-space canvas, no camera
+  // with a render target: only cleared cameras under overlay canvases, as a
+  // menu is) goes straight into the window, and ReadFrame reads nothing of
+  // it. On a software rasteriser the frame buffer's first use and the copy
+  // cost about as much as the rest of such a frame.
+  void readableFrames(bool readable) { readableFrames_ = readable; }
+  bool readableFrames() const { return readableFrames_; }
+
   // The last frame: screen-sized, bottom row first, opaque (the screen has
-  // no alpha). Empty before the first.
+  // no alpha). Empty before the first, and for a frame that went straight
+  // into the window.
   int frameWidth() const;
   int frameHeight() const;
   std::vector<Rgba8> ReadFrame() const;
@@ -97,6 +111,13 @@ private:
   void DrawCameraAnywhere(Camera& camera, const DrawList& list);
   void DrawCamera(Camera& camera, const DrawList& list, Framebuffer& into);
   void CopyFrameToWindow();
+  // Clears the camera's rectangle of the bound target (the window, or a
+  // frame buffer) with its colour, and depth where the target has it; false
+  // for a rectangle without area.
+  bool ClearCameraView(Camera& camera, const Rect& viewport, bool intoWindow);
+  void DrawOverlays(const std::vector<Canvas*>& canvases, int width, int height);
+  static bool DrawsOnlyFlat(const DrawList& list, const std::vector<Canvas*>& canvases);
+  void DrawFlatFrameIntoWindow(const DrawList& list, const std::vector<Canvas*>& canvases);
   // A frame with no camera and no canvas (the boot scene's) is black: the
   // window is cleared as it is and the frame buffer left alone. On a
   // software rasteriser the frame buffer's first clear and copy cost tens of
@@ -131,6 +152,9 @@ private:
   bool lastFrameBlank_ = false;
   int blankWidth_ = 0;
   int blankHeight_ = 0;
+  bool readableFrames_ = true;
+  // The last frame went straight into the window (DrawFlatFrameIntoWindow).
+  bool lastFrameInWindow_ = false;
   bool reportedFrameError_ = false;
   FrameStats stats_;
 };

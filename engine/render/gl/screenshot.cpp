@@ -15,7 +15,9 @@ std::optional<Texture> Screenshot::Capture(const GlRenderer& renderer) {
 bool Screenshot::Save(const GlRenderer& renderer, const std::filesystem::path& path, std::string* error) {
   const std::optional<Texture> frame = Capture(renderer);
   if (!frame) {
-    if (error) *error = "no frame has been drawn yet";
+    if (error)
+      *error = renderer.readableFrames() ? "no frame has been drawn yet"
+                                         : "the renderer was not asked to keep its frames readable";
     return false;
   }
   return SavePng(path, *frame, error);

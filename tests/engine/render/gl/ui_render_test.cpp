@@ -1,8 +1,12 @@
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/render/gl/screenshot.h"
 #include "engine/render/texture.h"
+#include "engine/testing/temp_dir.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/clip_rect.h"
@@ -194,6 +198,78 @@ TEST_F(UiRenderTest, WorldSpaceCanvasIsSeenThroughItsCameraAndHiddenByWhatIsInFr
   Frame();
   EXPECT_EQ(PixelAt(camera_->WorldToScreen(Vec3(0.7f, 0.0f, 5.0f))), kRed);
   EXPECT_EQ(PixelAt(camera_->WorldToScreen(Vec3(1.3f, 0.0f, 5.0f))), kGreen);
+}
+
+TEST_F(UiRenderTest, AFrameOfOverlaysAloneGoesStraightToTheWindowWithTheSamePixels) {
+  const auto windowPixels = [] {
+    std::vector<Rgba8> shown(static_cast<std::size_t>(kFrameWidth * kFrameHeight));
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadPixels(0, 0, kFrameWidth, kFrameHeight, GL_RGBA, GL_UNSIGNED_BYTE, shown.data());
+    for (Rgba8& p : shown) p.a = 255;  // the window has no alpha to read
+    return shown;
+  };
+  // A menu's kind of frame: a second camera clearing part of the screen,
+  // blended and clipped images and a label over both.
+  const Color insetClear(0.2f, 0.6f, 0.1f, 0.0f);
+  Camera& inset = MakeCamera(Vec3(0.0f), insetClear, "Inset");
+  inset.rect = Rect{0.5f, 0.25f, 0.5f, 0.5f};
+  inset.depth = 1.0f;
+  Canvas& canvas = MakeCanvas();
+  MakeImage(canvas.object(), 20, 10, 90, 50, Color(1.0f, 0.5f, 0.0f, 0.6f));
+  RectNode& viewport = MakeBox(canvas.object(), 60, 20, 40, 30, "Viewport");
+  viewport.object().Attach<ClipRect>();
+  MakeImage(viewport.object(), -20, -20, 200, 200, Color(0.0f, 0.3f, 1.0f, 0.5f));
+  Text& label = MakeBox(canvas.object(), 10, 40, 140, 40, "Label").object().Attach<Text>();
+  label.text = "Slice WW";
+  label.fontSize = 24;
+  label.color = Color(1.0f, 1.0f, 1.0f, 0.8f);
+
+  ASSERT_TRUE(renderer_->readableFrames());
+  Frame();
+  ASSERT_NE(label.texture(), nullptr) << "no font for labels";
+  const std::vector<Rgba8> throughTheFrame = pixels_;
+  ASSERT_TRUE(windowPixels() == throughTheFrame);
+
+  renderer_->readableFrames(false);
+  Frame();
+  EXPECT_TRUE(windowPixels() == throughTheFrame);
+  EXPECT_EQ(renderer_->lastFrameStats().cameras, 2);
+  EXPECT_EQ(renderer_->lastFrameStats().uiQuads, 3);
+  // Clear colours between two 8-bit steps round alike both ways.
+  for (const Color clear : {Color(0.1f, 0.5f, 0.3f, 1.0f), Color(0.7f, 0.05f, 0.998f, 0.5f),
+                            Color(1.0f / 255.0f, 0.5f / 255.0f, 254.5f / 255.0f, 0.0f), Color(-0.2f, 1.3f, 0.0f, 1.0f)}) {
+    inset.clearColor = clear;
+    renderer_->readableFrames(true);
+    Frame();
+    const std::vector<Rgba8> expected = pixels_;
+    renderer_->readableFrames(false);
+    Frame();
+    EXPECT_TRUE(windowPixels() == expected) << clear.r << " " << clear.g << " " << clear.b;
+  }
+  inset.clearColor = insetClear;
+  // Nothing of it can be read back, and a screenshot says why.
+  EXPECT_TRUE(pixels_.empty());
+  EXPECT_EQ(renderer_->frameWidth(), 0);
+  Texture shot;
+  EXPECT_FALSE(renderer_->ReadFrame(shot));
+  const engine::testing::TempDir scratch{"gl-window-frame"};
+  std::string error;
+  EXPECT_FALSE(Screenshot::Save(*renderer_, scratch.path() / "shot.png", &error));
+  EXPECT_FALSE(std::filesystem::exists(scratch.path() / "shot.png"));
+  EXPECT_NE(error.find("readable"), std::string::npos) << error;
+
+  // A frame with a mesh in it needs depth: it goes through the frame buffer
+  // and can be read again; without the mesh the window takes it again.
+  MeshRenderer& wall = MakeShape(PrimitiveType::Quad, Vec3(0.0f, 0.0f, 3.0f),
+                                 &MakeMaterial("Unlit", Color(1.0f, 0.0f, 0.0f, 1.0f)), Vec3(0.5f));
+  Frame();
+  ASSERT_EQ(pixels_.size(), throughTheFrame.size());
+  EXPECT_FALSE(pixels_ == throughTheFrame);
+  EXPECT_TRUE(windowPixels() == pixels_);
+  wall.object().active(false);
+  Frame();
+  EXPECT_TRUE(pixels_.empty());
+  EXPECT_TRUE(windowPixels() == throughTheFrame);
 }
 
 }  // namespace
