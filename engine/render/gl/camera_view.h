@@ -15,6 +15,10 @@ struct CameraView {
   // The camera's pixel rectangle in the framebuffer drawn into.
   Rect viewport;
 
+  // How far in front of the camera a world point lies, along its viewing
+  // axis (+z in camera space); negative behind it.
+  float DepthOf(Vec3 world) const { return (view * Vec4(world, 1.0f)).z; }
+
   static CameraView Of(const Camera& camera) {
     CameraView v;
     v.view = camera.viewMatrix();

@@ -123,8 +123,8 @@ void ScenePass::Draw(const DrawList& list, const CameraView& view, const Lightin
     const GpuMesh* gpu = meshes_.Get(*mesh);
     if (!gpu) continue;
     const Mat4 model = renderer->node().localToWorld();
-    const Vec4 center = view.view * model * Vec4(mesh->bounds().center, 1.0f);
-    opaque.push_back({gpu, model, &material, &ProgramFor(material, gpu->oneNormal()), -center.z});
+    const float depth = view.DepthOf(Vec3(model * Vec4(mesh->bounds().center, 1.0f)));
+    opaque.push_back({gpu, model, &material, &ProgramFor(material, gpu->oneNormal()), depth});
   }
   // Equal depths keep the list's order, as drawing in list order did.
   std::stable_sort(opaque.begin(), opaque.end(), [](const Opaque& a, const Opaque& b) {
