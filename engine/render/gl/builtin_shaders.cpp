@@ -197,24 +197,6 @@ void main() {
 }
 )";
 
-// One triangle over the whole viewport, (-1, -1), (3, -1), (-1, 3), from
-// the vertex index alone: no vertex buffer.
-constexpr std::string_view kFrameCopyVertex = R"(#version 300 es
-void main() {
-  gl_Position = vec4(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0, 0.0, 1.0);
-}
-)";
-
-// Pixel for pixel: the frame and the window are the same size.
-constexpr std::string_view kFrameCopyFragment = R"(#version 300 es
-precision highp float;
-uniform highp sampler2D uMainTex;
-out vec4 fragColor;
-void main() {
-  fragColor = texelFetch(uMainTex, ivec2(gl_FragCoord.xy), 0);
-}
-)";
-
 ShaderSource MeshVariant(std::string_view name, std::string_view defines) {
   const std::string head = "#version 300 es\n" + std::string(defines);
   return {name, head + std::string(kMeshVertex), head + std::string(kMeshFragment)};
@@ -233,7 +215,6 @@ const ShaderSource kUnlitShader = MeshVariant("Unlit", "#define TEXTURED\n");
 const ShaderSource kCoatShader{"Coat", std::string(kCoatVertex), std::string(kCoatFragment)};
 const ShaderSource kOutlineShader{"Outline", std::string(kOutlineVertex), std::string(kOutlineFragment)};
 const ShaderSource kUiShader{"Ui", std::string(kUiVertex), std::string(kUiFragment)};
-const ShaderSource kFrameCopyShader{"Frame copy", std::string(kFrameCopyVertex), std::string(kFrameCopyFragment)};
 
 const ShaderSource& MeshShader(MeshLighting lighting, bool textured) {
   switch (lighting) {
@@ -245,10 +226,10 @@ const ShaderSource& MeshShader(MeshLighting lighting, bool textured) {
 }
 
 std::span<const ShaderSource* const> BuiltinShaders() {
-  static const std::array<const ShaderSource*, 10> all = {
-      &kLitShader,    &kLitUntexturedShader,   &kLitPerVertexShader, &kLitPerVertexUntexturedShader,
-      &kUnlitShader,  &kUnlitUntexturedShader, &kOutlineShader,      &kUiShader,
-      &kCoatShader,   &kFrameCopyShader};
+  static const std::array<const ShaderSource*, 9> all = {
+      &kLitShader,   &kLitUntexturedShader,   &kLitPerVertexShader, &kLitPerVertexUntexturedShader,
+      &kUnlitShader, &kUnlitUntexturedShader, &kOutlineShader,      &kUiShader,
+      &kCoatShader};
   return all;
 }
 

@@ -26,10 +26,6 @@
 //            uTexShape and uZoneShape (sampler2D, units 1 and 2), uShapeAlpha,
 //            uBaseRatio and uFresnel (rgb).
 //   Ui       screen pixels to clip space through uProjection; texture * vertex colour.
-//   Frame copy  the frame's pixels (uMainTex) onto the window, one to one;
-//            three vertices, no vertex buffer. A software rasteriser compiles
-//            a plain draw's pipeline several times faster than a framebuffer
-//            blit's, whose first use was the most costly step of a start.
 
 #include <span>
 
@@ -44,7 +40,6 @@ extern const ShaderSource kUnlitShader;
 extern const ShaderSource kCoatShader;
 extern const ShaderSource kOutlineShader;
 extern const ShaderSource kUiShader;
-extern const ShaderSource kFrameCopyShader;
 
 // The mesh program's source for a lighting and whether a texture is read.
 const ShaderSource& MeshShader(MeshLighting lighting, bool textured);

@@ -46,14 +46,10 @@ std::unique_ptr<Framebuffer> Framebuffer::Create(int width, int height, int dept
   glGenFramebuffers(1, &fb->framebuffer_);
   glBindFramebuffer(GL_FRAMEBUFFER, fb->framebuffer_);
 
-  glGenTextures(1, &fb->color_);
-  glBindTexture(GL_TEXTURE_2D, fb->color_);
-  glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, fb->color_, 0);
+  glGenRenderbuffers(1, &fb->color_);
+  glBindRenderbuffer(GL_RENDERBUFFER, fb->color_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, fb->color_);
 
   glGenRenderbuffers(1, &fb->depth_);
   glBindRenderbuffer(GL_RENDERBUFFER, fb->depth_);
@@ -72,7 +68,7 @@ std::unique_ptr<Framebuffer> Framebuffer::Create(int width, int height, int dept
 
 Framebuffer::~Framebuffer() {
   if (depth_) glDeleteRenderbuffers(1, &depth_);
-  if (color_) glDeleteTextures(1, &color_);
+  if (color_) glDeleteRenderbuffers(1, &color_);
   if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
 }
 

@@ -39,7 +39,6 @@ public:
   int height() const { return height_; }
   int depthBits() const { return depthBits_; }
   GLuint id() const { return framebuffer_; }
-  GLuint colorTexture() const { return color_; }
 
   // Binds it for drawing and reading.
   void Bind() const;

@@ -52,14 +52,11 @@ bool GlRenderer::Init(std::string& error) {
   textures_ = std::make_unique<TextureCache>();
   meshes_ = std::make_unique<MeshCache>();
   uiPass_ = std::make_unique<UiPass>(program(kUiShader), *textures_);
-  frameCopy_ = &program(kFrameCopyShader);
-  glGenVertexArrays(1, &frameCopyVertices_);
   scenePass_ = std::make_unique<ScenePass>(scene, *textures_, *meshes_);
   return true;
 }
 
 GlRenderer::~GlRenderer() {
-  if (frameCopyVertices_) glDeleteVertexArrays(1, &frameCopyVertices_);
   RenderSystem& system = RenderSystem::Of(world_);
   if (system.backend() == this) system.backend(nullptr);
   if (world_.Service<GlRenderer>() == this) world_.SetService<GlRenderer>(nullptr);
@@ -271,23 +268,17 @@ bool GlRenderer::ClearCameraView(Camera& camera, const Rect& r, bool intoWindow)
 }
 
 void GlRenderer::CopyFrameToWindow() {
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, frame_->width(), frame_->height());
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_STENCIL_TEST);
+  // A blit copies the pixels without shading them: on a software rasteriser
+  // it costs less a frame than a draw sampling the frame. Its pipeline is
+  // built on first use, which menus (drawn straight into the window) put off
+  // to the first frame of a level, under its loading screen.
   glDisable(GL_SCISSOR_TEST);
-  glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  frameCopy_->Use();
-  frameCopy_->Set("uMainTex", 0);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, frame_->colorTexture());
-  glBindVertexArray(frameCopyVertices_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  glBindVertexArray(0);
-  // Drawing into the frame while it is bound for sampling would be a feedback loop.
-  glBindTexture(GL_TEXTURE_2D, 0);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_->id());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, frame_->width(), frame_->height(), 0, 0, frame_->width(), frame_->height(),
+                    GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 int GlRenderer::frameWidth() const {

@@ -144,8 +144,6 @@ private:
   std::unique_ptr<UiPass> uiPass_;
   std::unique_ptr<ScenePass> scenePass_;
   std::unique_ptr<Framebuffer> frame_;
-  const ShaderProgram* frameCopy_ = nullptr;
-  unsigned int frameCopyVertices_ = 0;  // a GL vertex array object: the copy reads no attributes
   std::unordered_map<const RenderTarget*, TargetEntry> targets_;
   bool frameDrawn_ = false;
   // The last frame was blank (DrawBlankFrame), of this size.
