@@ -1,7 +1,7 @@
 // The least a run of the game can cost at either end: open the game's window
-// (same options, same driver), clear it and hand the frame to the window, log
-// the line the game logs after its last frame, and end the way the game ends
-// (engine::EndProcessNow). Time it with bench/run_times.py beside the game:
+// (same size and driver, without the depth and stencil the game draws with),
+// clear it and hand the frame to the window, log the line the game logs after
+// its last frame, and end the way the game ends (engine::EndProcessNow). Time it with bench/run_times.py beside the game:
 //   SDL_VIDEODRIVER=offscreen bench/run_times.py --vs build/release/bench/window_floor
 //       -- build/release/app/slicefield --frames 7 --save-dir {saves}
 //
@@ -48,7 +48,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string error;
-  auto window = engine::Window::Open(engine::WindowOptions{}, error);
+  engine::WindowOptions options;
+  options.depthAndStencil = false;  // the least a window needs to show a frame
+  auto window = engine::Window::Open(options, error);
   if (!window) {
     std::fprintf(stderr, "window_floor: no window: %s\n", error.c_str());
     return 1;

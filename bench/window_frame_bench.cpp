@@ -43,11 +43,12 @@ void UseSoftwareRasteriser() {
   setenv("LP_NUM_THREADS", "1", 0);
 }
 
-std::unique_ptr<engine::Window> OpenWindow(benchmark::State& state) {
+std::unique_ptr<engine::Window> OpenWindow(benchmark::State& state, bool depthAndStencil) {
   UseSoftwareRasteriser();
   std::string error;
   engine::WindowOptions options;
   options.vsync = false;
+  options.depthAndStencil = depthAndStencil;
   auto window = engine::Window::Open(options, error);
   if (!window) state.SkipWithError(("no window: " + error).c_str());
   return window;
@@ -66,7 +67,8 @@ void main() { fragColor = uColor; }
 )";
 
 void BM_FloorFrame(benchmark::State& state) {
-  auto window = OpenWindow(state);
+  // The least a window needs to show a frame: no depth or stencil of its own.
+  auto window = OpenWindow(state, false);
   if (!window) return;
   const int w = window->drawableWidth(), h = window->drawableHeight();
   std::string error;
@@ -124,7 +126,7 @@ public:
   explicit WindowedLevel(benchmark::State& state)
       : saveDir_(std::filesystem::temp_directory_path() / ("slicefield-window-bench-" + std::to_string(::getpid()))) {
     engine::Log::ClearSinks();
-    window_ = OpenWindow(state);
+    window_ = OpenWindow(state, true);
     if (!window_) return;
     std::filesystem::create_directories(saveDir_);
     store_ = engine::SqliteKeyValueStore::Open(saveDir_ / "progress.db");
@@ -137,6 +139,8 @@ public:
       state.SkipWithError(("the game did not start: " + error).c_str());
       return;
     }
+    // As the game runs without --screenshot.
+    renderer_->readableFrames(false);
     StartGame::bootLevel = 1;
     if (!world_->BeginLoadScene("Boot")) return;
     for (int i = 0; i < 120 && !Game::GameManager::instance; ++i) Frame();

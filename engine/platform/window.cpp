@@ -82,10 +82,10 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-  // Everything drawn with depth goes into the renderer's own frame buffer; the window only
-  // gets colour clears and the finished frame's copy. A depth buffer here (SDL asks for one by
-  // default) would be 4 bytes a pixel that the driver clears and holds and nothing reads.
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  // The renderer draws frames straight into the window when nothing reads them back, with the
+  // depth and stencil its own frame buffer has (outlines mask with the stencil).
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, options.depthAndStencil ? 24 : 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, options.depthAndStencil ? 8 : 0);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
   Uint32 flags = SDL_WINDOW_OPENGL;

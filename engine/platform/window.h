@@ -45,6 +45,10 @@ struct WindowOptions {
   // Asks for a drawable of the display's full pixel density.
   bool highDpi = true;
   bool fullscreen = false;
+  // A 24-bit depth and 8-bit stencil buffer with the window's colour, so
+  // that the renderer can draw frames straight into it; without them it
+  // draws through a frame buffer of its own.
+  bool depthAndStencil = true;
   // Shown by window managers that show one; not kept after Open.
   const Texture* icon = nullptr;
 };

@@ -53,7 +53,20 @@ bool GlRenderer::Init(std::string& error) {
   meshes_ = std::make_unique<MeshCache>();
   uiPass_ = std::make_unique<UiPass>(program(kUiShader), *textures_);
   scenePass_ = std::make_unique<ScenePass>(scene, *textures_, *meshes_);
+  windowTakesScenes_ = WindowHasFrameDepth();
   return true;
+}
+
+bool GlRenderer::WindowHasFrameDepth() {
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  GLint depth = 0, stencil = 0;
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depth);
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, &stencil);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  // The frame's own depth: another precision could settle ties otherwise.
+  return depth == 24 && stencil >= 8;
 }
 
 GlRenderer::~GlRenderer() {
@@ -111,36 +124,43 @@ void GlRenderer::DrawFrame(const DrawList& list) {
     DrawBlankFrame();
     return;
   }
-  if (!readableFrames_ && DrawsOnlyFlat(list, canvases)) {
-    DrawFlatFrameIntoWindow(list, canvases);
-    return;
+  const bool intoWindow = !readableFrames_ && (windowTakesScenes_ || DrawsOnlyFlat(list, canvases));
+  if (!intoWindow) {
+    std::string error;
+    if (!EnsureFrame(error)) {
+      if (!reportedFrameError_) Log::Error("Renderer: cannot draw the frame: " + error);
+      reportedFrameError_ = true;
+      return;
+    }
+    reportedFrameError_ = false;
   }
-  std::string error;
-  if (!EnsureFrame(error)) {
-    if (!reportedFrameError_) Log::Error("Renderer: cannot draw the frame: " + error);
-    reportedFrameError_ = true;
-    return;
-  }
-  reportedFrameError_ = false;
+  Framebuffer* const into = intoWindow ? nullptr : frame_.get();
+  const int width = into ? into->width() : Screen::width();
+  const int height = into ? into->height() : Screen::height();
   lastFrameBlank_ = false;
-  lastFrameInWindow_ = false;
+  lastFrameInWindow_ = intoWindow;
 
   for (Canvas* canvas : canvases) canvas->BuildDrawList();
 
-  frame_->Bind();
-  glViewport(0, 0, frame_->width(), frame_->height());
+  BindTarget(into);
+  glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glStencilMask(0xFF);
+  // Depth and stencil together: one plain fill of their shared buffer.
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
   for (Camera* camera : list.cameras)
-    if (camera) DrawCameraAnywhere(*camera, list);
+    if (camera) DrawCameraAnywhere(*camera, list, into);
 
-  frame_->Bind();
-  DrawOverlays(canvases, frame_->width(), frame_->height());
-  frameDrawn_ = true;
-  CopyFrameToWindow();
+  BindTarget(into);
+  DrawOverlays(canvases, width, height);
+  if (into) {
+    frameDrawn_ = true;
+    CopyFrameToWindow();
+  }
   textures_->EndFrame();
   meshes_->EndFrame();
 }
@@ -154,27 +174,11 @@ bool GlRenderer::DrawsOnlyFlat(const DrawList& list, const std::vector<Canvas*>&
   return true;
 }
 
-void GlRenderer::DrawFlatFrameIntoWindow(const DrawList& list, const std::vector<Canvas*>& canvases) {
-  // The same steps as a frame through the frame buffer, into the window:
-  // the window holds the same 8-bit colour, and the blending reads no
-  // destination alpha, so the window shows the same pixels.
-  for (Canvas* canvas : canvases) canvas->BuildDrawList();
-  const int width = Screen::width();
-  const int height = Screen::height();
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, width, height);
-  glDisable(GL_SCISSOR_TEST);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT);
-  for (Camera* camera : list.cameras)
-    if (camera) ClearCameraView(*camera, CameraView::Of(*camera).viewport, true);
-  glViewport(0, 0, width, height);
-  DrawOverlays(canvases, width, height);
-  lastFrameBlank_ = false;
-  lastFrameInWindow_ = true;
-  textures_->EndFrame();
-  meshes_->EndFrame();
+void GlRenderer::BindTarget(const Framebuffer* into) {
+  if (into)
+    into->Bind();
+  else
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GlRenderer::DrawOverlays(const std::vector<Canvas*>& canvases, int width, int height) {
@@ -202,27 +206,33 @@ void GlRenderer::DrawBlankFrame() {
   meshes_->EndFrame();
 }
 
-void GlRenderer::DrawCameraAnywhere(Camera& camera, const DrawList& list) {
+void GlRenderer::DrawCameraAnywhere(Camera& camera, const DrawList& list, Framebuffer* into) {
   if (const auto& target = camera.targetTexture()) {
     Framebuffer* fb = TargetFramebuffer(target);
     if (!fb) return;
-    DrawCamera(camera, list, *fb);
+    DrawCamera(camera, list, fb);
     fb->ReadInto(*target);
     return;
   }
-  std::string error;
-  if (!EnsureFrame(error)) {
-    Log::Error("Renderer: cannot draw the frame: " + error);
-    return;
-  }
-  DrawCamera(camera, list, *frame_);
+  DrawCamera(camera, list, into);
 }
 
-void GlRenderer::DrawCamera(Camera& camera, const DrawList& list, Framebuffer& into) {
+void GlRenderer::DrawCameraAnywhere(Camera& camera, const DrawList& list) {
+  if (!camera.targetTexture()) {
+    std::string error;
+    if (!EnsureFrame(error)) {
+      Log::Error("Renderer: cannot draw the frame: " + error);
+      return;
+    }
+  }
+  DrawCameraAnywhere(camera, list, frame_.get());
+}
+
+void GlRenderer::DrawCamera(Camera& camera, const DrawList& list, Framebuffer* into) {
   const CameraView view = CameraView::Of(camera);
   const Rect& r = view.viewport;
-  into.Bind();
-  if (!ClearCameraView(camera, r, false)) return;
+  BindTarget(into);
+  if (!ClearCameraView(camera, r, into == nullptr)) return;
 
   scenePass_->Draw(list, view, lighting, stats_);
 
@@ -262,7 +272,8 @@ bool GlRenderer::ClearCameraView(Camera& camera, const Rect& r, bool intoWindow)
   else
     glClearColor(c.r, c.g, c.b, c.a);
   glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glStencilMask(0xFF);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   glDisable(GL_SCISSOR_TEST);
   return true;
 }

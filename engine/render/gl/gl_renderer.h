@@ -82,12 +82,15 @@ public:
 
   // Whether every frame is drawn into the renderer's own frame buffer and
   // copied to the window, so that it can be read back after it was shown
-  // (ReadFrame, screenshots). On by default. Off, a frame that draws nothing
-  // with depth (no renderer, no outline, no world-space canvas, no camera
-  // with a render target: only cleared cameras under overlay canvases, as a
-  // menu is) goes straight into the window, and ReadFrame reads nothing of
-  // it. On a software rasteriser the frame buffer's first use and the copy
-  // cost about as much as the rest of such a frame.
+  // (ReadFrame, screenshots). On by default. Off, frames go straight into
+  // the window, and ReadFrame reads nothing of them: every frame when the
+  // window has the frame's depth and stencil (24 and 8 bits), else the
+  // frames that draw nothing with depth (no renderer, no outline, no
+  // world-space canvas, no camera with a render target: only cleared
+  // cameras under overlay canvases, as a menu is). Cameras with a render
+  // target still draw into it. On a software rasteriser the copy costs about
+  // a third of a level's frame, and the frame buffer's first use tens of
+  // milliseconds of a start.
   void readableFrames(bool readable) { readableFrames_ = readable; }
   bool readableFrames() const { return readableFrames_; }
 
@@ -108,8 +111,14 @@ private:
   bool EnsureFrame(std::string& error);
   Framebuffer* TargetFramebuffer(const std::shared_ptr<RenderTarget>& target);
   void DrawFrame(const DrawList& list);
+  // Into the camera's render target if it has one, else into `into` (the
+  // window when null); the second form into the renderer's frame.
+  void DrawCameraAnywhere(Camera& camera, const DrawList& list, Framebuffer* into);
   void DrawCameraAnywhere(Camera& camera, const DrawList& list);
-  void DrawCamera(Camera& camera, const DrawList& list, Framebuffer& into);
+  void DrawCamera(Camera& camera, const DrawList& list, Framebuffer* into);
+  static void BindTarget(const Framebuffer* into);
+  // Whether the window's own depth and stencil match the frame's.
+  static bool WindowHasFrameDepth();
   void CopyFrameToWindow();
   // Clears the camera's rectangle of the bound target (the window, or a
   // frame buffer) with its colour, and depth where the target has it; false
@@ -117,7 +126,6 @@ private:
   bool ClearCameraView(Camera& camera, const Rect& viewport, bool intoWindow);
   void DrawOverlays(const std::vector<Canvas*>& canvases, int width, int height);
   static bool DrawsOnlyFlat(const DrawList& list, const std::vector<Canvas*>& canvases);
-  void DrawFlatFrameIntoWindow(const DrawList& list, const std::vector<Canvas*>& canvases);
   // A frame with no camera and no canvas (the boot scene's) is black: the
   // window is cleared as it is and the frame buffer left alone. On a
   // software rasteriser the frame buffer's first clear and copy cost tens of
@@ -151,7 +159,9 @@ private:
   int blankWidth_ = 0;
   int blankHeight_ = 0;
   bool readableFrames_ = true;
-  // The last frame went straight into the window (DrawFlatFrameIntoWindow).
+  // Frames that draw with depth may go straight into the window.
+  bool windowTakesScenes_ = false;
+  // The last frame went straight into the window.
   bool lastFrameInWindow_ = false;
   bool reportedFrameError_ = false;
   FrameStats stats_;

@@ -13,7 +13,7 @@
 
 namespace engine::gl::testing {
 
-inline std::unique_ptr<Window> OpenTestWindow(int width = 96, int height = 64) {
+inline std::unique_ptr<Window> OpenTestWindow(int width = 96, int height = 64, bool depthAndStencil = true) {
   // Run by hand, outside ctest, the tests still stay off the desktop;
   // SDL_VIDEODRIVER, when set, wins over this default.
   SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_DEFAULT);
@@ -25,6 +25,7 @@ inline std::unique_ptr<Window> OpenTestWindow(int width = 96, int height = 64) {
   // Tests shrink their windows to a point; the game's smallest size is not theirs.
   options.minWidth = 1;
   options.minHeight = 1;
+  options.depthAndStencil = depthAndStencil;
   std::string error;
   auto window = Window::Open(options, error);
   EXPECT_NE(window, nullptr) << "no GL ES 3 window: " << error;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/gl/screenshot.h"
+#include "engine/render/outline.h"
 #include "engine/render/texture.h"
 #include "engine/testing/temp_dir.h"
 #include "engine/ui/canvas.h"
@@ -200,7 +201,7 @@ TEST_F(UiRenderTest, WorldSpaceCanvasIsSeenThroughItsCameraAndHiddenByWhatIsInFr
   EXPECT_EQ(PixelAt(camera_->WorldToScreen(Vec3(1.3f, 0.0f, 5.0f))), kGreen);
 }
 
-TEST_F(UiRenderTest, AFrameOfOverlaysAloneGoesStraightToTheWindowWithTheSamePixels) {
+TEST_F(UiRenderTest, FramesGoStraightToTheWindowWhenNothingReadsThemBack) {
   const auto windowPixels = [] {
     std::vector<Rgba8> shown(static_cast<std::size_t>(kFrameWidth * kFrameHeight));
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -258,18 +259,75 @@ TEST_F(UiRenderTest, AFrameOfOverlaysAloneGoesStraightToTheWindowWithTheSamePixe
   EXPECT_FALSE(std::filesystem::exists(scratch.path() / "shot.png"));
   EXPECT_NE(error.find("readable"), std::string::npos) << error;
 
-  // A frame with a mesh in it needs depth: it goes through the frame buffer
-  // and can be read again; without the mesh the window takes it again.
-  MeshRenderer& wall = MakeShape(PrimitiveType::Quad, Vec3(0.0f, 0.0f, 3.0f),
-                                 &MakeMaterial("Unlit", Color(1.0f, 0.0f, 0.0f, 1.0f)), Vec3(0.5f));
+  // The window has the frame's depth and stencil, so a frame drawn with
+  // depth goes straight into it as well: lit shapes nearer and farther, one
+  // outlined behind a wall, a translucent pane. The rasteriser may round a
+  // shaded colour to the window's format a step away from the frame's, as
+  // it does clear colours, in the odd pixel.
+  MakeShape(PrimitiveType::Sphere, Vec3(-0.4f, 0.1f, 6.0f), &MakeMaterial("Lit", Color(0.8f, 0.3f, 0.2f, 1.0f)));
+  MeshRenderer& box = MakeShape(PrimitiveType::Cube, Vec3(0.5f, -0.2f, 5.0f),
+                                &MakeMaterial("Lit", Color(0.2f, 0.7f, 0.4f, 1.0f)), Vec3(0.8f));
+  box.object().node().eulerAngles(Vec3(30.0f, 40.0f, 0.0f));
+  Outline& outline = box.object().Attach<Outline>();
+  outline.OutlineColor = Color(1.0f, 1.0f, 0.0f, 1.0f);
+  outline.OutlineWidth = 4.0f;
+  outline.OutlineMode = Outline::Mode::OutlineAndSilhouette;
+  MakeShape(PrimitiveType::Quad, Vec3(0.9f, 0.0f, 3.0f), &MakeMaterial("Unlit", Color(0.9f, 0.9f, 0.9f, 1.0f)),
+            Vec3(0.6f));
+  MakeShape(PrimitiveType::Quad, Vec3(-0.3f, -0.3f, 4.0f), &MakeMaterial("Unlit", Color(0.1f, 0.2f, 1.0f, 0.4f)),
+            Vec3(0.9f));
+  renderer_->readableFrames(true);
   Frame();
-  ASSERT_EQ(pixels_.size(), throughTheFrame.size());
-  EXPECT_FALSE(pixels_ == throughTheFrame);
-  EXPECT_TRUE(windowPixels() == pixels_);
-  wall.object().active(false);
+  const std::vector<Rgba8> scene = pixels_;
+  ASSERT_TRUE(windowPixels() == scene);
+  const int outlines = renderer_->lastFrameStats().outlines;  // one a camera
+  ASSERT_EQ(outlines, 2);
+  renderer_->readableFrames(false);
   Frame();
   EXPECT_TRUE(pixels_.empty());
-  EXPECT_TRUE(windowPixels() == throughTheFrame);
+  const std::vector<Rgba8> shown = windowPixels();
+  ASSERT_EQ(shown.size(), scene.size());
+  std::size_t differ = 0;
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    if (shown[i] == scene[i]) continue;
+    ++differ;
+    EXPECT_COLOR_NEAR(shown[i], scene[i], 1) << "at " << i % kFrameWidth << ", " << i / kFrameWidth;
+  }
+  EXPECT_LE(differ, shown.size() / 1000);
+  EXPECT_EQ(renderer_->lastFrameStats().outlines, outlines);
+}
+
+// A window without the frame's depth and stencil (a driver may not give
+// them) takes only the frames that need neither; the rest go through the
+// renderer's frame buffer, readable as ever.
+TEST(WindowWithoutDepth, FramesWithMeshesStillGoThroughTheRenderersFrame) {
+  auto window = testing::OpenTestWindow(kFrameWidth, kFrameHeight, false);
+  ASSERT_NE(window, nullptr);
+  engine::testing::HeadlessWorld w;
+  std::string error;
+  auto renderer = GlRenderer::Create(w.world(), error);
+  ASSERT_NE(renderer, nullptr) << error;
+  renderer->readableFrames(false);
+  SceneObject& eye = w.Create("Camera");
+  eye.Attach<Camera>().clearColor = Color(0.0f, 0.0f, 1.0f, 1.0f);
+  Material wallColour(Shader::Find("Unlit"));
+  wallColour.color(Color(1.0f, 0.0f, 0.0f, 1.0f));
+  SceneObject& wall = w.Create("Wall");
+  wall.node().position(Vec3(0.0f, 0.0f, 3.0f));
+  MeshRenderer& mesh = wall.Attach<MeshRenderer>();
+  mesh.mesh = &BuiltinMesh(PrimitiveType::Quad);
+  mesh.sharedMaterial(&wallColour);
+
+  w.StepFrames(1);
+  const std::vector<Rgba8> frame = renderer->ReadFrame();
+  ASSERT_EQ(frame.size(), static_cast<std::size_t>(kFrameWidth * kFrameHeight));
+  EXPECT_EQ(frame[kFrameWidth / 2 + kFrameWidth * (kFrameHeight / 2)], kRed);
+  EXPECT_EQ(frame[0], kBlue);
+
+  wall.active(false);
+  w.StepFrames(1);
+  EXPECT_TRUE(renderer->ReadFrame().empty());
+  renderer.reset();
 }
 
 }  // namespace
