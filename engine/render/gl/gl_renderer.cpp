@@ -70,6 +70,8 @@ bool GlRenderer::WindowHasFrameDepth() {
 }
 
 GlRenderer::~GlRenderer() {
+  for (void* fence : framesDrawn_)
+    if (fence) glDeleteSync(static_cast<GLsync>(fence));
   RenderSystem& system = RenderSystem::Of(world_);
   if (system.backend() == this) system.backend(nullptr);
   if (world_.Service<GlRenderer>() == this) world_.SetService<GlRenderer>(nullptr);
@@ -118,6 +120,23 @@ void GlRenderer::Render(Camera& camera) {
 }
 
 void GlRenderer::DrawFrame(const DrawList& list) {
+  DrawFrameOnly(list);
+  WaitForEarlierFrames();
+}
+
+void GlRenderer::WaitForEarlierFrames() {
+  // Bounded all the same: a driver that stalls must not hang the game.
+  constexpr GLuint64 kOneSecond = 1'000'000'000;
+  void*& oldest = framesDrawn_[nextFrameFence_];
+  if (oldest) {
+    glClientWaitSync(static_cast<GLsync>(oldest), GL_SYNC_FLUSH_COMMANDS_BIT, kOneSecond);
+    glDeleteSync(static_cast<GLsync>(oldest));
+  }
+  oldest = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  nextFrameFence_ = (nextFrameFence_ + 1) % framesDrawn_.size();
+}
+
+void GlRenderer::DrawFrameOnly(const DrawList& list) {
   stats_ = FrameStats{};
   const std::vector<Canvas*> canvases = CanvasesInDrawOrder(world_);
   if (list.cameras.empty() && canvases.empty()) {

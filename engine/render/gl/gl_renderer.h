@@ -13,6 +13,7 @@
 // mesh renderers (materials on "Lit" or "Unlit"), outlines, then trails,
 // lines and particles blended; then the world-space canvases it sees.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -111,6 +112,13 @@ private:
   bool EnsureFrame(std::string& error);
   Framebuffer* TargetFramebuffer(const std::shared_ptr<RenderTarget>& target);
   void DrawFrame(const DrawList& list);
+  void DrawFrameOnly(const DrawList& list);
+  // Each frame waits until the one two before it is drawn, as a swap chain
+  // would: a window whose swap never waits (an offscreen one) would
+  // otherwise let the rasteriser queue frames, and their buffers, without
+  // end (over a gigabyte in seconds of a menu). The CPU still prepares a
+  // frame while the rasteriser draws the ones before.
+  void WaitForEarlierFrames();
   // Into the camera's render target if it has one, else into `into` (the
   // window when null); the second form into the renderer's frame.
   void DrawCameraAnywhere(Camera& camera, const DrawList& list, Framebuffer* into);
@@ -164,6 +172,9 @@ private:
   // The last frame went straight into the window.
   bool lastFrameInWindow_ = false;
   bool reportedFrameError_ = false;
+  // GL fences (GLsync) put after the last frames' commands, oldest next.
+  std::array<void*, 2> framesDrawn_{};
+  std::size_t nextFrameFence_ = 0;
   FrameStats stats_;
 };
 

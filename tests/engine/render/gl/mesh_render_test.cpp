@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include <epoxy/gl.h>
+
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/mesh.h"
 #include "engine/render/render_target.h"
@@ -18,6 +20,24 @@ using testing::kFrameWidth;
 using testing::kGreen;
 using testing::kRed;
 using testing::RenderTest;
+
+// A window whose swap never waits must not let frames pile up in the
+// rasteriser: by the end of a frame, the frame two before it is drawn.
+TEST_F(RenderTest, FramesWaitUntilTheFrameTwoBeforeIsDrawn) {
+  MakeCamera();
+  MakeShape(PrimitiveType::Cube, Vec3(0.0f, 0.0f, 4.0f), &MakeMaterial("Lit", Color(0.6f, 0.2f, 0.9f, 1.0f)));
+  renderer_->readableFrames(false);  // nothing read back, nothing swapped: nothing else waits
+  w_.StepFrames(1);
+  GLsync afterTheFirstFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  const auto drawn = [&] {
+    GLint status = GL_UNSIGNALED;
+    glGetSynciv(afterTheFirstFrame, GL_SYNC_STATUS, 1, nullptr, &status);
+    return status == GL_SIGNALED;
+  };
+  w_.StepFrames(3);
+  EXPECT_TRUE(drawn());
+  glDeleteSync(afterTheFirstFrame);
+}
 
 TEST_F(RenderTest, BeforeAnyFrameThereIsNothingToRead) {
   EXPECT_TRUE(renderer_->ReadFrame().empty());
