@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <epoxy/gl.h>
+
 #include "engine/render/gl/screenshot.h"
 #include "engine/render/outline.h"
 #include "engine/render/texture.h"
