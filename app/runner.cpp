@@ -268,6 +268,8 @@ int RunGame(const AppOptions& options, std::ostream& err, RunOutcome* outcome) {
     }
   }
   if (pendingChanges()) store.Flush();
+  // The last frame is on screen before the run says it stopped.
+  if (renderer) renderer->FinishFrames();
   engine::Log::Info(fmt::format("Stopped after {} frames", world.time().frameCount()));
   int status = 0;
   if (const int failed = store.failedFlushCount(); failed > 0) {

@@ -1,7 +1,8 @@
 // The least a run of the game can cost at either end: open the game's window
 // (same size and driver, without the depth and stencil the game draws with),
-// clear it and hand the frame to the window, log the line the game logs after
-// its last frame, and end the way the game ends (engine::EndProcessNow). Time it with bench/run_times.py beside the game:
+// clear it, hand the frame to the window and wait until it is drawn, log the
+// line the game logs after its last frame, and end the way the game ends
+// (engine::EndProcessNow). Time it with bench/run_times.py beside the game:
 //   SDL_VIDEODRIVER=offscreen bench/run_times.py --vs build/release/bench/window_floor
 //       -- build/release/app/slicefield --frames 7 --save-dir {saves}
 //
@@ -37,6 +38,9 @@ void DrawFrame(engine::Window& window) {
   glClearColor(0.1f, 0.12f, 0.2f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
   window.Present();
+  // Drawn, as the game's last frame is before it says it stopped: an
+  // offscreen window's swap hands the frame over without drawing it.
+  glFinish();
 }
 
 }  // namespace

@@ -311,6 +311,8 @@ void GlRenderer::CopyFrameToWindow() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void GlRenderer::FinishFrames() const { glFinish(); }
+
 int GlRenderer::frameWidth() const {
   return lastFrameBlank_ ? blankWidth_ : frameDrawn_ && !lastFrameInWindow_ ? frame_->width() : 0;
 }

@@ -106,6 +106,9 @@ public:
 
   const FrameStats& lastFrameStats() const { return stats_; }
 
+  // Waits until every frame handed to the window is drawn.
+  void FinishFrames() const;
+
 private:
   explicit GlRenderer(World& world);
   bool Init(std::string& error);
