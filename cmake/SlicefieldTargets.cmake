@@ -57,9 +57,9 @@ function(slicefield_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   slicefield_warnings(${name})
   # The tests check the release build of the code they link (optimised in
-  # full); their own code runs briefly and is compiled about a third faster
-  # without the heavier optimisations. Test code is most of what a build compiles.
-  target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-O1>)
+  # full); their own code runs briefly and is compiled unoptimised, in three
+  # quarters of the time -O1 takes. Test code is half of what a build compiles.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-O0>)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
                        # Tests that open SDL's audio pick the dummy driver themselves.
