@@ -60,6 +60,10 @@ function(slicefield_test name)
   # full); their own code runs briefly and is compiled unoptimised, in three
   # quarters of the time -O1 takes. Test code is half of what a build compiles.
   target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-O0>)
+  # One unity file a test program: its files share the headers they parse
+  # (the test framework's above all), and the build on two cores is mostly
+  # compile work, not waiting on the longest file.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE 0)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
                        # Tests that open SDL's audio pick the dummy driver themselves.
