@@ -149,28 +149,31 @@ TextBitmap Font::Render(std::string_view utf8, int pixelSize, FontStyle style, R
     // Blended text comes as 32-bit ARGB; its channels are read directly
     // rather than through a format lookup per pixel.
     const bool argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888;
-    for (int y = 0; y < out.height && argb; ++y) {
-      const auto* row = reinterpret_cast<const Uint32*>(static_cast<const std::uint8_t*>(surface->pixels) +
-                                                        static_cast<std::ptrdiff_t>(y) * surface->pitch);
-      Rgba8* into = out.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width);
-      for (int x = 0; x < out.width; ++x) {
-        const Uint32 pixel = row[x];
-        into[x] = {static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
-                   static_cast<std::uint8_t>(pixel), static_cast<std::uint8_t>(pixel >> 24)};
+    if (argb) {
+      for (int y = 0; y < out.height; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const std::uint8_t*>(surface->pixels) +
+                                                          static_cast<std::ptrdiff_t>(y) * surface->pitch);
+        Rgba8* into = out.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width);
+        for (int x = 0; x < out.width; ++x) {
+          const Uint32 pixel = row[x];
+          into[x] = {static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
+                     static_cast<std::uint8_t>(pixel), static_cast<std::uint8_t>(pixel >> 24)};
+        }
       }
-    }
-    for (int y = 0; y < out.height && !argb; ++y) {
-      const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
-      for (int x = 0; x < out.width; ++x) {
-        Uint32 pixel = 0;
-        const std::uint8_t* p = row + static_cast<std::ptrdiff_t>(x) * bpp;
-        std::copy(p, p + std::min<int>(bpp, 4), reinterpret_cast<std::uint8_t*>(&pixel));
-        Uint8 r = 0;
-        Uint8 g = 0;
-        Uint8 b = 0;
-        Uint8 a = 0;
-        SDL_GetRGBA(pixel, surface->format, &r, &g, &b, &a);
-        out.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) + static_cast<std::size_t>(x)] = {r, g, b, a};
+    } else {
+      for (int y = 0; y < out.height; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+        for (int x = 0; x < out.width; ++x) {
+          Uint32 pixel = 0;
+          const std::uint8_t* p = row + static_cast<std::ptrdiff_t>(x) * bpp;
+          std::copy(p, p + std::min<int>(bpp, 4), reinterpret_cast<std::uint8_t*>(&pixel));
+          Uint8 r = 0;
+          Uint8 g = 0;
+          Uint8 b = 0;
+          Uint8 a = 0;
+          SDL_GetRGBA(pixel, surface->format, &r, &g, &b, &a);
+          out.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) + static_cast<std::size_t>(x)] = {r, g, b, a};
+        }
       }
     }
     SDL_UnlockSurface(surface);

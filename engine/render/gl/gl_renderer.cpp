@@ -266,7 +266,7 @@ void GlRenderer::DrawCamera(Camera& camera, const DrawList& list, Framebuffer* i
 
 namespace {
 
-// The frame's texture and the window round a clear colour to 8 bits
+// The frame buffer and the window round a clear colour to 8 bits
 // differently on a software rasteriser (0.1 x 255 = 25.5 gives 26 in one
 // and 25 in the other). A quarter of a step above the frame's 8-bit value
 // rounds to that value in both.

@@ -24,11 +24,10 @@ constexpr float kMinWalkDistance = 0.00001f;
 
 // Turns `from` towards `to` by at most maxDegrees.
 engine::Quat RotateTowards(engine::Quat from, engine::Quat to, float maxDegrees) {
-  // Tested before the clamp to 1, which cannot change its answer: the
-  // clamp's own branch is a coin toss for two rotations that agree.
   const float c = std::abs(glm::dot(from, to));
+  // Past this the two agree; below it, c is inside acos's domain.
   if (c > 0.999999f) return to;
-  const float angle = glm::degrees(2.0f * std::acos(std::min(c, 1.0f)));
+  const float angle = glm::degrees(2.0f * std::acos(c));
   if (angle == 0.0f) return to;
   return engine::Slerp(from, to, std::min(1.0f, maxDegrees / angle));
 }

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <epoxy/gl.h>
+
+#include "engine/core/screen.h"
 #include "engine/render/camera.h"
 #include "engine/render/rgba8.h"
 #include "engine/render/gl/gl_context.h"
@@ -109,6 +112,15 @@ protected:
   }
   Rgba8 PixelAt(Vec3 screenPoint) const {
     return Pixel(static_cast<int>(screenPoint.x), static_cast<int>(screenPoint.y));
+  }
+  // What the window shows (screen-sized, bottom row first), opaque: the
+  // window has no alpha to read.
+  static std::vector<Rgba8> WindowPixels() {
+    std::vector<Rgba8> shown(static_cast<std::size_t>(Screen::width()) * static_cast<std::size_t>(Screen::height()));
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadPixels(0, 0, Screen::width(), Screen::height(), GL_RGBA, GL_UNSIGNED_BYTE, shown.data());
+    for (Rgba8& p : shown) p.a = 255;
+    return shown;
   }
   // How many pixels of the frame are within `tolerance` of the colour.
   int CountNear(Rgba8 colour, int tolerance = 8) const {

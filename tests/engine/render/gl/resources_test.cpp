@@ -176,10 +176,7 @@ TEST_F(RenderTest, FrameFollowsTheScreenSizeWhenTheWindowResizes) {
   ASSERT_EQ(pixels_.size(), 64u * 32u);
   EXPECT_EQ(pixels_.back(), kRed);
   // What was copied to the window is the frame.
-  Rgba8 shown;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glReadPixels(63, 31, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &shown);
-  EXPECT_EQ(shown, kRed);
+  EXPECT_EQ(WindowPixels().back(), kRed);
 }
 
 TEST_F(RenderTest, TheWindowShowsTheFramePixelForPixel) {
@@ -187,22 +184,11 @@ TEST_F(RenderTest, TheWindowShowsTheFramePixelForPixel) {
   MakeCamera(Vec3(0.0f), Color(0.0f, 0.0f, 1.0f, 0.0f));
   MakeShape(PrimitiveType::Cube, Vec3(0.3f, 0.2f, 4.0f), &MakeMaterial("Unlit", Color(0.0f, 1.0f, 0.0f, 1.0f)));
   Frame();
-  std::vector<Rgba8> shown(pixels_.size());
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glReadPixels(0, 0, testing::kFrameWidth, testing::kFrameHeight, GL_RGBA, GL_UNSIGNED_BYTE, shown.data());
-  for (Rgba8& p : shown) p.a = 255;  // the window has no alpha to read
   ASSERT_GT(CountNear(kGreen, 0), 0);
-  EXPECT_TRUE(shown == pixels_);
+  EXPECT_TRUE(WindowPixels() == pixels_);
 }
 
 TEST_F(RenderTest, AFrameWithNothingToDrawIsBlackInTheFrameAndTheWindow) {
-  const auto windowPixels = [] {
-    std::vector<Rgba8> shown(static_cast<std::size_t>(testing::kFrameWidth * testing::kFrameHeight));
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glReadPixels(0, 0, testing::kFrameWidth, testing::kFrameHeight, GL_RGBA, GL_UNSIGNED_BYTE, shown.data());
-    for (Rgba8& p : shown) p.a = 255;
-    return shown;
-  };
   Camera& camera = MakeCamera(Vec3(0.0f), Color(1.0f, 0.0f, 0.0f, 1.0f));
   Frame();
   ASSERT_EQ(CountNear(kRed, 0), testing::kFrameWidth * testing::kFrameHeight);
@@ -214,7 +200,7 @@ TEST_F(RenderTest, AFrameWithNothingToDrawIsBlackInTheFrameAndTheWindow) {
   EXPECT_EQ(renderer_->frameWidth(), testing::kFrameWidth);
   EXPECT_EQ(renderer_->frameHeight(), testing::kFrameHeight);
   EXPECT_EQ(CountNear(kBlack, 0), testing::kFrameWidth * testing::kFrameHeight);
-  const std::vector<Rgba8> shown = windowPixels();
+  const std::vector<Rgba8> shown = WindowPixels();
   EXPECT_EQ(std::count(shown.begin(), shown.end(), kBlack), testing::kFrameWidth * testing::kFrameHeight);
   Texture shot;
   ASSERT_TRUE(renderer_->ReadFrame(shot));
@@ -224,7 +210,7 @@ TEST_F(RenderTest, AFrameWithNothingToDrawIsBlackInTheFrameAndTheWindow) {
   camera.object().active(true);
   Frame();
   EXPECT_EQ(CountNear(kRed, 0), testing::kFrameWidth * testing::kFrameHeight);
-  EXPECT_TRUE(windowPixels() == pixels_);
+  EXPECT_TRUE(WindowPixels() == pixels_);
 }
 
 TEST_F(RenderTest, RendererIsTheWorldsBackendUntilItGoes) {

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <epoxy/gl.h>
-
 #include "engine/render/gl/screenshot.h"
 #include "engine/render/outline.h"
 #include "engine/render/texture.h"
@@ -204,13 +202,6 @@ TEST_F(UiRenderTest, WorldSpaceCanvasIsSeenThroughItsCameraAndHiddenByWhatIsInFr
 }
 
 TEST_F(UiRenderTest, FramesGoStraightToTheWindowWhenNothingReadsThemBack) {
-  const auto windowPixels = [] {
-    std::vector<Rgba8> shown(static_cast<std::size_t>(kFrameWidth * kFrameHeight));
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glReadPixels(0, 0, kFrameWidth, kFrameHeight, GL_RGBA, GL_UNSIGNED_BYTE, shown.data());
-    for (Rgba8& p : shown) p.a = 255;  // the window has no alpha to read
-    return shown;
-  };
   // A menu's kind of frame: a second camera clearing part of the screen,
   // blended and clipped images and a label over both.
   const Color insetClear(0.2f, 0.6f, 0.1f, 0.0f);
@@ -231,11 +222,11 @@ TEST_F(UiRenderTest, FramesGoStraightToTheWindowWhenNothingReadsThemBack) {
   Frame();
   ASSERT_NE(label.texture(), nullptr) << "no font for labels";
   const std::vector<Rgba8> throughTheFrame = pixels_;
-  ASSERT_TRUE(windowPixels() == throughTheFrame);
+  ASSERT_TRUE(WindowPixels() == throughTheFrame);
 
   renderer_->readableFrames(false);
   Frame();
-  EXPECT_TRUE(windowPixels() == throughTheFrame);
+  EXPECT_TRUE(WindowPixels() == throughTheFrame);
   EXPECT_EQ(renderer_->lastFrameStats().cameras, 2);
   EXPECT_EQ(renderer_->lastFrameStats().uiQuads, 3);
   // Clear colours between two 8-bit steps round alike both ways.
@@ -247,7 +238,7 @@ TEST_F(UiRenderTest, FramesGoStraightToTheWindowWhenNothingReadsThemBack) {
     const std::vector<Rgba8> expected = pixels_;
     renderer_->readableFrames(false);
     Frame();
-    EXPECT_TRUE(windowPixels() == expected) << clear.r << " " << clear.g << " " << clear.b;
+    EXPECT_TRUE(WindowPixels() == expected) << clear.r << " " << clear.g << " " << clear.b;
   }
   inset.clearColor = insetClear;
   // Nothing of it can be read back, and a screenshot says why.
@@ -281,13 +272,13 @@ TEST_F(UiRenderTest, FramesGoStraightToTheWindowWhenNothingReadsThemBack) {
   renderer_->readableFrames(true);
   Frame();
   const std::vector<Rgba8> scene = pixels_;
-  ASSERT_TRUE(windowPixels() == scene);
+  ASSERT_TRUE(WindowPixels() == scene);
   const int outlines = renderer_->lastFrameStats().outlines;  // one a camera
   ASSERT_EQ(outlines, 2);
   renderer_->readableFrames(false);
   Frame();
   EXPECT_TRUE(pixels_.empty());
-  const std::vector<Rgba8> shown = windowPixels();
+  const std::vector<Rgba8> shown = WindowPixels();
   ASSERT_EQ(shown.size(), scene.size());
   std::size_t differ = 0;
   for (std::size_t i = 0; i < shown.size(); ++i) {
