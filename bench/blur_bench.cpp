@@ -20,7 +20,7 @@ engine::Texture NoiseImage(int side) {
          static_cast<std::uint8_t>(byte(rng)), 255};
   }
   engine::Texture image(side, side, engine::TextureFormat::RGBA32, false);
-  image.SetPixels(pixels);
+  image.pixels(pixels);
   return image;
 }
 

@@ -272,7 +272,7 @@ def action_bar():
     ], active=False)
     return obj("Bar", [
         rect((0.5, 0.5), (0.5, 0.5), size=(440, 240)),
-        comp("Canvas", renderMode="WorldSpace"),
+        comp("Canvas", placement="World"),
         comp("MenuBar", actionsSub="Bar/Actions", itemsSub="Bar/Items", itemsContent="Bar/Items/Content",
              foodButton="Bar/Actions/Food", candyButton="Bar/Actions/Candy",
              consumablesButton="Bar/Actions/Consumables", alarmButton="Bar/Actions/Alarm",
@@ -464,8 +464,8 @@ def caravan():
 
 
 def garden_scene():
-    hud = obj("Canvas HUD", [fill(), comp("Canvas", sortingOrder=1, uiScaleMode="ScaleWithScreenSize",
-                                          referenceResolution=[1280, 720], matchWidthOrHeight=0.5)], [
+    hud = obj("Canvas HUD", [fill(), comp("Canvas", drawOrder=1, scaling="ScaleToScreen",
+                                          designSize=[1280, 720], matchWidthOrHeight=0.5)], [
         label("Title", "Garden", 34, (1, 1, 1, 1), "UpperLeft",
               placement=rect((0, 1), (0, 1), (0, 1), (24, -16), (400, 44))),
         label("Hint", "Tap a cat to open its bar; tap a fish while it leaps to catch it", 18, (1, 1, 1, 0.9), "UpperLeft",

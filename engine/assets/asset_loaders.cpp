@@ -19,7 +19,7 @@ namespace engine {
 std::unique_ptr<Texture> LoadTextureAsset(const std::filesystem::path& file, std::string& error) {
   auto texture = LoadImageFile(file, &error);
   if (!texture) return nullptr;
-  texture->Apply();
+  texture->Upload();
   return std::make_unique<Texture>(std::move(*texture));
 }
 

@@ -37,7 +37,7 @@ public:
   // Cuts what the channel's clip was playing, then starts `clip` from its
   // beginning (nothing when null).
   virtual void Play(AudioChannelId channel, const AudioClip* clip) = 0;
-  virtual void PlayOneShot(AudioChannelId channel, const AudioClip& clip, float volumeScale) = 0;
+  virtual void PlayOnce(AudioChannelId channel, const AudioClip& clip, float volumeScale) = 0;
   // Stops the channel's clip and its one-shots.
   virtual void Stop(AudioChannelId channel) = 0;
   // Whether the clip last started by Play is still sounding (one-shots do not count).

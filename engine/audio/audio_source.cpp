@@ -42,7 +42,7 @@ void AudioSource::volume(float value) {
 }
 
 bool AudioSource::CanPlay(const char* operation) {
-  if (isActiveAndEnabled()) return true;
+  if (running()) return true;
   Log::Warning(fmt::format("AudioSource on '{}' is disabled: {} ignored", object().name(), operation));
   return false;
 }
@@ -55,12 +55,12 @@ void AudioSource::Play() {
   system->Play(channel_, clip_);
 }
 
-void AudioSource::PlayOneShot(const AudioClip* clip, float volumeScale) {
-  if (!clip || !CanPlay("PlayOneShot")) return;
+void AudioSource::PlayOnce(const AudioClip* clip, float volumeScale) {
+  if (!clip || !CanPlay("PlayOnce")) return;
   AudioSystem* system = Connect();
   if (!system) return;
   system->SetChannelVolume(channel_, ClampVolume(volume_, 1.0f));
-  system->PlayOneShot(channel_, *clip, volumeScale);
+  system->PlayOnce(channel_, *clip, volumeScale);
 }
 
 void AudioSource::Stop() {
@@ -75,8 +75,8 @@ bool AudioSource::isPlaying() const {
 // Content writes `volume` straight into the field, past the setter's clamp.
 void AudioSource::OnCreate() { volume_ = ClampVolume(volume_, 1.0f); }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDeactivated() { Stop(); }
 
-void AudioSource::OnDestroy() { Disconnect(); }
+void AudioSource::OnRemoved() { Disconnect(); }
 
 }  // namespace engine

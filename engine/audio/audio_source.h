@@ -1,7 +1,7 @@
 #pragma once
 // An audio channel on a scene object. It holds one clip: Play starts it from
 // the beginning (playing again restarts it, cutting what it played), Stop
-// silences the channel. PlayOneShot plays any clip once on top, overlapping
+// silences the channel. PlayOnce plays any clip once on top, overlapping
 // other one-shots and the channel's clip, and leaves the channel's clip as it
 // is. Everything it plays is heard at `volume` x the master volume
 // (AudioListener), and stops when the source is disabled or destroyed; a
@@ -38,7 +38,7 @@ public:
   // Whether the clip started by the last Play is sounding (one-shots do not count).
   bool isPlaying() const;
   // volumeScale multiplies `volume` for this sound; a null clip plays nothing.
-  void PlayOneShot(const AudioClip* clip, float volumeScale = 1.0f);
+  void PlayOnce(const AudioClip* clip, float volumeScale = 1.0f);
 
   template <class V>
   void Fields(V& v) {
@@ -52,8 +52,8 @@ public:
   }
 
   void OnCreate() override;
-  void OnDisable() override;
-  void OnDestroy() override;
+  void OnDeactivated() override;
+  void OnRemoved() override;
 
 private:
   // The system and this source's channel on it, opened on first use; nullptr

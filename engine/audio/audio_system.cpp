@@ -39,8 +39,8 @@ void AudioSystem::SetChannelVolume(AudioChannelId channel, float volume) {
 
 void AudioSystem::Play(AudioChannelId channel, const AudioClip* clip) { Synced().Play(channel, clip); }
 
-void AudioSystem::PlayOneShot(AudioChannelId channel, const AudioClip& clip, float volumeScale) {
-  Synced().PlayOneShot(channel, clip, volumeScale);
+void AudioSystem::PlayOnce(AudioChannelId channel, const AudioClip& clip, float volumeScale) {
+  Synced().PlayOnce(channel, clip, volumeScale);
 }
 
 void AudioSystem::Stop(AudioChannelId channel) { Synced().Stop(channel); }

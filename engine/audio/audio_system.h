@@ -39,7 +39,7 @@ public:
   void CloseChannel(AudioChannelId channel);
   void SetChannelVolume(AudioChannelId channel, float volume);
   void Play(AudioChannelId channel, const AudioClip* clip);
-  void PlayOneShot(AudioChannelId channel, const AudioClip& clip, float volumeScale);
+  void PlayOnce(AudioChannelId channel, const AudioClip& clip, float volumeScale);
   void Stop(AudioChannelId channel);
   bool IsPlaying(AudioChannelId channel);
 

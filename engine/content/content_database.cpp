@@ -127,7 +127,7 @@ SceneObject* ContentDatabase::Make(World& world, const Template& of, SceneObject
   }
   if (!root || !builder.ApplyFields()) {
     Log::Error(builder.error().Text());
-    if (root) world.DestroyImmediate(*root);
+    if (root) world.DestroyNow(*root);
     return nullptr;
   }
   return root;

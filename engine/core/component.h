@@ -3,11 +3,11 @@
 // hooks at fixed moments:
 //   OnCreate   once, when the object is first active (for a scene or a
 //              template instance: after every object of it exists)
-//   OnEnable   after OnCreate and whenever it becomes enabled and active
+//   OnActivated   after OnCreate and whenever it becomes enabled and active
 //   OnStart    once, before the first frame in which it updates
 //   OnUpdate   every frame while enabled and active in hierarchy
-//   OnDisable  when it stops being enabled and active
-//   OnDestroy  when it is destroyed (only if OnCreate ran)
+//   OnDeactivated  when it stops being enabled and active
+//   OnRemoved  when it is destroyed (only if OnCreate ran)
 
 #include <cstdint>
 #include <functional>
@@ -53,15 +53,15 @@ public:
 
   bool enabled() const { return enabled_; }
   void enabled(bool on);
-  inline bool isActiveAndEnabled() const;
+  inline bool running() const;
 
   virtual void OnCreate() {}
   virtual void OnStart() {}
   virtual void OnUpdate() {}
-  virtual void OnEnable() {}
-  virtual void OnDisable() {}
-  virtual void OnDestroy() {}
-  virtual void OnTriggerEnter(Collider&) {}
+  virtual void OnActivated() {}
+  virtual void OnDeactivated() {}
+  virtual void OnRemoved() {}
+  virtual void OnOverlapBegin(Collider&) {}
   virtual void OnPointerClick(const PointerEvent&) {}
 
   // Runs the routine's first step at once; the world resumes it afterwards

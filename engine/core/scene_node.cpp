@@ -49,8 +49,8 @@ void SceneNode::RotationUnderParent(Quat worldRotation) {
   localRotation(glm::inverse(parent_->rotation()) * worldRotation);
 }
 
-Vec3 SceneNode::eulerAngles() const { return ToEulerDegrees(rotation()); }
-void SceneNode::eulerAngles(Vec3 degrees) { rotation(FromEulerDegrees(degrees)); }
+Vec3 SceneNode::eulerDegrees() const { return ToEulerDegrees(rotation()); }
+void SceneNode::eulerDegrees(Vec3 degrees) { rotation(FromEulerDegrees(degrees)); }
 
 Mat4 SceneNode::localMatrix() const {
   // Translation times rotation times scale, written out: the same numbers
@@ -90,7 +90,7 @@ bool SceneNode::IsChildOf(const SceneNode& ancestor) const {
   return false;
 }
 
-bool SceneNode::SetParent(SceneNode* newParent, bool keepWorld) {
+bool SceneNode::Reparent(SceneNode* newParent, bool keepWorld) {
   if (newParent == parent_) return true;
   if (newParent == this || (newParent && newParent->IsChildOf(*this))) return false;
   const Vec3 worldPos = position();
@@ -110,8 +110,8 @@ bool SceneNode::SetParent(SceneNode* newParent, bool keepWorld) {
   return true;
 }
 
-SceneNode* SceneNode::GetChild(int index) const {
-  if (index < 0 || index >= childCount()) return nullptr;
+SceneNode* SceneNode::child(int index) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= children_.size()) return nullptr;
   return children_[static_cast<std::size_t>(index)];
 }
 
@@ -134,13 +134,13 @@ SceneNode* SceneNode::Find(std::string_view path) const {
   return current == this ? nullptr : const_cast<SceneNode*>(current);
 }
 
-int SceneNode::GetSiblingIndex() const {
+int SceneNode::index() const {
   if (!parent_) return owner_->world().RootIndexOf(*owner_);
   const auto& s = parent_->children_;
   return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
 }
 
-void SceneNode::SetSiblingIndex(int index) {
+void SceneNode::MoveToIndex(int index) {
   if (!parent_) {
     owner_->world().SetRootIndex(*owner_, index);
     return;

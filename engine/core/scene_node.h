@@ -51,9 +51,9 @@ public:
   Vec3 localEulerAngles() const;
   void localEulerAngles(Vec3 degrees);
 
-  Vec3 position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+  Vec3 position() const { return parent_ ? parent_->ToWorld(localPosition_) : localPosition_; }
   void position(Vec3 worldPosition) {
-    localPosition(parent_ ? parent_->InverseTransformPoint(worldPosition) : worldPosition);
+    localPosition(parent_ ? parent_->ToLocal(worldPosition) : worldPosition);
   }
   Quat rotation() const {
     if (!parent_) return localRotation_;
@@ -67,8 +67,8 @@ public:
       localRotation(worldRotation);
     }
   }
-  Vec3 eulerAngles() const;
-  void eulerAngles(Vec3 degrees);
+  Vec3 eulerDegrees() const;
+  void eulerDegrees(Vec3 degrees);
   // The world scale, ignoring any shear a rotated, non-uniformly scaled parent makes.
   Vec3 worldScale() const {
     if (!parent_) return localScale_;
@@ -94,9 +94,9 @@ public:
     RefreshWorld();
     return worldRevision_;
   }
-  Vec3 TransformPoint(Vec3 local) const { return Vec3(localToWorld() * Vec4(local, 1.0f)); }
-  Vec3 InverseTransformPoint(Vec3 world) const { return Vec3(worldToLocal() * Vec4(world, 1.0f)); }
-  Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }
+  Vec3 ToWorld(Vec3 local) const { return Vec3(localToWorld() * Vec4(local, 1.0f)); }
+  Vec3 ToLocal(Vec3 world) const { return Vec3(worldToLocal() * Vec4(world, 1.0f)); }
+  Vec3 DirectionToWorld(Vec3 local) const { return rotation() * local; }
 
   void Translate(Vec3 worldDelta) { position(position() + worldDelta); }
   void LookAt(Vec3 worldTarget, Vec3 worldUp = kUp);
@@ -106,18 +106,17 @@ public:
   // Re-parents this node (nullptr makes it a root of its object's scene). With
   // keepWorld the world placement is kept; otherwise the local one. Refuses
   // (returns false) to make a node its own ancestor.
-  bool SetParent(SceneNode* newParent, bool keepWorld = true);
+  bool Reparent(SceneNode* newParent, bool keepWorld = true);
   bool IsChildOf(const SceneNode& ancestor) const;
 
-  int childCount() const { return static_cast<int>(children_.size()); }
   // nullptr when the index is out of range.
-  SceneNode* GetChild(int index) const;
+  SceneNode* child(int index) const;
   const std::vector<SceneNode*>& children() const { return children_; }
   // A direct child by name, or a descendant by a path such as "Panel/Title".
   SceneNode* Find(std::string_view nameOrPath) const;
-  int GetSiblingIndex() const;
-  void SetSiblingIndex(int index);
-  void SetAsLastSibling() { SetSiblingIndex(static_cast<int>(1u << 30)); }
+  int index() const;
+  void MoveToIndex(int index);
+  void MoveToEnd() { MoveToIndex(static_cast<int>(1u << 30)); }
 
 private:
   friend class World;

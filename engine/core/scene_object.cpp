@@ -24,8 +24,8 @@ SceneObject* SceneObject::FindChild(std::string_view nameOrPath) const {
   return n ? &n->object() : nullptr;
 }
 
-SceneObject* SceneObject::GetChild(int index) const {
-  SceneNode* n = node_.GetChild(index);
+SceneObject* SceneObject::child(int index) const {
+  SceneNode* n = node_.child(index);
   return n ? &n->object() : nullptr;
 }
 
@@ -37,7 +37,7 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component) {
   return c;
 }
 
-void SceneObject::SendMessage(std::string_view name, const MessageValue& value) {
+void SceneObject::Send(std::string_view name, const MessageValue& value) {
   // Handlers may add, remove or destroy components; work on a snapshot.
   std::vector<std::pair<std::weak_ptr<LifetimeToken>, std::function<void(const MessageValue&)>>> calls;
   for (const auto& c : components_) {

@@ -43,14 +43,14 @@ public:
   bool active() const { return active_; }
   bool activeInTree() const { return activeInTree_; }
   // Shows or hides this object and its children; components see
-  // OnEnable/OnDisable as their active state changes.
+  // OnActivated/OnDeactivated as their active state changes.
   void active(bool value);
 
   SceneNode& node() { return node_; }
   const SceneNode& node() const { return node_; }
   SceneObject* parent() const { return node_.parent() ? &node_.parent()->object() : nullptr; }
   SceneObject* FindChild(std::string_view nameOrPath) const;
-  SceneObject* GetChild(int index) const;
+  SceneObject* child(int index) const;
 
   // True from the moment destruction is scheduled (deferred or delayed).
   bool destructionPending() const { return destroyPending_; }
@@ -107,7 +107,7 @@ public:
 
   // Delivers a named message to every handler that this object's components
   // registered for that name, in component order.
-  void SendMessage(std::string_view name, const MessageValue& value = {});
+  void Send(std::string_view name, const MessageValue& value = {});
 
 private:
   friend class World;
@@ -139,7 +139,7 @@ T* Component::Find() const {
 
 inline SceneNode& Component::node() const { return object_->node(); }
 inline World& Component::world() const { return object_->world(); }
-inline bool Component::isActiveAndEnabled() const {
+inline bool Component::running() const {
   return alive() && enabled_ && object_ && object_->activeInTree();
 }
 

@@ -43,7 +43,7 @@ World* World::Current() { return g_current; }
 void World::DestroyAllObjects() {
   // A destroy hook may make objects of its own; go on until none are left.
   for (auto roots = AllRoots(); !roots.empty(); roots = AllRoots())
-    for (SceneObject* root : roots) DestroyImmediate(*root);
+    for (SceneObject* root : roots) DestroyNow(*root);
 }
 
 double World::ClockSeconds() const { return options_.clock ? options_.clock() : WallClockSeconds(); }
@@ -106,7 +106,7 @@ void World::CollectTree(SceneObject& object, std::vector<SceneObject*>& out) {
   for (SceneNode* child : object.node_.children_) CollectTree(child->object(), out);
 }
 
-void World::DestroyImmediate(SceneObject& object) {
+void World::DestroyNow(SceneObject& object) {
   if (object.destroyed_) return;
   std::vector<SceneObject*> tree;
   CollectTree(object, tree);
@@ -117,11 +117,11 @@ void World::DestroyImmediate(SceneObject& object) {
       for (const auto& c : o->components_)
         if (c->alive() && c->enableCalled_) {
           c->enableCalled_ = false;
-          c->OnDisable();
+          c->OnDeactivated();
         }
     for (SceneObject* o : tree)
       for (const auto& c : o->components_)
-        if (c->alive() && c->created_) c->OnDestroy();
+        if (c->alive() && c->created_) c->OnRemoved();
   }
   // Hooks may have re-parented the tree; detach whatever parent it has now.
   if (object.node_.parent_) {
@@ -142,15 +142,15 @@ void World::DestroyImmediate(SceneObject& object) {
   BuryIfIdle();
 }
 
-void World::DestroyImmediate(Component& component) {
+void World::DestroyNow(Component& component) {
   if (!component.alive()) return;
   {
     CallbackScope scope(callbackDepth_);
     if (component.enableCalled_) {
       component.enableCalled_ = false;
-      component.OnDisable();
+      component.OnDeactivated();
     }
-    if (component.created_) component.OnDestroy();
+    if (component.created_) component.OnRemoved();
   }
   if (!component.alive()) return;
   Retire(component);
@@ -325,14 +325,14 @@ void World::ApplyEnableState(Component& component) {
   CallbackScope scope(callbackDepth_);
   if (want && !component.enableCalled_) {
     component.enableCalled_ = true;
-    component.OnEnable();
+    component.OnActivated();
     if (component.alive() && !component.started_ && !component.startQueued_) {
       component.startQueued_ = true;
       startQueue_.emplace_back(component.lifetime(), &component);
     }
   } else if (!want && component.enableCalled_) {
     component.enableCalled_ = false;
-    component.OnDisable();
+    component.OnDeactivated();
   }
 }
 
@@ -429,8 +429,8 @@ void World::RunDestruction() {
       continue;
     }
     pendingDestroy_.erase(pendingDestroy_.begin() + static_cast<std::ptrdiff_t>(i));
-    if (entry.object) DestroyImmediate(*entry.object);
-    if (entry.component) DestroyImmediate(*entry.component);
+    if (entry.object) DestroyNow(*entry.object);
+    if (entry.component) DestroyNow(*entry.component);
   }
 }
 

@@ -69,9 +69,9 @@ public:
   void Destroy(SceneObject& object);
   // After `seconds` of scaled time. Scheduling again while pending has no effect.
   void Destroy(SceneObject& object, float seconds);
-  void DestroyImmediate(SceneObject& object);
+  void DestroyNow(SceneObject& object);
   void Destroy(Component& component);
-  void DestroyImmediate(Component& component);
+  void DestroyNow(Component& component);
   // Moves a root object (or the root of its tree) to the persistent scene.
   void KeepAcrossScenes(SceneObject& object);
 
@@ -80,13 +80,13 @@ public:
   SceneObject* FindByTag(std::string_view tag) const;
   std::vector<SceneObject*> FindAllByTag(std::string_view tag) const;
   template <class T>
-  T* FindObjectOfType(bool includeInactive = false) const {
+  T* FindFirst(bool includeInactive = false) const {
     for (SceneObject* root : AllRoots())
       if (auto* t = root->FindInChildren<T>(includeInactive)) return t;
     return nullptr;
   }
   template <class T>
-  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+  std::vector<T*> FindAll(bool includeInactive = false) const {
     std::vector<T*> out;
     for (SceneObject* root : AllRoots())
       for (auto* t : root->FindAllInChildren<T>(includeInactive)) out.push_back(t);
@@ -122,9 +122,9 @@ public:
   std::shared_ptr<SceneOperation> BeginUnloadScene(std::string_view name);
   Scene* activeScene() const { return active_; }
   bool MakeSceneActive(Scene& scene);
-  Scene* GetSceneByName(std::string_view name) const;
+  Scene* FindScene(std::string_view name) const;
   int sceneCount() const { return static_cast<int>(scenes_.size()); }
-  Scene* GetSceneAt(int index) const;
+  Scene* SceneAt(int index) const;
   Scene& persistentScene() { return *persistent_; }
 
   // Frames.

@@ -43,7 +43,7 @@ std::shared_ptr<SceneOperation> World::BeginLoadScene(std::string name) {
 }
 
 std::shared_ptr<SceneOperation> World::BeginUnloadScene(std::string_view name) {
-  Scene* scene = GetSceneByName(name);
+  Scene* scene = FindScene(name);
   if (!scene || scenes_.size() <= 1) return nullptr;
   for (const auto& op : operations_)
     if (op->kind() == SceneOperation::Kind::Unload && op->sceneName() == name) return nullptr;
@@ -62,13 +62,13 @@ bool World::MakeSceneActive(Scene& scene) {
   return false;
 }
 
-Scene* World::GetSceneByName(std::string_view name) const {
+Scene* World::FindScene(std::string_view name) const {
   for (const auto& s : scenes_)
     if (s->name_ == name) return s.get();
   return nullptr;
 }
 
-Scene* World::GetSceneAt(int index) const {
+Scene* World::SceneAt(int index) const {
   if (index < 0 || index >= sceneCount()) return nullptr;
   return scenes_[static_cast<std::size_t>(index)].get();
 }
@@ -103,7 +103,7 @@ void World::LoadNow(SceneOperation& op) {
     ok = sceneSource_ && sceneSource_->BuildScene(scene);
     buildingScene_ = nullptr;
     if (!ok) {
-      for (auto roots = scene.roots_; SceneObject* root : roots) DestroyImmediate(*root);
+      for (auto roots = scene.roots_; SceneObject* root : roots) DestroyNow(*root);
     } else {
       scene.loaded_ = true;
       if (!active_) active_ = &scene;
@@ -117,13 +117,13 @@ void World::LoadNow(SceneOperation& op) {
 }
 
 void World::UnloadNow(SceneOperation& op) {
-  Scene* scene = GetSceneByName(op.sceneName_);
+  Scene* scene = FindScene(op.sceneName_);
   if (!scene) {
     op.failed_ = true;
     return;
   }
   scene->loaded_ = false;
-  for (auto roots = scene->roots_; SceneObject* root : roots) DestroyImmediate(*root);
+  for (auto roots = scene->roots_; SceneObject* root : roots) DestroyNow(*root);
   DropScene(*scene);
   if (active_ == scene) active_ = scenes_.empty() ? nullptr : scenes_.front().get();
 }

@@ -21,15 +21,15 @@ void PointerInput::Receive(const PointerAction& action) {
   }
   if (lastPosition_ != action.position) SendPosition(action.position);
   // A position handler may have disabled or destroyed this component.
-  if (!isActiveAndEnabled()) return;
+  if (!running()) return;
   const bool press = action.type == PointerActionType::Press;
   const std::string& name = press ? pressMessage : releaseMessage;
-  if (!name.empty()) object().SendMessage(name, MessageValue{press ? 1.0f : 0.0f});
+  if (!name.empty()) object().Send(name, MessageValue{press ? 1.0f : 0.0f});
 }
 
 void PointerInput::SendPosition(Vec2 position) {
   lastPosition_ = position;
-  if (!positionMessage.empty()) object().SendMessage(positionMessage, MessageValue{position});
+  if (!positionMessage.empty()) object().Send(positionMessage, MessageValue{position});
 }
 
 }  // namespace engine

@@ -43,7 +43,7 @@ public:
   // for every active component; tests may call it directly.
   void Receive(const PointerAction& action);
 
-  void OnDisable() override { lastPosition_.reset(); }
+  void OnDeactivated() override { lastPosition_.reset(); }
 
 private:
   void SendPosition(Vec2 position);

@@ -45,9 +45,9 @@ void PointerInputSystem::Deliver(const PointerAction& action) {
   // Looked up per action, so a component switched on by an earlier action of
   // this frame receives the later ones.
   std::vector<std::pair<std::weak_ptr<LifetimeToken>, PointerInput*>> targets;
-  for (PointerInput* input : world_.FindObjectsOfType<PointerInput>()) targets.emplace_back(input->lifetime(), input);
+  for (PointerInput* input : world_.FindAll<PointerInput>()) targets.emplace_back(input->lifetime(), input);
   for (auto& [life, input] : targets)
-    if (!life.expired() && input->isActiveAndEnabled()) input->Receive(action);
+    if (!life.expired() && input->running()) input->Receive(action);
   actions_.Raise(action);
 }
 

@@ -9,7 +9,7 @@ namespace engine {
 ColliderShape Collider::PlacedShape(ShapeKind kind, Vec3 center) const {
   ColliderShape shape;
   shape.kind = kind;
-  shape.center = node().TransformPoint(center);
+  shape.center = node().ToWorld(center);
   shape.rotation = node().rotation();
   return shape;
 }
@@ -18,11 +18,11 @@ Vec3 Collider::worldScale() const { return glm::abs(node().worldScale()); }
 
 Rigidbody* Collider::attachedRigidbody() const { return object().FindInParents<Rigidbody>(); }
 
-void Collider::OnEnable() {
+void Collider::OnActivated() {
   if (auto* physics = world().Service<PhysicsWorld>()) physics->Add(*this);
 }
 
-void Collider::OnDisable() {
+void Collider::OnDeactivated() {
   if (auto* physics = world().Service<PhysicsWorld>()) physics->Remove(*this);
 }
 

@@ -22,7 +22,7 @@ class Rigidbody;
 
 class Collider : public Component {
 public:
-  // A trigger reports colliders entering it (OnTriggerEnter) and can itself
+  // A trigger reports colliders entering it (OnOverlapBegin) and can itself
   // be hit by queries unless they ignore triggers.
   bool isTrigger = false;
 
@@ -41,8 +41,8 @@ protected:
   // The node's world scale, every component made non-negative.
   Vec3 worldScale() const;
 
-  void OnEnable() final;
-  void OnDisable() final;
+  void OnActivated() final;
+  void OnDeactivated() final;
 };
 
 }  // namespace engine

@@ -19,7 +19,7 @@ ColliderOrder OrderOf(const Collider& collider) {
 
 Collider* ColliderEntry::live() const {
   Collider* c = collider.get();
-  return c && placed && c->isActiveAndEnabled() ? c : nullptr;
+  return c && placed && c->running() ? c : nullptr;
 }
 
 namespace {
@@ -104,7 +104,7 @@ void ColliderRegistry::Sync() {
   for (auto it = entries_.begin(); it != entries_.end();) {
     ColliderEntry& entry = **it;
     Collider* collider = entry.collider.get();
-    if (!collider || !collider->isActiveAndEnabled()) {
+    if (!collider || !collider->running()) {
       it = Erase(it);
       continue;
     }

@@ -109,7 +109,7 @@ std::vector<ColliderEntry*> OverlapsOfSphere(ColliderRegistry& registry, Vec3 ce
 }  // namespace
 
 std::optional<RayHit> PhysicsWorld::CastRay(Vec3 origin, Vec3 direction, float maxDistance, LayerMask layerMask,
-                                                QueryTriggerInteraction triggers) {
+                                                TriggerHits triggers) {
   const auto dir = UsableDirection(origin, direction, maxDistance);
   if (!dir) return std::nullopt;
   registry_->Sync();
@@ -129,7 +129,7 @@ std::optional<RayHit> PhysicsWorld::CastRay(Vec3 origin, Vec3 direction, float m
 }
 
 std::optional<RayHit> PhysicsWorld::SweepSphere(Vec3 origin, float radius, Vec3 direction, float maxDistance,
-                                                   LayerMask layerMask, QueryTriggerInteraction triggers) {
+                                                   LayerMask layerMask, TriggerHits triggers) {
   const auto dir = UsableDirection(origin, direction, maxDistance);
   if (!dir || !std::isfinite(radius) || radius < 0.0f) return std::nullopt;
   registry_->Sync();
@@ -157,7 +157,7 @@ std::optional<RayHit> PhysicsWorld::SweepSphere(Vec3 origin, float radius, Vec3 
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, LayerMask layerMask,
-                                                   QueryTriggerInteraction triggers) {
+                                                   TriggerHits triggers) {
   if (!std::isfinite(radius) || radius < 0.0f || !std::isfinite(center.x) || !std::isfinite(center.y) ||
       !std::isfinite(center.z))
     return {};

@@ -13,8 +13,8 @@ PhysicsWorld::PhysicsWorld(World& world)
   world.SetService<PhysicsWorld>(this);
   hook_ = world.AddStageHook(FrameStage::Physics, [this] { RunPhysicsStage(); });
   // Colliders switched on before this world existed.
-  for (Collider* collider : world.FindObjectsOfType<Collider>(true))
-    if (collider->isActiveAndEnabled()) Add(*collider);
+  for (Collider* collider : world.FindAll<Collider>(true))
+    if (collider->running()) Add(*collider);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -25,11 +25,11 @@ void PhysicsWorld::Add(Collider& collider) { registry_->Add(collider); }
 void PhysicsWorld::Remove(Collider& collider) { registry_->Remove(collider); }
 void PhysicsWorld::SyncTransforms() { registry_->Sync(); }
 
-bool PhysicsWorld::HitsTriggers(QueryTriggerInteraction triggers) const {
+bool PhysicsWorld::HitsTriggers(TriggerHits triggers) const {
   switch (triggers) {
-    case QueryTriggerInteraction::Ignore: return false;
-    case QueryTriggerInteraction::Collide: return true;
-    case QueryTriggerInteraction::UseGlobal: break;
+    case TriggerHits::Skip: return false;
+    case TriggerHits::Include: return true;
+    case TriggerHits::AsWorldSays: break;
   }
   return queriesHitTriggers_;
 }

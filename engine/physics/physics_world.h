@@ -20,7 +20,7 @@
 // Triggers: in each Physics stage every pair of overlapping colliders with a
 // trigger on at least one side, on two different scene objects, is found.
 // A pair that was not overlapping in the previous Physics stage is reported
-// once: OnTriggerEnter(other) goes to every enabled component of each of the
+// once: OnOverlapBegin(other) goes to every enabled component of each of the
 // two objects (first the object of the collider earlier in creation order).
 // No rigidbody is needed on either side and layers do not filter pairs, so a
 // trigger volume sees objects that are moved by setting their position every
@@ -59,7 +59,7 @@ public:
 
   World& world() const { return *world_; }
 
-  // Whether queries asked with QueryTriggerInteraction::UseGlobal see
+  // Whether queries asked with TriggerHits::AsWorldSays see
   // triggers. True unless set.
   bool queriesHitTriggers() const { return queriesHitTriggers_; }
   void queriesHitTriggers(bool on) { queriesHitTriggers_ = on; }
@@ -70,7 +70,7 @@ public:
   // negative maxDistance or a non-finite origin hit nothing.
   std::optional<RayHit> CastRay(Vec3 origin, Vec3 direction, float maxDistance = kInfinity,
                                     LayerMask layerMask = LayerMask::DefaultQueryLayers(),
-                                    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                                    TriggerHits triggers = TriggerHits::AsWorldSays);
 
   // The first collider met by a sphere of `radius` swept from `origin` along
   // `direction` for maxDistance. A sphere that already overlaps a collider at
@@ -79,7 +79,7 @@ public:
   // radius hits nothing.
   std::optional<RayHit> SweepSphere(Vec3 origin, float radius, Vec3 direction, float maxDistance = kInfinity,
                                        LayerMask layerMask = LayerMask::DefaultQueryLayers(),
-                                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                                       TriggerHits triggers = TriggerHits::AsWorldSays);
 
   // Every collider overlapping or touching the sphere, each once, in creation
   // order: by scene object (the order objects were made in), then by the
@@ -87,7 +87,7 @@ public:
   // radius or centre finds nothing.
   std::vector<Collider*> OverlapSphere(Vec3 center, float radius,
                                        LayerMask layerMask = LayerMask::DefaultQueryLayers(),
-                                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                                       TriggerHits triggers = TriggerHits::AsWorldSays);
 
   // Brings every collider up to date with its node now. Queries and the
   // Physics stage do this themselves.
@@ -98,7 +98,7 @@ public:
   void Remove(Collider& collider);
 
 private:
-  bool HitsTriggers(QueryTriggerInteraction triggers) const;
+  bool HitsTriggers(TriggerHits triggers) const;
   void RunPhysicsStage();
 
   World* world_;

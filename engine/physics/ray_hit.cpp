@@ -2,6 +2,6 @@
 
 namespace engine {
 
-std::string_view QueryTriggerInteractionName(QueryTriggerInteraction value) { return EnumName(value); }
+std::string_view TriggerHitsName(TriggerHits value) { return EnumName(value); }
 
 }  // namespace engine

@@ -17,15 +17,15 @@ struct RayHit {
 };
 
 // Whether a query sees trigger colliders.
-enum class QueryTriggerInteraction {
-  UseGlobal,  // as PhysicsWorld::queriesHitTriggers says
-  Ignore,
-  Collide,
+enum class TriggerHits {
+  AsWorldSays,  // as PhysicsWorld::queriesHitTriggers says
+  Skip,
+  Include,
 };
 
-// "UseGlobal", "Ignore" or "Collide".
-std::string_view QueryTriggerInteractionName(QueryTriggerInteraction value);
+// "AsWorldSays", "Skip" or "Include".
+std::string_view TriggerHitsName(TriggerHits value);
 
 }  // namespace engine
 
-ENGINE_ENUM_NAMES(engine::QueryTriggerInteraction, UseGlobal, Ignore, Collide);
+ENGINE_ENUM_NAMES(engine::TriggerHits, AsWorldSays, Skip, Include);

@@ -21,7 +21,7 @@ struct Enter {
 bool StillTogether(const Enter& enter) {
   const Collider* a = enter.first.get();
   const Collider* b = enter.second.get();
-  return a && b && a->isActiveAndEnabled() && b->isActiveAndEnabled();
+  return a && b && a->running() && b->running();
 }
 
 // Every enabled component of `receiver`'s object hears of `other`, for as long
@@ -32,7 +32,7 @@ void Tell(const Enter& enter, const Ref<Collider>& receiver, const Ref<Collider>
   for (const auto& component : receiver->object().components()) listeners.emplace_back(component.get());
   for (const Ref<Component>& listener : listeners) {
     if (!StillTogether(enter)) return;
-    if (Component* c = listener.get(); c && c->isActiveAndEnabled()) c->OnTriggerEnter(*other);
+    if (Component* c = listener.get(); c && c->running()) c->OnOverlapBegin(*other);
   }
 }
 

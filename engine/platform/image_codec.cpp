@@ -290,7 +290,7 @@ bool WriteJpeg(JpegWriter& w, const Texture& texture, int quality) {
   jpeg_set_defaults(&w.info);
   jpeg_set_quality(&w.info, quality, TRUE);
   jpeg_start_compress(&w.info, TRUE);
-  const std::span<const Rgba8> pixels = texture.GetPixels();
+  const std::span<const Rgba8> pixels = texture.pixels();
   const std::size_t width = w.info.image_width;
   const std::size_t height = w.info.image_height;
   while (w.info.next_scanline < w.info.image_height) {
@@ -334,7 +334,7 @@ std::vector<std::uint8_t> EncodePng(const Texture& texture, std::string* error) 
     }
     const auto width = static_cast<std::size_t>(texture.width());
     const auto height = static_cast<std::size_t>(texture.height());
-    const std::span<const Rgba8> pixels = texture.GetPixels();
+    const std::span<const Rgba8> pixels = texture.pixels();
     w.rows.resize(height);
     for (std::size_t y = 0; y < height; ++y) {
       const Rgba8* row = pixels.data() + TextureRowOffset(y, width, height);

@@ -168,7 +168,7 @@ std::string Window::title() const { return SDL_GetWindowTitle(AsSdl(window_)); }
 void Window::title(const std::string& text) { SDL_SetWindowTitle(AsSdl(window_), text.c_str()); }
 
 bool Window::SetIcon(const Texture& icon) {
-  const auto pixels = icon.GetPixels();
+  const auto pixels = icon.pixels();
   const int w = icon.width();
   const int h = icon.height();
   if (w <= 0 || h <= 0 || pixels.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h))

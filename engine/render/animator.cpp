@@ -124,23 +124,14 @@ void Animator::PlayIndex(int state, float normalizedTime) {
   current_ = {state, static_cast<double>(normalizedTime) * StateLength(state)};
 }
 
-void Animator::CrossFade(std::string_view stateName, float normalizedTransitionDuration, int,
-                         float normalizedTimeOffset) {
+void Animator::BlendTo(std::string_view stateName, float seconds, int, float normalizedTimeOffset) {
   if (!Ready()) return;
-  if (const int state = StateFor(0, stateName, "CrossFade"); state >= 0)
-    FadeTo(state, normalizedTransitionDuration * StateLength(current_.state), normalizedTimeOffset);
+  if (const int state = StateFor(0, stateName, "BlendTo"); state >= 0) FadeTo(state, seconds, normalizedTimeOffset);
 }
 
-void Animator::CrossFade(int stateId, float normalizedTransitionDuration, int, float normalizedTimeOffset) {
+void Animator::BlendTo(int stateId, float seconds, int, float normalizedTimeOffset) {
   if (!Ready()) return;
-  if (const int state = StateFor(stateId, {}, "CrossFade"); state >= 0)
-    FadeTo(state, normalizedTransitionDuration * StateLength(current_.state), normalizedTimeOffset);
-}
-
-void Animator::CrossFadeInFixedTime(std::string_view stateName, float seconds, int, float normalizedTimeOffset) {
-  if (!Ready()) return;
-  if (const int state = StateFor(0, stateName, "CrossFadeInFixedTime"); state >= 0)
-    FadeTo(state, seconds, normalizedTimeOffset);
+  if (const int state = StateFor(stateId, {}, "BlendTo"); state >= 0) FadeTo(state, seconds, normalizedTimeOffset);
 }
 
 void Animator::FadeTo(int state, float seconds, float normalizedOffset) {
@@ -203,7 +194,7 @@ bool Animator::MayFire(const AnimatorTransition& transition) const {
   return true;
 }
 
-void Animator::Fire(const AnimatorTransition& transition) {
+void Animator::TakeTransition(const AnimatorTransition& transition) {
   for (const AnimatorCondition& c : transition.conditions)
     if (controller_->parameters()[static_cast<std::size_t>(c.parameter)].type == AnimatorParameterType::Trigger)
       values_[static_cast<std::size_t>(c.parameter)].b = false;
@@ -238,7 +229,7 @@ void Animator::Update(float frameTime) {
           chosen = &t;
           break;
         }
-    if (chosen) Fire(*chosen);
+    if (chosen) TakeTransition(*chosen);
   }
   Pose();
 }
@@ -359,13 +350,13 @@ AnimatorStateInfo Animator::InfoFor(const Playing& playing) const {
   return info;
 }
 
-AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int) const {
+AnimatorStateInfo Animator::currentState(int) const {
   if (!controller_ || controller_->states().empty()) return {};
   if (!bound()) return InfoFor({controller_->defaultState(), 0.0});
   return InfoFor(current_);
 }
 
-AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int) const {
+AnimatorStateInfo Animator::nextState(int) const {
   if (!bound() || !fading_) return {};
   return InfoFor(next_);
 }

@@ -21,7 +21,7 @@
 //      blended with the node's rest value, the one it had when the animator
 //      first found it. Values no playing clip keys are left alone, so code
 //      may move them freely.
-// Play, CrossFade and parameter changes take effect at the next advance.
+// Play, BlendTo and parameter changes take effect at the next advance.
 // There is one layer; layer arguments are accepted and ignored.
 
 #include <cstddef>
@@ -89,16 +89,21 @@ public:
   void Rebind();
 
   // An unknown name or id, or one of another type, logs a warning and does nothing.
-  void SetTrigger(std::string_view name) { SetValue(StringToHash(name), name, AnimatorParameterType::Trigger, {0.0f, 0, true}); }
-  void SetTrigger(int id) { SetValue(id, {}, AnimatorParameterType::Trigger, {0.0f, 0, true}); }
+  // Fire sets a trigger, which the first transition that takes it consumes.
+  void Fire(std::string_view name) { SetValue(StringToHash(name), name, AnimatorParameterType::Trigger, {0.0f, 0, true}); }
+  void Fire(int id) { SetValue(id, {}, AnimatorParameterType::Trigger, {0.0f, 0, true}); }
   void ResetTrigger(std::string_view name) { SetValue(StringToHash(name), name, AnimatorParameterType::Trigger, {}); }
   void ResetTrigger(int id) { SetValue(id, {}, AnimatorParameterType::Trigger, {}); }
-  void SetBool(std::string_view name, bool value) { SetValue(StringToHash(name), name, AnimatorParameterType::Bool, {0.0f, 0, value}); }
-  void SetBool(int id, bool value) { SetValue(id, {}, AnimatorParameterType::Bool, {0.0f, 0, value}); }
-  void SetFloat(std::string_view name, float value) { SetValue(StringToHash(name), name, AnimatorParameterType::Float, {value, 0, false}); }
-  void SetFloat(int id, float value) { SetValue(id, {}, AnimatorParameterType::Float, {value, 0, false}); }
-  void SetInteger(std::string_view name, int value) { SetValue(StringToHash(name), name, AnimatorParameterType::Int, {0.0f, value, false}); }
-  void SetInteger(int id, int value) { SetValue(id, {}, AnimatorParameterType::Int, {0.0f, value, false}); }
+  // The value's type chooses the parameter's: a bool, a float or an int.
+  void Set(std::string_view name, bool value) { SetValue(StringToHash(name), name, AnimatorParameterType::Bool, {0.0f, 0, value}); }
+  void Set(int id, bool value) { SetValue(id, {}, AnimatorParameterType::Bool, {0.0f, 0, value}); }
+  void Set(std::string_view name, float value) { SetValue(StringToHash(name), name, AnimatorParameterType::Float, {value, 0, false}); }
+  void Set(int id, float value) { SetValue(id, {}, AnimatorParameterType::Float, {value, 0, false}); }
+  void Set(std::string_view name, int value) { SetValue(StringToHash(name), name, AnimatorParameterType::Int, {0.0f, value, false}); }
+  void Set(int id, int value) { SetValue(id, {}, AnimatorParameterType::Int, {0.0f, value, false}); }
+  // A double would otherwise choose between float and int ambiguously.
+  void Set(std::string_view name, double value) = delete;
+  void Set(int id, double value) = delete;
   // An unknown name or id, or one of another type, reads false or 0.
   bool GetBool(std::string_view name) const { return GetBool(StringToHash(name)); }
   bool GetBool(int id) const { return GetValue(id, AnimatorParameterType::Bool).b; }
@@ -115,20 +120,16 @@ public:
   // it starts at that normalised time. Unknown states log a warning.
   void Play(std::string_view stateName, int layer = -1, float normalizedTime = kKeepTime);
   void Play(int stateId, int layer = -1, float normalizedTime = kKeepTime);
-  // Fades from the current state to the named one over
-  // normalizedTransitionDuration times the current state's length; the new
+  // Fades from the current state to the named one over `seconds`; the new
   // state starts at normalizedTimeOffset. Fading to the current state
   // restarts it under the fade. During a fade, the state with the larger
   // weight becomes the one faded from. Unknown states log a warning.
-  void CrossFade(std::string_view stateName, float normalizedTransitionDuration, int layer = -1,
-                 float normalizedTimeOffset = 0.0f);
-  void CrossFade(int stateId, float normalizedTransitionDuration, int layer = -1, float normalizedTimeOffset = 0.0f);
-  // As CrossFade with the duration in seconds.
-  void CrossFadeInFixedTime(std::string_view stateName, float seconds, int layer = -1, float normalizedTimeOffset = 0.0f);
+  void BlendTo(std::string_view stateName, float seconds, int layer = -1, float normalizedTimeOffset = 0.0f);
+  void BlendTo(int stateId, float seconds, int layer = -1, float normalizedTimeOffset = 0.0f);
 
-  AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer = 0) const;
+  AnimatorStateInfo currentState(int layer = 0) const;
   // The state being faded to; all zero when no fade runs.
-  AnimatorStateInfo GetNextAnimatorStateInfo(int layer = 0) const;
+  AnimatorStateInfo nextState(int layer = 0) const;
   bool IsInTransition(int layer = 0) const { return (void)layer, fading_; }
   AnimatorTransitionInfo GetAnimatorTransitionInfo(int layer = 0) const;
 
@@ -163,7 +164,7 @@ private:
   float NormalizedTime(const Playing& playing) const;
   bool MayFire(const AnimatorTransition& transition) const;
   bool ConditionHolds(const AnimatorCondition& condition) const;
-  void Fire(const AnimatorTransition& transition);
+  void TakeTransition(const AnimatorTransition& transition);
   AnimatorStateInfo InfoFor(const Playing& playing) const;
   // The target with its object found (on first use), or nullptr.
   Target* Resolve(Target& target) { return target.object ? &target : Find(target); }

@@ -39,8 +39,8 @@ void PixelSpan(float start, float length, int size, float& outStart, float& outL
 }
 
 void CollectCameras(const World& world, std::vector<Camera*>& out) {
-  for (Camera* camera : world.FindObjectsOfType<Camera>())
-    if (camera->isActiveAndEnabled()) out.push_back(camera);
+  for (Camera* camera : world.FindAll<Camera>())
+    if (camera->running()) out.push_back(camera);
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ std::vector<Vec3> LineRenderer::WorldPositions() const {
   if (useWorldSpace) return positions_;
   std::vector<Vec3> out;
   out.reserve(positions_.size());
-  for (const Vec3& p : positions_) out.push_back(node().TransformPoint(p));
+  for (const Vec3& p : positions_) out.push_back(node().ToWorld(p));
   return out;
 }
 

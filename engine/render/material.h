@@ -7,7 +7,7 @@
 //
 // A material is a plain value: copying it makes an independent material.
 // Content materials are shared and read-only; a renderer that changes its
-// look works on its own copy (see Renderer::material()).
+// look works on its own copy (see Renderer::OwnMaterial()).
 
 #include <cstdint>
 #include <map>

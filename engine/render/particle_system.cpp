@@ -65,13 +65,13 @@ void ParticleSystem::Emit(int count) {
   StartAdvancing();
 }
 
-void ParticleSystem::OnEnable() {
+void ParticleSystem::OnActivated() {
   if (main.playOnAwake) Play();
 }
 
-void ParticleSystem::OnDisable() { Stop(ParticleSystemStopBehavior::StopEmittingAndClear); }
+void ParticleSystem::OnDeactivated() { Stop(ParticleSystemStopBehavior::StopEmittingAndClear); }
 
-void ParticleSystem::OnDestroy() { Stop(ParticleSystemStopBehavior::StopEmittingAndClear); }
+void ParticleSystem::OnRemoved() { Stop(ParticleSystemStopBehavior::StopEmittingAndClear); }
 
 void ParticleSystem::AdvanceFrame(const Time& clock) {
   if (state_ != State::Playing) return;
@@ -169,7 +169,7 @@ void ParticleSystem::EmitOne() {
   p.color = main.startColor;
   const Vec3 velocity = direction * main.startSpeed.Evaluate(random_.Value());
   if (main.simulationSpace == ParticleSimulationSpace::World) {
-    p.position = node().TransformPoint(position);
+    p.position = node().ToWorld(position);
     p.velocity = node().rotation() * velocity;
   } else {
     p.position = position;
@@ -180,7 +180,7 @@ void ParticleSystem::EmitOne() {
 
 Vec3 ParticleSystem::WorldPosition(const Particle& particle) const {
   return main.simulationSpace == ParticleSimulationSpace::World ? particle.position
-                                                                 : node().TransformPoint(particle.position);
+                                                                 : node().ToWorld(particle.position);
 }
 
 ColoredGeometry ParticleSystem::BuildGeometry(Vec3 cameraRight, Vec3 cameraUp) const {

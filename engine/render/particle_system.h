@@ -201,9 +201,9 @@ public:
   // given the camera's right and up directions in the world.
   ColoredGeometry BuildGeometry(Vec3 cameraRight, Vec3 cameraUp) const;
 
-  void OnEnable() override;
-  void OnDisable() override;
-  void OnDestroy() override;
+  void OnActivated() override;
+  void OnDeactivated() override;
+  void OnRemoved() override;
 
 protected:
   std::string_view defaultShaderName() const override { return "Particle"; }

@@ -70,7 +70,7 @@ std::vector<Renderer*> RenderSystem::VisibleRenderers() const {
 std::vector<Outline*> RenderSystem::ActiveOutlines() const {
   std::vector<Outline*> out;
   for (const auto& o : outlines_)
-    if (Outline* outline = o.get(); outline && outline->isActiveAndEnabled()) out.push_back(outline);
+    if (Outline* outline = o.get(); outline && outline->running()) out.push_back(outline);
   return out;
 }
 
@@ -102,7 +102,7 @@ void RenderSystem::Walk(std::vector<Ref<T>>& list, Step step) {
 void RenderSystem::Advance() {
   const Time& time = world_->time();
   Walk(animators_, [&](Animator& animator) {
-    if (animator.isActiveAndEnabled()) animator.Update(time.frameTime());
+    if (animator.running()) animator.Update(time.frameTime());
   });
   AdvanceRenderers();
 }

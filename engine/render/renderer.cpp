@@ -4,12 +4,12 @@
 
 namespace engine {
 
-void Renderer::sharedMaterial(const Material* material) {
+void Renderer::material(const Material* material) {
   shared_ = material;
   own_.reset();
 }
 
-Material* Renderer::material() {
+Material* Renderer::OwnMaterial() {
   if (!own_) own_ = shared_ ? std::make_shared<Material>(*shared_)
                             : std::make_shared<Material>(Shader::Find(defaultShaderName()));
   return own_.get();

@@ -1,17 +1,18 @@
 #pragma once
 // The base of everything drawn: a material and the visibility rule.
 //
-// Materials: sharedMaterial() is what content gave the renderer (shared,
-// never changed by it). material() gives the renderer its own copy on first
-// access, made from the shared one (or from a default material of the
-// renderer's shader when there is none); from then on the renderer draws
-// its own copy and changes to it leave the shared one alone.
-// material(std::shared_ptr) hands it an own material that several renderers
-// may share (a coat painted once for every body part).
+// Materials: material() is what the renderer draws: the material content
+// gave it (shared, never changed by it) unless it has one of its own.
+// OwnMaterial() gives the renderer its own copy on first call, made from the
+// shared one (or from a default material of the renderer's shader when there
+// is none); from then on the renderer draws its own copy and changes to it
+// leave the shared one alone. AdoptMaterial hands it an own material that
+// several renderers may share (a coat painted once for every body part).
 //
-// Handing one renderer's material to another: sharedMaterial() of a renderer
-// that has an own copy points into that renderer and is valid only while it
-// lives; to share safely across lifetimes pass ownMaterial() to material().
+// Handing one renderer's material to another: material() of a renderer that
+// has an own copy points into that renderer and is valid only while it
+// lives; to share safely across lifetimes pass ownedMaterial() to
+// AdoptMaterial().
 
 #include <cstdint>
 #include <memory>
@@ -29,23 +30,23 @@ class Renderer : public Component {
 public:
   // What is drawn: the own material when there is one, else the shared one
   // (nullptr when neither: the backend draws its default look).
-  const Material* sharedMaterial() const { return own_ ? own_.get() : shared_; }
+  const Material* material() const { return own_ ? own_.get() : shared_; }
   // Draws `material` from now on; any own copy is dropped.
-  void sharedMaterial(const Material* material);
+  void material(const Material* material);
 
-  Material* material();
+  Material* OwnMaterial();
   // Null gives the renderer back its shared material.
-  void material(std::shared_ptr<Material> material) { own_ = std::move(material); }
-  const std::shared_ptr<Material>& ownMaterial() const { return own_; }
+  void AdoptMaterial(std::shared_ptr<Material> material) { own_ = std::move(material); }
+  const std::shared_ptr<Material>& ownedMaterial() const { return own_; }
 
   // Drawn this frame: alive, enabled, and its object active in hierarchy.
-  bool isVisible() const { return isActiveAndEnabled(); }
+  bool isVisible() const { return running(); }
 
   // Registers with the world's render system; subclasses keep this hook.
   void OnCreate() final;
 
 protected:
-  // The shader of the material made when material() finds no shared one.
+  // The shader of the material made when OwnMaterial() finds no shared one.
   virtual std::string_view defaultShaderName() const { return "Lit"; }
   // Called once per frame for a visible renderer that advances (below), at
   // the render system's stage (render_system.h).

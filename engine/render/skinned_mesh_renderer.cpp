@@ -6,7 +6,7 @@
 
 namespace engine {
 
-void SkinnedMeshRenderer::sharedMesh(const Mesh* mesh) {
+void SkinnedMeshRenderer::mesh(const Mesh* mesh) {
   mesh_ = mesh;
   ++poseRevision_;
 }

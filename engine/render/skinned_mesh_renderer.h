@@ -25,9 +25,9 @@ public:
     MaterialField(v);
   }
 
-  const Mesh* sharedMesh() const { return mesh_; }
+  const Mesh* mesh() const { return mesh_; }
   // Weights are kept by index.
-  void sharedMesh(const Mesh* mesh);
+  void mesh(const Mesh* mesh);
 
   // 0 without a mesh.
   int blendShapeCount() const { return mesh_ ? mesh_->blendShapeCount() : 0; }

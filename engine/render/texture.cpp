@@ -20,7 +20,7 @@ std::string_view TextureFormatName(TextureFormat format) { return EnumName(forma
 
 bool IsCompressedFormat(TextureFormat format) { return format == TextureFormat::ETC2_RGBA8; }
 
-std::size_t RawTextureDataSize(TextureFormat format, int width, int height) {
+std::size_t pixelByteCount(TextureFormat format, int width, int height) {
   const auto w = static_cast<std::size_t>(ClampSize(width));
   const auto h = static_cast<std::size_t>(ClampSize(height));
   if (IsCompressedFormat(format)) {
@@ -81,14 +81,14 @@ bool Texture::SetPixel(int x, int y, const glm::vec4& colour) {
   return SetPixel(x, y, ToRgba8(colour));
 }
 
-std::span<const Rgba8> Texture::GetPixels() const {
+std::span<const Rgba8> Texture::pixels() const {
   if (!HasPixelAccess()) {
     return {};
   }
   return pixels_;
 }
 
-bool Texture::SetPixels(std::span<const Rgba8> pixels) {
+bool Texture::pixels(std::span<const Rgba8> pixels) {
   if (!readable_ || IsCompressedFormat(format_) || pixels.size() != pixels_.size()) {
     return false;
   }
@@ -110,7 +110,7 @@ void Texture::Reinitialize(int width, int height, TextureFormat format, bool mip
   pixels_.clear();
   blocks_.clear();
   if (IsCompressedFormat(format_)) {
-    blocks_.assign(RawTextureDataSize(format_, width_, height_), 0);
+    blocks_.assign(pixelByteCount(format_, width_, height_), 0);
     pixels_.shrink_to_fit();
   } else {
     pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_),
@@ -139,7 +139,7 @@ void Texture::Reinitialize(int width, int height, TextureFormat format, bool mip
   }
 }
 
-std::vector<std::uint8_t> Texture::GetRawTextureData() const {
+std::vector<std::uint8_t> Texture::pixelBytes() const {
   if (!readable_) {
     return {};
   }
@@ -147,7 +147,7 @@ std::vector<std::uint8_t> Texture::GetRawTextureData() const {
     return blocks_;
   }
   std::vector<std::uint8_t> data;
-  data.reserve(RawTextureDataSize(format_, width_, height_));
+  data.reserve(pixelByteCount(format_, width_, height_));
   for (const Rgba8& p : pixels_) {
     switch (format_) {
       case TextureFormat::ARGB32:
@@ -164,8 +164,8 @@ std::vector<std::uint8_t> Texture::GetRawTextureData() const {
   return data;
 }
 
-bool Texture::LoadRawTextureData(std::span<const std::uint8_t> data) {
-  if (!readable_ || data.size() != RawTextureDataSize(format_, width_, height_)) {
+bool Texture::SetPixelBytes(std::span<const std::uint8_t> data) {
+  if (!readable_ || data.size() != pixelByteCount(format_, width_, height_)) {
     return false;
   }
   if (IsCompressedFormat(format_)) {
@@ -190,7 +190,7 @@ bool Texture::LoadRawTextureData(std::span<const std::uint8_t> data) {
   return true;
 }
 
-void Texture::Apply(bool makeNoLongerReadable) {
+void Texture::Upload(bool makeNoLongerReadable) {
   ++revision_;
   if (makeNoLongerReadable) {
     readable_ = false;

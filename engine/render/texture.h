@@ -31,8 +31,8 @@ std::string_view TextureFormatName(TextureFormat format);
 // Block-compressed formats keep their data as blocks and have no per-pixel access.
 bool IsCompressedFormat(TextureFormat format);
 
-// Bytes of raw data a width x height texture of this format holds (see GetRawTextureData).
-std::size_t RawTextureDataSize(TextureFormat format, int width, int height);
+// Bytes of raw data a width x height texture of this format holds (see pixelBytes).
+std::size_t pixelByteCount(TextureFormat format, int width, int height);
 
 // Pixel (x, y) sits at index x + width * y, with row 0 at the bottom of the image, matching
 // screen space whose origin is bottom-left. Image files store the top row first; the codecs
@@ -40,7 +40,7 @@ std::size_t RawTextureDataSize(TextureFormat format, int width, int height);
 //
 // Out-of-range coordinates are clamped to the nearest edge pixel, as a clamped texture sample
 // would be, for reads and writes alike. Operations that cannot apply (a texture with no pixels,
-// a compressed texture, a texture made non-readable by Apply) read transparent black and refuse
+// a compressed texture, a texture made non-readable by Upload) read transparent black and refuse
 // writes by returning false; none of them is undefined.
 class Texture {
 public:
@@ -61,7 +61,7 @@ public:
   const std::string& name() const { return name_; }
   void name(std::string value) { name_ = std::move(value); }
 
-  // True while the CPU copy of the texture's data is kept (see Apply).
+  // True while the CPU copy of the texture's data is kept (see Upload).
   bool isReadable() const { return readable_; }
 
   Rgba8 GetPixel(int x, int y) const;
@@ -72,12 +72,12 @@ public:
   bool SetPixel(int x, int y, const glm::vec4& colour);
 
   // All pixels, bottom row first; empty when the texture has no pixel access.
-  std::span<const Rgba8> GetPixels() const;
+  std::span<const Rgba8> pixels() const;
   // Replaces every pixel; refused (nothing changes) unless the span holds width * height pixels.
-  bool SetPixels(std::span<const Rgba8> pixels);
+  bool pixels(std::span<const Rgba8> pixels);
 
   // Gives the texture a new size (and format), every pixel transparent black (opaque black for
-  // RGB24), readable again. The name and revision are kept; call Apply to upload.
+  // RGB24), readable again. The name and revision are kept; call Upload to upload.
   void Reinitialize(int width, int height);
   void Reinitialize(int width, int height, TextureFormat format, bool mipChain);
   // The same with these pixels (bottom row first) in place of black, for an uncompressed
@@ -88,14 +88,14 @@ public:
   // The data in the format's own byte layout: 4 bytes per pixel in r, g, b, a order for RGBA32
   // and a, r, g, b for ARGB32; 3 bytes r, g, b for RGB24; the compressed blocks for ETC2_RGBA8
   // (zeroed until loaded). Rows bottom first. Empty once the texture is no longer readable.
-  std::vector<std::uint8_t> GetRawTextureData() const;
-  // The reverse of GetRawTextureData; refused unless the size is exactly RawTextureDataSize.
-  bool LoadRawTextureData(std::span<const std::uint8_t> data);
+  std::vector<std::uint8_t> pixelBytes() const;
+  // The reverse of pixelBytes; refused unless the size is exactly pixelByteCount.
+  bool SetPixelBytes(std::span<const std::uint8_t> data);
 
   // Marks the current contents as the ones to upload: the revision goes up by one. With
   // makeNoLongerReadable pixel access ends at once; the data stays for the coming upload.
-  void Apply(bool makeNoLongerReadable = false);
-  // 0 until the first Apply; a backend uploads when this differs from what it uploaded last.
+  void Upload(bool makeNoLongerReadable = false);
+  // 0 until the first Upload; a backend uploads when this differs from what it uploaded last.
   std::uint64_t revision() const { return revision_; }
   // Unique to this texture object for the run (see instance_id.h).
   std::uint64_t instanceId() const { return instanceId_.value(); }

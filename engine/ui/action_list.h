@@ -1,19 +1,16 @@
 #pragma once
 // ActionList<Args...>: the actions a widget runs when it is clicked or its
 // value changes. Two kinds of action:
-//   - listeners added by code (AddListener), run in the order added;
+//   - listeners subscribed by code (Subscribe), run in the order subscribed,
+//     for as long as the Subscription handed back lives;
 //   - calls bound in content (persistentCalls): public operations of
 //     components, bound and checked when the content loads. A value list's
 //     call may leave its argument to the widget's value.
-// Invoke runs the bound calls first, then the listeners. Adding or removing
-// listeners while it runs is safe: a removed listener is not called after its
-// removal, an added one first runs at the next Invoke.
+// Invoke runs the bound calls first, then the listeners. Subscribing or
+// unsubscribing while it runs is safe: a removed listener is not called after
+// its removal, an added one first runs at the next Invoke.
 
-#include <algorithm>
-#include <cstdint>
 #include <functional>
-#include <memory>
-#include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -23,9 +20,9 @@
 #include "engine/core/event.h"
 #include "engine/core/lifetime.h"
 #include "engine/core/ref.h"
+#include "engine/core/subscription.h"
 
 namespace engine {
-
 
 template <class... Args>
 class ActionList {
@@ -33,27 +30,20 @@ class ActionList {
 
 public:
   using Listener = std::function<void(Args...)>;
-  using ListenerId = std::uint64_t;
 
   using BoundCall = std::conditional_t<sizeof...(Args) == 0, MethodCall, ValueMethodCall>;
   std::vector<BoundCall> persistentCalls;
 
-  // Returns an id for RemoveListener.
-  ListenerId AddListener(Listener listener) { return Keep(nullptr, listeners_.Subscribe(std::move(listener))); }
-  // A listener that belongs to `receiver`: RemoveListeners(receiver) removes
-  // it, and it is skipped once a receiver with a lifetime is destroyed.
+  // The listener runs until the returned subscription is reset or destroyed.
+  Subscription Subscribe(Listener listener) { return listeners_.Subscribe(std::move(listener)); }
+  // The same, and skipped from the moment a receiver with a lifetime is destroyed.
   template <class Receiver>
-  ListenerId AddListener(const Receiver* receiver, Listener listener) {
-    return Keep(receiver, listeners_.Subscribe(receiver, std::move(listener)));
+  Subscription Subscribe(const Receiver* receiver, Listener listener) {
+    return listeners_.Subscribe(receiver, std::move(listener));
   }
-  bool RemoveListener(ListenerId id) {
-    return std::erase_if(kept_, [id](const Kept& k) { return k.id == id && k.subscription.active(); }) > 0;
-  }
-  void RemoveListeners(const void* receiver) {
-    std::erase_if(kept_, [receiver](const Kept& k) { return k.receiver == receiver; });
-  }
-  void RemoveAllListeners() { kept_.clear(); }
-  // Listeners added by code that are still live; bound calls not counted.
+  // Ends every listener's subscription; bound calls stay.
+  void Clear() { listeners_.Clear(); }
+  // Listeners subscribed by code that are still live; bound calls not counted.
   std::size_t listenerCount() const { return listeners_.subscriberCount(); }
 
   void Invoke(Args... args) {
@@ -77,22 +67,7 @@ private:
       return {};
   }
 
-  // The list holds its listeners' subscriptions; removing one ends it.
-  struct Kept {
-    ListenerId id;
-    const void* receiver;
-    Subscription subscription;
-  };
-
-  ListenerId Keep(const void* receiver, Subscription subscription) {
-    std::erase_if(kept_, [](const Kept& k) { return !k.subscription.active(); });
-    kept_.push_back({nextId_, receiver, std::move(subscription)});
-    return nextId_++;
-  }
-
   Event<Args...> listeners_;
-  std::vector<Kept> kept_;
-  ListenerId nextId_ = 1;
 };
 
 }  // namespace engine

@@ -5,10 +5,10 @@
 
 namespace engine {
 
-void BackAction::OnEnable() {
+void BackAction::OnActivated() {
   if (auto* signals = world().Service<AppSignals>()) listening_ = signals->ListenForBack([this] { onBack.Invoke(); });
 }
 
-void BackAction::OnDisable() { listening_.Reset(); }
+void BackAction::OnDeactivated() { listening_.Reset(); }
 
 }  // namespace engine

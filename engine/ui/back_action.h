@@ -19,8 +19,8 @@ public:
     v("onBack", onBack);
   }
 
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnActivated() override;
+  void OnDeactivated() override;
 
 private:
   Subscription listening_;

@@ -14,14 +14,14 @@ namespace engine {
 float Canvas::scaleFactor() const {
   const Canvas* root = rootCanvas();
   if (root != this) return root->scaleFactor();
-  if (renderMode == RenderMode::WorldSpace) return 1.0f;
-  if (uiScaleMode == ScaleMode::ConstantPixelSize) return constantScaleFactor > 0.0f ? constantScaleFactor : 1.0f;
-  if (!(referenceResolution.x > 0.0f) || !(referenceResolution.y > 0.0f)) return 1.0f;
-  if (uiScaleMode == ScaleMode::FitReferenceInScreen)
-    return std::min(static_cast<float>(Screen::width()) / referenceResolution.x,
-                    static_cast<float>(Screen::height()) / referenceResolution.y);
-  const float logWidth = std::log2(static_cast<float>(Screen::width()) / referenceResolution.x);
-  const float logHeight = std::log2(static_cast<float>(Screen::height()) / referenceResolution.y);
+  if (placement == CanvasPlacement::World) return 1.0f;
+  if (scaling == CanvasScaling::FixedPixels) return constantScaleFactor > 0.0f ? constantScaleFactor : 1.0f;
+  if (!(designSize.x > 0.0f) || !(designSize.y > 0.0f)) return 1.0f;
+  if (scaling == CanvasScaling::FitDesignInScreen)
+    return std::min(static_cast<float>(Screen::width()) / designSize.x,
+                    static_cast<float>(Screen::height()) / designSize.y);
+  const float logWidth = std::log2(static_cast<float>(Screen::width()) / designSize.x);
+  const float logHeight = std::log2(static_cast<float>(Screen::height()) / designSize.y);
   const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
   return std::exp2(logWidth + (logHeight - logWidth) * match);
 }
@@ -39,14 +39,14 @@ Canvas* Canvas::rootCanvas() const {
 
 Camera* Canvas::eventCamera() const {
   const Canvas* root = rootCanvas();
-  if (root->renderMode != RenderMode::WorldSpace) return nullptr;
-  if (Camera* c = root->worldCamera.get()) return c;
+  if (root->placement != CanvasPlacement::World) return nullptr;
+  if (Camera* c = root->camera.get()) return c;
   return Camera::main(world());
 }
 
 const std::vector<UiQuad>& Canvas::BuildDrawList() {
   drawList_.clear();
-  if (!isRootCanvas() || !isActiveAndEnabled()) return drawList_;
+  if (!isRootCanvas() || !running()) return drawList_;
   UiDrawContext context;
   context.canvas = this;
   for (const VisibleDrawable& v : CollectDrawables(*this)) {
@@ -59,13 +59,13 @@ const std::vector<UiQuad>& Canvas::BuildDrawList() {
 
 std::vector<Canvas*> CanvasesInDrawOrder(const World& world) {
   std::vector<Canvas*> roots;
-  for (Canvas* c : world.FindObjectsOfType<Canvas>())
-    if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
+  for (Canvas* c : world.FindAll<Canvas>())
+    if (c->running() && c->isRootCanvas()) roots.push_back(c);
   std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
-    const bool aOverlay = a->renderMode == RenderMode::ScreenSpaceOverlay;
-    const bool bOverlay = b->renderMode == RenderMode::ScreenSpaceOverlay;
+    const bool aOverlay = a->placement == CanvasPlacement::Overlay;
+    const bool bOverlay = b->placement == CanvasPlacement::Overlay;
     if (aOverlay != bOverlay) return !aOverlay;
-    return a->sortingOrder < b->sortingOrder;
+    return a->drawOrder < b->drawOrder;
   });
   return roots;
 }

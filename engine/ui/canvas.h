@@ -4,16 +4,16 @@
 //
 // A root overlay canvas fills the screen: its rectangle is the screen size
 // divided by scaleFactor(), and its node is placed so that world coordinates
-// below it are screen pixels. The scale follows a reference resolution as a
-// canvas scaler does: with ScaleWithScreenSize the factor is
-// 2 ^ lerp(log2(width / ref.x), log2(height / ref.y), matchWidthOrHeight);
-// with FitReferenceInScreen it is min(width / ref.x, height / ref.y), so the
-// canvas is never smaller than the reference in either direction and a
-// layout made for the reference fits any screen shape.
+// below it are screen pixels. The scale follows the size the layout was
+// designed for: with ScaleToScreen the factor is
+// 2 ^ lerp(log2(width / design.x), log2(height / design.y), matchWidthOrHeight);
+// with FitDesignInScreen it is min(width / design.x, height / design.y), so
+// the canvas is never smaller than the design in either direction and a
+// layout made for the design size fits any screen shape.
 //
 // Canvases below another canvas are laid out and drawn as part of it; only
 // root canvases are sorted. Draw and hit order: world-space canvases before
-// (under) overlay ones; then ascending sortingOrder; then scene order; and
+// (under) overlay ones; then ascending drawOrder; then scene order; and
 // within a canvas, parents before children and earlier siblings before later
 // ones.
 
@@ -31,32 +31,32 @@ namespace engine {
 
 class World;
 
-enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
+enum class CanvasPlacement { Overlay, World };
 
-enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize, FitReferenceInScreen };
+enum class CanvasScaling { FixedPixels, ScaleToScreen, FitDesignInScreen };
 
 class Canvas : public Component {
 public:
-  RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
-  int sortingOrder = 0;
-  ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
-  Vec2 referenceResolution{800.0f, 600.0f};
+  CanvasPlacement placement = CanvasPlacement::Overlay;
+  int drawOrder = 0;
+  CanvasScaling scaling = CanvasScaling::ScaleToScreen;
+  Vec2 designSize{800.0f, 600.0f};
   // 0 follows the screen's width, 1 its height, values between blend them.
   float matchWidthOrHeight = 0.0f;
-  // The scale of ConstantPixelSize.
+  // The scale of FixedPixels.
   float constantScaleFactor = 1.0f;
   // The camera that sees a world-space canvas; the main camera when empty.
-  Ref<Camera> worldCamera;
+  Ref<Camera> camera;
 
   template <class V>
   void Fields(V& v) {
-    v("renderMode", renderMode);
-    v("sortingOrder", sortingOrder);
-    v("uiScaleMode", uiScaleMode);
-    v("referenceResolution", referenceResolution);
+    v("placement", placement);
+    v("drawOrder", drawOrder);
+    v("scaling", scaling);
+    v("designSize", designSize);
     v("matchWidthOrHeight", matchWidthOrHeight);
     v("constantScaleFactor", constantScaleFactor);
-    v("worldCamera", worldCamera);
+    v("camera", camera);
   }
 
   // Canvas units to screen pixels, from engine::Screen's current size; a
@@ -87,5 +87,5 @@ std::vector<Canvas*> CanvasesInDrawOrder(const World& world);
 
 }  // namespace engine
 
-ENGINE_ENUM_NAMES(engine::RenderMode, ScreenSpaceOverlay, WorldSpace);
-ENGINE_ENUM_NAMES(engine::ScaleMode, ConstantPixelSize, ScaleWithScreenSize, FitReferenceInScreen);
+ENGINE_ENUM_NAMES(engine::CanvasPlacement, Overlay, World);
+ENGINE_ENUM_NAMES(engine::CanvasScaling, FixedPixels, ScaleToScreen, FitDesignInScreen);

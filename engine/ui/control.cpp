@@ -56,9 +56,9 @@ void Control::OnPointerUp(const PointerEvent&) {
 
 void Control::OnCreate() { EnsureRectNode(object()); }
 
-void Control::OnEnable() { UpdateTint(); }
+void Control::OnActivated() { UpdateTint(); }
 
-void Control::OnDisable() {
+void Control::OnDeactivated() {
   pointerInside_ = false;
   pointerDown_ = false;
   if (Drawable* g = drawable()) g->tintColor(Color(1.0f));

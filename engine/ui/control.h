@@ -45,7 +45,7 @@ public:
   bool interactable() const { return interactable_; }
   void interactable(bool on);
   // Interactable, enabled and on an active object.
-  bool IsInteractable() const { return interactable_ && isActiveAndEnabled(); }
+  bool IsInteractable() const { return interactable_ && running(); }
   SelectionState currentSelectionState() const;
 
   template <class V>
@@ -60,8 +60,8 @@ public:
   void OnPointerDown(const PointerEvent&) override;
   void OnPointerUp(const PointerEvent&) override;
   void OnCreate() override;
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnActivated() override;
+  void OnDeactivated() override;
 
 protected:
   Drawable* drawable() const;

@@ -26,7 +26,7 @@ UiQuad Drawable::RectQuad(const UiDrawContext& context) const {
   const RectNode* rt = rectNode();
   if (!rt) return q;
   q.worldCorners = rt->GetWorldCorners();
-  q.worldSpace = context.canvas && context.canvas->renderMode == RenderMode::WorldSpace;
+  q.worldSpace = context.canvas && context.canvas->placement == CanvasPlacement::World;
   for (int i = 0; i < 4; ++i) q.corners[i] = rt->WorldToScreen(q.worldCorners[i]);
   Vec2 lo = q.corners[0];
   Vec2 hi = q.corners[0];

@@ -18,7 +18,7 @@ constexpr double kMultiClickSeconds = 0.3;
 template <class Interface>
 bool HasHandler(const SceneObject& object) {
   for (const auto& c : object.components())
-    if (c->alive() && c->isActiveAndEnabled() && dynamic_cast<Interface*>(c.get())) return true;
+    if (c->alive() && c->running() && dynamic_cast<Interface*>(c.get())) return true;
   return false;
 }
 
@@ -36,10 +36,10 @@ void Deliver(SceneObject* object, F&& f) {
   if (!object) return;
   std::vector<Ref<Component>> targets;
   for (const auto& c : object->components())
-    if (c->alive() && c->isActiveAndEnabled() && dynamic_cast<Interface*>(c.get())) targets.emplace_back(c.get());
+    if (c->alive() && c->running() && dynamic_cast<Interface*>(c.get())) targets.emplace_back(c.get());
   for (const Ref<Component>& ref : targets) {
     Component* c = ref.get();
-    if (!c || !c->isActiveAndEnabled()) continue;
+    if (!c || !c->running()) continue;
     f(*dynamic_cast<Interface*>(c));
   }
 }
@@ -154,7 +154,7 @@ void PointerRouter::Press(Vec2 position, int button) {
 
   Control* control = nullptr;
   for (SceneObject* o = hit; o && !control; o = o->parent())
-    if (auto* s = o->Find<Control>(); s && s->isActiveAndEnabled()) control = s;
+    if (auto* s = o->Find<Control>(); s && s->running()) control = s;
   SetSelectedGameObject(control && control->IsInteractable() ? &control->object() : nullptr);
 
   SceneObject* target = hit ? NearestWith<PointerHandler>(hit) : nullptr;

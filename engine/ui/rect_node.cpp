@@ -111,14 +111,14 @@ Rect RectNode::canvasRect() const {
 
 Vec2 RectNode::WorldToScreen(Vec3 world) const {
   const Canvas* root = rootCanvas();
-  if (!root || root->renderMode == RenderMode::ScreenSpaceOverlay) return Vec2(world);
+  if (!root || root->placement == CanvasPlacement::Overlay) return Vec2(world);
   const Camera* camera = root->eventCamera();
   return camera ? Vec2(camera->WorldToScreen(world)) : Vec2(0.0f);
 }
 
 Rect RectNode::screenRect() const {
   const Canvas* root = rootCanvas();
-  if (root && root->renderMode == RenderMode::WorldSpace && !root->eventCamera()) return {};
+  if (root && root->placement == CanvasPlacement::World && !root->eventCamera()) return {};
   const auto corners = GetWorldCorners();
   std::array<Vec2, 4> screen{};
   for (int i = 0; i < 4; ++i) screen[i] = WorldToScreen(corners[i]);
@@ -131,7 +131,7 @@ std::optional<Vec2> RectNode::ScreenPointToLocalPoint(Vec2 screenPoint) const {
   Vec3 direction = kForward;
   bool forwardOnly = false;
   const Canvas* root = rootCanvas();
-  if (root && root->renderMode == RenderMode::WorldSpace) {
+  if (root && root->placement == CanvasPlacement::World) {
     const Camera* camera = root->eventCamera();
     if (!camera) return std::nullopt;
     const Ray ray = camera->RayThroughScreen(screenPoint);
@@ -178,7 +178,7 @@ void RectNode::Sync() const {
   const Vec3 lp = n.localPosition();
 
   if (const Canvas* c = object().Find<Canvas>();
-      c && c->renderMode == RenderMode::ScreenSpaceOverlay && c->isRootCanvas()) {
+      c && c->placement == CanvasPlacement::Overlay && c->isRootCanvas()) {
     const float s = c->scaleFactor();
     const Vec2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
     anchors_ = Anchors::At(Vec2(0.0f));
@@ -209,7 +209,7 @@ void RectNode::Sync() const {
   }
 
   const Rect parentRect = parent->rect();
-  if (const auto* grid = parent->object().Find<GridLayout>(); grid && grid->isActiveAndEnabled())
+  if (const auto* grid = parent->object().Find<GridLayout>(); grid && grid->running())
     grid->Drive(*this);
   parentSize_ = parentRect.size();
   size_ = parentSize_ * (anchors_.max - anchors_.min) + sizeOffset_;

@@ -110,7 +110,7 @@ void ScrollView::OnUpdate() {
 void ScrollView::OnBeginDrag(const PointerEvent& event) {
   const RectNode* v = View();
   RectNode* c = content.get();
-  if (!v || !c || !isActiveAndEnabled()) return;
+  if (!v || !c || !running()) return;
   // From the press, so the content follows the pointer from where it went
   // down, not from where the drag threshold was passed.
   const auto local = v->ScreenPointToLocalPoint(event.pressPosition);

@@ -48,7 +48,7 @@ public:
 
   void OnCreate() override;
   void OnUpdate() override;
-  void OnDisable() override { dragging_ = false; }
+  void OnDeactivated() override { dragging_ = false; }
   void OnBeginDrag(const PointerEvent& event) override;
   void OnDrag(const PointerEvent& event) override;
   void OnEndDrag(const PointerEvent& event) override;

@@ -62,8 +62,8 @@ void Slider::OnCreate() {
   UpdateVisuals();
 }
 
-void Slider::OnEnable() {
-  Control::OnEnable();
+void Slider::OnActivated() {
+  Control::OnActivated();
   UpdateVisuals();
 }
 

@@ -61,7 +61,7 @@ public:
   }
 
   void OnCreate() override;
-  void OnEnable() override;
+  void OnActivated() override;
   void OnPointerDown(const PointerEvent& event) override;
   void OnDrag(const PointerEvent& event) override;
   bool usesDragThreshold() const override { return false; }

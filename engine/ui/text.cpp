@@ -25,7 +25,7 @@ Text::Key Text::CurrentKey() const {
     const float rootScale = std::abs(root->node().worldScale().x);
     const float ownScale = std::abs(node().worldScale().x);
     const float relative = rootScale > 0.0f ? ownScale / rootScale : 1.0f;
-    perUnit = relative * (root->renderMode == RenderMode::ScreenSpaceOverlay ? root->scaleFactor() : 1.0f);
+    perUnit = relative * (root->placement == CanvasPlacement::Overlay ? root->scaleFactor() : 1.0f);
   }
   const Rect r = rt->rect();
   k.width = std::max(0, static_cast<int>(std::lround(r.width * perUnit)));
@@ -57,7 +57,7 @@ void Text::Refresh() const {
     RasterizeText(layout_, *key_.font, key_.pixelSize, texture_);
   } else {
     texture_.Reinitialize(0, 0);
-    texture_.Apply();
+    texture_.Upload();
   }
 }
 

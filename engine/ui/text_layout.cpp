@@ -230,7 +230,7 @@ void RasterizeText(const TextLayout& layout, const Font& font, int pixelSize, Te
   } else {
     target.Reinitialize(w, h, TextureFormat::RGBA32, false);
   }
-  target.Apply();
+  target.Upload();
 }
 
 }  // namespace engine

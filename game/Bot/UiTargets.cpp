@@ -36,7 +36,7 @@ std::optional<int> FirstNumber(const std::string& text) {
   return value;
 }
 
-bool Showing(const engine::Button& button) { return button.isActiveAndEnabled() && button.object().activeInTree(); }
+bool Showing(const engine::Button& button) { return button.running() && button.object().activeInTree(); }
 
 }  // namespace
 
@@ -44,7 +44,7 @@ std::vector<LevelButton> FindLevelButtons(const engine::World& world) {
   std::vector<LevelButton> buttons;
   for (engine::SceneObject* object : world.FindAllByTag("LevelButton")) {
     auto* button = object->Find<engine::Button>();
-    engine::SceneObject* label = object->GetChild(0);
+    engine::SceneObject* label = object->child(0);
     if (!button || !label) continue;
     const auto* text = label->Find<engine::Text>();
     const auto number = text ? FirstNumber(text->text) : std::nullopt;

@@ -17,7 +17,7 @@ void BarFaceSwitch::ShowItems(int face) {
   bar->Refresh();
   if (!bar->itemUIPrefab || !bar->itemsContent) return;
   std::vector<std::shared_ptr<Item>> items{Food()};
-  if (auto* garden = world().FindObjectOfType<GardenCats>())
+  if (auto* garden = world().FindFirst<GardenCats>())
     for (const auto& model : garden->cats())
       if (model && model->Cat) items.push_back(model->Cat);
   int count = 3;

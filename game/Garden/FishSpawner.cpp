@@ -16,7 +16,7 @@ void FishSpawner::OnUpdate() {
   if (!goodFishPrefab || !badFishPrefab || world().time().time() < _next) return;
   auto& rng = engine::CurrentRandom();
   _next = world().time().time() + rng.Range(interval.x, interval.y);
-  if (static_cast<int>(world().FindObjectsOfType<Fish>().size()) >= maxFish) return;
+  if (static_cast<int>(world().FindAll<Fish>().size()) >= maxFish) return;
   const engine::Vec3 at(rng.Range(minX, maxX), waterSurfaceHeight, rng.Range(minZ, maxZ));
   const engine::Quat facing = engine::FromEulerDegrees({0.0f, rng.Range(0.0f, 360.0f), 0.0f});
   const bool good = rng.Value() < goodShare;

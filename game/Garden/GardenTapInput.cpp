@@ -24,7 +24,7 @@ void GardenTapInput::OnCreate() {
 }
 
 void GardenTapInput::Tap(engine::Vec2 screen) {
-  auto* garden = world().FindObjectOfType<GardenCats>();
+  auto* garden = world().FindFirst<GardenCats>();
   if (garden)
     for (const auto& model : garden->cats())
       if (model && model->Selected() && model->menuBar && model->menuBar->ClickedOn({screen.x, screen.y, 0.0f}))

@@ -38,7 +38,7 @@ void NullAudioBackend::Play(AudioChannelId channel, const AudioClip* clip) {
   if (clip) Start(channel, *clip, false, 1.0f);
 }
 
-void NullAudioBackend::PlayOneShot(AudioChannelId channel, const AudioClip& clip, float volumeScale) {
+void NullAudioBackend::PlayOnce(AudioChannelId channel, const AudioClip& clip, float volumeScale) {
   if (!channels_.contains(channel)) return;
   Start(channel, clip, true, volumeScale);
 }

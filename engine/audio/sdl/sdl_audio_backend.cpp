@@ -209,7 +209,7 @@ void SdlAudioBackend::Play(AudioChannelId channel, const AudioClip* clip) {
   if (clip) StartOn(it->second.slot, *clip, it->second.volume);
 }
 
-void SdlAudioBackend::PlayOneShot(AudioChannelId channel, const AudioClip& clip, float volumeScale) {
+void SdlAudioBackend::PlayOnce(AudioChannelId channel, const AudioClip& clip, float volumeScale) {
   const auto it = channels_.find(channel);
   if (it == channels_.end()) return;
   const int slot = IdleSlot();

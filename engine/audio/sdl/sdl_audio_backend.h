@@ -41,7 +41,7 @@ public:
   void SetChannelVolume(AudioChannelId channel, float volume) override;
 
   void Play(AudioChannelId channel, const AudioClip* clip) override;
-  void PlayOneShot(AudioChannelId channel, const AudioClip& clip, float volumeScale) override;
+  void PlayOnce(AudioChannelId channel, const AudioClip& clip, float volumeScale) override;
   void Stop(AudioChannelId channel) override;
   bool IsPlaying(AudioChannelId channel) const override;
 

@@ -91,8 +91,8 @@ void StorePixels(std::span<const Rgba8> pixels, int width, int height, Texture& 
     const TextureFormat format = IsCompressedFormat(texture.format()) ? TextureFormat::RGBA32 : texture.format();
     texture.Reinitialize(width, height, format, texture.mipChain());
   }
-  texture.SetPixels(pixels);
-  texture.Apply();
+  texture.pixels(pixels);
+  texture.Upload();
 }
 
 void Framebuffer::ReadInto(Texture& texture) const { StorePixels(ReadBack(), width_, height_, texture); }

@@ -189,7 +189,7 @@ bool GlRenderer::DrawsOnlyFlat(const DrawList& list, const std::vector<Canvas*>&
   for (const Camera* camera : list.cameras)
     if (camera && camera->targetTexture()) return false;
   for (const Canvas* canvas : canvases)
-    if (canvas->renderMode != RenderMode::ScreenSpaceOverlay) return false;
+    if (canvas->placement != CanvasPlacement::Overlay) return false;
   return true;
 }
 
@@ -203,7 +203,7 @@ void GlRenderer::BindTarget(const Framebuffer* into) {
 void GlRenderer::DrawOverlays(const std::vector<Canvas*>& canvases, int width, int height) {
   glViewport(0, 0, width, height);
   for (Canvas* canvas : canvases) {
-    if (canvas->renderMode != RenderMode::ScreenSpaceOverlay) continue;
+    if (canvas->placement != CanvasPlacement::Overlay) continue;
     const auto before = uiPass_->quadsDrawn();
     uiPass_->DrawOverlay(canvas->drawList(), width, height);
     stats_.uiQuads += static_cast<int>(uiPass_->quadsDrawn() - before);
@@ -257,7 +257,7 @@ void GlRenderer::DrawCamera(Camera& camera, const DrawList& list, Framebuffer* i
 
   const Mat4 viewProjection = view.projection * view.view;
   for (Canvas* canvas : CanvasesInDrawOrder(world_)) {
-    if (canvas->renderMode != RenderMode::WorldSpace || canvas->eventCamera() != &camera) continue;
+    if (canvas->placement != CanvasPlacement::World || canvas->eventCamera() != &camera) continue;
     const auto before = uiPass_->quadsDrawn();
     uiPass_->DrawWorld(canvas->drawList(), viewProjection, r);
     stats_.uiQuads += static_cast<int>(uiPass_->quadsDrawn() - before);

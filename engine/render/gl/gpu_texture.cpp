@@ -33,7 +33,7 @@ bool GpuTexture::Upload(const Texture& texture, std::string& error) {
   const int w = texture.width();
   const int h = texture.height();
   const bool compressed = IsCompressedFormat(texture.format());
-  const std::size_t expected = compressed ? RawTextureDataSize(texture.format(), w, h)
+  const std::size_t expected = compressed ? pixelByteCount(texture.format(), w, h)
                                           : static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u;
   if (w <= 0 || h <= 0 || data.size() != expected) {
     error = "texture \"" + texture.name() + "\" has no data to upload";

@@ -54,7 +54,7 @@ const GpuMesh* MeshCache::Get(const Mesh& mesh) { return Upload(meshes_, mesh, f
 const GpuMesh* MeshCache::GetHull(const Mesh& mesh) { return Upload(hulls_, mesh, true); }
 
 const Mesh* MeshCache::Posed(const SkinnedMeshRenderer& renderer) {
-  const Mesh* mesh = renderer.sharedMesh();
+  const Mesh* mesh = renderer.mesh();
   if (!mesh || renderer.poseRevision() == 0) return mesh;
   Fingerprint f = FingerprintOf(*mesh);
   f.source = mesh;

@@ -17,7 +17,7 @@ namespace engine::gl {
 namespace {
 
 const Material& MaterialOf(const Renderer& renderer) {
-  const Material* material = renderer.sharedMaterial();
+  const Material* material = renderer.material();
   return material ? *material : DefaultMaterial();
 }
 

@@ -21,7 +21,7 @@ void Cow::OnStart() {
 }
 
 void Cow::RefreshModel() {
-  if (animator) animator->SetBool("move", dist > 0.01f);
+  if (animator) animator->Set("move", dist > 0.01f);
 }
 
 engine::Vec3 Cow::RandomPointOfZone() const {
@@ -43,7 +43,7 @@ void Cow::OnUpdate() {
     // The model faces backwards along the node's forward axis.
     self.rotation(self.rotation() * engine::FromEulerDegrees({0.0f, 180.0f, 0.0f}));
     dist = 1.0f;
-    if (animator) animator->SetBool("move", true);
+    if (animator) animator->Set("move", true);
     alarm = now + engine::CurrentRandom().Range(30.0f, 120.0f);
   } else if (dist > 0.0f) {
     const engine::Vec3 d = destination - self.position();
@@ -52,7 +52,7 @@ void Cow::OnUpdate() {
       self.position(self.position() + d / dist * (kWalkSpeed * world().time().frameTime()));
     } else {
       dist = 0.0f;
-      if (animator) animator->SetBool("move", false);
+      if (animator) animator->Set("move", false);
     }
   }
 }

@@ -9,5 +9,5 @@ void Roulotte::OnStart() {
   _painted->mainTexture(textureFamily);
   engine::SceneObject& root = model ? *model : object();
   for (auto* renderer : root.FindAllInChildren<engine::Renderer>(true))
-    if (renderer->sharedMaterial() == material) renderer->material(_painted);
+    if (renderer->material() == material) renderer->AdoptMaterial(_painted);
 }

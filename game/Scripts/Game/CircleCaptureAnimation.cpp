@@ -56,10 +56,10 @@ engine::LineRenderer& CirclePatternDetector::SetupLineRenderer(engine::SceneObje
   if (_trail) {
     // The trail's own copy is shared rather than pointed into, so the line
     // keeps its look even if the trail goes first.
-    if (_trail->ownMaterial()) {
-      lr.material(_trail->ownMaterial());
+    if (_trail->ownedMaterial()) {
+      lr.AdoptMaterial(_trail->ownedMaterial());
     } else {
-      lr.sharedMaterial(_trail->sharedMaterial());
+      lr.material(_trail->material());
     }
     lr.startColor = _trail->startColor;
     lr.endColor = _trail->endColor;

@@ -24,7 +24,7 @@ bool IsMissing(engine::Vec3 p) { return glm::dot(p, p) < 9.9999994e-11f; }
 
 }  // namespace
 
-void CutSphereCollisionDetector::OnTriggerEnter(engine::Collider& other) {
+void CutSphereCollisionDetector::OnOverlapBegin(engine::Collider& other) {
   Enemy* enemy = other.object().Find<Enemy>();
   if (enemy && _cutDetector) _cutDetector->OnEnemyEnter(enemy);
 }

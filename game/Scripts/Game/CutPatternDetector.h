@@ -34,7 +34,7 @@ class Enemy;
 class CutSphereCollisionDetector : public engine::Component {
 public:
   void Initialize(CutPatternDetector* detector) { _cutDetector = detector; }
-  void OnTriggerEnter(engine::Collider& other) override;
+  void OnOverlapBegin(engine::Collider& other) override;
 
 private:
   engine::Ref<CutPatternDetector> _cutDetector;

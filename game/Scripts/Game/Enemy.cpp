@@ -66,7 +66,7 @@ void Enemy::OnCreate() {
   _soundManager = Global::SoundManager::Instance;
 }
 
-void Enemy::OnDestroy() { std::erase(_enemies, this); }
+void Enemy::OnRemoved() { std::erase(_enemies, this); }
 
 void Enemy::OnUpdate() {
   if (!targetWaypoint || isDead || isCaptured) return;
@@ -103,7 +103,7 @@ void Enemy::TakeDamage() {
 void Enemy::KillEnemy() {
   isDead = true;
   if (_killEffectPrefab) _killEffectPrefab->active(true);
-  if (_animator) _animator->SetTrigger(Dead);
+  if (_animator) _animator->Fire(Dead);
   StartRoutine(KillAnimation());
   if (GameManager* manager = GameManager::instance.get()) {
     manager->score += Stats().scoreValue;

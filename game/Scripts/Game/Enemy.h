@@ -72,7 +72,7 @@ public:
 
   void OnCreate() override;
   void OnUpdate() override;
-  void OnDestroy() override;
+  void OnRemoved() override;
 
   // From now on the enemy stands still; it can still be hit and killed.
   void Capture() { isCaptured = true; }

@@ -6,7 +6,7 @@
 
 namespace Game {
 
-void EnemyEndTrigger::OnTriggerEnter(engine::Collider& other) {
+void EnemyEndTrigger::OnOverlapBegin(engine::Collider& other) {
   engine::SceneObject& entering = other.object();
   if (!entering.HasTag("Enemy")) return;
   const Enemy* enemy = entering.Find<Enemy>();

@@ -9,7 +9,7 @@ namespace Game {
 
 class EnemyEndTrigger : public engine::Component {
 public:
-  void OnTriggerEnter(engine::Collider& other) override;
+  void OnOverlapBegin(engine::Collider& other) override;
 };
 
 }  // namespace Game

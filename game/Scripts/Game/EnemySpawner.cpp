@@ -22,7 +22,7 @@ const engine::SceneObject* GroupOf(const GameManager& manager, Side side) {
 std::string MissingWaypoints(const GameManager& manager, Side side) {
   const engine::SceneObject* group = GroupOf(manager, side);
   if (!group) return std::string("GameManager's ") + GroupName(side) + " is not set";
-  if (group->node().childCount() == 0)
+  if (group->node().children().empty())
     return std::string("GameManager's ") + GroupName(side) + " (\"" + group->name() +
            "\") has no waypoint: it needs at least one child";
   return {};
@@ -91,17 +91,17 @@ void EnemySpawner::SpawnEnemy() {
   const float halfLength = node().localScale().z * 0.5f;
   const float z = random.Range(position.z - halfLength, position.z + halfLength);
 
-  const engine::Template* prefab = _enemiesPrefabs[static_cast<std::size_t>(i)];
-  if (!prefab) {
+  const engine::Template* enemyTemplate = _enemiesPrefabs[static_cast<std::size_t>(i)];
+  if (!enemyTemplate) {
     engine::Log::Error("EnemySpawner \"" + object().name() + "\": enemy template " + std::to_string(i) + " is empty");
     return;
   }
-  engine::SceneObject* spawned = prefab->database().Create(
-      world(), *prefab, engine::Vec3(position.x, position.y, z), engine::IdentityRotation());
+  engine::SceneObject* spawned = enemyTemplate->database().Create(
+      world(), *enemyTemplate, engine::Vec3(position.x, position.y, z), engine::IdentityRotation());
   if (!spawned) return;
   Enemy* enemy = spawned->Find<Enemy>();
   if (!enemy) {
-    engine::Log::Error("EnemySpawner \"" + object().name() + "\": template \"" + prefab->name() +
+    engine::Log::Error("EnemySpawner \"" + object().name() + "\": template \"" + enemyTemplate->name() +
                        "\" has no Enemy component");
     return;
   }

@@ -36,7 +36,7 @@ std::string Quoted(const engine::SceneObject& object) { return "\"" + object.nam
 
 // Where TutorialCanvas sits: the last child of the tutorial panel's first child.
 engine::SceneObject* TutorialPagesOf(const engine::SceneObject& tutorialPanel) {
-  return tutorialPanel.GetChild(0);
+  return tutorialPanel.child(0);
 }
 
 // Why the scene cannot run the level; empty when it can. `findTagged` looks a
@@ -64,13 +64,13 @@ std::string MissingPiece(const GameManager& manager, const LevelComposition* lev
   if (!pages)
     return "the level shows tutorial page " + page + ", but the tutorial panel (" + Quoted(*tutorialPanel) +
            ") has no child holding the pages";
-  const engine::SceneObject* last = pages->GetChild(pages->node().childCount() - 1);
+  const engine::SceneObject* last = pages->child(static_cast<int>(pages->node().children().size()) - 1);
   if (!last || !last->Find<TutorialCanvas>())
     return "the level shows tutorial page " + page + ", but the last child of " + Quoted(*pages) +
            " carries no TutorialCanvas";
-  if (level->displayTuto > pages->node().childCount())
+  if (level->displayTuto > static_cast<int>(pages->node().children().size()))
     return "the level shows tutorial page " + page + ", but " + Quoted(*pages) + " holds only " +
-           std::to_string(pages->node().childCount()) + " children";
+           std::to_string(pages->node().children().size()) + " children";
   return {};
 }
 
@@ -93,7 +93,7 @@ void GameManager::OnCreate() {
   engine::ClaimSingleInstance(instance, *this);
 }
 
-void GameManager::OnDestroy() {
+void GameManager::OnRemoved() {
   if (instance.get() == this) instance.reset();
 }
 
@@ -123,7 +123,7 @@ void GameManager::OnStart() {
   _canvasGameOver = world().FindByTag(kGameOverTag);
   _canvasTutorial = world().FindByTag(kTutorialTag);
   for (const auto* panel : {&_canvasPause, &_canvasPlay, &_canvasGameOver, &_canvasTutorial})
-    if (auto* canvas = (*panel)->Find<engine::Canvas>()) canvas->renderMode = engine::RenderMode::ScreenSpaceOverlay;
+    if (auto* canvas = (*panel)->Find<engine::Canvas>()) canvas->placement = engine::CanvasPlacement::Overlay;
 
   if (!Global::PlayerStatsManager::instance) {
     engine::Log::Warning("PlayerStatsManager instance is null!");
@@ -137,7 +137,7 @@ void GameManager::OnStart() {
     if (level->displayTuto != 0) {
       ChangeState(State::Tutorial);
       engine::SceneObject* pages = TutorialPagesOf(*_canvasTutorial);
-      pages->GetChild(pages->node().childCount() - 1)->Find<TutorialCanvas>()->SetTutorial(level->displayTuto);
+      pages->child(static_cast<int>(pages->node().children().size()) - 1)->Find<TutorialCanvas>()->SetTutorial(level->displayTuto);
     }
   }
   StartGame();
@@ -226,12 +226,12 @@ void GameManager::ChangeState(State newState) {
 engine::SceneNode* GameManager::GetWaypoints(Side side) {
   engine::SceneObject* group = (side == Side::Right ? waypointsRight : waypointsLeft).get();
   const std::string_view groupName = side == Side::Right ? "waypointsRight" : "waypointsLeft";
-  if (!group || group->node().childCount() == 0) {
+  if (!group || group->node().children().empty()) {
     engine::Log::Error("GameManager: " + std::string(groupName) + " holds no waypoint");
     return nullptr;
   }
-  const int k = world().random().Range(0, group->node().childCount());
-  return group->node().GetChild(k);
+  const int k = world().random().Range(0, static_cast<int>(group->node().children().size()));
+  return group->node().child(k);
 }
 
 }  // namespace Game

@@ -70,7 +70,7 @@ public:
   void OnCreate() override;
   void OnStart() override;
   void OnUpdate() override;
-  void OnDestroy() override;
+  void OnRemoved() override;
 
   // Enters play and raises OnGameStart, unless the tutorial is showing.
   void StartGame();

@@ -33,7 +33,7 @@ struct ResultsFrame {
 
 const engine::SceneObject* FrameOf(const engine::SceneObject& panel) {
   const engine::SceneObject* parent = panel.parent();
-  return parent ? parent->GetChild(0) : nullptr;
+  return parent ? parent->child(0) : nullptr;
 }
 
 // Why the frame cannot show the results; empty when it can.
@@ -41,7 +41,7 @@ std::string FindFrame(const engine::SceneObject& panel, ResultsFrame& out) {
   const engine::SceneObject* frame = FrameOf(panel);
   if (!frame) return "needs a parent whose first child is the results frame";
   const std::string where = " of the results frame \"" + frame->name() + "\"";
-  auto child = [&](int index) { return frame->GetChild(index); };
+  auto child = [&](int index) { return frame->child(index); };
   const engine::SceneObject* title = child(kTitleChild);
   if (!title || !(out.title = title->Find<engine::Text>()))
     return "child " + std::to_string(kTitleChild) + where + " must be the title Text";
@@ -86,7 +86,7 @@ int ResultsCanvas::StarsEarned(int score, const LevelComposition& level) {
   return 0;
 }
 
-void ResultsCanvas::OnEnable() {
+void ResultsCanvas::OnActivated() {
   const GameManager* manager = GameManager::instance.get();
   if (!manager) return;
 

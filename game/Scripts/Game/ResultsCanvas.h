@@ -59,7 +59,7 @@ public:
   // Stars a score earns against the level's thresholds, 0 to 3.
   static int StarsEarned(int score, const LevelComposition& level);
 
-  void OnEnable() override;
+  void OnActivated() override;
 
   // Starts the level after the one just played, as its menu button would.
   void PlayNextLevel();

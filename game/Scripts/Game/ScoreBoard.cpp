@@ -33,7 +33,7 @@ std::string ScoreBoard::TimeText(float secondsLeft) {
   return fmt::format("{}:{:02}", whole / 60, whole % 60);
 }
 
-void ScoreBoard::OnEnable() { Refresh(); }
+void ScoreBoard::OnActivated() { Refresh(); }
 
 void ScoreBoard::OnUpdate() { Refresh(); }
 

@@ -30,7 +30,7 @@ public:
     v("timeLabel", timeLabel);
   }
 
-  void OnEnable() override;
+  void OnActivated() override;
   void OnUpdate() override;
 
   // "Next star: 150 (2 of 3)", or "All three stars!" once the last is reached;

@@ -25,8 +25,8 @@ void TrailSkinManager::OnCreate() {
   }
 
   // The trail's own copy, so the shared skin material is never changed.
-  trail->material(std::make_shared<engine::Material>(*skin->customTrailMaterial));
-  engine::Material& material = *trail->material();
+  trail->AdoptMaterial(std::make_shared<engine::Material>(*skin->customTrailMaterial));
+  engine::Material& material = *trail->OwnMaterial();
   if (skin->skinName == "Light") {
     material.EnableKeyword("_EMISSION");
     trail->textureScale = engine::Vec2(1.0f, 0.3f);

@@ -120,7 +120,7 @@ void PlayerStatsManager::OnCreate() {
   LoadStats();
 }
 
-void PlayerStatsManager::OnDestroy() {
+void PlayerStatsManager::OnRemoved() {
   if (!_frameEndFlush.active()) return;
   _frameEndFlush.Reset();
   // The game is closing: the exit status tells of a failure, not a banner.

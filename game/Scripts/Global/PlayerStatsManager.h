@@ -66,7 +66,7 @@ public:
 
   void OnCreate() override;
   // Flushes a change still waiting for its frame's end.
-  void OnDestroy() override;
+  void OnRemoved() override;
 
   int GetStars() const { return stars; }
   void SetStars(int newStars);

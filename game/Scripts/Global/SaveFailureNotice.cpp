@@ -28,7 +28,7 @@ SaveFailureNotice& SaveFailureNotice::Show(engine::World& world) {
   engine::SceneObject& root = world.CreateObject("SaveFailureNotice");
   root.Attach<engine::RectNode>();
   auto& canvas = root.Attach<engine::Canvas>();
-  canvas.sortingOrder = kSortingOrder;
+  canvas.drawOrder = kSortingOrder;
 
   engine::SceneObject& banner = world.CreateObject("Banner", &root);
   Stretch(banner, {0.0f, 0.9f}, {1.0f, 1.0f});

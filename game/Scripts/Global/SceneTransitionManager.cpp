@@ -15,7 +15,7 @@ void SceneTransitionManager::ShowRefusal(const std::string& sceneName, const std
   engine::Log::Error(fmt::format("SceneTransitionManager: scene \"{}\" was refused; \"{}\" stays up", sceneName,
                                  LoadingScene));
   engine::World& w = world();
-  if (engine::Scene* loading = w.GetSceneByName(LoadingScene)) {
+  if (engine::Scene* loading = w.FindScene(LoadingScene)) {
     w.MakeSceneActive(*loading);
     for (engine::SceneObject* root : loading->rootObjects())
       if (auto* screen = root->FindInChildren<LoadingScreen>(true)) {
@@ -81,12 +81,12 @@ engine::Routine SceneTransitionManager::Transition(std::string sceneName) {
 
   // The overlay goes from view as its unload is asked for, so the frames
   // drawn while the unload completes show the target alone.
-  if (engine::Scene* loading = w.GetSceneByName(LoadingScene))
+  if (engine::Scene* loading = w.FindScene(LoadingScene))
     for (engine::SceneObject* root : loading->rootObjects()) root->active(false);
   _loadingUnload = w.BeginUnloadScene(LoadingScene);
   co_await WaitUntilDone(_loadingUnload);
 
-  engine::Scene* target = w.GetSceneByName(sceneName);
+  engine::Scene* target = w.FindScene(sceneName);
   if (target && w.MakeSceneActive(*target)) co_return;
   const engine::Scene* active = w.activeScene();
   engine::Log::Error(fmt::format("SceneTransitionManager: scene \"{}\" is not loaded; the active scene stays \"{}\"",

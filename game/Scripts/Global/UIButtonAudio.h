@@ -6,9 +6,12 @@
 // the world's one UIButtonAudio); each UIButtonAudio adds its own listener,
 // so two of them make every click sound twice.
 
+#include <unordered_map>
+
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/core/subscription.h"
 
 namespace engine {
 class AudioClip;
@@ -37,6 +40,10 @@ public:
   void PlayClick();
   // Makes `button` click; binding a button again keeps it at one click.
   void Bind(engine::Button& button);
+
+private:
+  // One click subscription per bound button; a destroyed button's ends with it.
+  std::unordered_map<const engine::Button*, engine::Subscription> _clicks;
 };
 
 // Binds a button made at run time to the world's UIButtonAudio, if it has one.

@@ -11,8 +11,8 @@ namespace {
 
 engine::Text* LabelOf(const engine::SceneObject& counter) {
   const engine::SceneObject* parent = counter.parent();
-  const engine::SceneObject* frame = parent ? parent->GetChild(0) : nullptr;
-  const engine::SceneObject* label = frame ? frame->GetChild(1) : nullptr;
+  const engine::SceneObject* frame = parent ? parent->child(0) : nullptr;
+  const engine::SceneObject* label = frame ? frame->child(1) : nullptr;
   return label ? label->Find<engine::Text>() : nullptr;
 }
 
@@ -28,7 +28,7 @@ bool CurrencyCanvas::Validate(const engine::SceneObject& object, std::string& er
 
 void CurrencyCanvas::OnCreate() { engine::ClaimSingleInstance(instance, *this); }
 
-void CurrencyCanvas::OnEnable() { UpdateCurrencyDisplay(); }
+void CurrencyCanvas::OnActivated() { UpdateCurrencyDisplay(); }
 
 void CurrencyCanvas::UpdateCurrencyDisplay() {
   const Global::PlayerStatsManager* stats = Global::PlayerStatsManager::instance.get();

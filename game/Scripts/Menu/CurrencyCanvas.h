@@ -25,7 +25,7 @@ public:
   static bool Validate(const engine::SceneObject& object, std::string& error);
 
   void OnCreate() override;
-  void OnEnable() override;
+  void OnActivated() override;
 
   // Writes the balance, in decimal, into the label.
   void UpdateCurrencyDisplay();

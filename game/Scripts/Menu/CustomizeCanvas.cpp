@@ -24,9 +24,9 @@ bool CustomizeCanvas::Validate(const engine::SceneObject& object, std::string& e
   return error.empty();
 }
 
-void CustomizeCanvas::OnEnable() { PopulateCustomizeItems(); }
+void CustomizeCanvas::OnActivated() { PopulateCustomizeItems(); }
 
-void CustomizeCanvas::OnDisable() {
+void CustomizeCanvas::OnDeactivated() {
   if (panelToComplete) ClearSkinEntries(*panelToComplete);
   _checkmark.reset();
 }
@@ -34,6 +34,7 @@ void CustomizeCanvas::OnDisable() {
 void CustomizeCanvas::PopulateCustomizeItems() {
   const Global::PlayerStatsManager* stats = Global::PlayerStatsManager::instance.get();
   if (!stats || !panelToComplete || !customizeItemPrefab) return;
+  _entryClicks.clear();
   std::size_t made = 0;
   for (const SkinScheme* skin : stats->GetOwnedSkins()) {
     engine::SceneObject* entry = MakeSkinEntry(*customizeItemPrefab, *panelToComplete);
@@ -41,7 +42,7 @@ void CustomizeCanvas::PopulateCustomizeItems() {
     ++made;
     CustomizeItem* item = entry->Find<CustomizeItem>();
     engine::Button* button = entry->Find<engine::Button>();
-    const engine::SceneObject* preview = entry->GetChild(0);
+    const engine::SceneObject* preview = entry->child(0);
     engine::Image* image = preview ? preview->Find<engine::Image>() : nullptr;
     if (!item || !button || !image) {
       engine::Log::Error("CustomizeCanvas: the entry template \"" + customizeItemPrefab->name() +
@@ -50,12 +51,12 @@ void CustomizeCanvas::PopulateCustomizeItems() {
       continue;
     }
     ShowSkin(*item, *image, *skin);
-    button->onClick.AddListener(item, [this] { OnClickCustomize(); });
+    _entryClicks.push_back(button->onClick.Subscribe(item, [this] { OnClickCustomize(); }));
   }
   FitSkinRows(*panelToComplete, made);
 
   const SkinScheme* current = stats->GetCurrentSkin();
-  for (int i = 0; engine::SceneObject* child = panelToComplete->GetChild(i); ++i) {
+  for (int i = 0; engine::SceneObject* child = panelToComplete->child(i); ++i) {
     // Entries of the last opening may still be on their way out.
     if (child->destructionPending()) continue;
     const CustomizeItem* item = child->Find<CustomizeItem>();

@@ -9,9 +9,11 @@
 // on the entry's anchor point.
 
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/core/subscription.h"
 
 namespace engine {
 class SceneObject;
@@ -36,8 +38,8 @@ public:
 
   static bool Validate(const engine::SceneObject& object, std::string& error);
 
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnActivated() override;
+  void OnDeactivated() override;
 
   // The checkmark shown now, or none.
   engine::SceneObject* checkmark() const { return _checkmark.get(); }
@@ -50,6 +52,8 @@ private:
   void PlaceCheckmark(engine::SceneObject& entry);
 
   engine::Ref<engine::SceneObject> _checkmark;
+  // The entries' click actions, ended when the list is made anew.
+  std::vector<engine::Subscription> _entryClicks;
 };
 
 }  // namespace Menu

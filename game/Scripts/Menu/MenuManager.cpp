@@ -40,7 +40,7 @@ std::optional<int> ParseLevelNumber(std::string_view text) {
 }
 
 const engine::Text* LabelOf(const engine::SceneObject& button) {
-  const engine::SceneObject* label = button.GetChild(0);
+  const engine::SceneObject* label = button.child(0);
   return label ? label->Find<engine::Text>() : nullptr;
 }
 
@@ -50,12 +50,12 @@ int LevelNumberOf(const engine::SceneObject& button) {
 }
 
 engine::Text* TextOfChild(const engine::SceneObject& panel, int index) {
-  const engine::SceneObject* child = panel.GetChild(index);
+  const engine::SceneObject* child = panel.child(index);
   return child ? child->Find<engine::Text>() : nullptr;
 }
 
 engine::Image* ImageOfChild(const engine::SceneObject& panel, int index) {
-  const engine::SceneObject* child = panel.GetChild(index);
+  const engine::SceneObject* child = panel.child(index);
   return child ? child->Find<engine::Image>() : nullptr;
 }
 
@@ -80,7 +80,7 @@ std::string LevelPanelProblem(const engine::SceneObject& panel) {
 void CollectTagged(const engine::SceneObject& object, std::vector<const engine::SceneObject*>& out) {
   if (!object.activeInTree()) return;
   if (object.HasTag(kLevelButtonTag)) out.push_back(&object);
-  for (int i = 0; const engine::SceneObject* child = object.GetChild(i); ++i) CollectTagged(*child, out);
+  for (int i = 0; const engine::SceneObject* child = object.child(i); ++i) CollectTagged(*child, out);
 }
 
 std::string LevelButtonProblem(const engine::SceneObject& button) {
@@ -134,17 +134,17 @@ void MenuManager::OnCreate() { engine::ClaimSingleInstance(instance, *this); }
 void MenuManager::OnStart() {
   for (engine::SceneObject* panel : {customizePanel.get(), shopPanel.get(), settingsPanel.get(), creditsPanel.get()})
     if (panel)
-      if (auto* canvas = panel->Find<engine::Canvas>()) canvas->renderMode = engine::RenderMode::ScreenSpaceOverlay;
+      if (auto* canvas = panel->Find<engine::Canvas>()) canvas->placement = engine::CanvasPlacement::Overlay;
 
   if (levelMenuPanel)
-    if (engine::Button* play = PlayButtonOf(*levelMenuPanel)) play->onClick.AddListener(this, [this] { StartLevel(); });
+    if (engine::Button* play = PlayButtonOf(*levelMenuPanel)) _clicks.push_back(play->onClick.Subscribe(this, [this] { StartLevel(); }));
 
   ChangeMenuState(MenuState::LevelSelect);
   CollectLevelButtons();
   for (std::size_t i = 0; i < _levelButtons.size(); ++i) {
     const int levelIndex = static_cast<int>(i);
     if (auto* button = _levelButtons[i]->Find<engine::Button>())
-      button->onClick.AddListener(this, [this, levelIndex] { DisplayLevelPanel(levelIndex); });
+      _clicks.push_back(button->onClick.Subscribe(this, [this, levelIndex] { DisplayLevelPanel(levelIndex); }));
   }
   LockLevelsNotYetReached();
   ShowLevelButtonsProgress();
@@ -224,7 +224,7 @@ void MenuManager::DisplayLevelPanel(int levelIndex) {
                                                   : "Best score : " + stats->GetLevelBestScore(levelIndex);
 
   engine::SceneObject& button = *_levelButtons[static_cast<std::size_t>(levelIndex)];
-  panel.node().SetParent(&button.node(), false);
+  panel.node().Reparent(&button.node(), false);
   engine::EnsureRectNode(panel).localPosition(engine::Vec3(0.0f, kPanelHeightAboveButton, 0.0f));
 
   ScrollTo(levelIndex);

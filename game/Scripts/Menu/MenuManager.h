@@ -20,6 +20,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/core/subscription.h"
 #include "game/Scripts/Menu/MenuState.h"
 
 namespace engine {
@@ -102,6 +103,8 @@ private:
 
   std::vector<engine::Ref<engine::SceneObject>> _levelButtons;
   MenuState _menuState = MenuState::LevelSelect;
+  // The play control's and the level buttons' click actions.
+  std::vector<engine::Subscription> _clicks;
 };
 
 }  // namespace Menu

@@ -16,20 +16,17 @@ bool SettingsCanvas::Validate(const engine::SceneObject& object, std::string& er
   return error.empty();
 }
 
-void SettingsCanvas::OnEnable() {
+void SettingsCanvas::OnActivated() {
   engine::Slider* slider = volumeSlider.get();
   if (!slider) return;
-  if (!_listening) {
-    _volumeListener = slider->onValueChanged.AddListener(this, [this](float value) { OnVolumeChanged(value); });
-    _listening = true;
-  }
+  if (!_volumeChanges.active())
+    _volumeChanges = slider->onValueChanged.Subscribe(this, [this](float value) { OnVolumeChanged(value); });
   // Moving the slider runs the listener, which sets the volume it already has.
   slider->value(engine::AudioListener::volume());
 }
 
-void SettingsCanvas::OnDisable() {
-  if (engine::Slider* slider = volumeSlider.get(); slider && _listening) slider->onValueChanged.RemoveListener(_volumeListener);
-  _listening = false;
+void SettingsCanvas::OnDeactivated() {
+  _volumeChanges.Reset();
 }
 
 void SettingsCanvas::OnVolumeChanged(float value) { engine::AudioListener::volume(value); }

@@ -36,16 +36,15 @@ public:
 
   static bool Validate(const engine::SceneObject& object, std::string& error);
 
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnActivated() override;
+  void OnDeactivated() override;
 
   void OnVolumeChanged(float value);
   // Returns to level select when the background is the selected object.
   void OnClickCloseSettings();
 
 private:
-  engine::ActionList<float>::ListenerId _volumeListener{};
-  bool _listening = false;
+  engine::Subscription _volumeChanges;
 };
 
 }  // namespace Menu

@@ -20,8 +20,8 @@ namespace Menu {
 namespace {
 
 engine::SceneObject* PriceTagOf(const engine::SceneObject& entry) {
-  const engine::SceneObject* preview = entry.GetChild(0);
-  return preview ? preview->GetChild(0) : nullptr;
+  const engine::SceneObject* preview = entry.child(0);
+  return preview ? preview->child(0) : nullptr;
 }
 
 // Hides the price tag of an owned skin and shows the entry's "Owned" mark.
@@ -50,15 +50,16 @@ bool ShopCanvas::Validate(const engine::SceneObject& object, std::string& error)
   return true;
 }
 
-void ShopCanvas::OnEnable() { PopulateShopItems(); }
+void ShopCanvas::OnActivated() { PopulateShopItems(); }
 
-void ShopCanvas::OnDisable() {
+void ShopCanvas::OnDeactivated() {
   if (panelToComplete) ClearSkinEntries(*panelToComplete);
 }
 
 void ShopCanvas::PopulateShopItems() {
   const Global::PlayerStatsManager* stats = Global::PlayerStatsManager::instance.get();
   if (!stats || !panelToComplete || !shopItemPrefab) return;
+  _entryClicks.clear();
   const std::vector<const SkinScheme*> owned = stats->GetOwnedSkins();
   const std::vector<const SkinScheme*>& skins = stats->GetAvailableSkins();
   std::size_t made = 0;
@@ -69,10 +70,10 @@ void ShopCanvas::PopulateShopItems() {
     ++made;
     ShopItem* item = entry->Find<ShopItem>();
     engine::Button* button = entry->Find<engine::Button>();
-    const engine::SceneObject* preview = entry->GetChild(0);
+    const engine::SceneObject* preview = entry->child(0);
     engine::Image* image = preview ? preview->Find<engine::Image>() : nullptr;
     const engine::SceneObject* tag = PriceTagOf(*entry);
-    const engine::SceneObject* priceLabel = tag ? tag->GetChild(1) : nullptr;
+    const engine::SceneObject* priceLabel = tag ? tag->child(1) : nullptr;
     engine::Text* price = priceLabel ? priceLabel->Find<engine::Text>() : nullptr;
     if (!item || !button || !image || !price) {
       engine::Log::Error("ShopCanvas: the entry template \"" + shopItemPrefab->name() +
@@ -83,7 +84,7 @@ void ShopCanvas::PopulateShopItems() {
     }
     ShowSkin(*item, *image, *skin);
     ShowOwned(*entry, Owns(owned, *skin));
-    button->onClick.AddListener(item, [] { OnClickPurchase(); });
+    _entryClicks.push_back(button->onClick.Subscribe(item, [] { OnClickPurchase(); }));
     price->text = std::to_string(skin->price);
   }
   FitSkinRows(*panelToComplete, made);

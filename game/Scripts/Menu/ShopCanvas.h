@@ -11,9 +11,11 @@
 // is one, shows while the price tag is hidden.
 
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/core/subscription.h"
 
 namespace engine {
 class SceneObject;
@@ -36,8 +38,8 @@ public:
 
   static bool Validate(const engine::SceneObject& object, std::string& error);
 
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnActivated() override;
+  void OnDeactivated() override;
 
   // The click action of every entry: buys the skin of the entry that was
   // just pressed (the selected object).
@@ -45,6 +47,9 @@ public:
 
 private:
   void PopulateShopItems();
+
+  // The entries' click actions, ended when the list is made anew.
+  std::vector<engine::Subscription> _entryClicks;
 };
 
 }  // namespace Menu

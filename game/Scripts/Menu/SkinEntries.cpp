@@ -43,8 +43,8 @@ void FitSkinRows(engine::SceneObject& area, std::size_t entries) {
 }
 
 void ClearSkinEntries(engine::SceneObject& area) {
-  for (int i = area.node().childCount() - 1; i >= 0; --i)
-    if (engine::SceneObject* child = area.GetChild(i)) area.world().Destroy(*child);
+  for (int i = static_cast<int>(area.node().children().size()) - 1; i >= 0; --i)
+    if (engine::SceneObject* child = area.child(i)) area.world().Destroy(*child);
 }
 
 }  // namespace Menu

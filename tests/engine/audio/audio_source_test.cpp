@@ -81,7 +81,7 @@ TEST_F(AudioSourceTest, ANewClipPlaysOnlyAtTheNextPlayAndCutsTheOldOne) {
   ExpectVoices(null, {{"hit", false, 1.0f}});
 
   // No clip: the channel's sound is cut and nothing new starts.
-  source.PlayOneShot(&click);
+  source.PlayOnce(&click);
   source.clip(nullptr);
   source.Play();
   EXPECT_FALSE(source.isPlaying());
@@ -93,9 +93,9 @@ TEST_F(AudioSourceTest, OneShotsOverlapEachOtherAndTheClipAndLeaveTheClipAlone) 
   source.volume(0.8f);
   source.clip(&fanfare);
   source.Play();
-  source.PlayOneShot(&click);
-  source.PlayOneShot(&click);
-  source.PlayOneShot(&hit, 0.5f);
+  source.PlayOnce(&click);
+  source.PlayOnce(&click);
+  source.PlayOnce(&hit, 0.5f);
   const double t = now();
   const auto ch = channel();
 
@@ -119,10 +119,10 @@ TEST_F(AudioSourceTest, OneShotsOverlapEachOtherAndTheClipAndLeaveTheClipAlone) 
 }
 
 TEST_F(AudioSourceTest, OneShotsAloneDoNotMakeTheSourcePlaying) {
-  source.PlayOneShot(&fanfare);
+  source.PlayOnce(&fanfare);
   EXPECT_FALSE(source.isPlaying());
   EXPECT_EQ(source.clip(), nullptr);
-  source.PlayOneShot(nullptr);
+  source.PlayOnce(nullptr);
   EXPECT_EQ(null.history().size(), 1u);
   EXPECT_TRUE(hw.log().records().empty());
 }
@@ -151,7 +151,7 @@ TEST_F(AudioSourceTest, MasterVolumeIsClampedAndScalesEverySoundIncludingPlaying
   source.volume(0.8f);
   source.clip(&fanfare);
   source.Play();
-  source.PlayOneShot(&hit, 0.5f);
+  source.PlayOnce(&hit, 0.5f);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.set);
     AudioListener::volume(c.set);
@@ -161,7 +161,7 @@ TEST_F(AudioSourceTest, MasterVolumeIsClampedAndScalesEverySoundIncludingPlaying
   }
 
   AudioListener::volume(0.0f);
-  source.PlayOneShot(&click);
+  source.PlayOnce(&click);
   EXPECT_FLOAT_EQ(null.history().back().volume, 0.0f) << "a silenced sound is still played";
   EXPECT_EQ(null.history().back().clip, "click");
 }
@@ -184,7 +184,7 @@ TEST_F(AudioSourceTest, SourceVolumeIsClampedAndReachesWhatIsPlaying) {
   const std::vector<Case> cases = {{0.5f, 0.5f}, {1.5f, 1.0f}, {kNaN, 1.0f}, {-1.0f, 0.0f}, {0.2f, 0.2f}};
   source.clip(&fanfare);
   source.Play();
-  source.PlayOneShot(&hit, 0.5f);
+  source.PlayOnce(&hit, 0.5f);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.set);
     source.volume(c.set);
@@ -202,7 +202,7 @@ TEST_F(AudioSourceTest, OneShotScaleMultipliesTheSourceVolumeUpToFull) {
   source.volume(0.5f);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scale);
-    source.PlayOneShot(&click, c.scale);
+    source.PlayOnce(&click, c.scale);
     EXPECT_FLOAT_EQ(null.history().back().volume, c.heard);
   }
 }
@@ -231,16 +231,16 @@ TEST_F(AudioSourceTest, VolumeWrittenByContentIsClampedWhenTheSourceIsCreated) {
 TEST_F(AudioSourceTest, HidingTheObjectStopsItsSoundsAndAHiddenSourceRefusesToPlay) {
   source.clip(&fanfare);
   source.Play();
-  source.PlayOneShot(&click);
+  source.PlayOnce(&click);
   speaker.active(false);
   EXPECT_FALSE(source.isPlaying());
   EXPECT_TRUE(null.voices().empty());
 
   source.Play();
-  source.PlayOneShot(&click);
+  source.PlayOnce(&click);
   EXPECT_EQ(null.history().size(), 2u);
   EXPECT_TRUE(hw.log().Contains(LogLevel::Warning, "AudioSource on 'Speaker' is disabled: Play ignored"));
-  EXPECT_TRUE(hw.log().Contains(LogLevel::Warning, "AudioSource on 'Speaker' is disabled: PlayOneShot ignored"));
+  EXPECT_TRUE(hw.log().Contains(LogLevel::Warning, "AudioSource on 'Speaker' is disabled: PlayOnce ignored"));
 
   speaker.active(true);
   source.Play();
@@ -253,10 +253,10 @@ TEST_F(AudioSourceTest, DestroyingTheSourceStopsItsSoundsAndClosesItsChannel) {
   other.Play();
   source.clip(&fanfare);
   source.Play();
-  source.PlayOneShot(&click);
+  source.PlayOnce(&click);
   EXPECT_EQ(null.openChannelCount(), 2u);
 
-  hw.world().DestroyImmediate(speaker);
+  hw.world().DestroyNow(speaker);
   EXPECT_EQ(null.openChannelCount(), 1u);
   ExpectVoices(null, {{"hit", false, 1.0f}});
   EXPECT_TRUE(other.isPlaying());
@@ -286,8 +286,8 @@ TEST(AudioSourceWithoutSystem, PlaysNothingAndWarnsOncePerSource) {
   a.clip(&clip);
   a.Play();
   a.Play();
-  a.PlayOneShot(&clip);
-  b.PlayOneShot(&clip);
+  a.PlayOnce(&clip);
+  b.PlayOnce(&clip);
   EXPECT_FALSE(a.isPlaying());
   EXPECT_EQ(hw.log().Count(LogLevel::Warning, "AudioSource on 'A' has no audio system to play through"), 1u);
   EXPECT_EQ(hw.log().Count(LogLevel::Warning, "AudioSource on 'B' has no audio system to play through"), 1u);

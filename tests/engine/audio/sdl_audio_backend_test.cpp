@@ -226,7 +226,7 @@ TEST_F(SdlAudioTest, OneShotsOverlapBeyondTheFirstMixerChannelsAndLeaveTheClipPl
   source.Play();
   const int initialChannels = sdl->mixerChannelCount();
   const int shots = initialChannels + 4;
-  for (int i = 0; i < shots; ++i) source.PlayOneShot(hit.get());
+  for (int i = 0; i < shots; ++i) source.PlayOnce(hit.get());
 
   EXPECT_EQ(sdl->oneShotsPlaying(), shots);
   EXPECT_GT(sdl->mixerChannelCount(), initialChannels);
@@ -241,10 +241,10 @@ TEST_F(SdlAudioTest, OneShotsOverlapBeyondTheFirstMixerChannelsAndLeaveTheClipPl
 
   // The one-shots of two sources do not cut each other either.
   auto& other = hw.Create("Other").Attach<AudioSource>();
-  source.PlayOneShot(hit.get());
-  other.PlayOneShot(hit.get());
+  source.PlayOnce(hit.get());
+  other.PlayOnce(hit.get());
   EXPECT_EQ(sdl->oneShotsPlaying(), 2);
-  hw.world().DestroyImmediate(other.object());
+  hw.world().DestroyNow(other.object());
   EXPECT_EQ(sdl->oneShotsPlaying(), 1) << "a destroyed source's one-shots end with it";
 }
 
@@ -283,7 +283,7 @@ TEST(SdlAudioDevice, WithoutADeviceTheGameRunsSilentAfterOneWarning) {
     ASSERT_NE(clips.back(), nullptr) << file;
     source.clip(clips.back().get());
     source.Play();
-    source.PlayOneShot(clips.back().get());
+    source.PlayOnce(clips.back().get());
   }
   AudioListener::volume(0.5f);
   hw.StepFrames(3);

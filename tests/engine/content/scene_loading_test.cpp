@@ -55,7 +55,7 @@ TEST_F(SceneLoading, BeginLoadSceneBuildsTheSceneWithReferencesResolved) {
   auto op = w.world().BeginLoadScene("Game");
   Await(op);
   EXPECT_FALSE(op->failed());
-  engine::Scene* game = w.world().GetSceneByName("Game");
+  engine::Scene* game = w.world().FindScene("Game");
   ASSERT_NE(game, nullptr);
   ASSERT_EQ(game->rootCount(), 4);
 
@@ -97,7 +97,7 @@ TEST_F(SceneLoading, ButtonCallsAreBoundToComponentsOfTheScene) {
   EXPECT_FALSE(w.world().Find("Enemy")->FindChild("Body")->active());
 
   // A call whose target is gone does nothing.
-  w.world().DestroyImmediate(*w.world().Find("Managers"));
+  w.world().DestroyNow(*w.world().Find("Managers"));
   EXPECT_EQ(button->onClick[0].target(), nullptr);
   EXPECT_FALSE(button->onClick[0].Invoke());
 }
@@ -110,7 +110,7 @@ TEST_F(SceneLoading, AComponentsSceneRequirementRefusesTheScene) {
   auto op = w.world().BeginLoadScene("Game");
   Await(op);
   EXPECT_TRUE(op->failed());
-  EXPECT_EQ(w.world().GetSceneByName("Game"), nullptr);
+  EXPECT_EQ(w.world().FindScene("Game"), nullptr);
   EXPECT_EQ(w.world().Find("Root"), nullptr);
   EXPECT_TRUE(w.log().Contains(engine::LogLevel::Error,
                                "scenes/Game.json at /objects/0/children/0/components/0: Manager on \"Root/Managers\": "

@@ -19,17 +19,17 @@ TEST(Destruction, DeferredDestroyWaitsForTheEndOfTheFrame) {
   auto& grandchild = w.Create("Grandchild", &child);
   grandchild.Attach<Recorder>(j, "g");
   engine::Ref<engine::SceneObject> ref(child);
-  int childCountSeenAfterDestroy = -1;
+  int childrenSeenAfterDestroy = -1;
   auto& killer = w.Create("Killer").Attach<Recorder>(j, "k");
   killer.onUpdate = [&](Recorder&) {
     if (w.frame() != 2) return;
     w.world().Destroy(child);
-    childCountSeenAfterDestroy = parent.node().childCount();
+    childrenSeenAfterDestroy = static_cast<int>(parent.node().children().size());
   };
   w.StepFrames(2);
-  EXPECT_EQ(childCountSeenAfterDestroy, 1);  // still counted as a child within the frame
+  EXPECT_EQ(childrenSeenAfterDestroy, 1);  // still counted as a child within the frame
   EXPECT_FALSE(ref);
-  EXPECT_EQ(parent.node().childCount(), 0);
+  EXPECT_EQ(parent.node().children().size(), 0u);
   EXPECT_EQ(Only(j, ":destroy"), Journal{"g:destroy"});
 }
 
@@ -44,7 +44,7 @@ TEST(Destruction, ImmediateDestroyRunsDisableThenDestroyForTheWholeTree) {
   hidden->Attach<Recorder>(j, "never-created");
   w.StepFrames(1);
   j.clear();
-  w.world().DestroyImmediate(root);
+  w.world().DestroyNow(root);
   EXPECT_EQ(j, (Journal{"r:disable", "c:disable", "r:destroy", "c:destroy"}));
   EXPECT_EQ(w.world().Find("Root"), nullptr);
   EXPECT_EQ(w.world().objectCount(), 0u);
@@ -91,7 +91,7 @@ TEST(Destruction, ComponentMayDestroyItsOwnObjectDuringUpdate) {
   auto& r = o.Attach<Recorder>(j, "s");
   o.Attach<Recorder>(j, "later");
   r.onUpdate = [&](Recorder& self) {
-    self.world().DestroyImmediate(self.object());
+    self.world().DestroyNow(self.object());
     j.push_back("after destroy");  // the component's memory is still there to return into
   };
   w.StepFrames(2);
@@ -119,7 +119,7 @@ TEST(Destruction, SecondSingleInstanceDestroysItsOwnObject) {
   EXPECT_FALSE(second);
 
   // Once the holder's object is gone the slot reads empty and can be claimed.
-  w.world().DestroyImmediate(first.object());
+  w.world().DestroyNow(first.object());
   EXPECT_FALSE(Manager::instance);
   auto& third = w.Create("Third").Attach<Manager>();
   EXPECT_TRUE(third.claimed);
@@ -138,7 +138,7 @@ TEST(Destruction, RefsCompareAndConvert) {
   EXPECT_EQ(base.get(), &r);
   EXPECT_TRUE(empty == nullptr);
   EXPECT_FALSE(empty);
-  w.world().DestroyImmediate(o);
+  w.world().DestroyNow(o);
   EXPECT_TRUE(a == nullptr);
   EXPECT_FALSE(base);
 }

@@ -187,7 +187,7 @@ TEST(Lifecycle, ComponentsAreFoundOnAnObjectItsChildrenAndParents) {
   EXPECT_EQ(root.FindAllInChildren<Marker>(true).size(), 2u);
   EXPECT_EQ(shown.FindInParents<Marker>(), &shownMarker);
   EXPECT_EQ(shown.Find<OtherMarker>(), nullptr);
-  EXPECT_EQ(w.world().FindObjectOfType<Marker>(), &shownMarker);
+  EXPECT_EQ(w.world().FindFirst<Marker>(), &shownMarker);
 }
 
 TEST(Lifecycle, LayersAreClampedAndTagsCompared) {

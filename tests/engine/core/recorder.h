@@ -18,9 +18,9 @@ public:
   void OnCreate() override { Note("create"); if (onCreate) onCreate(*this); }
   void OnStart() override { Note("start"); }
   void OnUpdate() override { Note("update"); if (onUpdate) onUpdate(*this); }
-  void OnEnable() override { Note("enable"); }
-  void OnDisable() override { Note("disable"); }
-  void OnDestroy() override { Note("destroy"); }
+  void OnActivated() override { Note("enable"); }
+  void OnDeactivated() override { Note("disable"); }
+  void OnRemoved() override { Note("destroy"); }
 
   std::function<void(Recorder&)> onCreate;
   std::function<void(Recorder&)> onUpdate;

@@ -168,7 +168,7 @@ struct SelfDestroyer : engine::Component {
   Routine Run() {
     LocalGuard guard{j, "self"};
     co_await engine::NextFrame{};
-    world().DestroyImmediate(object());
+    world().DestroyNow(object());
     j->push_back("value still " + std::to_string(value));  // this step finishes
     co_await engine::NextFrame{};
     j->push_back("resumed after owner gone");
@@ -209,7 +209,7 @@ TEST(Routine, InvokeCallsOnceAfterScaledDelayUnlessOwnerIsGone) {
   auto& b = bObject.Attach<Host>();
   a.Invoke([&] { j.push_back("a @" + std::to_string(w.frame())); }, 0.25f);
   b.Invoke([&] { j.push_back("b"); }, 0.25f);
-  w.world().DestroyImmediate(bObject);
+  w.world().DestroyNow(bObject);
   w.StepFrames(6);
   EXPECT_EQ(j, Journal{"a @3"});
 }

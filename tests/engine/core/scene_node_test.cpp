@@ -56,7 +56,7 @@ TEST(SceneNode, KeptWorldValuesFollowEveryChangeUpTheChain) {
       {"middle turned", [&] { middle.node().localEulerAngles({0, 90, 0}); }, {11, 0, 0}},
       {"root scaled", [&] { root.node().localScale({2, 2, 2}); }, {12, 0, 0}},
       {"middle moved under the root", [&] { middle.node().localPosition({0, 1, 0}); }, {12, 2, 0}},
-      {"middle re-parented, local kept", [&] { middle.node().SetParent(&other.node(), false); }, {1, 101, 0}},
+      {"middle re-parented, local kept", [&] { middle.node().Reparent(&other.node(), false); }, {1, 101, 0}},
       {"leaf moved itself", [&] { node.localPosition({0, 0, 2}); }, {2, 101, 0}},
   };
   for (const Step& step : steps) {
@@ -65,8 +65,8 @@ TEST(SceneNode, KeptWorldValuesFollowEveryChangeUpTheChain) {
     step.change();
     EXPECT_NE(node.worldRevision(), before);
     EXPECT_TRUE(Near(node.position(), step.position));
-    EXPECT_TRUE(Near(node.TransformPoint({0, 0, 0}), step.position));
-    EXPECT_TRUE(Near(node.InverseTransformPoint(step.position), {0, 0, 0}));
+    EXPECT_TRUE(Near(node.ToWorld({0, 0, 0}), step.position));
+    EXPECT_TRUE(Near(node.ToLocal(step.position), {0, 0, 0}));
     EXPECT_TRUE(Near(Vec3(node.localToWorld()[3]), step.position));
   }
 
@@ -86,18 +86,18 @@ TEST(SceneNode, ReparentingKeepsWorldPlacementUnlessAskedNotTo) {
   a.node().position({5, 0, 0});
   c.node().position({1, 2, 3});
 
-  ASSERT_TRUE(c.node().SetParent(&a.node()));
+  ASSERT_TRUE(c.node().Reparent(&a.node()));
   EXPECT_TRUE(Near(c.node().position(), {1, 2, 3}));
   EXPECT_TRUE(Near(c.node().localPosition(), {-4, 2, 3}));
 
-  ASSERT_TRUE(c.node().SetParent(&b.node(), false));
+  ASSERT_TRUE(c.node().Reparent(&b.node(), false));
   EXPECT_TRUE(Near(c.node().localPosition(), {-4, 2, 3}));
-  EXPECT_EQ(a.node().childCount(), 0);
-  EXPECT_EQ(b.node().GetChild(0), &c.node());
+  EXPECT_EQ(a.node().children().size(), 0u);
+  EXPECT_EQ(b.node().child(0), &c.node());
 
   // A node can never become its own ancestor.
-  EXPECT_FALSE(b.node().SetParent(&c.node()));
-  EXPECT_FALSE(c.node().SetParent(&c.node()));
+  EXPECT_FALSE(b.node().Reparent(&c.node()));
+  EXPECT_FALSE(c.node().Reparent(&c.node()));
   EXPECT_EQ(c.node().parent(), &b.node());
 }
 
@@ -108,18 +108,18 @@ TEST(SceneNode, ChildrenAreOrderedAndFoundByNameIndexOrPath) {
   auto& second = w.Create("Second", &root);
   auto& deep = w.Create("Deep", &second);
 
-  EXPECT_EQ(root.GetChild(0), &first);
-  EXPECT_EQ(root.GetChild(1), &second);
-  EXPECT_EQ(root.GetChild(2), nullptr);
-  EXPECT_EQ(root.GetChild(-1), nullptr);
+  EXPECT_EQ(root.child(0), &first);
+  EXPECT_EQ(root.child(1), &second);
+  EXPECT_EQ(root.child(2), nullptr);
+  EXPECT_EQ(root.child(-1), nullptr);
   EXPECT_EQ(root.FindChild("Second"), &second);
   EXPECT_EQ(root.FindChild("Second/Deep"), &deep);
   EXPECT_EQ(root.FindChild("Deep"), nullptr);  // only direct children by plain name
   EXPECT_EQ(root.FindChild("Second/Nope"), nullptr);
 
-  second.node().SetSiblingIndex(0);
-  EXPECT_EQ(root.GetChild(0), &second);
-  EXPECT_EQ(first.node().GetSiblingIndex(), 1);
+  second.node().MoveToIndex(0);
+  EXPECT_EQ(root.child(0), &second);
+  EXPECT_EQ(first.node().index(), 1);
 }
 
 TEST(SceneNode, LookAtAndLookRotationFaceTheTarget) {
@@ -171,9 +171,9 @@ TEST(SceneNode, ARootsWorldMatrixIsItsLocalMatrixAfterEveryKindOfChange) {
       [&] { o.node().localScale({2, 1, 1}); },
       [&] { o.node().localEulerAngles({10, 20, 30}); },
       [&] { o.node().Translate({0, 0, 1}); },
-      [&] { o.node().SetParent(&parent.node()); },
+      [&] { o.node().Reparent(&parent.node()); },
       [&] { o.node().localRotation(engine::FromEulerDegrees({0, -45, 0})); },
-      [&] { o.node().SetParent(nullptr); },
+      [&] { o.node().Reparent(nullptr); },
       [&] { o.node().position({-4, 0, 0}); },
   };
   for (const auto& change : changes) {

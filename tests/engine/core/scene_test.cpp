@@ -45,8 +45,8 @@ TEST_F(Scenes, LoadCompletesInALaterFrameAndIsAdditive) {
   EXPECT_TRUE(op->isDone());
   EXPECT_FALSE(op->failed());
   EXPECT_EQ(w.world().sceneCount(), 2);
-  ASSERT_NE(w.world().GetSceneByName("Menu"), nullptr);
-  EXPECT_EQ(w.world().GetSceneByName("Menu")->rootCount(), 1);
+  ASSERT_NE(w.world().FindScene("Menu"), nullptr);
+  EXPECT_EQ(w.world().FindScene("Menu")->rootCount(), 1);
   EXPECT_EQ(w.world().activeScene()->name(), "Test");
   EXPECT_EQ(j, (Journal{"Menu:create", "Menu:enable"}));
 }
@@ -61,7 +61,7 @@ TEST_F(Scenes, UnknownSceneAndImpossibleUnloadGiveNoOperation) {
 
 TEST_F(Scenes, UnloadDestroysTheScenesObjectsAndMovesTheActiveScene) {
   Await(w.world().BeginLoadScene("Game"));
-  engine::Scene* game = w.world().GetSceneByName("Game");
+  engine::Scene* game = w.world().FindScene("Game");
   ASSERT_TRUE(w.world().MakeSceneActive(*game));
   auto& spawned = w.Create("Spawned at run time");
   EXPECT_EQ(spawned.scene(), game);
@@ -69,7 +69,7 @@ TEST_F(Scenes, UnloadDestroysTheScenesObjectsAndMovesTheActiveScene) {
   ASSERT_TRUE(op);
   EXPECT_EQ(w.world().BeginUnloadScene("Game"), nullptr);  // already on its way out
   Await(op);
-  EXPECT_EQ(w.world().GetSceneByName("Game"), nullptr);
+  EXPECT_EQ(w.world().FindScene("Game"), nullptr);
   EXPECT_EQ(w.world().Find("Spawned at run time"), nullptr);
   EXPECT_EQ(w.world().activeScene()->name(), "Test");
   EXPECT_EQ(Only(j, ":destroy"), Journal{"Game:destroy"});
@@ -83,7 +83,7 @@ TEST_F(Scenes, KeptObjectsSurviveTheirScenesUnload) {
   w.world().KeepAcrossScenes(child);  // takes its whole tree along
   EXPECT_EQ(root->scene(), &w.world().persistentScene());
   EXPECT_TRUE(root->scene()->persistent());
-  EXPECT_EQ(w.world().GetSceneByName("Kept"), nullptr);  // not one of the loaded scenes
+  EXPECT_EQ(w.world().FindScene("Kept"), nullptr);  // not one of the loaded scenes
   Await(w.world().BeginUnloadScene("Menu"));
   EXPECT_EQ(w.world().Find("Menu root"), root);
   EXPECT_EQ(Only(j, ":destroy"), Journal{});
@@ -94,7 +94,7 @@ TEST_F(Scenes, RefusedSceneLeavesNothingBehind) {
   Await(op);
   EXPECT_TRUE(op->isDone());
   EXPECT_TRUE(op->failed());
-  EXPECT_EQ(w.world().GetSceneByName("Broken"), nullptr);
+  EXPECT_EQ(w.world().FindScene("Broken"), nullptr);
   EXPECT_EQ(w.world().Find("half built"), nullptr);
 }
 
@@ -107,7 +107,7 @@ TEST_F(Scenes, TransitionThroughLoadingSceneTakesTheSameFramesEveryRun) {
   auto game = w.world().BeginLoadScene("Game");
   frames += Await(game);
   frames += Await(w.world().BeginUnloadScene("Loading"));
-  ASSERT_TRUE(w.world().MakeSceneActive(*w.world().GetSceneByName("Game")));
+  ASSERT_TRUE(w.world().MakeSceneActive(*w.world().FindScene("Game")));
   EXPECT_EQ(frames, 8);
   EXPECT_EQ(w.world().activeScene()->name(), "Game");
   EXPECT_EQ(w.world().sceneCount(), 2);  // Test and Game

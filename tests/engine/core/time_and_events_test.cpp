@@ -101,7 +101,7 @@ TEST(Event, DestroyedReceiversAreSkipped) {
   int calls = 0;
   const engine::Subscription subscription = event.Subscribe(&listener, [&] { ++calls; });
   event.Raise();
-  w.world().DestroyImmediate(o);
+  w.world().DestroyNow(o);
   event.Raise();
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(event.subscriberCount(), 0u);
@@ -126,9 +126,9 @@ TEST(Message, ReachesEveryHandlerOfThatNameOnTheObject) {
   o.Attach<PointerSink>().j = &j;
   o.Attach<PointerSink>().j = &j;
   w.Create().Attach<PointerSink>().j = &j;  // another object hears nothing
-  o.SendMessage("OnPointerPress", true);
-  o.SendMessage("OnPointerPosition", engine::Vec2(12.0f, 3.0f));
-  o.SendMessage("Unknown", 1);
+  o.Send("OnPointerPress", true);
+  o.Send("OnPointerPosition", engine::Vec2(12.0f, 3.0f));
+  o.Send("Unknown", 1);
   EXPECT_EQ(j, (Journal{"press 1", "press 1", "position 12", "position 12"}));
 }
 

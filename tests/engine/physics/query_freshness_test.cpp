@@ -103,10 +103,10 @@ TEST(QueryFreshness, SwitchingOffHidingAndRelayeringAreSeenByTheNextQuery) {
 
   ball.isTrigger = true;
   EXPECT_FALSE(s.physics.CastRay({0, 0, 0}, {0, 0, 1}, 100.0f, engine::LayerMask::DefaultQueryLayers(),
-                                 engine::QueryTriggerInteraction::Ignore));
+                                 engine::TriggerHits::Skip));
   ball.isTrigger = false;
   EXPECT_TRUE(s.physics.CastRay({0, 0, 0}, {0, 0, 1}, 100.0f, engine::LayerMask::DefaultQueryLayers(),
-                                engine::QueryTriggerInteraction::Ignore));
+                                engine::TriggerHits::Skip));
 }
 
 class Hook : public engine::Component {
@@ -137,10 +137,10 @@ TEST(QueryFreshness, DestroyedObjectsAndCollidersAreGoneFromQueries) {
   EXPECT_TRUE(s.physics.OverlapSphere({0, 0, 10}, 0.1f).empty());
   EXPECT_FALSE(s.physics.SweepSphere({0, 0, 10}, 0.5f, {0, 0, 1}, 1.0f));
 
-  s.w.world().DestroyImmediate(now.object());
+  s.w.world().DestroyNow(now.object());
   EXPECT_EQ(RayAt(s.physics, 10), -1.0f);
 
-  s.w.world().DestroyImmediate(part);  // the component alone
+  s.w.world().DestroyNow(part);  // the component alone
   EXPECT_EQ(RayAt(s.physics, 20), -1.0f);
   EXPECT_NEAR(RayAt(s.physics, 30), 9.5f, 1e-3f);
 
@@ -191,7 +191,7 @@ TEST(QueryFreshness, APhysicsWorldMadeLaterTakesTheCollidersAlreadyOn) {
   EXPECT_EQ(w.world().Service<engine::PhysicsWorld>(), nullptr);
   // Colliders outlive the physics world without harm.
   off.enabled(false);
-  w.world().DestroyImmediate(on.object());
+  w.world().DestroyNow(on.object());
   w.StepFrames(1);
 }
 

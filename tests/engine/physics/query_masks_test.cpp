@@ -11,7 +11,7 @@
 namespace {
 
 using engine::LayerMask;
-using engine::QueryTriggerInteraction;
+using engine::TriggerHits;
 using engine::Vec3;
 
 // Lane i holds a sphere of radius 1 at (10 i, 0, 10) on kLayers[i].
@@ -20,25 +20,25 @@ constexpr int kLayers[] = {0, LayerMask::kNoQueryLayer, 4, 8, 31};
 // Each query form: does it find the collider in lane x with this mask?
 struct Form {
   const char* name;
-  bool (*finds)(engine::PhysicsWorld&, float x, LayerMask, QueryTriggerInteraction);
+  bool (*finds)(engine::PhysicsWorld&, float x, LayerMask, TriggerHits);
 };
 
 const Form kForms[] = {
     {"CastRay",
-     [](engine::PhysicsWorld& p, float x, LayerMask m, QueryTriggerInteraction t) {
+     [](engine::PhysicsWorld& p, float x, LayerMask m, TriggerHits t) {
        return p.CastRay({x, 0, 0}, {0, 0, 1}, engine::PhysicsWorld::kInfinity, m, t).has_value();
      }},
     {"SweepSphere",
-     [](engine::PhysicsWorld& p, float x, LayerMask m, QueryTriggerInteraction t) {
+     [](engine::PhysicsWorld& p, float x, LayerMask m, TriggerHits t) {
        return p.SweepSphere({x, 0, 0}, 0.5f, {0, 0, 1}, engine::PhysicsWorld::kInfinity, m, t).has_value();
      }},
     {"SweepSphereStartingInside",
-     [](engine::PhysicsWorld& p, float x, LayerMask m, QueryTriggerInteraction t) {
+     [](engine::PhysicsWorld& p, float x, LayerMask m, TriggerHits t) {
        auto hit = p.SweepSphere({x, 0, 10}, 0.5f, {0, 0, 1}, 5.0f, m, t);
        return hit.has_value() && hit->distance == 0.0f;
      }},
     {"OverlapSphere",
-     [](engine::PhysicsWorld& p, float x, LayerMask m, QueryTriggerInteraction t) {
+     [](engine::PhysicsWorld& p, float x, LayerMask m, TriggerHits t) {
        return !p.OverlapSphere({x, 0, 10}, 0.5f, m, t).empty();
      }},
 };
@@ -72,7 +72,7 @@ TEST(QueryMasks, EachMaskFindsExactlyItsLayers) {
     for (const Form& form : kForms) {
       std::string got;
       for (int i = 0; i < 5; ++i)
-        got += form.finds(s.physics, 10.0f * i, row.mask, QueryTriggerInteraction::UseGlobal) ? 'x' : '.';
+        got += form.finds(s.physics, 10.0f * i, row.mask, TriggerHits::AsWorldSays) ? 'x' : '.';
       EXPECT_EQ(got, row.finds) << form.name << " with mask " << row.name;
     }
 }
@@ -80,13 +80,13 @@ TEST(QueryMasks, EachMaskFindsExactlyItsLayers) {
 TEST(QueryMasks, TriggersAreSeenAsAskedAndSolidsAlways) {
   struct Row {
     bool global;
-    QueryTriggerInteraction asked;
+    TriggerHits asked;
     const char* finds;  // trigger lane, then solid lane
   };
   const Row rows[] = {
-      {true, QueryTriggerInteraction::UseGlobal, "xx"}, {false, QueryTriggerInteraction::UseGlobal, ".x"},
-      {true, QueryTriggerInteraction::Ignore, ".x"},    {false, QueryTriggerInteraction::Ignore, ".x"},
-      {true, QueryTriggerInteraction::Collide, "xx"},   {false, QueryTriggerInteraction::Collide, "xx"},
+      {true, TriggerHits::AsWorldSays, "xx"}, {false, TriggerHits::AsWorldSays, ".x"},
+      {true, TriggerHits::Skip, ".x"},    {false, TriggerHits::Skip, ".x"},
+      {true, TriggerHits::Include, "xx"},   {false, TriggerHits::Include, "xx"},
   };
   physicstest::PhysicsScene s;
   s.Sphere("Gate", {0, 0, 10}, 1.0f, 0, true);
@@ -97,7 +97,7 @@ TEST(QueryMasks, TriggersAreSeenAsAskedAndSolidsAlways) {
       std::string got;
       for (float x : {0.0f, 10.0f})
         got += form.finds(s.physics, x, LayerMask::DefaultQueryLayers(), row.asked) ? 'x' : '.';
-      EXPECT_EQ(got, row.finds) << form.name << " asking " << engine::QueryTriggerInteractionName(row.asked)
+      EXPECT_EQ(got, row.finds) << form.name << " asking " << engine::TriggerHitsName(row.asked)
                                 << " with queriesHitTriggers " << row.global;
     }
   }

@@ -13,7 +13,7 @@
 namespace {
 
 using engine::LayerMask;
-using engine::QueryTriggerInteraction;
+using engine::TriggerHits;
 using engine::Vec3;
 
 enum class Query { Ray, Sweep, Overlap };
@@ -26,7 +26,7 @@ struct QueryCase {
   float radius = 0.0f;
   float maxDistance = engine::PhysicsWorld::kInfinity;
   LayerMask mask = LayerMask::DefaultQueryLayers();
-  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal;
+  TriggerHits triggers = TriggerHits::AsWorldSays;
   bool globalTriggers = true;
   // Object names hit, comma separated for overlaps; "" for nothing.
   const char* expect = "";
@@ -95,7 +95,7 @@ const std::vector<QueryCase> kCases = {
     {.label = "RaySeesTriggerByDefault", .query = Query::Ray, .origin = {50, 0, 0}, .expect = "Volume",
      .distance = 9.0f},
     {.label = "RayIgnoringTriggers", .query = Query::Ray, .origin = {50, 0, 0},
-     .triggers = QueryTriggerInteraction::Ignore},
+     .triggers = TriggerHits::Skip},
 
     // Sphere casts.
     {.label = "SweepHitsSphereHeadOn", .query = Query::Sweep, .origin = {0, 0, 0}, .radius = 0.5f, .expect = "Ball",
@@ -131,9 +131,9 @@ const std::vector<QueryCase> kCases = {
      .expect = "Front", .distance = 8.5f},
     {.label = "SweepStartingInNoQueryLayer", .query = Query::Sweep, .origin = {30, 0, 10}, .radius = 0.5f},
     {.label = "SweepStartingInTriggerIgnoringTriggers", .query = Query::Sweep, .origin = {50, 0, 10},
-     .radius = 0.5f, .triggers = QueryTriggerInteraction::Ignore},
+     .radius = 0.5f, .triggers = TriggerHits::Skip},
     {.label = "SweepStartingInTriggerCollidingWithTriggers", .query = Query::Sweep, .origin = {50, 0, 10},
-     .radius = 0.5f, .triggers = QueryTriggerInteraction::Collide, .globalTriggers = false, .expect = "Volume",
+     .radius = 0.5f, .triggers = TriggerHits::Include, .globalTriggers = false, .expect = "Volume",
      .distance = 0.0f, .tolerance = 0.0f},
 
     // Overlaps.
@@ -164,7 +164,7 @@ const std::vector<QueryCase> kCases = {
     {.label = "OverlapSeesTriggerByDefault", .query = Query::Overlap, .origin = {50, 0, 10}, .radius = 0.5f,
      .expect = "Volume"},
     {.label = "OverlapIgnoringTriggers", .query = Query::Overlap, .origin = {50, 0, 10}, .radius = 0.5f,
-     .triggers = QueryTriggerInteraction::Ignore},
+     .triggers = TriggerHits::Skip},
 };
 
 class QueryTable : public ::testing::TestWithParam<QueryCase> {
@@ -180,11 +180,11 @@ protected:
     s.Sphere("Foe", {60, 0, 10}, 1.0f, 8);
     s.Box("Front", {70, 0, 10}, Vec3(2));
     s.Sphere("Back", {70, 0, 14}, 1.0f);
-    s.Box("Rolled", {80, 0, 10}, Vec3(2)).node().eulerAngles({0, 45, 0});
+    s.Box("Rolled", {80, 0, 10}, Vec3(2)).node().eulerDegrees({0, 45, 0});
     s.Sphere("Stretched", {90, 0, 10}, 0.5f).node().localScale({1, 1, 4});
     auto& holder = s.At("Holder", {100, 0, 10});
     holder.node().localScale(Vec3(2));
-    holder.node().eulerAngles({0, 90, 0});
+    holder.node().eulerDegrees({0, 90, 0});
     auto& nested = s.w.Create("Nested", &holder).Attach<engine::BoxCollider>();
     nested.center = {0, 0, -1};
     s.Capsule("Stubby", {120, 0, 10}, 1.0f, 0.5f);

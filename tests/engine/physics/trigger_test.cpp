@@ -1,4 +1,4 @@
-// Trigger enters, seen through OnTriggerEnter on test components while the
+// Trigger enters, seen through OnOverlapBegin on test components while the
 // headless world runs frames.
 
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@ using Journal = std::vector<std::string>;
 class TriggerProbe : public engine::Component {
 public:
   explicit TriggerProbe(Journal& journal) : journal_(&journal) {}
-  void OnTriggerEnter(engine::Collider& other) override {
+  void OnOverlapBegin(engine::Collider& other) override {
     journal_->push_back(fmt::format("{}:{}<-{}", world().time().frameCount(), object().name(), other.object().name()));
     if (onEnter) onEnter(other);
   }
@@ -142,7 +142,7 @@ TEST(Triggers, ADestroyedPartnerEndsItsReports) {
   s.Probe(s.Sphere("Now", {0, 0, 0}, 0.5f));
   s.Probe(s.Sphere("Deferred", {0.5f, 0, 0}, 0.5f));
   probe.onEnter = [&](engine::Collider& other) {
-    if (other.object().name() == "Now") s.w.world().DestroyImmediate(other.object());
+    if (other.object().name() == "Now") s.w.world().DestroyNow(other.object());
     if (other.object().name() == "Deferred") s.w.world().Destroy(other.object());
   };
   s.w.StepFrames(3);
@@ -151,7 +151,7 @@ TEST(Triggers, ADestroyedPartnerEndsItsReports) {
   EXPECT_EQ(s.journal, (Journal{"1:Exit<-Now", "1:Exit<-Deferred", "1:Exit<-Deferred", "1:Deferred<-Exit"}));
   EXPECT_EQ(s.w.world().Find("Deferred"), nullptr);
   EXPECT_TRUE(s.physics.OverlapSphere({0, 0, 0}, 1.0f, engine::LayerMask::Everything(),
-                                      engine::QueryTriggerInteraction::Ignore)
+                                      engine::TriggerHits::Skip)
                   .empty());
 }
 

@@ -77,7 +77,7 @@ Texture MakePattern(int width, int height, TextureFormat format, std::uint32_t s
   }
   // Fully transparent pixels must keep their colour too.
   pixels.front().a = 0;
-  texture.SetPixels(pixels);
+  texture.pixels(pixels);
   return texture;
 }
 
@@ -98,8 +98,8 @@ Texture MakeGradient(int width, int height) {
 
 // Mean absolute difference over the colour channels, in 0..255 units.
 double MeanColourError(const Texture& a, const Texture& b) {
-  const auto pa = a.GetPixels();
-  const auto pb = b.GetPixels();
+  const auto pa = a.pixels();
+  const auto pb = b.pixels();
   EXPECT_EQ(pa.size(), pb.size());
   double sum = 0;
   for (std::size_t i = 0; i < std::min(pa.size(), pb.size()); ++i) {
@@ -111,8 +111,8 @@ double MeanColourError(const Texture& a, const Texture& b) {
 void ExpectSamePixels(const Texture& expected, const Texture& actual) {
   ASSERT_EQ(actual.width(), expected.width());
   ASSERT_EQ(actual.height(), expected.height());
-  const auto e = expected.GetPixels();
-  const auto a = actual.GetPixels();
+  const auto e = expected.pixels();
+  const auto a = actual.pixels();
   ASSERT_EQ(a.size(), e.size());
   for (std::size_t i = 0; i < e.size(); ++i) {
     ASSERT_EQ(a[i], e[i]) << "pixel " << i % static_cast<std::size_t>(expected.width()) << ","
@@ -430,7 +430,7 @@ TEST(ImageCodecJpeg, DamagedBytesNeverCrashTheDecoder) {
     const std::optional<Texture> texture = DecodeJpeg(damaged, &error);
     if (texture) {
       EXPECT_GT(texture->width(), 0);
-      EXPECT_EQ(texture->GetPixels().size(), static_cast<std::size_t>(texture->width()) *
+      EXPECT_EQ(texture->pixels().size(), static_cast<std::size_t>(texture->width()) *
                                                  static_cast<std::size_t>(texture->height()));
     } else {
       EXPECT_EQ(error.rfind("invalid JPEG data: ", 0), 0u) << error;
@@ -470,7 +470,7 @@ TEST(ImageCodecJpeg, RefusesWhatIsNotAUsableJpeg) {
 
 TEST(ImageCodec, EncodersRefuseTexturesWithoutPixels) {
   Texture unreadable = MakePattern(4, 4, TextureFormat::RGBA32, 5);
-  unreadable.Apply(true);
+  unreadable.Upload(true);
   struct Case {
     const char* name;
     Texture texture;

@@ -70,7 +70,7 @@ protected:
 
   std::string State() const {
     for (const char* name : {"Idle", "Walk", "Dead", "Jump", "Rest"})
-      if (animator.GetCurrentAnimatorStateInfo(0).IsName(name)) return name;
+      if (animator.currentState(0).IsName(name)) return name;
     return "?";
   }
   float BodyX() const { return body.node().localPosition().x; }
@@ -101,22 +101,22 @@ TEST_F(AnimatorTest, StartsInTheDefaultStateWithDefaultParameters) {
 }
 
 TEST_F(AnimatorTest, ABoolDrivesTransitionsAndClipsPoseTheirNodesByPath) {
-  animator.SetBool("move", true);
+  animator.Set("move", true);
   w.StepFrames(1);  // the transition fires; Walk starts at 0
   EXPECT_EQ(State(), "Walk");
   EXPECT_FLOAT_EQ(BodyX(), 0.0f);
   w.StepFrames(3);  // 0.375 s into Walk
   EXPECT_FLOAT_EQ(BodyX(), 0.75f);
   EXPECT_NEAR(head.node().localEulerAngles().y, 33.75f, 1e-3f);
-  EXPECT_FLOAT_EQ(animator.GetCurrentAnimatorStateInfo().normalizedTime, 0.375f);
+  EXPECT_FLOAT_EQ(animator.currentState().normalizedTime, 0.375f);
 
   w.StepFrames(6);  // 1.125 s: the looping clip wrapped
   EXPECT_FLOAT_EQ(BodyX(), 0.25f);
-  EXPECT_FLOAT_EQ(animator.GetCurrentAnimatorStateInfo().normalizedTime, 1.125f);
+  EXPECT_FLOAT_EQ(animator.currentState().normalizedTime, 1.125f);
 }
 
 TEST_F(AnimatorTest, ValuesNoPlayingClipKeysAreLeftToCode) {
-  animator.SetBool("move", true);
+  animator.Set("move", true);
   w.StepFrames(2);
   body.node().localScale({3, 3, 3});
   enemy.node().position({5, 0, 7});
@@ -126,11 +126,11 @@ TEST_F(AnimatorTest, ValuesNoPlayingClipKeysAreLeftToCode) {
 }
 
 TEST_F(AnimatorTest, ATriggerStaysSetUntilATransitionConsumesIt) {
-  animator.SetTrigger("Hop");  // only Walk leaves on Hop
+  animator.Fire("Hop");  // only Walk leaves on Hop
   w.StepFrames(3);
   EXPECT_EQ(State(), "Idle");
   EXPECT_TRUE(animator.IsTriggerSet("Hop"));
-  animator.SetBool("move", true);
+  animator.Set("move", true);
   w.StepFrames(1);
   EXPECT_EQ(State(), "Walk");
   EXPECT_TRUE(animator.IsTriggerSet("Hop"));
@@ -138,16 +138,16 @@ TEST_F(AnimatorTest, ATriggerStaysSetUntilATransitionConsumesIt) {
   EXPECT_EQ(State(), "Jump");
   EXPECT_FALSE(animator.IsTriggerSet("Hop"));
 
-  animator.SetTrigger("Hop");
+  animator.Fire("Hop");
   animator.ResetTrigger("Hop");
   EXPECT_FALSE(animator.IsTriggerSet("Hop"));
 }
 
 TEST_F(AnimatorTest, AnAnyStateTriggerWinsAndCannotReenterItsOwnState) {
   static const int kDead = Animator::StringToHash("Dead");
-  animator.SetBool("move", true);
+  animator.Set("move", true);
   w.StepFrames(2);
-  animator.SetTrigger(kDead);
+  animator.Fire(kDead);
   w.StepFrames(1);
   EXPECT_EQ(State(), "Dead");
   EXPECT_FALSE(animator.IsTriggerSet("Dead"));
@@ -155,24 +155,24 @@ TEST_F(AnimatorTest, AnAnyStateTriggerWinsAndCannotReenterItsOwnState) {
   w.StepFrames(2);  // 0.25 s of 0.5
   EXPECT_EQ(enemy.node().localScale(), Vec3(0.5f));
 
-  animator.SetTrigger(kDead);  // already dead: nothing takes it
+  animator.Fire(kDead);  // already dead: nothing takes it
   w.StepFrames(4);
   EXPECT_EQ(State(), "Dead");
   EXPECT_TRUE(animator.IsTriggerSet("Dead"));
   // A clip that does not loop holds its last pose while time runs on.
   EXPECT_EQ(enemy.node().localScale(), Vec3(0.0f));
-  EXPECT_FLOAT_EQ(animator.GetCurrentAnimatorStateInfo().normalizedTime, 1.5f);
-  EXPECT_FALSE(animator.GetCurrentAnimatorStateInfo().loop);
+  EXPECT_FLOAT_EQ(animator.currentState().normalizedTime, 1.5f);
+  EXPECT_FALSE(animator.currentState().loop);
 }
 
-TEST_F(AnimatorTest, CrossFadeBlendsBothStatesByTheFadesProgress) {
-  animator.SetBool("move", true);  // so that Walk, once reached, stays
-  animator.CrossFade("Walk", 0.5f);  // half of Idle's 1 s
+TEST_F(AnimatorTest, BlendToBlendsBothStatesByTheFadesProgress) {
+  animator.Set("move", true);  // so that Walk, once reached, stays
+  animator.BlendTo("Walk", 0.5f);  // half of Idle's 1 s
   w.StepFrames(1);
   ASSERT_TRUE(animator.IsInTransition(0));
   EXPECT_FLOAT_EQ(animator.GetAnimatorTransitionInfo(0).normalizedTime, 0.25f);
   EXPECT_FLOAT_EQ(animator.GetAnimatorTransitionInfo(0).duration, 0.5f);
-  EXPECT_TRUE(animator.GetNextAnimatorStateInfo(0).IsName("Walk"));
+  EXPECT_TRUE(animator.nextState(0).IsName("Walk"));
   EXPECT_EQ(State(), "Idle");
   // Idle keys x = 0; Walk is 0.125 s in (x = 0.25); a quarter of the way.
   EXPECT_FLOAT_EQ(BodyX(), 0.0625f);
@@ -186,7 +186,7 @@ TEST_F(AnimatorTest, CrossFadeBlendsBothStatesByTheFadesProgress) {
   EXPECT_FALSE(animator.IsInTransition(0));
   EXPECT_EQ(State(), "Walk");
   EXPECT_FLOAT_EQ(BodyX(), 1.0f);
-  EXPECT_EQ(animator.GetNextAnimatorStateInfo(0).shortNameHash, 0);
+  EXPECT_EQ(animator.nextState(0).shortNameHash, 0);
 }
 
 TEST_F(AnimatorTest, AFadeBlendsTheOwnObjectBackToWhatItHadWhenFirstPosed) {
@@ -198,16 +198,16 @@ TEST_F(AnimatorTest, AFadeBlendsTheOwnObjectBackToWhatItHadWhenFirstPosed) {
     w.StepFrames(4);  // Die's 0.5 s: scaled down to nothing, and held there
     EXPECT_EQ(enemy.node().localScale(), Vec3(0.0f));
     // Idle keys no scale: the fade blends to the scale of the first posing.
-    animator.CrossFadeInFixedTime("Idle", 0.5f);
+    animator.BlendTo("Idle", 0.5f);
     w.StepFrames(2);
     EXPECT_EQ(enemy.node().localScale(), Vec3(rest * 0.5f));
   }
 }
 
 TEST_F(AnimatorTest, ATransitionWithADurationFadesOverTheSourceStatesLength) {
-  animator.SetBool("move", true);
+  animator.Set("move", true);
   w.StepFrames(5);  // 0.5 s into Walk: x = 1
-  animator.SetBool("move", false);
+  animator.Set("move", false);
   w.StepFrames(1);
   ASSERT_TRUE(animator.IsInTransition(0));
   EXPECT_FLOAT_EQ(animator.GetAnimatorTransitionInfo(0).duration, 0.5f);
@@ -221,18 +221,18 @@ TEST_F(AnimatorTest, ATransitionWithADurationFadesOverTheSourceStatesLength) {
 }
 
 TEST_F(AnimatorTest, ExitTimeAndASpeedParameter) {
-  animator.SetFloat("JumpSpeedMultiplier", 2.0f);
+  animator.Set("JumpSpeedMultiplier", 2.0f);
   animator.Play("Jump");
   w.StepFrames(3);  // 0.75 of the jump at double speed
   EXPECT_EQ(State(), "Jump");
   EXPECT_FLOAT_EQ(body.node().localPosition().y, 3.0f);
-  EXPECT_FLOAT_EQ(animator.GetCurrentAnimatorStateInfo().speed, 2.0f);
+  EXPECT_FLOAT_EQ(animator.currentState().speed, 2.0f);
   w.StepFrames(1);
   EXPECT_EQ(State(), "Rest");
-  animator.SetInteger("lives", 1);
+  animator.Set("lives", 1);
   w.StepFrames(2);
   EXPECT_EQ(State(), "Rest");
-  animator.SetInteger("lives", 0);
+  animator.Set("lives", 0);
   w.StepFrames(1);
   EXPECT_EQ(State(), "Idle");
 }
@@ -242,28 +242,28 @@ TEST_F(AnimatorTest, PlayKeepsACurrentStateUnlessGivenATime) {
   w.StepFrames(2);
   animator.Play("Walk");
   w.StepFrames(1);
-  EXPECT_FLOAT_EQ(animator.GetCurrentAnimatorStateInfo().normalizedTime, 0.375f);
+  EXPECT_FLOAT_EQ(animator.currentState().normalizedTime, 0.375f);
   animator.Play("Walk", 0, 0.5f);
   w.StepFrames(1);
-  EXPECT_FLOAT_EQ(animator.GetCurrentAnimatorStateInfo().normalizedTime, 0.625f);
+  EXPECT_FLOAT_EQ(animator.currentState().normalizedTime, 0.625f);
   animator.Play(Animator::StringToHash("Idle"));
   w.StepFrames(1);
   EXPECT_EQ(State(), "Idle");
 }
 
 TEST_F(AnimatorTest, NothingMovesAtTimeScaleZero) {
-  animator.SetBool("move", true);
+  animator.Set("move", true);
   w.StepFrames(3);
   const float x = BodyX();
   w.world().time().timeScale(0.0f);
   w.StepFrames(10);
   EXPECT_FLOAT_EQ(BodyX(), x);
-  EXPECT_FLOAT_EQ(animator.GetCurrentAnimatorStateInfo().normalizedTime, 0.25f);
+  EXPECT_FLOAT_EQ(animator.currentState().normalizedTime, 0.25f);
 }
 
 TEST_F(AnimatorTest, RebindRestoresDefaultsAndTheDefaultState) {
-  animator.SetBool("move", true);
-  animator.SetFloat("JumpSpeedMultiplier", 3.0f);
+  animator.Set("move", true);
+  animator.Set("JumpSpeedMultiplier", 3.0f);
   w.StepFrames(2);
   animator.Rebind();
   EXPECT_EQ(State(), "Idle");
@@ -272,16 +272,16 @@ TEST_F(AnimatorTest, RebindRestoresDefaultsAndTheDefaultState) {
 }
 
 TEST_F(AnimatorTest, UnknownNamesAndWrongTypesAreWarnedAboutAndIgnored) {
-  animator.SetBool("nope", true);
-  animator.SetFloat("move", 1.0f);
-  animator.SetTrigger(12345);
-  animator.CrossFade("Fly", 0.2f);
+  animator.Set("nope", true);
+  animator.Set("move", 1.0f);
+  animator.Fire(12345);
+  animator.BlendTo("Fly", 0.2f);
   animator.Play("Fly");
   EXPECT_TRUE(w.log().Contains(LogLevel::Warning, "Animator on \"Enemy\": no parameter \"nope\""));
   EXPECT_TRUE(w.log().Contains(LogLevel::Warning, "Animator on \"Enemy\": parameter \"move\" is a bool, not a float"));
   EXPECT_TRUE(w.log().Contains(LogLevel::Warning, "Animator on \"Enemy\": no parameter with id 12345"));
   EXPECT_TRUE(w.log().Contains(LogLevel::Warning,
-                               "Animator.CrossFade on \"Enemy\": no state \"Fly\" in controller \"enemy.json\""));
+                               "Animator.BlendTo on \"Enemy\": no state \"Fly\" in controller \"enemy.json\""));
   EXPECT_TRUE(w.log().Contains(LogLevel::Warning,
                                "Animator.Play on \"Enemy\": no state \"Fly\" in controller \"enemy.json\""));
   EXPECT_FALSE(animator.GetBool("move"));
@@ -292,11 +292,11 @@ TEST_F(AnimatorTest, UnknownNamesAndWrongTypesAreWarnedAboutAndIgnored) {
 TEST(Animator, WithoutAControllerItWarnsOnceAndDoesNothing) {
   testing::HeadlessWorld w;
   auto& animator = w.Create("Bare").Attach<Animator>();
-  animator.SetTrigger("Dead");
-  animator.CrossFade("Idle", 0.2f);
+  animator.Fire("Dead");
+  animator.BlendTo("Idle", 0.2f);
   w.StepFrames(3);
   EXPECT_EQ(w.log().Count(LogLevel::Warning, "Animator on \"Bare\" has no controller with states"), 1u);
-  EXPECT_EQ(animator.GetCurrentAnimatorStateInfo().shortNameHash, 0);
+  EXPECT_EQ(animator.currentState().shortNameHash, 0);
 }
 
 struct BadController {

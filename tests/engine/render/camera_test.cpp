@@ -35,7 +35,7 @@ protected:
                      SceneObject* parent = nullptr) {
     SceneObject& object = w_.Create(std::move(name), parent);
     object.node().position(position);
-    object.node().eulerAngles(eulerDegrees);
+    object.node().eulerDegrees(eulerDegrees);
     return object.Attach<Camera>();
   }
 
@@ -159,7 +159,7 @@ TEST_F(CameraTest, TurnedCameraSeesAlongItsOwnAxes) {
 TEST_F(CameraTest, ConversionsRoundTripForAPosedCamera) {
   SceneObject& rig = w_.Create("Rig");
   rig.node().position({10.0f, 0.0f, -4.0f});
-  rig.node().eulerAngles({0.0f, 30.0f, 0.0f});
+  rig.node().eulerDegrees({0.0f, 30.0f, 0.0f});
   Camera& camera = MakeCamera({3.0f, -2.0f, 7.0f}, {20.0f, 135.0f, 10.0f}, "Camera", &rig);
   camera.fieldOfView = 45.0f;
   camera.rect = Rect{0.1f, 0.2f, 0.6f, 0.7f};
@@ -273,7 +273,7 @@ TEST_F(CameraTest, MainCameraIsTheFirstEnabledActiveOneTaggedMainCamera) {
   EXPECT_EQ(Camera::main(), &second);
   inactive.object().active(true);
   EXPECT_EQ(Camera::main(), &inactive);  // earlier in scene order than Second
-  w_.world().DestroyImmediate(inactive.object());
+  w_.world().DestroyNow(inactive.object());
   EXPECT_EQ(Camera::main(), &second);
   untagged.object().tag("MainCamera");
   EXPECT_EQ(Camera::main(), &untagged);

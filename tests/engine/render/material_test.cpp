@@ -104,13 +104,13 @@ TEST_F(RendererMaterialTest, MaterialGivesTheRendererItsOwnCopyAndLeavesTheShare
   Material custom(Shader::Find("Trail"));
   custom.name("Light");
   auto& trail = w.Create("Cursor").Attach<TrailRenderer>();
-  trail.sharedMaterial(&custom);
-  EXPECT_EQ(trail.sharedMaterial(), &custom);
+  trail.material(&custom);
+  EXPECT_EQ(trail.material(), &custom);
 
-  Material* own = trail.material();
+  Material* own = trail.OwnMaterial();
   ASSERT_NE(own, &custom);
-  EXPECT_EQ(trail.material(), own) << "later calls give the same copy";
-  EXPECT_EQ(trail.sharedMaterial(), own) << "the copy is what is drawn";
+  EXPECT_EQ(trail.OwnMaterial(), own) << "later calls give the same copy";
+  EXPECT_EQ(trail.material(), own) << "the copy is what is drawn";
   own->EnableKeyword("_EMISSION");
   own->mainTextureScale({1.0f, 0.3f});
   EXPECT_FALSE(custom.IsKeywordEnabled("_EMISSION"));
@@ -118,40 +118,40 @@ TEST_F(RendererMaterialTest, MaterialGivesTheRendererItsOwnCopyAndLeavesTheShare
   EXPECT_EQ(own->name(), "Light");
 
   // Setting a shared material again drops the copy.
-  trail.sharedMaterial(&custom);
-  EXPECT_EQ(trail.sharedMaterial(), &custom);
-  EXPECT_FALSE(trail.material()->IsKeywordEnabled("_EMISSION"));
+  trail.material(&custom);
+  EXPECT_EQ(trail.material(), &custom);
+  EXPECT_FALSE(trail.OwnMaterial()->IsKeywordEnabled("_EMISSION"));
 }
 
 TEST_F(RendererMaterialTest, WithoutASharedMaterialTheCopyUsesTheRenderersOwnShader) {
   auto& o = w.Create();
-  EXPECT_EQ(o.Attach<TrailRenderer>().material()->shader().name(), "Trail");
-  EXPECT_EQ(o.Attach<LineRenderer>().material()->shader().name(), "Trail");
-  EXPECT_EQ(o.Attach<MeshRenderer>().material()->shader().name(), "Lit");
-  EXPECT_EQ(o.Attach<ParticleSystem>().material()->shader().name(), "Particle");
-  EXPECT_EQ(o.Attach<MeshRenderer>().sharedMaterial(), nullptr);
+  EXPECT_EQ(o.Attach<TrailRenderer>().OwnMaterial()->shader().name(), "Trail");
+  EXPECT_EQ(o.Attach<LineRenderer>().OwnMaterial()->shader().name(), "Trail");
+  EXPECT_EQ(o.Attach<MeshRenderer>().OwnMaterial()->shader().name(), "Lit");
+  EXPECT_EQ(o.Attach<ParticleSystem>().OwnMaterial()->shader().name(), "Particle");
+  EXPECT_EQ(o.Attach<MeshRenderer>().material(), nullptr);
 }
 
 TEST_F(RendererMaterialTest, OneOwnMaterialCanDressSeveralRenderers) {
   Material base;
   auto& body = w.Create("Body").Attach<MeshRenderer>();
   auto& head = w.Create("Head").Attach<MeshRenderer>();
-  body.sharedMaterial(&base);
-  auto coat = std::make_shared<Material>(*body.sharedMaterial());
-  body.material(coat);
-  head.material(coat);
+  body.material(&base);
+  auto coat = std::make_shared<Material>(*body.material());
+  body.AdoptMaterial(coat);
+  head.AdoptMaterial(coat);
   coat->color({1, 0, 0, 1});
-  EXPECT_EQ(body.material(), coat.get());
-  EXPECT_EQ(head.sharedMaterial()->color(), Color(1, 0, 0, 1));
+  EXPECT_EQ(body.OwnMaterial(), coat.get());
+  EXPECT_EQ(head.material()->color(), Color(1, 0, 0, 1));
   EXPECT_EQ(base.color(), Color(1.0f));
 
   // A line can share the trail's own copy safely through its handle.
   auto& trail = w.Create("Trail").Attach<TrailRenderer>();
   auto& line = w.Create("Line").Attach<LineRenderer>();
-  trail.material()->EnableKeyword("_EMISSION");
-  line.material(trail.ownMaterial());
-  w.world().DestroyImmediate(trail.object());
-  EXPECT_TRUE(line.sharedMaterial()->IsKeywordEnabled("_EMISSION"));
+  trail.OwnMaterial()->EnableKeyword("_EMISSION");
+  line.AdoptMaterial(trail.ownedMaterial());
+  w.world().DestroyNow(trail.object());
+  EXPECT_TRUE(line.material()->IsKeywordEnabled("_EMISSION"));
 }
 
 }  // namespace

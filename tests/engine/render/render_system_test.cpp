@@ -55,7 +55,7 @@ TEST(RenderSystem, ListsVisibleRenderersInCreationOrder) {
   EXPECT_FALSE(b.isVisible());
   EXPECT_EQ(system.Visible<MeshRenderer>(), (std::vector<MeshRenderer*>{&a, &d}));
 
-  w.world().DestroyImmediate(a.object());
+  w.world().DestroyNow(a.object());
   parent.active(true);
   EXPECT_EQ(system.VisibleRenderers(), (std::vector<Renderer*>{&b, &d}));
   EXPECT_EQ(system.Visible<TrailRenderer>(), (std::vector<TrailRenderer*>{&b}));
@@ -98,7 +98,7 @@ TEST(RenderSystem, ARendererDestroyedByAnotherDuringTheAdvanceIsSkipped) {
   auto& second = w.Create("Second").Attach<TrailRenderer>();
   (void)first;
   w.StepFrames(1);
-  w.world().DestroyImmediate(second.object());
+  w.world().DestroyNow(second.object());
   w.StepFrames(2);
   EXPECT_EQ(RenderSystem::Of(w.world()).VisibleRenderers().size(), 1u);
 }
@@ -110,7 +110,7 @@ TEST(RenderSystem, MeshBoundsFollowTheNode) {
   renderer.mesh = &BuiltinMesh(PrimitiveType::Cube);
   renderer.node().position({1, 2, 3});
   renderer.node().localScale({2, 1, 1});
-  renderer.node().eulerAngles({0, 90, 0});
+  renderer.node().eulerDegrees({0, 90, 0});
   const Bounds b = renderer.bounds();
   EXPECT_NEAR(glm::distance(b.center, Vec3(1, 2, 3)), 0.0f, 1e-5f);
   EXPECT_NEAR(glm::distance(b.size(), Vec3(1, 1, 2)), 0.0f, 1e-5f);

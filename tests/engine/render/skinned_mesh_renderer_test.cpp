@@ -23,7 +23,7 @@ Mesh Body() {
 
 class SkinnedMeshTest : public ::testing::Test {
 protected:
-  SkinnedMeshTest() : mesh(Body()), skin(w.Create("Cat").Attach<SkinnedMeshRenderer>()) { skin.sharedMesh(&mesh); }
+  SkinnedMeshTest() : mesh(Body()), skin(w.Create("Cat").Attach<SkinnedMeshRenderer>()) { skin.mesh(&mesh); }
 
   testing::HeadlessWorld w;
   Mesh mesh;
@@ -71,7 +71,7 @@ TEST_F(SkinnedMeshTest, WithoutWeightsTheBakeIsTheMeshAndWithoutAMeshItIsEmpty) 
   EXPECT_EQ(baked.vertices(), mesh.vertices());
   EXPECT_EQ(baked.normals(), mesh.normals());
 
-  skin.sharedMesh(nullptr);
+  skin.mesh(nullptr);
   EXPECT_EQ(skin.blendShapeCount(), 0);
   skin.BakeMesh(baked);
   EXPECT_EQ(baked.vertexCount(), 0);

@@ -44,13 +44,13 @@ TEST(TextureFormat, NamesAndCompression) {
 }
 
 TEST(TextureFormat, RawDataSizes) {
-  EXPECT_EQ(RawTextureDataSize(TextureFormat::RGBA32, 5, 3), 60u);
-  EXPECT_EQ(RawTextureDataSize(TextureFormat::ARGB32, 5, 3), 60u);
-  EXPECT_EQ(RawTextureDataSize(TextureFormat::RGB24, 5, 3), 45u);
+  EXPECT_EQ(pixelByteCount(TextureFormat::RGBA32, 5, 3), 60u);
+  EXPECT_EQ(pixelByteCount(TextureFormat::ARGB32, 5, 3), 60u);
+  EXPECT_EQ(pixelByteCount(TextureFormat::RGB24, 5, 3), 45u);
   // ETC2 rounds each side up to whole 4 x 4 blocks of 16 bytes.
-  EXPECT_EQ(RawTextureDataSize(TextureFormat::ETC2_RGBA8, 5, 3), 2u * 1u * 16u);
-  EXPECT_EQ(RawTextureDataSize(TextureFormat::ETC2_RGBA8, 8, 8), 4u * 16u);
-  EXPECT_EQ(RawTextureDataSize(TextureFormat::RGBA32, -4, 3), 0u);
+  EXPECT_EQ(pixelByteCount(TextureFormat::ETC2_RGBA8, 5, 3), 2u * 1u * 16u);
+  EXPECT_EQ(pixelByteCount(TextureFormat::ETC2_RGBA8, 8, 8), 4u * 16u);
+  EXPECT_EQ(pixelByteCount(TextureFormat::RGBA32, -4, 3), 0u);
 }
 
 TEST(Texture, NewTextureIsClearedAndReadable) {
@@ -60,20 +60,20 @@ TEST(Texture, NewTextureIsClearedAndReadable) {
   EXPECT_EQ(rgba.format(), TextureFormat::RGBA32);
   EXPECT_TRUE(rgba.isReadable());
   EXPECT_EQ(rgba.revision(), 0u);
-  ASSERT_EQ(rgba.GetPixels().size(), 12u);
-  for (const Rgba8& p : rgba.GetPixels()) {
+  ASSERT_EQ(rgba.pixels().size(), 12u);
+  for (const Rgba8& p : rgba.pixels()) {
     EXPECT_EQ(p, (Rgba8{0, 0, 0, 0}));
   }
 
   const Texture rgb(2, 2, TextureFormat::RGB24);
-  for (const Rgba8& p : rgb.GetPixels()) {
+  for (const Rgba8& p : rgb.pixels()) {
     EXPECT_EQ(p, (Rgba8{0, 0, 0, 255}));
   }
 }
 
 TEST(Texture, PixelXYSitsAtIndexXPlusWidthTimesY) {
   const Texture texture = MakeLabelledTexture();
-  const auto pixels = texture.GetPixels();
+  const auto pixels = texture.pixels();
   ASSERT_EQ(pixels.size(), 6u);
   for (int y = 0; y < 2; ++y) {
     for (int x = 0; x < 3; ++x) {
@@ -105,7 +105,7 @@ TEST(Texture, OutOfRangeCoordinatesClampToTheEdge) {
     EXPECT_TRUE(texture.SetPixel(c.x, c.y, marker));
     EXPECT_EQ(texture.GetPixel(c.expectedX, c.expectedY), marker) << c.x << "," << c.y;
     int changed = 0;
-    for (const Rgba8& p : texture.GetPixels()) {
+    for (const Rgba8& p : texture.pixels()) {
       changed += p == marker ? 1 : 0;
     }
     EXPECT_EQ(changed, 1) << "a clamped write touches only the edge pixel";
@@ -116,7 +116,7 @@ TEST(Texture, SizesAreClampedAndEmptyTexturesAreSafe) {
   const Texture negative(-3, 5);
   EXPECT_EQ(negative.width(), 0);
   EXPECT_EQ(negative.height(), 5);
-  EXPECT_TRUE(negative.GetPixels().empty());
+  EXPECT_TRUE(negative.pixels().empty());
 
   const Texture wide(Texture::kMaxSize + 10, 1);
   EXPECT_EQ(wide.width(), Texture::kMaxSize);
@@ -126,7 +126,7 @@ TEST(Texture, SizesAreClampedAndEmptyTexturesAreSafe) {
   EXPECT_EQ(empty.GetPixel(0, 0), (Rgba8{}));
   EXPECT_EQ(empty.GetPixel(-1, 7), (Rgba8{}));
   EXPECT_FALSE(empty.SetPixel(0, 0, Rgba8{1, 2, 3, 4}));
-  EXPECT_TRUE(empty.SetPixels({}));
+  EXPECT_TRUE(empty.pixels({}));
 }
 
 TEST(Texture, FloatColoursAreClampedAndRounded) {
@@ -157,7 +157,7 @@ TEST(Texture, Rgb24KeepsNoAlpha) {
   EXPECT_EQ(texture.GetPixel(0, 0), (Rgba8{1, 2, 3, 255}));
 
   const std::vector<Rgba8> pixels = {{5, 6, 7, 0}, {8, 9, 10, 128}};
-  EXPECT_TRUE(texture.SetPixels(pixels));
+  EXPECT_TRUE(texture.pixels(pixels));
   EXPECT_EQ(texture.GetPixel(0, 0), (Rgba8{5, 6, 7, 255}));
   EXPECT_EQ(texture.GetPixel(1, 0), (Rgba8{8, 9, 10, 255}));
 }
@@ -166,12 +166,12 @@ TEST(Texture, SetPixelsOfTheWrongSizeChangesNothing) {
   Texture texture = MakeLabelledTexture();
   const std::vector<Rgba8> tooFew(5, Rgba8{1, 1, 1, 1});
   const std::vector<Rgba8> tooMany(7, Rgba8{1, 1, 1, 1});
-  EXPECT_FALSE(texture.SetPixels(tooFew));
-  EXPECT_FALSE(texture.SetPixels(tooMany));
+  EXPECT_FALSE(texture.pixels(tooFew));
+  EXPECT_FALSE(texture.pixels(tooMany));
   EXPECT_EQ(texture.GetPixel(2, 1), Label(2, 1));
 
   const std::vector<Rgba8> exact(6, Rgba8{1, 2, 3, 4});
-  EXPECT_TRUE(texture.SetPixels(exact));
+  EXPECT_TRUE(texture.pixels(exact));
   EXPECT_EQ(texture.GetPixel(2, 1), (Rgba8{1, 2, 3, 4}));
 }
 
@@ -188,37 +188,37 @@ TEST(Texture, RawDataFollowsTheFormatsByteOrder) {
   };
   for (const Case& c : cases) {
     Texture texture(2, 1, c.format);
-    texture.SetPixels(pixels);
-    EXPECT_EQ(texture.GetRawTextureData(), c.raw) << TextureFormatName(c.format);
+    texture.pixels(pixels);
+    EXPECT_EQ(texture.pixelBytes(), c.raw) << TextureFormatName(c.format);
 
     Texture loaded(2, 1, c.format);
-    EXPECT_TRUE(loaded.LoadRawTextureData(c.raw));
-    EXPECT_EQ(loaded.GetRawTextureData(), c.raw);
+    EXPECT_TRUE(loaded.SetPixelBytes(c.raw));
+    EXPECT_EQ(loaded.pixelBytes(), c.raw);
     EXPECT_EQ(loaded.GetPixel(1, 0), texture.GetPixel(1, 0));
 
     std::vector<std::uint8_t> wrongSize = c.raw;
     wrongSize.pop_back();
-    EXPECT_FALSE(loaded.LoadRawTextureData(wrongSize));
-    EXPECT_EQ(loaded.GetRawTextureData(), c.raw);
+    EXPECT_FALSE(loaded.SetPixelBytes(wrongSize));
+    EXPECT_EQ(loaded.pixelBytes(), c.raw);
   }
 }
 
 TEST(Texture, CompressedTextureHoldsBlocksAndNoPixels) {
   Texture texture(5, 3, TextureFormat::ETC2_RGBA8);
   EXPECT_TRUE(texture.isReadable());
-  EXPECT_EQ(texture.GetRawTextureData(), std::vector<std::uint8_t>(32, 0));
-  EXPECT_TRUE(texture.GetPixels().empty());
+  EXPECT_EQ(texture.pixelBytes(), std::vector<std::uint8_t>(32, 0));
+  EXPECT_TRUE(texture.pixels().empty());
   EXPECT_EQ(texture.GetPixel(0, 0), (Rgba8{}));
   EXPECT_FALSE(texture.SetPixel(0, 0, Rgba8{1, 2, 3, 4}));
-  EXPECT_FALSE(texture.SetPixels(std::vector<Rgba8>(15)));
+  EXPECT_FALSE(texture.pixels(std::vector<Rgba8>(15)));
 
   std::vector<std::uint8_t> blocks(32);
   for (std::size_t i = 0; i < blocks.size(); ++i) {
     blocks[i] = static_cast<std::uint8_t>(i * 7);
   }
-  EXPECT_FALSE(texture.LoadRawTextureData(std::vector<std::uint8_t>(16)));
-  EXPECT_TRUE(texture.LoadRawTextureData(blocks));
-  EXPECT_EQ(texture.GetRawTextureData(), blocks);
+  EXPECT_FALSE(texture.SetPixelBytes(std::vector<std::uint8_t>(16)));
+  EXPECT_TRUE(texture.SetPixelBytes(blocks));
+  EXPECT_EQ(texture.pixelBytes(), blocks);
   const auto upload = texture.UploadData();
   ASSERT_EQ(upload.size(), blocks.size());
   EXPECT_EQ(static_cast<std::uint8_t>(upload[31]), blocks[31]);
@@ -226,19 +226,19 @@ TEST(Texture, CompressedTextureHoldsBlocksAndNoPixels) {
 
 TEST(Texture, ApplyCountsRevisionsAndCanEndReadability) {
   Texture texture = MakeLabelledTexture();
-  texture.Apply();
-  texture.Apply();
+  texture.Upload();
+  texture.Upload();
   EXPECT_EQ(texture.revision(), 2u);
   EXPECT_TRUE(texture.isReadable());
 
-  texture.Apply(true);
+  texture.Upload(true);
   EXPECT_EQ(texture.revision(), 3u);
   EXPECT_FALSE(texture.isReadable());
   EXPECT_EQ(texture.GetPixel(1, 1), (Rgba8{}));
   EXPECT_FALSE(texture.SetPixel(1, 1, Rgba8{1, 2, 3, 4}));
-  EXPECT_TRUE(texture.GetPixels().empty());
-  EXPECT_TRUE(texture.GetRawTextureData().empty());
-  EXPECT_FALSE(texture.LoadRawTextureData(std::vector<std::uint8_t>(24)));
+  EXPECT_TRUE(texture.pixels().empty());
+  EXPECT_TRUE(texture.pixelBytes().empty());
+  EXPECT_FALSE(texture.SetPixelBytes(std::vector<std::uint8_t>(24)));
 
   // The backend still finds the applied pixels until it has uploaded them.
   const auto upload = texture.UploadData();
@@ -250,13 +250,13 @@ TEST(Texture, ApplyCountsRevisionsAndCanEndReadability) {
   texture.Reinitialize(2, 2);
   EXPECT_TRUE(texture.isReadable());
   EXPECT_EQ(texture.width(), 2);
-  EXPECT_EQ(texture.GetPixels().size(), 4u);
+  EXPECT_EQ(texture.pixels().size(), 4u);
   EXPECT_EQ(texture.revision(), 3u);
 }
 
 TEST(Texture, ReleaseCpuCopyKeepsReadableData) {
   Texture texture = MakeLabelledTexture();
-  texture.Apply();
+  texture.Upload();
   texture.ReleaseCpuCopy();
   EXPECT_EQ(texture.GetPixel(2, 1), Label(2, 1));
 }
@@ -270,11 +270,11 @@ TEST(Texture, ReinitializeChangesSizeAndFormat) {
   EXPECT_EQ(texture.format(), TextureFormat::RGB24);
   EXPECT_FALSE(texture.mipChain());
   EXPECT_EQ(texture.name(), "atlas");
-  for (const Rgba8& p : texture.GetPixels()) {
+  for (const Rgba8& p : texture.pixels()) {
     EXPECT_EQ(p, (Rgba8{0, 0, 0, 255}));
   }
   texture.Reinitialize(8, 8, TextureFormat::ETC2_RGBA8, true);
-  EXPECT_EQ(texture.GetRawTextureData().size(), 64u);
+  EXPECT_EQ(texture.pixelBytes().size(), 64u);
 }
 
 TEST(Texture, ReinitializeWithPixelsTakesThemOrFallsBackToBlack) {
@@ -298,7 +298,7 @@ TEST(Texture, ReinitializeWithPixelsTakesThemOrFallsBackToBlack) {
     SCOPED_TRACE(c.what);
     Texture texture = MakeLabelledTexture();
     texture.name("atlas");
-    texture.Apply(true);
+    texture.Upload(true);
     texture.Reinitialize(c.width, c.height, c.format, false,
                          std::vector<Rgba8>(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(c.count)));
     Texture expected(c.width, c.height, c.format, false);
@@ -311,7 +311,7 @@ TEST(Texture, ReinitializeWithPixelsTakesThemOrFallsBackToBlack) {
     EXPECT_FALSE(texture.mipChain());
     EXPECT_EQ(texture.name(), "atlas");
     EXPECT_TRUE(texture.isReadable());
-    EXPECT_EQ(texture.GetRawTextureData(), expected.GetRawTextureData());
+    EXPECT_EQ(texture.pixelBytes(), expected.pixelBytes());
   }
 }
 

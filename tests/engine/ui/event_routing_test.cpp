@@ -25,9 +25,10 @@ protected:
   engine::Button& MakeButton(const std::string& name, SceneObject& parent, float x, float y, int& clicks) {
     auto& image = MakeImage(name, parent, x, y, 100, 50);
     auto& button = image.object().Attach<engine::Button>();
-    button.onClick.AddListener([&clicks] { ++clicks; });
+    clickSubscriptions.push_back(button.onClick.Subscribe([&clicks] { ++clicks; }));
     return button;
   }
+  std::vector<engine::Subscription> clickSubscriptions;
 };
 
 TEST_F(EventRouting, TheTopmostTargetTakesTheHit) {
@@ -53,7 +54,7 @@ TEST_F(EventRouting, TheTopmostTargetTakesTheHit) {
   low.enabled(false);
   EXPECT_EQ(events.CastRay(p), nullptr);
   low.enabled(true);
-  high.sortingOrder = -1;
+  high.drawOrder = -1;
   overlay.object().active(true);
   EXPECT_EQ(events.CastRay(p), &back.object());  // High now draws first, under Low
   EXPECT_EQ(events.CastRay({450, 450}), nullptr);
@@ -136,7 +137,7 @@ TEST_F(EventRouting, PressOnALabelReachesItsButtonAndSelectsIt) {
   auto& backdrop = MakeImage("Backdrop", canvas.object(), 400, 0, 200, 200);
 
   SceneObject* selectedDuringClick = nullptr;
-  entry.onClick.AddListener([&] { selectedDuringClick = events.currentSelectedGameObject(); });
+  engine::Subscription watch = entry.onClick.Subscribe([&] { selectedDuringClick = events.currentSelectedGameObject(); });
   EXPECT_EQ(events.CastRay({120, 120}), &label.object());
   Press({120, 120});
   EXPECT_EQ(entry.currentSelectionState(), engine::SelectionState::Pressed);
@@ -150,7 +151,7 @@ TEST_F(EventRouting, PressOnALabelReachesItsButtonAndSelectsIt) {
   EXPECT_EQ(events.currentSelectedGameObject(), nullptr);
   events.SetSelectedGameObject(&backdrop.object());
   EXPECT_EQ(events.currentSelectedGameObject(), &backdrop.object());
-  w.world().DestroyImmediate(backdrop.object());
+  w.world().DestroyNow(backdrop.object());
   EXPECT_EQ(events.currentSelectedGameObject(), nullptr);
 }
 
@@ -190,7 +191,7 @@ TEST_F(EventRouting, WorldSpaceCanvasesAreSeenThroughTheMainCamera) {
   auto& world = w.Create("Sign");
   world.node().localPosition({0, 0, 10});
   world.Attach<engine::RectNode>().sizeOffset({4, 2});
-  world.Attach<engine::Canvas>().renderMode = engine::RenderMode::WorldSpace;
+  world.Attach<engine::Canvas>().placement = engine::CanvasPlacement::World;
   auto& sign = MakeRect("Face", world, {Vec2(0), Vec2(1), Vec2(0.5f), Vec2(0), Vec2(0)}).object().Attach<Image>();
   auto& overlay = MakeCanvas("Overlay", -10);
   auto& cover = MakeImage("Cover", overlay.object(), 0, 0, 480, 500);

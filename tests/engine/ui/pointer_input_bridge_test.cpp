@@ -29,7 +29,7 @@ protected:
     auto& canvasObject = w.Create("Canvas");
     canvasObject.Attach<engine::RectNode>();
     auto& canvas = canvasObject.Attach<engine::Canvas>();
-    canvas.uiScaleMode = engine::ScaleMode::ConstantPixelSize;
+    canvas.scaling = engine::CanvasScaling::FixedPixels;
     auto& buttonObject = w.Create("Button", &canvasObject);
     auto& rect = buttonObject.Attach<engine::RectNode>();
     // 100 x 100 at the bottom-left corner of the screen.
@@ -38,7 +38,7 @@ protected:
     rect.sizeOffset(Vec2(100.0f));
     buttonObject.Attach<engine::Image>();
     auto& button = buttonObject.Attach<engine::Button>();
-    button.onClick.AddListener([this] { journal.push_back("click"); });
+    click = button.onClick.Subscribe([this] { journal.push_back("click"); });
     auto& cursor = w.Create("Cursor");
     cursor.Attach<engine::PointerInput>();
     cursor.Attach<Listener>().journal = &journal;
@@ -46,6 +46,7 @@ protected:
   void TearDown() override { engine::Screen::SetSize(1280, 720); }
 
   std::vector<std::string> journal;
+  engine::Subscription click;
   engine::testing::HeadlessWorld w;
 };
 

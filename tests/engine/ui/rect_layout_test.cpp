@@ -71,11 +71,11 @@ TEST_F(RectLayout, CanvasScaleFollowsTheReferenceResolution) {
       {{1080, 1920}, 0.25f, 2160, 960, std::exp2(0.5f)},
   };
   auto& canvas = MakeCanvas("Canvas");
-  canvas.uiScaleMode = engine::ScaleMode::ScaleWithScreenSize;
+  canvas.scaling = engine::CanvasScaling::ScaleToScreen;
   auto& topRight = MakeRect("TopRight", canvas.object(), {Vec2(1), Vec2(1), Vec2(1), Vec2(100, 40), Vec2(-20, -10)});
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " match " + std::to_string(c.match));
-    canvas.referenceResolution = c.reference;
+    canvas.designSize = c.reference;
     canvas.matchWidthOrHeight = c.match;
     engine::Screen::SetSize(c.width, c.height);
     EXPECT_NEAR(canvas.scaleFactor(), c.scale, 1e-4f);
@@ -91,8 +91,8 @@ TEST_F(RectLayout, CanvasScaleFollowsTheReferenceResolution) {
                1e-2f);
   }
   // Fitting the reference in the screen: the narrower direction decides.
-  canvas.uiScaleMode = engine::ScaleMode::FitReferenceInScreen;
-  canvas.referenceResolution = {650, 720};
+  canvas.scaling = engine::CanvasScaling::FitDesignInScreen;
+  canvas.designSize = {650, 720};
   const ScaleCase fits[] = {
       {{650, 720}, 0, 1280, 720, 1.0f},
       {{650, 720}, 0, 1920, 800, 800.0f / 720.0f},
@@ -106,7 +106,7 @@ TEST_F(RectLayout, CanvasScaleFollowsTheReferenceResolution) {
     EXPECT_GE(root->rect().width, 650.0f - 1e-2f);
     EXPECT_GE(root->rect().height, 720.0f - 1e-2f);
   }
-  canvas.uiScaleMode = engine::ScaleMode::ConstantPixelSize;
+  canvas.scaling = engine::CanvasScaling::FixedPixels;
   canvas.constantScaleFactor = 1.5f;
   EXPECT_FLOAT_EQ(canvas.scaleFactor(), 1.5f);
 }
@@ -144,7 +144,7 @@ TEST_F(RectLayout, LocalPositionWrittenOnTheNodeBecomesTheAnchoredPosition) {
   auto& panel = MakeRect("Panel", canvas.object(), {Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), Vec2(300, 200), Vec2(0, 0)});
 
   // Re-parented keeping its layout values, then placed 360 units above the button's pivot.
-  panel.node().SetParent(&button.node(), false);
+  panel.node().Reparent(&button.node(), false);
   panel.node().localPosition({0, 360, 0});
   EXPECT_EQ(panel.object().parent(), &button.object());
   ExpectRect(panel.screenRect(), {500 - 150, 100 + 360 - 100, 300, 200});
@@ -163,7 +163,7 @@ TEST_F(RectLayout, ReparentingKeepingWorldPositionKeepsTheScreenRect) {
   auto& b = MakeBox("B", canvas.object(), 600, 50, 300, 300);
   auto& item = MakeBox("Item", a.object(), 10, 10, 20, 20);
   ExpectRect(item.screenRect(), {110, 110, 20, 20});
-  item.node().SetParent(&b.node(), true);
+  item.node().Reparent(&b.node(), true);
   ExpectRect(item.screenRect(), {110, 110, 20, 20});
   b.anchoredPosition({700, 50});
   ExpectRect(item.screenRect(), {210, 110, 20, 20});
@@ -204,7 +204,7 @@ TEST_F(GridLayoutTest, RowsOfThreeNeedTwoHundredUnitsEach) {
     engine::testing::HeadlessWorld fresh;
     auto& canvas = fresh.Create("Canvas");
     canvas.Attach<RectNode>();
-    canvas.Attach<engine::Canvas>().uiScaleMode = engine::ScaleMode::ConstantPixelSize;
+    canvas.Attach<engine::Canvas>().scaling = engine::CanvasScaling::FixedPixels;
     auto& area = fresh.Create("Area", &canvas);
     area.Attach<RectNode>().sizeOffset({900, 100});
     auto& grid = area.Attach<engine::GridLayout>();

@@ -32,13 +32,13 @@ protected:
   void SetUp() override { engine::Screen::SetSize(1000, 500); }
   void TearDown() override { engine::Screen::SetSize(1280, 720); }
 
-  engine::Canvas& MakeCanvas(const std::string& name, int sortingOrder = 0, float scale = 1.0f) {
+  engine::Canvas& MakeCanvas(const std::string& name, int drawOrder = 0, float scale = 1.0f) {
     auto& o = w.Create(name);
     o.Attach<engine::RectNode>();
     auto& c = o.Attach<engine::Canvas>();
-    c.uiScaleMode = engine::ScaleMode::ConstantPixelSize;
+    c.scaling = engine::CanvasScaling::FixedPixels;
     c.constantScaleFactor = scale;
-    c.sortingOrder = sortingOrder;
+    c.drawOrder = drawOrder;
     return c;
   }
 

@@ -40,7 +40,7 @@ TEST_F(Widgets, SliderValueFollowsThePointerAlongItsTrack) {
   slider.fillRect = engine::Ref<engine::RectNode>(&fill);
   slider.maxValue(10);
   std::vector<float> reported;
-  slider.onValueChanged.AddListener([&](float v) { reported.push_back(v); });
+  engine::Subscription report = slider.onValueChanged.Subscribe([&](float v) { reported.push_back(v); });
   for (const auto& c : cases) {
     SCOPED_TRACE(c.x);
     slider.wholeNumbers(c.whole);
@@ -73,7 +73,7 @@ TEST_F(Widgets, SliderClampsSetValuesAndReportsOnlyChanges) {
   auto& canvas = MakeCanvas("Canvas");
   auto& slider = MakeBox("Bar", canvas.object(), 0, 0, 100, 10).object().Attach<engine::Slider>();
   std::vector<float> reported;
-  slider.onValueChanged.AddListener([&](float v) { reported.push_back(v); });
+  engine::Subscription report = slider.onValueChanged.Subscribe([&](float v) { reported.push_back(v); });
   slider.value(0.25f);
   slider.value(0.25f);
   slider.value(7.0f);
@@ -99,8 +99,9 @@ protected:
     scroll = &view.object().Attach<engine::ScrollView>();
     content = &MakeRect("Content", view.object(), {Vec2(0, 1), Vec2(1, 1), Vec2(0.5f, 1), Vec2(0, 1000), Vec2(0)});
     scroll->content = engine::Ref<engine::RectNode>(content);
-    scroll->onValueChanged.AddListener([this](Vec2 p) { reported.push_back(p.y); });
+    report = scroll->onValueChanged.Subscribe([this](Vec2 p) { reported.push_back(p.y); });
   }
+  engine::Subscription report;
   engine::ScrollView* scroll = nullptr;
   engine::RectNode* content = nullptr;
   std::vector<float> reported;
@@ -247,22 +248,24 @@ TEST_F(Widgets, RadialFillFanCoversTheFilledShareOfTheQuad) {
 TEST(ActionList, ListenersRunInOrderAndMaySubscribeOrLeaveDuringARun) {
   engine::ActionList<int> list;
   std::vector<std::string> calls;
-  engine::ActionList<int>::ListenerId second = 0;
-  list.AddListener([&](int v) {
+  engine::Subscription second;
+  std::vector<engine::Subscription> late;
+  engine::Subscription first = list.Subscribe([&](int v) {
     calls.push_back("first " + std::to_string(v));
-    list.RemoveListener(second);
-    list.AddListener([&](int v2) { calls.push_back("late " + std::to_string(v2)); });
+    second.Reset();
+    late.push_back(list.Subscribe([&](int v2) { calls.push_back("late " + std::to_string(v2)); }));
   });
-  second = list.AddListener([&](int) { calls.push_back("second"); });
-  int owner = 0;
-  list.AddListener(&owner, [&](int) { calls.push_back("owned"); });
-  list.Invoke(1);
-  list.RemoveListeners(&owner);
+  second = list.Subscribe([&](int) { calls.push_back("second"); });
+  {
+    engine::Subscription scoped = list.Subscribe([&](int) { calls.push_back("scoped"); });
+    list.Invoke(1);
+  }  // leaving the scope ends its listener
   list.Invoke(2);
-  EXPECT_EQ(calls, (std::vector<std::string>{"first 1", "owned", "first 2", "late 2"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"first 1", "scoped", "first 2", "late 2"}));
   EXPECT_EQ(list.listenerCount(), 3u);  // first, and a late one added by each run
-  list.RemoveAllListeners();
+  list.Clear();
   EXPECT_EQ(list.listenerCount(), 0u);
+  EXPECT_FALSE(first.active());
 }
 
 TEST(ActionList, ListenersOfADestroyedReceiverAreSkipped) {
@@ -270,12 +273,23 @@ TEST(ActionList, ListenersOfADestroyedReceiverAreSkipped) {
   auto& object = w.Create("Receiver");
   engine::ActionList<> list;
   int calls = 0;
-  list.AddListener(&object, [&] { ++calls; });
+  engine::Subscription kept = list.Subscribe(&object, [&] { ++calls; });
   list.Invoke();
-  w.world().DestroyImmediate(object);
+  w.world().DestroyNow(object);
   list.Invoke();
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(list.listenerCount(), 0u);
+}
+
+TEST(ActionList, ASubscriptionMayOutliveItsList) {
+  engine::Subscription kept;
+  {
+    engine::ActionList<> list;
+    kept = list.Subscribe([] {});
+    EXPECT_TRUE(kept.active());
+  }
+  EXPECT_FALSE(kept.active());
+  kept.Reset();  // nothing left to remove: does nothing
 }
 
 struct VolumeTarget : engine::Component {
@@ -297,9 +311,9 @@ TEST(ActionList, BoundCallsRunBeforeListenersAndTakeTheWidgetValueWhenUnbound) {
   engine::ActionList<float> list;
   list.persistentCalls.emplace_back(target, setVolume, engine::MethodArgument{});
   list.persistentCalls.emplace_back(target, showLevel, engine::MethodArgument{3});
-  list.AddListener([&](float) { calls.push_back("listener"); });
+  engine::Subscription listener = list.Subscribe([&](float) { calls.push_back("listener"); });
   list.Invoke(0.5f);
-  w.world().DestroyImmediate(target.object());
+  w.world().DestroyNow(target.object());
   list.Invoke(1.0f);  // the bound target is gone: only the listener runs
   EXPECT_EQ(calls, (std::vector<std::string>{"volume 0.500000", "level 3", "listener", "listener"}));
 }

@@ -21,7 +21,7 @@ Texture RandomImage(int width, int height, std::mt19937& rng) {
     p = {static_cast<std::uint8_t>(byte(rng)), static_cast<std::uint8_t>(byte(rng)),
          static_cast<std::uint8_t>(byte(rng)), static_cast<std::uint8_t>(byte(rng))};
   }
-  image.SetPixels(pixels);
+  image.pixels(pixels);
   return image;
 }
 
@@ -36,7 +36,7 @@ Texture Row(const std::vector<std::uint8_t>& levels) {
   return image;
 }
 
-std::vector<Rgba8> PixelsOf(const Texture& t) { return {t.GetPixels().begin(), t.GetPixels().end()}; }
+std::vector<Rgba8> PixelsOf(const Texture& t) { return {t.pixels().begin(), t.pixels().end()}; }
 
 TEST(QuibraBlur, SummedAreaTableGivesTheBytesOfTheDirectWalk) {
   std::mt19937 rng(20240607);
@@ -63,7 +63,7 @@ TEST(QuibraBlur, WindowReachesBlurSizeDownAndBlurSizeMinusOneUp) {
   const Texture image = Row({0, 10, 21, 30, 40});
   for (const Texture& blurred : {QuibraExtensions::Blur(image, 2), QuibraExtensions::BlurDirect(image, 2)}) {
     std::vector<std::uint8_t> red;
-    for (const Rgba8& p : blurred.GetPixels()) {
+    for (const Rgba8& p : blurred.pixels()) {
       red.push_back(p.r);
       EXPECT_EQ(p.a, 255);
     }
@@ -136,7 +136,7 @@ TEST(QuibraBlur, ImagesWithoutPixelAccessReadAsTransparentBlack) {
   const Texture blurred = QuibraExtensions::Blur(compressed, 2, mean);
   ASSERT_EQ(blurred.width(), 8);
   ASSERT_EQ(blurred.height(), 4);
-  for (const Rgba8& p : blurred.GetPixels()) EXPECT_EQ(p, (Rgba8{0, 0, 0, 255}));
+  for (const Rgba8& p : blurred.pixels()) EXPECT_EQ(p, (Rgba8{0, 0, 0, 255}));
   EXPECT_EQ(mean, (engine::Color{0, 0, 0, 1}));
 }
 

@@ -134,7 +134,7 @@ protected:
     auto& sign = w.Create("Sign");
     sign.node().localPosition({0, 0, 10});
     sign.Attach<engine::RectNode>().sizeOffset({4, 2});
-    sign.Attach<engine::Canvas>().renderMode = engine::RenderMode::WorldSpace;
+    sign.Attach<engine::Canvas>().placement = engine::CanvasPlacement::World;
     auto& face = w.Create("Face", &sign).Attach<engine::RectNode>();
     face.anchors({Vec2(0), Vec2(1)});
     face.sizeOffset(Vec2(0));
@@ -179,7 +179,7 @@ TEST_F(QuibraScreenRectTest, OverlayElementsAreAlreadyInScreenPixels) {
   auto& canvasObject = w.Create("Canvas");
   canvasObject.Attach<engine::RectNode>();
   auto& canvas = canvasObject.Attach<engine::Canvas>();
-  canvas.uiScaleMode = engine::ScaleMode::ConstantPixelSize;
+  canvas.scaling = engine::CanvasScaling::FixedPixels;
   canvas.constantScaleFactor = 2;
   auto& box = w.Create("Box", &canvasObject).Attach<engine::RectNode>();
   box.anchors({Vec2(0), Vec2(0)});

@@ -20,7 +20,7 @@ using engine::Vec3;
 class DestroyProbe : public engine::Component {
 public:
   explicit DestroyProbe(std::vector<std::string>& journal) : journal_(journal) {}
-  void OnDestroy() override { journal_.push_back(object().name()); }
+  void OnRemoved() override { journal_.push_back(object().name()); }
 
 private:
   std::vector<std::string>& journal_;
@@ -109,41 +109,41 @@ TEST_F(QuibraSceneTest, DestroyChildrenWaitsForTheEndOfTheFrame) {
   int countRightAfter = -1;
   w.Create("Caller").Attach<UpdateOnce>([&] {
     QuibraExtensions::DestroyChildren(parent);
-    countRightAfter = parent.node().childCount();
+    countRightAfter = static_cast<int>(parent.node().children().size());
   });
   const engine::Subscription hook = w.world().AddStageHook(engine::FrameStage::EndOfFrame, [&] {
-    if (countAtEndOfFrame < 0) countAtEndOfFrame = parent.node().childCount();
+    if (countAtEndOfFrame < 0) countAtEndOfFrame = static_cast<int>(parent.node().children().size());
   });
   w.StepFrames(1);
   EXPECT_EQ(countRightAfter, 3);
   EXPECT_EQ(countAtEndOfFrame, 3) << "still children while the frame runs";
-  EXPECT_EQ(parent.node().childCount(), 0);
+  EXPECT_EQ(parent.node().children().size(), 0u);
   EXPECT_EQ(destroyed.size(), 6u) << "grandchildren go with their parents";
 }
 
 TEST_F(QuibraSceneTest, DestroyChildrenSparesTheNamedChildren) {
   SceneObject& parent = Family(4);
-  SceneObject* c1 = parent.GetChild(1);
+  SceneObject* c1 = parent.child(1);
 
   QuibraExtensions::DestroyChildren(parent, c1);
-  EXPECT_EQ(parent.node().childCount(), 4);
+  EXPECT_EQ(parent.node().children().size(), 4u);
   w.StepFrames(1);
   EXPECT_EQ(ChildNames(parent), (std::vector<std::string>{"c1"}));
 
   SceneObject& more = Family(4);
-  QuibraExtensions::DestroyChildren(more, std::vector<SceneObject*>{more.GetChild(1), more.GetChild(3)});
-  EXPECT_EQ(more.node().childCount(), 4);
+  QuibraExtensions::DestroyChildren(more, std::vector<SceneObject*>{more.child(1), more.child(3)});
+  EXPECT_EQ(more.node().children().size(), 4u);
   w.StepFrames(1);
   EXPECT_EQ(ChildNames(more), (std::vector<std::string>{"c1", "c3"}));
 
   QuibraExtensions::DestroyChildren(more, std::vector<SceneObject*>{});
   w.StepFrames(1);
-  EXPECT_EQ(more.node().childCount(), 0) << "an empty list spares nobody";
+  EXPECT_EQ(more.node().children().size(), 0u) << "an empty list spares nobody";
 }
 
 TEST_F(QuibraSceneTest, DestroyImmediateChildrenRemovesThemBeforeReturningLastFirst) {
   SceneObject& parent = Family(3);
-  SceneObject* keep = parent.GetChild(1);
+  SceneObject* keep = parent.child(1);
   QuibraExtensions::DestroyImmediateChildren(parent, keep);
   EXPECT_EQ(ChildNames(parent), (std::vector<std::string>{"c1"}));
   ASSERT_EQ(destroyed.size(), 4u);
@@ -152,7 +152,7 @@ TEST_F(QuibraSceneTest, DestroyImmediateChildrenRemovesThemBeforeReturningLastFi
   EXPECT_LT(std::find(destroyed.begin(), destroyed.end(), "c2"), std::find(destroyed.begin(), destroyed.end(), "c0"));
 
   QuibraExtensions::DestroyImmediateChildren(parent);
-  EXPECT_EQ(parent.node().childCount(), 0);
+  EXPECT_EQ(parent.node().children().size(), 0u);
 }
 
 // A child whose destruction takes its younger sibling along must not leave the
@@ -160,8 +160,8 @@ TEST_F(QuibraSceneTest, DestroyImmediateChildrenRemovesThemBeforeReturningLastFi
 class TakesSiblingAlong : public engine::Component {
 public:
   explicit TakesSiblingAlong(SceneObject*& sibling) : sibling_(sibling) {}
-  void OnDestroy() override {
-    if (sibling_) world().DestroyImmediate(*std::exchange(sibling_, nullptr));
+  void OnRemoved() override {
+    if (sibling_) world().DestroyNow(*std::exchange(sibling_, nullptr));
   }
 
 private:
@@ -176,7 +176,7 @@ TEST_F(QuibraSceneTest, DestroyImmediateChildrenCopesWithChildrenThatDestroyOthe
   SceneObject& third = w.Create("third", &parent);
   third.Attach<TakesSiblingAlong>(firstPtr);
   QuibraExtensions::DestroyImmediateChildren(parent);
-  EXPECT_EQ(parent.node().childCount(), 0);
+  EXPECT_EQ(parent.node().children().size(), 0u);
 }
 
 TEST_F(QuibraSceneTest, SetGameLayerRecursiveExceptsOnlyDirectChildren) {

@@ -55,8 +55,8 @@ TEST(QuibraEncode, ThirtyTwoBitTexturesBecomeLosslessPngs) {
     ASSERT_TRUE(decoded) << error;
     EXPECT_EQ(decoded->width(), 13);
     EXPECT_EQ(decoded->height(), 7);
-    const auto got = decoded->GetPixels();
-    const auto want = source.GetPixels();
+    const auto got = decoded->pixels();
+    const auto want = source.pixels();
     EXPECT_TRUE(std::equal(got.begin(), got.end(), want.begin(), want.end()));
     EXPECT_FALSE(LoggedAnyTextureFormat(log));
   }
@@ -91,9 +91,9 @@ TEST(QuibraEncode, OtherUncompressedFormatsBecomeQuality80Jpegs) {
 TEST(QuibraEncode, Etc2TexturesGiveTheirRawBlocks) {
   engine::LogCapture log;
   Texture source(8, 4, TextureFormat::ETC2_RGBA8, false);
-  std::vector<std::uint8_t> blocks(engine::RawTextureDataSize(TextureFormat::ETC2_RGBA8, 8, 4));
+  std::vector<std::uint8_t> blocks(engine::pixelByteCount(TextureFormat::ETC2_RGBA8, 8, 4));
   for (std::size_t i = 0; i < blocks.size(); ++i) blocks[i] = static_cast<std::uint8_t>(i * 37 + 1);
-  ASSERT_TRUE(source.LoadRawTextureData(blocks));
+  ASSERT_TRUE(source.SetPixelBytes(blocks));
   EXPECT_EQ(QuibraExtensions::Encode(source), blocks);
   EXPECT_TRUE(log.Contains(kInfo, "texture.format = ETC2_RGBA8"));
   EXPECT_EQ(log.messages().size(), 1u);
@@ -118,7 +118,7 @@ TEST(QuibraHasAlpha, NeedsMoreThanOnePixelInAThousand) {
     std::vector<Rgba8> pixels(100 * 100, Rgba8{10, 20, 30, 255});
     // Spread out, the last one at the very end, so no early exit can miss it.
     for (int i = 0; i < c.translucent; ++i) pixels[pixels.size() - 1 - static_cast<std::size_t>(i) * 613].a = c.alpha;
-    ASSERT_TRUE(texture.SetPixels(pixels));
+    ASSERT_TRUE(texture.pixels(pixels));
     EXPECT_EQ(QuibraExtensions::HasAlpha(texture), c.expected)
         << engine::TextureFormatName(c.format) << " with " << c.translucent << " at alpha " << int(c.alpha);
   }
@@ -204,7 +204,7 @@ TEST_F(QuibraScreenshotTest, WithNothingThatDrawsThePictureStaysCleared) {
   EXPECT_EQ(null.lastCameraCount(), 1u);
   EXPECT_EQ(eye.targetTexture(), nullptr);
   for (const Texture* t : {&unrendered, &shot}) {
-    const auto pixels = t->GetPixels();
+    const auto pixels = t->pixels();
     EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](Rgba8 p) { return p == Rgba8{}; }));
   }
   EXPECT_EQ(QuibraExtensions::TakeScreenshot(eye, -3).width(), 0);

@@ -38,7 +38,7 @@ protected:
     CopyShippedContent();
     ASSERT_TRUE(LoadScene("Garden"));
     w.StepFrames(1);  // the scene's first frame: the garden breeds its cats
-    garden = w.world().FindObjectOfType<GardenCats>();
+    garden = w.world().FindFirst<GardenCats>();
     ASSERT_NE(garden, nullptr);
   }
 
@@ -92,7 +92,7 @@ TEST_F(GardenTest, FamiliesAndStraysLiveTheirMinute) {
   const CatModel& last = *garden->cats().back();
   EXPECT_EQ(last.State, CAT_STATE::DEAD);
   EXPECT_TRUE(last.tombModel) << "dead at 25 s, a tomb 10 s later";
-  EXPECT_FALSE(w.world().FindObjectsOfType<Fish>().empty()) << "the pond keeps its fish";
+  EXPECT_FALSE(w.world().FindAll<Fish>().empty()) << "the pond keeps its fish";
   EXPECT_TRUE(Faults().empty()) << Faults().front();
 }
 
@@ -104,7 +104,7 @@ TEST_F(GardenTest, ATappedCatSitsUnderItsBarEatsWhenFoodIsHeldAndTheLawnLetsItGo
   engine::Vec3 middle{0.0f};
   for (const auto& model : garden->cats()) {
     if (model.get() == &first) continue;
-    middle = model->node().TransformPoint({0.0f, 0.55f, 0.05f});
+    middle = model->node().ToWorld({0.0f, 0.55f, 0.05f});
     const engine::Vec3 s = engine::Camera::main(w.world())->WorldToScreen(middle);
     if (!first.menuBar->ClickedOn(s) && s.x > 0 && s.y > 0 && s.x < 1280 && s.y < 720) {
       other = model.get();
@@ -146,7 +146,7 @@ TEST_F(GardenTest, ALeapingFishIsCaughtWithATap) {
   Fish* leaping = nullptr;
   for (int frame = 0; frame < 60 * 40 && !leaping; ++frame) {
     w.StepFrames(1);
-    for (Fish* fish : w.world().FindObjectsOfType<Fish>())
+    for (Fish* fish : w.world().FindAll<Fish>())
       if (fish->currentState == Fish::FishState::JUMPING && fish->jumpTimer < 0.1f) leaping = fish;
   }
   ASSERT_NE(leaping, nullptr) << "some fish leaps within 40 s";

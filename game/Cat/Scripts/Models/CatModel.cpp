@@ -37,12 +37,12 @@ engine::Quat Yaw(float degrees) { return engine::FromEulerDegrees({0.0f, degrees
 
 // The material a renderer draws now, as a new own copy.
 std::shared_ptr<engine::Material> CopyOfCurrent(const engine::SkinnedMeshRenderer* renderer) {
-  const engine::Material* current = renderer ? renderer->sharedMaterial() : nullptr;
+  const engine::Material* current = renderer ? renderer->material() : nullptr;
   return current ? std::make_shared<engine::Material>(*current) : std::make_shared<engine::Material>();
 }
 
 void Give(const engine::Ref<engine::SkinnedMeshRenderer>& renderer, const std::shared_ptr<engine::Material>& m) {
-  if (renderer) renderer->material(m);
+  if (renderer) renderer->AdoptMaterial(m);
 }
 
 void Weight(const engine::Ref<engine::SkinnedMeshRenderer>& renderer, int index, float weight) {
@@ -185,6 +185,11 @@ void CatModel::SetState(CAT_STATE value, float delay) {
   UpdateAnimation(value);
 }
 
+// The fade lasts `passes` of the state playing now.
+void CatModel::BlendToPose(std::string_view state, float passes) {
+  animator->BlendTo(state, passes * animator->currentState().length);
+}
+
 void CatModel::UpdateAnimation(CAT_STATE state) {
   if (!animator || state == previousState || !animator->object().activeInTree()) return;
   previousState = state;
@@ -194,11 +199,11 @@ void CatModel::UpdateAnimation(CAT_STATE state) {
   switch (state) {
     case CAT_STATE::SIT:
     case CAT_STATE::MENU:
-      animator->CrossFade(rng.Value() > 0.5f ? "Sit" : "Sit2", 0.2f);
+      BlendToPose(rng.Value() > 0.5f ? "Sit" : "Sit2", 0.2f);
       return;
     case CAT_STATE::POSE: {
       static constexpr const char* kPoses[] = {"POSE_1", "POSE_2", "POSE_3"};
-      animator->CrossFade(kPoses[rng.Range(0, 3)], 0.5f);
+      BlendToPose(kPoses[rng.Range(0, 3)], 0.5f);
       return;
     }
     case CAT_STATE::HIDE:
@@ -208,7 +213,7 @@ void CatModel::UpdateAnimation(CAT_STATE state) {
       return;
     default:
       for (const StateAnimation& a : kAnimations)
-        if (a.state == state) animator->CrossFade(a.name, a.duration);
+        if (a.state == state) BlendToPose(a.name, a.duration);
       return;
   }
 }

@@ -11,6 +11,7 @@
 
 #include <limits>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -125,6 +126,7 @@ public:
   // change leaves the old state and starts the new state's animation.
   void SetState(CAT_STATE value, float delay);
   void UpdateAnimation(CAT_STATE state);
+  void BlendToPose(std::string_view state, float passes);
   // Scale 1; a cat that is neither taken nor in the menu stands at height 0.
   void UpdateSize();
   void Update1Sec();

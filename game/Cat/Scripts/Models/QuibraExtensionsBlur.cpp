@@ -34,7 +34,7 @@ struct ChannelSums {
 // The source as w * h pixels. A texture without pixel access reads transparent
 // black everywhere, as its GetPixel does.
 std::vector<engine::Rgba8> SourcePixels(const engine::Texture& image) {
-  const std::span<const engine::Rgba8> pixels = image.GetPixels();
+  const std::span<const engine::Rgba8> pixels = image.pixels();
   const std::size_t count = static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(image.height());
   if (pixels.size() == count) {
     return {pixels.begin(), pixels.end()};
@@ -53,8 +53,8 @@ engine::Rgba8 Average(const ChannelSums& sums, std::int64_t count) {
 
 engine::Texture MakeResult(int width, int height, const std::vector<engine::Rgba8>& pixels) {
   engine::Texture result(width, height);
-  result.SetPixels(pixels);
-  result.Apply();
+  result.pixels(pixels);
+  result.Upload();
   return result;
 }
 

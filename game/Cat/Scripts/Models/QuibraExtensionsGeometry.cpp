@@ -73,7 +73,7 @@ engine::Rect QuibraExtensions::GetScreenRect(const engine::RectNode& element, co
   const engine::Canvas* root = element.rootCanvas();
   // An overlay canvas lays its elements out in screen pixels; a camera would
   // project those pixels as if they were world positions.
-  if (!root || root->renderMode != engine::RenderMode::ScreenSpaceOverlay) {
+  if (!root || root->placement != engine::CanvasPlacement::Overlay) {
     if (camera == nullptr) {
       camera = engine::Camera::main(element.world());
     }

@@ -70,9 +70,9 @@ void QuibraExtensions::DestroyChildren(engine::SceneObject& object, const std::v
 void QuibraExtensions::DestroyImmediateChildren(engine::SceneObject& object, const engine::SceneObject* but) {
   const auto children = ChildrenOf(object);
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
-    // A child's OnDestroy may already have taken a sibling with it.
+    // A child's OnRemoved may already have taken a sibling with it.
     if (engine::SceneObject* c = it->get(); c && c != but) {
-      object.world().DestroyImmediate(*c);
+      object.world().DestroyNow(*c);
     }
   }
 }

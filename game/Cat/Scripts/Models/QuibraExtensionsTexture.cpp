@@ -40,7 +40,7 @@ std::vector<std::uint8_t> QuibraExtensions::Encode(const engine::Texture& textur
   }
   engine::Log::Info("texture.format = " + std::string(engine::TextureFormatName(texture.format())));
   if (texture.format() == engine::TextureFormat::ETC2_RGBA8) {
-    return texture.GetRawTextureData();
+    return texture.pixelBytes();
   }
   return engine::EncodeJpeg(texture, kJpegQuality);
 }
@@ -52,7 +52,7 @@ bool QuibraExtensions::HasAlpha(const engine::Texture& texture) {
   // count > 0.001 * width * height, kept in integers so the boundary is exact.
   const auto pixelCount = static_cast<std::uint64_t>(texture.width()) * static_cast<std::uint64_t>(texture.height());
   std::uint64_t translucent = 0;
-  for (const engine::Rgba8& pixel : texture.GetPixels()) {
+  for (const engine::Rgba8& pixel : texture.pixels()) {
     if (pixel.a != 255 && ++translucent * 1000 > pixelCount) {
       return true;
     }
@@ -66,8 +66,8 @@ engine::Texture QuibraExtensions::TakeScreenshot(engine::Camera& camera, int res
   camera.targetTexture(target);
   engine::Texture texture(res, res, engine::TextureFormat::RGBA32, false);
   RenderOnce(camera);
-  texture.SetPixels(target->pixels());
-  texture.Apply();
+  texture.pixels(target->pixels());
+  texture.Upload();
   camera.targetTexture(std::move(previous));
   return texture;
 }

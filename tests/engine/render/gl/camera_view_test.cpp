@@ -23,7 +23,7 @@ TEST(CameraView, DepthIsTheDistanceInFrontOfTheCameraAlongItsAxis) {
   for (const Case& c : cases) {
     SceneObject& object = world.Create("Camera");
     object.node().position(c.position);
-    object.node().eulerAngles(c.eulerDegrees);
+    object.node().eulerDegrees(c.eulerDegrees);
     const Camera& camera = object.Attach<Camera>();
     const CameraView view = CameraView::Of(camera);
     const Vec3 ahead = camera.forward();

@@ -57,13 +57,13 @@ TEST_F(RenderTest, TrailMaterialColourAndTextureMultiplyTheVertexColours) {
   Camera& camera = MakeCamera(Vec3(0.0f), Color(0.0f, 0.0f, 0.0f, 1.0f));
   Texture half(1, 1, TextureFormat::RGBA32, false);
   half.SetPixel(0, 0, Rgba8{255, 255, 255, 255});
-  half.Apply();
+  half.Upload();
   Material& material = MakeMaterial("Trail", Color(0.0f, 1.0f, 1.0f, 1.0f));
   material.mainTexture(&half);
   SceneObject& object = w_.Create("Trail");
   object.node().position(Vec3(-1.0f, 0.0f, 4.0f));
   auto& trail = object.Attach<TrailRenderer>();
-  trail.sharedMaterial(&material);
+  trail.material(&material);
   trail.startColor = trail.endColor = Color(1.0f, 1.0f, 0.0f, 1.0f);
   trail.AddPositions(std::vector<Vec3>{{-1.0f, 0.0f, 4.0f}, {1.0f, 0.0f, 4.0f}});
   trail.emitting = false;
@@ -98,7 +98,7 @@ TEST_F(RenderTest, LineDrawsItsSegmentsAndClosesOnlyWhenLooped) {
 
 TEST_F(RenderTest, ParticlesAreCameraFacingSquaresInTheirColour) {
   Camera& camera = MakeCamera();
-  camera.node().eulerAngles(Vec3(0.0f, 30.0f, 0.0f));
+  camera.node().eulerDegrees(Vec3(0.0f, 30.0f, 0.0f));
   const Vec3 where = camera.node().position() + camera.forward() * 5.0f;
   SceneObject& object = w_.Create("Sparks");
   object.node().position(where);

@@ -80,7 +80,7 @@ TEST_F(RenderTest, MeshShowsItsMaterialColourAtItsProjectedCentre) {
     // Well outside the shape the clear colour shows.
     EXPECT_EQ(PixelAt(centre + Vec3(40.0f, 0.0f, 0.0f)), kBlue);
     EXPECT_EQ(renderer_->lastFrameStats().meshes, 1);
-    w_.world().DestroyImmediate(shape.object());
+    w_.world().DestroyNow(shape.object());
   }
 }
 
@@ -125,7 +125,7 @@ TEST_F(RenderTest, MaterialTextureScaleAndOffsetPickThePartShown) {
   // Left half red, right half green; sampled without mipmaps.
   Texture texture(8, 1, TextureFormat::RGBA32, false);
   for (int x = 0; x < 8; ++x) texture.SetPixel(x, 0, x < 4 ? Rgba8{255, 0, 0, 255} : Rgba8{0, 255, 0, 255});
-  texture.Apply();
+  texture.Upload();
   Material& material = MakeMaterial("Unlit", Color(1.0f));
   material.mainTexture(&texture);
   Camera& camera = MakeCamera();
@@ -163,7 +163,7 @@ TEST_F(RenderTest, AMipmappedTextureDrawnSmallShowsItsAverage) {
   Texture texture(16, 16, TextureFormat::RGBA32, true);
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 16; ++x) texture.SetPixel(x, y, (x + y) % 2 == 0 ? kRed : kGreen);
-  texture.Apply();
+  texture.Upload();
   Material& material = MakeMaterial("Unlit", Color(1.0f));
   material.mainTexture(&texture);
   Camera& camera = MakeCamera();
@@ -175,7 +175,7 @@ TEST_F(RenderTest, AMipmappedTextureDrawnSmallShowsItsAverage) {
 TEST_F(RenderTest, TextureAndMeshChangesShowOnlyOnceApplied) {
   Texture texture(1, 1, TextureFormat::RGBA32, false);
   texture.SetPixel(0, 0, Rgba8{255, 0, 0, 255});
-  texture.Apply();
+  texture.Upload();
   Material& material = MakeMaterial("Unlit", Color(1.0f));
   material.mainTexture(&texture);
   Camera& camera = MakeCamera();
@@ -190,7 +190,7 @@ TEST_F(RenderTest, TextureAndMeshChangesShowOnlyOnceApplied) {
   texture.SetPixel(0, 0, Rgba8{0, 255, 0, 255});
   Frame();
   EXPECT_EQ(PixelAt(centre), kRed);
-  texture.Apply();
+  texture.Upload();
   Frame();
   EXPECT_EQ(PixelAt(centre), kGreen);
 
@@ -209,7 +209,7 @@ TEST_F(RenderTest, ANewTextureAtAFreedTexturesAddressIsUploadedAfresh) {
   const auto make = [&slot](Rgba8 colour) {
     slot.emplace(1, 1, TextureFormat::RGBA32, false);
     slot->SetPixel(0, 0, colour);
-    slot->Apply();
+    slot->Upload();
   };
   make(Rgba8{255, 0, 0, 255});
   Material& material = MakeMaterial("Unlit", Color(1.0f));
@@ -310,8 +310,8 @@ TEST_F(RenderTest, MirroredFlattenedAndBlendShapedMeshesKeepTheirFrontFaces) {
   SceneObject& object = w_.Create("Skinned");
   object.node().position(Vec3(1.0f, 0.0f, 3.0f));
   auto& skinned = object.Attach<SkinnedMeshRenderer>();
-  skinned.sharedMesh(&mesh);
-  skinned.sharedMaterial(&MakeMaterial("Unlit", Color(0.0f, 1.0f, 0.0f, 1.0f)));
+  skinned.mesh(&mesh);
+  skinned.material(&MakeMaterial("Unlit", Color(0.0f, 1.0f, 0.0f, 1.0f)));
   const Vec3 rest = camera.WorldToScreen(Vec3(1.0f, 0.0f, 3.0f));
   const Vec3 raised = camera.WorldToScreen(Vec3(1.0f, 1.0f, 3.0f));
   Frame();

@@ -94,7 +94,7 @@ protected:
     object.node().localScale(scale);
     MeshRenderer& renderer = object.Attach<MeshRenderer>();
     renderer.mesh = &BuiltinMesh(type);
-    renderer.sharedMaterial(material);
+    renderer.material(material);
     return renderer;
   }
 

@@ -130,7 +130,7 @@ TEST_F(GlTest, TexturesWithoutDataDrawWhiteAndSayWhyOncePerRevision) {
   EXPECT_EQ(cache.uploads(), 1u);
 
   Texture compressed(8, 4, TextureFormat::ETC2_RGBA8, false);
-  compressed.Apply();
+  compressed.Upload();
   EXPECT_EQ(cache.Get(&compressed).width(), 8);
   EXPECT_EQ(&cache.Get(nullptr), &cache.white());
   EXPECT_EQ(TakeErrors(), "");
@@ -159,8 +159,8 @@ TEST_F(RenderTest, ScreenshotWritesTheLastFrameAsAPng) {
   const Vec3 centre = camera.WorldToScreen(Vec3(0.0f, 0.0f, 4.0f));
   EXPECT_EQ(image->GetPixel(static_cast<int>(centre.x), static_cast<int>(centre.y)), kGreen);
   EXPECT_EQ(image->GetPixel(2, 2), kBlue);
-  EXPECT_EQ(image->GetPixels().size(), pixels_.size());
-  EXPECT_TRUE(std::equal(pixels_.begin(), pixels_.end(), image->GetPixels().begin()));
+  EXPECT_EQ(image->pixels().size(), pixels_.size());
+  EXPECT_TRUE(std::equal(pixels_.begin(), pixels_.end(), image->pixels().begin()));
 
   EXPECT_FALSE(Screenshot::Save(*renderer_, dir / "missing" / "folder" / "frame.png", &error));
   EXPECT_FALSE(error.empty());

@@ -34,13 +34,13 @@ protected:
   }
 
   // Canvas units are screen pixels.
-  Canvas& MakeCanvas(int sortingOrder = 0, std::string name = "Canvas") {
+  Canvas& MakeCanvas(int drawOrder = 0, std::string name = "Canvas") {
     SceneObject& object = w_.Create(std::move(name));
     object.Attach<RectNode>();
     Canvas& canvas = object.Attach<Canvas>();
-    canvas.uiScaleMode = ScaleMode::ConstantPixelSize;
+    canvas.scaling = CanvasScaling::FixedPixels;
     canvas.constantScaleFactor = 1.0f;
-    canvas.sortingOrder = sortingOrder;
+    canvas.drawOrder = drawOrder;
     return canvas;
   }
   // A rectangle with its bottom-left corner at (x, y) of the parent's.
@@ -79,7 +79,7 @@ TEST_F(UiRenderTest, TintedImageFillsItsRectOverTheScene) {
   Texture white(4, 4, TextureFormat::RGBA32, false);
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 4; ++x) white.SetPixel(x, y, Rgba8{255, 255, 255, 255});
-  white.Apply();
+  white.Upload();
   Sprite sprite{&white, {}, "White"};
   Image& image = MakeImage(canvas.object(), 20, 30, 50, 40, Color(0.0f, 1.0f, 0.0f, 1.0f));
   image.sprite = &sprite;
@@ -105,7 +105,7 @@ TEST_F(UiRenderTest, ImageMaterialTintsAndLendsItsTexture) {
   Texture green(2, 2, TextureFormat::RGBA32, false);
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 2; ++x) green.SetPixel(x, y, kGreen);
-  green.Apply();
+  green.Upload();
   Material& textured = MakeMaterial("UI", Color(1.0f));
   textured.mainTexture(&green);
   Image& plain = MakeImage(canvas.object(), 60, 0, 40, 40, Color(1.0f));
@@ -182,7 +182,7 @@ TEST_F(UiRenderTest, TextGlyphsInTheTextColourLieInsideTheLabel) {
 TEST_F(UiRenderTest, WorldSpaceCanvasIsSeenThroughItsCameraAndHiddenByWhatIsInFront) {
   camera_->object().tag("MainCamera");
   Canvas& canvas = MakeCanvas(0, "Sign");
-  canvas.renderMode = RenderMode::WorldSpace;
+  canvas.placement = CanvasPlacement::World;
   canvas.node().position(Vec3(1.0f, 0.0f, 5.0f));
   canvas.node().localScale(Vec3(0.01f));
   canvas.Find<RectNode>()->sizeOffset(Vec2(100.0f, 100.0f));
@@ -260,7 +260,7 @@ TEST_F(UiRenderTest, FramesGoStraightToTheWindowWhenNothingReadsThemBack) {
   MakeShape(PrimitiveType::Sphere, Vec3(-0.4f, 0.1f, 6.0f), &MakeMaterial("Lit", Color(0.8f, 0.3f, 0.2f, 1.0f)));
   MeshRenderer& box = MakeShape(PrimitiveType::Cube, Vec3(0.5f, -0.2f, 5.0f),
                                 &MakeMaterial("Lit", Color(0.2f, 0.7f, 0.4f, 1.0f)), Vec3(0.8f));
-  box.object().node().eulerAngles(Vec3(30.0f, 40.0f, 0.0f));
+  box.object().node().eulerDegrees(Vec3(30.0f, 40.0f, 0.0f));
   Outline& outline = box.object().Attach<Outline>();
   outline.OutlineColor = Color(1.0f, 1.0f, 0.0f, 1.0f);
   outline.OutlineWidth = 4.0f;
@@ -309,7 +309,7 @@ TEST(WindowWithoutDepth, FramesWithMeshesStillGoThroughTheRenderersFrame) {
   wall.node().position(Vec3(0.0f, 0.0f, 3.0f));
   MeshRenderer& mesh = wall.Attach<MeshRenderer>();
   mesh.mesh = &BuiltinMesh(PrimitiveType::Quad);
-  mesh.sharedMaterial(&wallColour);
+  mesh.material(&wallColour);
 
   w.StepFrames(1);
   const std::vector<Rgba8> frame = renderer->ReadFrame();

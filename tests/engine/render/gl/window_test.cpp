@@ -74,7 +74,7 @@ TEST(Window, IconNeedsReadablePixels) {
   Texture compressed(8, 8, TextureFormat::ETC2_RGBA8, false);
   EXPECT_FALSE(window->SetIcon(compressed));
   Texture released(8, 8, TextureFormat::RGBA32, false);
-  released.Apply(true);
+  released.Upload(true);
   EXPECT_FALSE(window->SetIcon(released));
 }
 

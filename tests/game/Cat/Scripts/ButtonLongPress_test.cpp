@@ -23,17 +23,17 @@ protected:
     content.Write("scenes/Press.json", R"({"objects": [
       {"name": "Canvas", "components": [
          {"type": "RectNode", "fields": {"anchors": {"min": [0, 0], "max": [1, 1]}}},
-         {"type": "Canvas", "fields": {"uiScaleMode": "ConstantPixelSize"}}],
+         {"type": "Canvas", "fields": {"scaling": "FixedPixels"}}],
        "children": [{"name": "Hold", "components": [
          {"type": "RectNode", "fields": {"sizeOffset": [200, 100]}},
          {"type": "Image", "fields": {"type": "Filled", "fillMethod": "Horizontal"}},
          {"type": "ButtonLongPress"}]}]}]})");
     ASSERT_TRUE(LoadScene("Press"));
-    button = w.world().FindObjectOfType<ButtonLongPress>();
+    button = w.world().FindFirst<ButtonLongPress>();
     ASSERT_NE(button, nullptr);
     ASSERT_TRUE(button->icon) << "the image on the button's object";
-    button->onClick.AddListener([this] { ++clicks; });
-    button->onLongPress.AddListener([this] { ++longPresses; });
+    clickCount = button->onClick.Subscribe([this] { ++clicks; });
+    longPressCount = button->onLongPress.Subscribe([this] { ++longPresses; });
     start = w.world().time().unscaledTime();
   }
 
@@ -46,6 +46,8 @@ protected:
   double start = 0.0;
   int clicks = 0;
   int longPresses = 0;
+  engine::Subscription clickCount;
+  engine::Subscription longPressCount;
   const Vec2 on{640.0f, 360.0f};
   const Vec2 off{100.0f, 100.0f};
 };

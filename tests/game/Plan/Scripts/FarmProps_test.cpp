@@ -40,7 +40,7 @@ TEST_F(FarmPropsTest, TheCowWandersToRandomPointsOfItsZoneAndStops) {
                    "children": [{"name": "Head"}, {"name": "Legs"}]}]}]})");
   ASSERT_TRUE(LoadScene("Field"));
   w.StepFrames(1);
-  Cow& cow = *w.world().FindObjectOfType<Cow>();
+  Cow& cow = *w.world().FindFirst<Cow>();
   // Its first frame ran: the axes were split and the first walk began at once.
   EXPECT_EQ(cow.axeX, Vec3(2, 0, 0));
   EXPECT_EQ(cow.axeZ, Vec3(0, 0.5f, 0.25f));
@@ -65,7 +65,7 @@ TEST_F(FarmPropsTest, TheCowWandersToRandomPointsOfItsZoneAndStops) {
   EXPECT_GT(glm::distance(cow.node().position(), d), 0.49f);
   EXPECT_FALSE(cow.animator->GetBool("move"));
   w.StepFrames(20);
-  EXPECT_TRUE(cow.animator->GetCurrentAnimatorStateInfo().IsName("Graze"));
+  EXPECT_TRUE(cow.animator->currentState().IsName("Graze"));
   // At its alarm it sets off again.
   w.StepSeconds(cow.alarm - Now() + 0.1);
   EXPECT_TRUE(cow.animator->GetBool("move"));
@@ -131,10 +131,10 @@ TEST_F(FarmPropsTest, TheCaravanWearsTheFamilyTexture) {
   const auto* shared = db.Find<engine::Material>("garden/caravan");
   const auto* box = w.world().Find("Caravan/Model/Box")->Find<engine::MeshRenderer>();
   const auto* wheel = w.world().Find("Caravan/Model/Wheel")->Find<engine::MeshRenderer>();
-  EXPECT_EQ(box->sharedMaterial()->mainTexture(), family);
-  EXPECT_NE(box->sharedMaterial(), shared);
+  EXPECT_EQ(box->material()->mainTexture(), family);
+  EXPECT_NE(box->material(), shared);
   EXPECT_NE(shared->mainTexture(), family) << "the content's material is left as it was";
-  EXPECT_EQ(wheel->sharedMaterial(), db.Find<engine::Material>("garden/dark"));
+  EXPECT_EQ(wheel->material(), db.Find<engine::Material>("garden/dark"));
 }
 
 }  // namespace

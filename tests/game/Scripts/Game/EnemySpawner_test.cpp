@@ -371,7 +371,7 @@ TEST_F(SpawnerTest, ASceneWhoseSpawnerCannotBeGivenAWaypointIsRefused) {
     ASSERT_TRUE(load && load->isDone());
     EXPECT_TRUE(load->failed());
     EXPECT_TRUE(world.log().Contains(LogLevel::Error, c.message)) << ::testing::PrintToString(world.log().messages());
-    EXPECT_EQ(world.world().GetSceneByName("Game"), nullptr);
+    EXPECT_EQ(world.world().FindScene("Game"), nullptr);
   }
   // An empty group no spawner sends enemies to is no fault.
   LevelOptions harmless;
@@ -383,7 +383,7 @@ TEST_F(SpawnerTest, ASceneWhoseSpawnerCannotBeGivenAWaypointIsRefused) {
 TEST_F(SpawnerTest, AGroupEmptiedDuringPlayStopsSpawningWithAnErrorInsteadOfACrash) {
   ASSERT_TRUE(StartLevel({.spawners = ", " + Spawner("SpawnerLeft", "Left", {-8, 0, 0}, 4)}));
   SceneObject& group = Object("WaypointsRight");
-  while (group.node().childCount() > 0) w.world().DestroyImmediate(*group.GetChild(0));
+  while (!group.node().children().empty()) w.world().DestroyNow(*group.child(0));
 
   w.StepSeconds(2.5);
   EXPECT_TRUE(Enemy::Enemies.empty());

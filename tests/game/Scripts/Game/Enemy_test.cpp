@@ -223,7 +223,7 @@ TEST_F(EnemyTest, AKillingHitPlaysTheDeathSoundScoresShowsTheEffectAndRemovesThe
     w.StepFrames(1);
     largest = std::max(largest, root.node().localScale().x);
   }
-  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName("Dead"));
+  EXPECT_TRUE(animator->currentState().IsName("Dead"));
   EXPECT_NEAR(largest, 0.75f, 0.02f);
   EXPECT_LT(root.node().localScale().x, 0.5f);
   EXPECT_EQ(enemy.node().position().x, x) << "a dead enemy stops walking";
@@ -362,7 +362,7 @@ TEST_F(EnemyTest, AnEnemyWithoutStatsAnimatorOrLevelControllerIsReportedInsteadO
   EXPECT_EQ(enemy.node().position(), Vec3(1, 0, 1));
 
   const engine::Ref<SceneObject> handle(enemy.object());
-  w.world().DestroyImmediate(*w.world().Find("Managers"));
+  w.world().DestroyNow(*w.world().Find("Managers"));
   enemy.TakeDamage();
   EXPECT_TRUE(enemy.isDead);
   EXPECT_TRUE(w.log().Contains(LogLevel::Warning, "Enemy \"Blank\" was killed with no GameManager to score it"));

@@ -81,7 +81,7 @@ LevelObjects BuildLevel(engine::World& world, const LevelLayout& layout, const e
   for (int i = 0; i < 4; ++i) {
     SceneObject& panel = world.CreateObject(kPanelNames[static_cast<std::size_t>(i)]);
     if (layout.tagged[static_cast<std::size_t>(i)]) panel.tag(kPanelTags[static_cast<std::size_t>(i)]);
-    panel.Attach<engine::Canvas>().renderMode = engine::RenderMode::WorldSpace;
+    panel.Attach<engine::Canvas>().placement = engine::CanvasPlacement::World;
     out.panels[static_cast<std::size_t>(i)] = &panel;
   }
   if (!layout.pausePanelActive) out.panels[kPause]->active(false);
@@ -216,7 +216,7 @@ TEST_F(LevelPlay, TheLevelEndsOnTheFrameAfterItsTimeRunsOut) {
   EXPECT_EQ(Shown(objects), kOnly(kPlay));
   EXPECT_FLOAT_EQ(manager().initialTimeBeforeEnd(), 1.0f);
   for (SceneObject* panel : objects.panels)
-    EXPECT_EQ(panel->Find<engine::Canvas>()->renderMode, engine::RenderMode::ScreenSpaceOverlay);
+    EXPECT_EQ(panel->Find<engine::Canvas>()->placement, engine::CanvasPlacement::Overlay);
   EXPECT_FALSE(w.log().Contains(LogLevel::Info, "Game Over!"));
 
   w.StepFrames(1);
@@ -392,10 +392,10 @@ TEST_F(LevelPlay, WaypointsAreChildrenOfTheGroupOfTheSide) {
     engine::SceneNode* node = manager().GetWaypoints(Game::Side::Left);
     ASSERT_NE(node, nullptr);
     ASSERT_EQ(node->parent(), &left->node());
-    ++picked[static_cast<std::size_t>(node->GetSiblingIndex())];
+    ++picked[static_cast<std::size_t>(node->index())];
   }
   for (int count : picked) EXPECT_GT(count, 50);
-  EXPECT_EQ(manager().GetWaypoints(Game::Side::Right), right->node().GetChild(0));
+  EXPECT_EQ(manager().GetWaypoints(Game::Side::Right), right->node().child(0));
 
   manager().waypointsRight = nullptr;
   EXPECT_EQ(manager().GetWaypoints(Game::Side::Right), nullptr);
@@ -586,8 +586,8 @@ TEST_F(LevelPlay, ALevelSceneFromContentRunsItsControlsOrIsRefused) {
   EXPECT_EQ(loaded.state(), State::Tutorial);
   SceneObject* pages = w.world().Find("TutorialPanel/Pages");
   ASSERT_NE(pages, nullptr);
-  EXPECT_FALSE(pages->GetChild(0)->active());
-  EXPECT_TRUE(pages->GetChild(1)->active());
+  EXPECT_FALSE(pages->child(0)->active());
+  EXPECT_TRUE(pages->child(1)->active());
 
   ASSERT_TRUE(w.world().Find("TutorialPanel/Pages/Controls")->Find<engine::Button>()->Press());
   EXPECT_EQ(loaded.state(), State::Playing);

@@ -63,9 +63,9 @@ protected:
     ASSERT_TRUE(load);
     for (int i = 0; i < 20 && !load->isDone(); ++i) game.w().StepFrames(1);
     ASSERT_TRUE(load->isDone() && !load->failed());
-    game.world().MakeSceneActive(*game.world().GetSceneByName("GestureLab"));
+    game.world().MakeSceneActive(*game.world().FindScene("GestureLab"));
     game.w().StepFrames(2);
-    cursor_ = game.world().FindObjectOfType<Game::CursorController>();
+    cursor_ = game.world().FindFirst<Game::CursorController>();
     ASSERT_NE(cursor_, nullptr);
     ASSERT_NE(cursor_->GetCamera(), nullptr);
   }
@@ -210,7 +210,7 @@ TEST_P(TapsAndCuts, TapsReadAsTapsAndFastStraightStrokesAsCuts) {
     const Reading cut = Draw(line.stroke);
     cuts.Add(cut.cuts >= 1);
     cutsAsOther.Add(cut.circle || cut.tap);
-    if (enemy) run().world().DestroyImmediate(*enemy);
+    if (enemy) run().world().DestroyNow(*enemy);
   }
   std::cout << fmt::format("taps read as taps {:.1f}%, as circles {:.1f}%; fast lines cut {:.1f}%, read as "
                            "a tap or circle {:.1f}%\n",

@@ -28,7 +28,7 @@ int PlaysOf(engine::testing::HeadlessWorld& w, const std::string& clip) {
 }
 
 Game::MissFlash* FindMissFlash(engine::testing::HeadlessWorld& w) {
-  const auto all = w.world().FindObjectsOfType<Game::MissFlash>();
+  const auto all = w.world().FindAll<Game::MissFlash>();
   return all.size() == 1 ? all.front() : nullptr;
 }
 

@@ -297,7 +297,7 @@ TEST_F(Results, WithoutAChosenLevelNothingIsGradedOrRecorded) {
     SCOPED_TRACE(c.warning);
     engine::MemoryKeyValueStore store;
     Run run(*this, &store, nullptr);
-    if (!c.progress) run.w.world().DestroyImmediate(run.stats->object());
+    if (!c.progress) run.w.world().DestroyNow(run.stats->object());
     run.w.log().Clear();
     run.panel.manager->timeBeforeEnd = 0.25f;
     const int flushes = store.flushCount();

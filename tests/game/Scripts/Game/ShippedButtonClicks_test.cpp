@@ -80,7 +80,7 @@ TEST(ShippedButtons, EveryPressClicksOnce) {
       const int before = game.OneShotsOf("button_click");
       game.Tap(*buttons[i]);
       EXPECT_EQ(game.OneShotsOf("button_click") - before, 1) << "\"" << name << "\" in " << moment.name;
-      EXPECT_FALSE(game.w.log().Contains(engine::LogLevel::Warning, "PlayOneShot ignored")) << name;
+      EXPECT_FALSE(game.w.log().Contains(engine::LogLevel::Warning, "PlayOnce ignored")) << name;
     }
   }
 }

@@ -31,7 +31,7 @@ std::set<const EnemyStats*> KindsOf(gametest::ShippedGame& game, const LevelComp
       continue;
     }
     if (const auto* e = enemy->Find<Game::Enemy>()) kinds.insert(e->enemyStats);
-    game.w.world().DestroyImmediate(*enemy);
+    game.w.world().DestroyNow(*enemy);
   }
   return kinds;
 }
@@ -51,7 +51,7 @@ TEST(ShippedContent, EveryEnemyKindHasItsTutorialPageAtOrBeforeItsFirstLevel) {
   for (std::size_t i = 0; i < levels.size(); ++i) {
     const LevelComposition& level = *levels[i];
     if (level.displayTuto > 0) {
-      engine::SceneObject* page = pages->GetChild(level.displayTuto - 1);
+      engine::SceneObject* page = pages->child(level.displayTuto - 1);
       ASSERT_NE(page, nullptr) << "level " << i + 1;
       const auto* marks = page->Find<TutorialPage>();
       ASSERT_NE(marks, nullptr) << "page " << level.displayTuto << " says no kind it introduces";
@@ -104,7 +104,7 @@ TEST(ShippedContent, EverySkinDrawsATrailAFingersWidthHighOnScreen) {
     Global::PlayerStatsManager::instance->SetCurrentSkin(name);
     ASSERT_TRUE(LaunchLevel(1));
     ASSERT_TRUE(game.SettleIn("Game"));
-    const auto* cursor = game.w.world().FindObjectOfType<Game::CursorController>();
+    const auto* cursor = game.w.world().FindFirst<Game::CursorController>();
     ASSERT_NE(cursor, nullptr);
     ASSERT_NE(cursor->GetCamera(), nullptr);
     const auto* trail = cursor->object().FindInChildren<engine::TrailRenderer>();

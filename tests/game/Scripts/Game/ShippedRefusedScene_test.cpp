@@ -29,7 +29,7 @@ TEST(ShippedLoading, ARefusedLevelShowsWhyAndTheWayBackToTheMenu) {
   ASSERT_TRUE(OpenBrokenLevel(game, broken));
   game.w.StepFrames(30);
 
-  auto* screen = game.w.world().FindObjectOfType<LoadingScreen>();
+  auto* screen = game.w.world().FindFirst<LoadingScreen>();
   ASSERT_NE(screen, nullptr);
   EXPECT_TRUE(screen->showingRefusal());
   const std::string said = screen->message->text;
@@ -42,7 +42,7 @@ TEST(ShippedLoading, ARefusedLevelShowsWhyAndTheWayBackToTheMenu) {
   game.Tap(*buttons.front());
   EXPECT_EQ(game.OneShotsOf("button_click"), 1);
   EXPECT_TRUE(game.SettleIn("Menu"));
-  EXPECT_EQ(game.w.world().GetSceneByName("Loading"), nullptr);
+  EXPECT_EQ(game.w.world().FindScene("Loading"), nullptr);
 }
 
 TEST(ShippedLoading, EscapeAlsoLeadsBackFromARefusal) {

@@ -84,15 +84,15 @@ TEST_P(TrailSkinTest, TheEquippedSkinDressesTheTrail) {
   EXPECT_FLOAT_EQ(trail.widthMultiplier, c.width);
   EXPECT_EQ(trail.startColor, c.start);
   EXPECT_EQ(trail.endColor, c.end);
-  EXPECT_EQ(trail.ownMaterial() != nullptr, c.ownMaterial);
+  EXPECT_EQ(trail.ownedMaterial() != nullptr, c.ownMaterial);
   EXPECT_EQ(trail.textureScale, c.textureScale);
   if (c.ownMaterial) {
-    EXPECT_EQ(trail.ownMaterial()->IsKeywordEnabled("_EMISSION"), c.emission);
+    EXPECT_EQ(trail.ownedMaterial()->IsKeywordEnabled("_EMISSION"), c.emission);
     // The skin's shared material is left as content made it.
     const auto* shared = db.Find<engine::Material>("skins/glow");
     ASSERT_NE(shared, nullptr);
     EXPECT_TRUE(shared->IsKeywordEnabled("_EMISSION"));
-    EXPECT_NE(trail.ownMaterial().get(), shared);
+    EXPECT_NE(trail.ownedMaterial().get(), shared);
   }
 }
 
@@ -130,7 +130,7 @@ TEST_F(TrailSkinTest, TheCaptureLineWearsTheSkinToo) {
   engine::SceneObject* line = w.world().Find("AnimatedCircle");
   ASSERT_NE(line, nullptr);
   const auto* lr = line->Find<engine::LineRenderer>();
-  EXPECT_EQ(lr->sharedMaterial(), Trail().sharedMaterial());
+  EXPECT_EQ(lr->material(), Trail().material());
   EXPECT_EQ(lr->startColor, Trail().startColor);
 }
 

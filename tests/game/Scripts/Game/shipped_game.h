@@ -82,7 +82,7 @@ public:
   // Buttons a player can press now: on active objects, interactable.
   std::vector<engine::Button*> PressableButtons() {
     std::vector<engine::Button*> out;
-    for (engine::Button* b : w.world().FindObjectsOfType<engine::Button>())
+    for (engine::Button* b : w.world().FindAll<engine::Button>())
       if (b->IsInteractable()) out.push_back(b);
     return out;
   }

@@ -616,11 +616,11 @@ TEST_F(PlayerProgress, TheInstanceAndItsProgressSurviveASceneUnload) {
     auto load = w.world().BeginLoadScene("Game");
     ASSERT_TRUE(load);
     for (int frame = 0; frame < 100 && !load->isDone(); ++frame) w.StepFrames(1);
-    ASSERT_TRUE(w.world().MakeSceneActive(*w.world().GetSceneByName("Game")));
+    ASSERT_TRUE(w.world().MakeSceneActive(*w.world().FindScene("Game")));
     auto unload = w.world().BeginUnloadScene("Test");
     ASSERT_TRUE(unload);
     for (int frame = 0; frame < 100 && !unload->isDone(); ++frame) w.StepFrames(1);
-    ASSERT_EQ(w.world().GetSceneByName("Test"), nullptr);
+    ASSERT_EQ(w.world().FindScene("Test"), nullptr);
 
     ASSERT_EQ(PlayerStatsManager::instance.get(), &stats);
     EXPECT_NE(w.world().Find("Progress"), nullptr);

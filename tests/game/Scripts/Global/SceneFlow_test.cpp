@@ -36,7 +36,7 @@ public:
     serial = ++made;
     Note("created");
   }
-  void OnDestroy() override { Note("destroyed"); }
+  void OnRemoved() override { Note("destroyed"); }
 
   engine::SceneObject& Spawn() { return world().CreateObject("Spawned"); }
 
@@ -95,7 +95,7 @@ protected:
     const engine::World& world = w.world();
     std::string text = "[";
     for (int i = 0; i < world.sceneCount(); ++i) {
-      const engine::Scene& scene = *world.GetSceneAt(i);
+      const engine::Scene& scene = *world.SceneAt(i);
       const auto& roots = scene.rootObjects();
       const bool hidden =
           !roots.empty() && std::none_of(roots.begin(), roots.end(), [](const auto* root) { return root->active(); });
@@ -184,7 +184,7 @@ TEST_F(SceneFlow, RestartingTheLevelUnloadsTheOldOneBeforeTheNewLoads) {
   while (SceneTransitionManager::instance->isTransitioning() && frames++ < 30) {
     w.StepFrames(1);
     int levels = 0;
-    for (int i = 0; i < w.world().sceneCount(); ++i) levels += w.world().GetSceneAt(i)->name() == "Game";
+    for (int i = 0; i < w.world().sceneCount(); ++i) levels += w.world().SceneAt(i)->name() == "Game";
     EXPECT_LE(levels, 1) << "two level scenes at once: " << State();
   }
   ASSERT_EQ(State(), "[Game] active Game");
@@ -215,13 +215,13 @@ TEST_F(SceneFlow, AChangeAskedForAtTimeScaleZeroCompletesInTheSameFrames) {
 TEST_F(SceneFlow, AfterAChangeObjectsMadeByTheTargetsComponentsBelongToIt) {
   BootToMenu();
   engine::SceneObject& made = ProbeIn("MenuRoot")->Spawn();
-  EXPECT_EQ(made.scene(), w.world().GetSceneByName("Menu"));
+  EXPECT_EQ(made.scene(), w.world().FindScene("Menu"));
 
   engine::Ref<engine::SceneObject> spawned(&made);
   GoTo("Game");
   StepUntilSettled();
   EXPECT_FALSE(spawned) << "it went with the menu";
-  EXPECT_EQ(ProbeIn("Level")->Spawn().scene(), w.world().GetSceneByName("Game"));
+  EXPECT_EQ(ProbeIn("Level")->Spawn().scene(), w.world().FindScene("Game"));
 }
 
 TEST_F(SceneFlow, ASecondManagerInALaterSceneRemovesItself) {
@@ -235,7 +235,7 @@ TEST_F(SceneFlow, ASecondManagerInALaterSceneRemovesItself) {
 
   EXPECT_EQ(SceneTransitionManager::instance.get(), first);
   EXPECT_EQ(w.world().Find("MenuTransitionManager"), nullptr);
-  EXPECT_EQ(w.world().FindObjectsOfType<SceneTransitionManager>(true).size(), 1u);
+  EXPECT_EQ(w.world().FindAll<SceneTransitionManager>(true).size(), 1u);
 
   GoTo("Game");
   StepUntilSettled();

@@ -123,7 +123,7 @@ TEST_F(SoundTest, PlaySoundPlaysTheClipOfTheFirstEntryOfTheKind) {
     } else {
       EXPECT_TRUE(audio.history().empty());
     }
-    w.world().DestroyImmediate(player.object());
+    w.world().DestroyNow(player.object());
   }
 }
 
@@ -182,10 +182,10 @@ TEST_F(SoundTest, ThePlayerIsOneInstanceKeptAcrossScenes) {
   EXPECT_EQ(SoundManager::Instance.get(), &first);
   w.StepFrames(1);
   EXPECT_EQ(w.world().Find("LaterScenePlayer"), nullptr);
-  EXPECT_EQ(w.world().FindObjectsOfType<SoundManager>(true).size(), 1u);
+  EXPECT_EQ(w.world().FindAll<SoundManager>(true).size(), 1u);
 
   // Once the player's object is gone, the next one takes its place.
-  w.world().DestroyImmediate(first.object());
+  w.world().DestroyNow(first.object());
   EXPECT_FALSE(SoundManager::Instance);
   SoundManager& next = MakePlayer(&collection, "NextPlayer");
   EXPECT_EQ(SoundManager::Instance.get(), &next);
@@ -197,7 +197,7 @@ TEST_F(SoundTest, MissingReferencesAreReportedAndNothingPlays) {
   EXPECT_TRUE(w.log().Contains(LogLevel::Warning, "SoundManager: no SoundCollection, END_LEVEL_DEFEAT is not played"));
   noTable.PlaySoundAsset(&hit);
   EXPECT_EQ(Played(), std::vector<std::string>{"hit"}) << "clips handed over need no table";
-  w.world().DestroyImmediate(noTable.object());
+  w.world().DestroyNow(noTable.object());
 
   SoundCollection collection;
   SoundManager& noChannel = MakePlayer(&collection, "Mute", false);
@@ -263,7 +263,7 @@ TEST_F(SoundTest, APointerClickOnAButtonClicksAtTheMasterVolume) {
     engine::SceneObject& canvas = w.Create("Canvas");
     canvas.Attach<engine::RectNode>();
     auto& c = canvas.Attach<engine::Canvas>();
-    c.uiScaleMode = engine::ScaleMode::ConstantPixelSize;
+    c.scaling = engine::CanvasScaling::FixedPixels;
     c.constantScaleFactor = 1.0f;
     engine::SceneObject& box = w.Create("Play", &canvas);
     auto& rect = box.Attach<engine::RectNode>();

@@ -26,10 +26,10 @@ protected:
     return *Menu().levelButtons().at(static_cast<std::size_t>(levelIndex));
   }
   engine::SceneObject& Panel() { return *Menu().levelMenuPanel; }
-  std::string PanelText(int child) { return Panel().GetChild(child)->Find<engine::Text>()->text; }
+  std::string PanelText(int child) { return Panel().child(child)->Find<engine::Text>()->text; }
   std::string PanelStars() {
     std::string stars;
-    for (int k = 1; k <= 3; ++k) stars += Panel().GetChild(k)->Find<engine::Image>()->sprite == Menu().starYellow ? 'Y' : 'g';
+    for (int k = 1; k <= 3; ++k) stars += Panel().child(k)->Find<engine::Image>()->sprite == Menu().starYellow ? 'Y' : 'g';
     return stars;
   }
   // Drags the level list by `dy` screen pixels (up is positive), holding an
@@ -90,7 +90,7 @@ TEST_F(LevelSelect, ButtonsAreInLevelOrderAndUnlockOnceTheLevelBeforeHasAStar) {
     ASSERT_EQ(Menu().levelButtons().size(), count);
     ASSERT_GE(count, 3u);
     for (std::size_t i = 0; i < count; ++i)
-      EXPECT_EQ(Button(static_cast<int>(i)).GetChild(0)->Find<engine::Text>()->text, std::to_string(i + 1));
+      EXPECT_EQ(Button(static_cast<int>(i)).child(0)->Find<engine::Text>()->text, std::to_string(i + 1));
     std::string unlocked = c.unlocked, looks = c.looks;
     for (std::size_t i = 3; i < count; ++i) {
       unlocked += '0';

@@ -154,7 +154,7 @@ TEST_F(MenuLayout, TheBottomRowFitsTheScreenAtEverySize) {
       ASSERT_NE(row, nullptr);
       float lastRight = -1.0f;
       int buttons = 0;
-      for (int i = 0; const engine::SceneObject* button = row->GetChild(i); ++i) {
+      for (int i = 0; const engine::SceneObject* button = row->child(i); ++i) {
         if (!button->activeInTree()) continue;  // Quit, on a phone
         ++buttons;
         const engine::Rect r = button->Find<engine::RectNode>()->screenRect();

@@ -40,7 +40,7 @@ protected:
   template <class Item>
   engine::SceneObject* EntryOf(engine::SceneObject* panel, const std::string& skinName) {
     engine::SceneObject& area = Entries(panel);
-    for (int i = 0; engine::SceneObject* entry = area.GetChild(i); ++i) {
+    for (int i = 0; engine::SceneObject* entry = area.child(i); ++i) {
       if (entry->destructionPending()) continue;
       const Item* item = entry->Find<Item>();
       if (item && item->skin && item->skin->skinName == skinName) return entry;
@@ -50,11 +50,11 @@ protected:
   std::vector<std::string> ListedSkins(engine::SceneObject* panel) {
     std::vector<std::string> names;
     engine::SceneObject& area = Entries(panel);
-    for (int i = 0; engine::SceneObject* entry = area.GetChild(i); ++i)
+    for (int i = 0; engine::SceneObject* entry = area.child(i); ++i)
       if (!entry->destructionPending()) names.push_back(entry->FindChild("Name")->Find<engine::Text>()->text);
     return names;
   }
-  bool PriceTagShown(engine::SceneObject& entry) { return entry.GetChild(0)->GetChild(0)->active(); }
+  bool PriceTagShown(engine::SceneObject& entry) { return entry.child(0)->child(0)->active(); }
   std::string Counter() { return run().Find("StarCounter/Badge/Value")->Find<engine::Text>()->text; }
   void OpenShop() {
     run().Tap(*run().Find("Canvas/MenuButtons/Shop"));
@@ -94,7 +94,7 @@ TEST_F(Shop, BuyingASkinSpendsItsPriceAndKeepsItAcrossARestart) {
     engine::SceneObject* entry = EntryOf<Menu::ShopItem>(Menu().shopPanel.get(), "Ocean");
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(PriceTagShown(*entry), std::string(c.owned) == "Default");
-    EXPECT_EQ(entry->GetChild(0)->GetChild(0)->GetChild(1)->Find<engine::Text>()->text, std::to_string(ocean));
+    EXPECT_EQ(entry->child(0)->child(0)->child(1)->Find<engine::Text>()->text, std::to_string(ocean));
     run().Tap(*entry);
     EXPECT_TRUE(Logged(run().w(), c.line));
     EXPECT_EQ(Counter(), std::to_string(c.starsAfter));
@@ -145,7 +145,7 @@ TEST_F(Shop, EveryOfferedSkinIsListedWithItsPreviewInRowsOfThree) {
   EXPECT_FLOAT_EQ(Entries(Menu().shopPanel.get()).Find<engine::RectNode>()->size().y, rows * 200.0f);
   for (const SkinScheme* skin : offered) {
     SCOPED_TRACE(skin->skinName);
-    const auto* preview = EntryOf<Menu::ShopItem>(Menu().shopPanel.get(), skin->skinName)->GetChild(0)->Find<engine::Image>();
+    const auto* preview = EntryOf<Menu::ShopItem>(Menu().shopPanel.get(), skin->skinName)->child(0)->Find<engine::Image>();
     if (skin->previewIcon) {
       ASSERT_NE(preview->sprite, nullptr);
       EXPECT_EQ(preview->sprite->texture, skin->previewIcon);
@@ -159,7 +159,7 @@ TEST_F(Shop, EveryOfferedSkinIsListedWithItsPreviewInRowsOfThree) {
   Close(Menu().shopPanel.get());
   EXPECT_FALSE(Menu().shopPanel->active());
   run().w().StepFrames(1);
-  EXPECT_EQ(Entries(Menu().shopPanel.get()).node().childCount(), 0);
+  EXPECT_EQ(Entries(Menu().shopPanel.get()).node().children().size(), 0u);
   OpenShop();
   EXPECT_EQ(ListedSkins(Menu().shopPanel.get()), names);
 }

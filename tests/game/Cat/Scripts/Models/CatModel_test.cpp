@@ -37,7 +37,7 @@ protected:
   // Loads the scene and hands the cat an appearance, as a garden would.
   CatModel& Place(const Apparence& looks) {
     EXPECT_TRUE(LoadScene("CatLab"));
-    model = w.world().FindObjectOfType<CatModel>();
+    model = w.world().FindFirst<CatModel>();
     EXPECT_NE(model, nullptr);
     model->Init(std::make_shared<Cat>(looks, 0.0));
     model->Refresh();
@@ -48,8 +48,8 @@ protected:
   // The state the animator plays, or fades to.
   bool Plays(std::string_view state) const {
     const auto* animator = model->animator.get();
-    return animator && (animator->GetNextAnimatorStateInfo().IsName(state) ||
-                        (!animator->IsInTransition() && animator->GetCurrentAnimatorStateInfo().IsName(state)));
+    return animator && (animator->nextState().IsName(state) ||
+                        (!animator->IsInTransition() && animator->currentState().IsName(state)));
   }
 
   float Now() { return static_cast<float>(w.world().time().time()); }
@@ -85,8 +85,8 @@ TEST_F(CatModelTest, PaintsItsCoatEyesAndNoseAndShapesItsBody) {
   EXPECT_EQ(cat.eyesMaterial->GetColor("_FresnelColor"), Cat::GetColor(CAT_EYES_COLOR::DARK_GREEN));
   // Every body part and tail draws the one coat.
   for (const auto* part : {&cat.skinnedMeshBody, &cat.skinnedMeshHead, &cat.skinnedMeshLegs, &cat.skinnedMeshBalls})
-    EXPECT_EQ((*part)->sharedMaterial(), cat.material.get());
-  for (const auto& tail : cat.skinnedMeshTails) EXPECT_EQ(tail->sharedMaterial(), cat.material.get());
+    EXPECT_EQ((*part)->material(), cat.material.get());
+  for (const auto& tail : cat.skinnedMeshTails) EXPECT_EQ(tail->material(), cat.material.get());
 
   // A morph of -0.5: the second shape of each set at 50, the first at 0.
   EXPECT_FLOAT_EQ(cat.skinnedMeshBody->GetBlendShapeWeight(0), 0.0f);
@@ -120,7 +120,7 @@ TEST_F(CatModelTest, PaintsItsCoatEyesAndNoseAndShapesItsBody) {
 TEST_F(CatModelTest, APatternedCatWithoutTheRegistryIsPaintedPlainWithOneError) {
   std::filesystem::remove(content.path() / "records" / "Interface.json");
   ASSERT_TRUE(LoadScene("CatLab"));
-  model = w.world().FindObjectOfType<CatModel>();
+  model = w.world().FindFirst<CatModel>();
   model->Init(std::make_shared<Cat>(Striped(), 0.0));
   w.log().Clear();
   model->ApplyMaterials();
@@ -136,7 +136,7 @@ TEST_F(CatModelTest, APatternedCatWithoutTheRegistryIsPaintedPlainWithOneError) 
 
 TEST_F(CatModelTest, WithoutACatOnlyItsMaterialCopiesAreMade) {
   ASSERT_TRUE(LoadScene("CatLab"));
-  model = w.world().FindObjectOfType<CatModel>();
+  model = w.world().FindFirst<CatModel>();
   w.log().Clear();
   model->Refresh();
   EXPECT_TRUE(w.log().Contains(LogLevel::Info, "NULL Mat"));
@@ -307,7 +307,7 @@ TEST_F(CatModelTest, FoodLeavesTheCatEatingForItsTwoSeconds) {
 
 TEST_F(CatModelTest, PartnersAreLetGoWhenCourtshipEnds) {
   ASSERT_TRUE(LoadScene("CatLab"));
-  CatModel& a = *w.world().FindObjectOfType<CatModel>();
+  CatModel& a = *w.world().FindFirst<CatModel>();
   engine::SceneObject* second = engine::Create(*db.FindTemplate("garden/cat"), {3.0f, 0.0f, 2.0f},
                                                engine::IdentityRotation());
   CatModel& b = *second->Find<CatModel>();
@@ -333,7 +333,7 @@ TEST_F(CatModelTest, PartnersAreLetGoWhenCourtshipEnds) {
   EXPECT_EQ(distance, std::numeric_limits<float>::max());
   a.Destroy(0.5f);
   w.StepSeconds(0.6);
-  EXPECT_EQ(w.world().FindObjectsOfType<CatModel>().size(), 1u);
+  EXPECT_EQ(w.world().FindAll<CatModel>().size(), 1u);
 }
 
 TEST_F(CatModelTest, SelectingOpensTheActionBarOnItsActionsFace) {

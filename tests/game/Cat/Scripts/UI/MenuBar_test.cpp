@@ -35,7 +35,7 @@ protected:
       {"name": "Main Camera", "tag": "MainCamera", "position": [0, 2, -3.2], "components": [{"type": "Camera"}]},
       {"template": "garden/cat", "name": "Cat"}]})");
     ASSERT_TRUE(LoadScene("BarLab"));
-    cat = w.world().FindObjectOfType<CatModel>(true);
+    cat = w.world().FindFirst<CatModel>(true);
     ASSERT_NE(cat, nullptr);
     cat->Init(std::make_shared<Cat>(Apparence(CAT_COLOR::ROXY_ORANGEADE), 0.0));
     cat->Refresh();
@@ -65,7 +65,7 @@ TEST_F(MenuBarTest, TheActionsFaceShowsWhatTheCatsStateAndKindAllow) {
   EXPECT_TRUE(Shown(bar->sellButton));
   EXPECT_FALSE(Shown(bar->hutchButton));
 
-  // Awake and legendary: the alarm goes, the hutch replaces the sell button.
+  // Not asleep, and legendary: the alarm goes, the hutch replaces the sell button.
   // Nothing hidden comes back on its own.
   cat->SetState(CAT_STATE::IDLE, 5.0f);
   cat->Cat->Apparence.legendary = CAT_LEGENDARY::KITSUNE;
@@ -104,7 +104,7 @@ TEST_F(MenuBarTest, TheItemsFaceShowsTilesUntilItIsRefreshed) {
 
   bar->Refresh();
   w.StepFrames(1);
-  EXPECT_EQ(bar->itemsContent->node().childCount(), 0);
+  EXPECT_EQ(bar->itemsContent->node().children().size(), 0u);
   bar->Back();
   EXPECT_EQ(bar->State(), MenuBar::STATE::ACTIONS);
   EXPECT_TRUE(bar->actionsSub->object().active());

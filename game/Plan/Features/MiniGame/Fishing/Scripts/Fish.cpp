@@ -42,7 +42,7 @@ void Fish::Init(bool isGoodToCatch, float jumpSpeedMultiplier, float minXValue, 
     jumpSpeedMultiplier = 1.0f;
   }
   jumpDurationWithMultiplier = s.jumpDuration / jumpSpeedMultiplier;
-  if (animator) animator->SetFloat("JumpSpeedMultiplier", jumpSpeedMultiplier);
+  if (animator) animator->Set("JumpSpeedMultiplier", jumpSpeedMultiplier);
 
   auto& rng = engine::CurrentRandom();
   const float scale = rng.Range(s.minScaleFactor, s.maxScaleFactor);
@@ -160,12 +160,12 @@ void Fish::JumpStep(float frameTime) {
   }
 }
 
-void Fish::Splash(const engine::Template* prefab) {
-  if (!prefab) return;
+void Fish::Splash(const engine::Template* splash) {
+  if (!splash) return;
   if (!particulesContainer) particulesContainer = &world().CreateObject(kParticulesContainer);
   const engine::Vec3 p = node().position();
   const engine::Vec3 at(p.x, waterSurfaceHeight + Settings().fxHeight, p.z);
-  engine::SceneObject* fx = engine::Create(*prefab, at, engine::IdentityRotation(), particulesContainer.get());
+  engine::SceneObject* fx = engine::Create(*splash, at, engine::IdentityRotation(), particulesContainer.get());
   if (!fx) return;
   if (auto* particles = fx->FindInChildren<engine::ParticleSystem>(true)) DestroyFXAfterAnimation(*particles);
 }

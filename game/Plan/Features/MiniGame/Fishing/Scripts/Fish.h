@@ -88,7 +88,7 @@ private:
   void Swim(float frameTime);
   void BeginJump();
   void JumpStep(float frameTime);
-  void Splash(const engine::Template* prefab);
+  void Splash(const engine::Template* splash);
 
   bool _isGoodToCatch = false;
   int _weight = 0;

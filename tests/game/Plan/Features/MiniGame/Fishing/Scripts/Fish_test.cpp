@@ -86,7 +86,7 @@ TEST_F(FishTest, AWholeLifeFromGrowingToTheLeapAndAway) {
     if (!object) break;
     life.push_back({fish.currentState, fish.node().position().y - kWater, fish.node().localScale().x,
                     fish.fishCollider->enabled(), w.world().time().time(),
-                    w.world().Find(Fish::kParticulesContainer)->node().childCount()});
+                    static_cast<int>(w.world().Find(Fish::kParticulesContainer)->node().children().size())});
   }
   ASSERT_FALSE(object) << "the fish is gone at the end of its life";
   ASSERT_FALSE(life.empty());
@@ -152,7 +152,7 @@ TEST_F(FishTest, CatchingTellsTheWeightOrALostLife) {
   EXPECT_TRUE(w.log().Contains(LogLevel::Info, fmt::format("Fish of weight {}g caught!", weight)));
   EXPECT_TRUE(w.log().Contains(LogLevel::Info, "Wrong fish caught, you lost a life!"));
   w.StepFrames(1);
-  EXPECT_TRUE(w.world().FindObjectsOfType<Fish>().empty());
+  EXPECT_TRUE(w.world().FindAll<Fish>().empty());
 }
 
 TEST_F(FishTest, WeightsFollowTheSizeBetweenTheirEnds) {
