@@ -5,7 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/ui/font.h"
-#include "game/Scripts/Scriptables/LevelSet.h"
+#include "game/level/LevelSet.h"
 #include "game/game_content_checks.h"
 #include "game/registry.h"
 

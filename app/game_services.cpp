@@ -18,8 +18,8 @@
 #include "engine/platform/window.h"
 #include "engine/ui/pointer_router.h"
 #include "engine/ui/pointer_input_bridge.h"
-#include "game/Bot/Autoplayer.h"
-#include "game/Scripts/Game/GestureLog.h"
+#include "game/bot/Autoplayer.h"
+#include "game/gestures/GestureLog.h"
 
 namespace slicefield {
 

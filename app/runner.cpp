@@ -30,10 +30,10 @@
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/gl/screenshot.h"
 #include "engine/render/texture.h"
-#include "game/Bot/Autoplayer.h"
-#include "game/Scripts/Global/PlayerStatsManager.h"
-#include "game/Scripts/Global/StartGame.h"
-#include "game/Scripts/Scriptables/LevelComposition.h"
+#include "game/bot/Autoplayer.h"
+#include "game/progress/PlayerStatsManager.h"
+#include "game/shell/StartGame.h"
+#include "game/level/LevelComposition.h"
 
 namespace slicefield {
 

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "game/Cat/Scripts/Models/QuibraExtensions.h"
+#include "game/colour_kit/QuibraExtensions.h"
 
 namespace {
 

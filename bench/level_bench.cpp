@@ -17,8 +17,8 @@
 #include "engine/content/registry.h"
 #include "engine/physics/physics_world.h"
 #include "engine/testing/headless_world.h"
-#include "game/Scripts/Game/Enemy.h"
-#include "game/Scripts/Game/GameManager.h"
+#include "game/level/Enemy.h"
+#include "game/level/GameManager.h"
 #include "game/registry.h"
 
 namespace {

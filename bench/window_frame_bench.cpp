@@ -31,8 +31,8 @@
 #include "engine/platform/window.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/gl/shader_program.h"
-#include "game/Scripts/Game/GameManager.h"
-#include "game/Scripts/Global/StartGame.h"
+#include "game/level/GameManager.h"
+#include "game/shell/StartGame.h"
 
 namespace {
 

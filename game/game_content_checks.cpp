@@ -8,9 +8,9 @@
 #include "engine/content/object_description.h"
 #include "engine/content/registry.h"
 #include "engine/content/template.h"
-#include "game/Scripts/Game/Enemy.h"
-#include "game/Scripts/Scriptables/LevelComposition.h"
-#include "game/Scripts/Scriptables/LevelSet.h"
+#include "game/level/Enemy.h"
+#include "game/level/LevelComposition.h"
+#include "game/level/LevelSet.h"
 
 namespace slicefield {
 

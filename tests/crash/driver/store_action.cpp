@@ -17,7 +17,7 @@
 #include "engine/core/component.h"
 #include "engine/platform/sqlite_key_value_store.h"
 #include "engine/testing/headless_world.h"
-#include "game/Scripts/Global/PlayerStatsManager.h"
+#include "game/progress/PlayerStatsManager.h"
 
 namespace {
 

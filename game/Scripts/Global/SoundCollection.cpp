@@ -1,7 +1,0 @@
-#include "game/Scripts/Global/SoundCollection.h"
-
-const engine::AudioClip* SoundCollection::GetSoundClip(Global::Sound soundType) const {
-  for (const SoundAsset* entry : soundClips)
-    if (entry && entry->soundType == soundType) return entry->soundClip;
-  return nullptr;
-}

@@ -1,0 +1,100 @@
+#pragma once
+// The hub of the gestures: turns the pointer messages of the PointerInput on
+// the same object into a world-space cursor with a trail, frames each
+// press-to-release stroke as a slice, feeds the three recognisers on the same
+// object and applies what they report to the enemies.
+//
+// The cursor moves on a plane `planeDistance` in front of the chosen camera;
+// the trail hangs on this object (or a child) and records the path. Every
+// frame of a slice the circle recogniser looks at the trail and the cut
+// recogniser gets the cursor; at release the tap is tried first, then the
+// trail stops, then the unclosed circle, then the cut state ends. A slice
+// that handed no enemy over shows the MissFlash on a child, if there is one.
+//
+// The level state is never consulted: while paused, gestures still count.
+
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+#include "game/level/GameTypes.h"
+
+namespace engine {
+class Camera;
+class TrailRenderer;
+}  // namespace engine
+
+namespace Game {
+
+class CirclePatternDetector;
+class CutPatternDetector;
+class Enemy;
+class GestureLog;
+class MissFlash;
+class TapPatternDetector;
+
+// Enemies a recogniser reports; an entry reads empty once its enemy is gone.
+using EnemyList = std::vector<engine::Ref<Enemy>>;
+
+class CursorController : public engine::Component {
+public:
+  engine::Ref<engine::Camera> camMobile;
+  engine::Ref<engine::Camera> camPC;
+  // World units along the camera's viewing axis.
+  float planeDistance = 2.0f;
+
+  template <class V>
+  void Fields(V& v) {
+    v("camMobile", camMobile);
+    v("camPC", camPC);
+    v("planeDistance", planeDistance);
+  }
+
+  void OnCreate() override;
+  void OnUpdate() override;
+
+  // The three pointer messages.
+  void OnPointerPosition(engine::Vec2 screenPosition);
+  void OnPointerPress();
+  void OnPointerRelease();
+
+  engine::Camera* GetCamera() const { return _cam.get(); }
+  bool IsSlicing() const { return _isSlicing; }
+  bool CircleFormedThisSlice() const;
+  // The pointer's position relative to the camera's pixel rectangle.
+  engine::Vec2 screenPosition() const { return _screenPos; }
+
+  // For each enemy still there, in list order: damage when the pattern is the one it requires, an
+  // outline flash otherwise.
+  void HandleEnemiesHit(const EnemyList& enemies, PatternType patternType);
+  // For each enemy still there: captured when the pattern is the one it requires,
+  // an outline flash otherwise.
+  void HandleEnemiesCaptured(const EnemyList& enemies, PatternType patternType);
+
+private:
+  void ChooseCamera();
+  void BeginSlice();
+  void EndSlice();
+  void ReportSlice(int points);
+  bool PressTakenByUi() const;
+
+  engine::Vec3 _currPosWs{0.0f};
+  engine::Vec2 _screenPos{0.0f};
+  engine::Ref<engine::Camera> _cam;
+  bool _isSlicing = false;
+  engine::Ref<engine::TrailRenderer> _trail;
+  engine::Ref<CirclePatternDetector> _circleDetector;
+  engine::Ref<CutPatternDetector> _cutDetector;
+  engine::Ref<TapPatternDetector> _tapDetector;
+  engine::Ref<MissFlash> _missFlash;
+
+  // What the gesture log needs of the slice under way.
+  int _sliceNumber = 0;
+  double _pressTime = 0.0;
+  // Enemies handed over (hit, captured or flashed) since the press: none at
+  // the release makes the slice a miss.
+  int _enemiesHandedThisSlice = 0;
+};
+
+}  // namespace Game

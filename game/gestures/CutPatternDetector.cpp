@@ -1,0 +1,145 @@
+#include "game/gestures/CutPatternDetector.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_collider.h"
+#include "engine/render/camera.h"
+#include "game/gestures/CursorController.h"
+#include "game/level/Enemy.h"
+
+namespace Game {
+
+namespace {
+
+// The zero vector marks a missing ground point.
+bool IsMissing(engine::Vec3 p) { return glm::dot(p, p) < 9.9999994e-11f; }
+
+}  // namespace
+
+void CutSphereCollisionDetector::OnOverlapBegin(engine::Collider& other) {
+  Enemy* enemy = other.object().Find<Enemy>();
+  if (enemy && _cutDetector) _cutDetector->OnEnemyEnter(enemy);
+}
+
+void CutPatternDetector::OnCreate() {
+  _cursorController = Find<CursorController>();
+  CreateDetectionSphere();
+}
+
+void CutPatternDetector::OnStart() {
+  if (_cursorController) _cam = _cursorController->GetCamera();
+}
+
+void CutPatternDetector::CreateDetectionSphere() {
+  engine::World::CreationBatch batch(world());
+  engine::SceneObject& sphere = world().CreateObject("CutDetectionSphere", &object());
+  sphere.node().position(engine::Vec3(0.0f));
+  // Queries skip it, so a tap's sweep never stops on the cutting sphere;
+  // trigger entries do not look at layers.
+  sphere.layer(engine::LayerMask::kNoQueryLayer);
+  auto& collider = sphere.Attach<engine::SphereCollider>();
+  collider.radius = sphereRadius;
+  collider.isTrigger = true;
+  auto& body = sphere.Attach<engine::Rigidbody>();
+  body.isKinematic = true;
+  body.useGravity = false;
+  sphere.Attach<CutSphereCollisionDetector>().Initialize(this);
+  sphere.active(false);
+  _detectionSphere = sphere;
+  _sphereCollider = collider;
+}
+
+void CutPatternDetector::OnBeginSlice() {
+  _enemiesHit.clear();
+  _isSlicing = true;
+  if (_detectionSphere) _detectionSphere->active(true);
+  _currentSpeed = 0.0f;
+  _totalDistanceTraveled = 0.0f;
+  _lastPosition = engine::Vec3(0.0f);
+  _cutsThisSlice = 0;
+}
+
+void CutPatternDetector::AddPoint(engine::Vec3 point) {
+  if (!_isSlicing || !_cam) return;
+  const engine::Vec3 ground = ProjectOntoPlane(point);
+  if (IsMissing(ground)) return;
+  UpdateMovement(ground);
+  if (_detectionSphere) _detectionSphere->node().position(ground);
+  if (_sphereCollider) _sphereCollider->enabled(IsValidCutMovement());
+}
+
+engine::Vec3 CutPatternDetector::ProjectOntoPlane(engine::Vec3 point) const {
+  if (!_cam) return engine::Vec3(0.0f);
+  const engine::Vec3 screen = _cam->WorldToScreen(point);
+  const engine::Ray ray = _cam->RayThroughScreen(engine::Vec2(screen));
+  if (std::abs(ray.direction.y) < 0.0001f) return engine::Vec3(0.0f);
+  const float t = (projectionPlaneY - ray.origin.y) / ray.direction.y;
+  if (t <= 0.0f) return engine::Vec3(0.0f);
+  return ray.origin + ray.direction * t;
+}
+
+void CutPatternDetector::UpdateMovement(engine::Vec3 point) {
+  if (!IsMissing(_lastPosition)) {
+    const float step = glm::distance(_lastPosition, point);
+    _totalDistanceTraveled += step;
+    _currentSpeed = step / world().time().frameTime();
+    if (_currentSpeed >= minSpeedForCut && step > 0.001f && _totalDistanceTraveled >= minCutDistance)
+      DetectEnemiesAlongPath(_lastPosition, point);
+  }
+  _lastPosition = point;
+}
+
+bool CutPatternDetector::IsValidCutMovement() const {
+  return _currentSpeed >= minSpeedForCut && _totalDistanceTraveled >= minCutDistance;
+}
+
+void CutPatternDetector::DetectEnemiesAlongPath(engine::Vec3 start, engine::Vec3 end) {
+  if (!(interpolationStep > 0.0f)) return;
+  const double steps = std::ceil(static_cast<double>(glm::distance(start, end)) / interpolationStep);
+  if (!(steps >= 2.0)) return;
+  // A frame's ground travel is bounded by the view; this only guards absurd values.
+  const int count = static_cast<int>(std::min(steps, 1e6));
+  for (int i = 0; i <= count; ++i) {
+    const float k = std::clamp(static_cast<float>(i) / static_cast<float>(count), 0.0f, 1.0f);
+    CheckEnemiesAtPosition(start + (end - start) * k);
+  }
+}
+
+void CutPatternDetector::CheckEnemiesAtPosition(engine::Vec3 position) {
+  auto* physics = world().Service<engine::PhysicsWorld>();
+  if (!physics) return;
+  for (engine::Collider* collider : physics->OverlapSphere(position, sphereRadius, enemyLayer)) {
+    Enemy* enemy = collider->object().Find<Enemy>();
+    if (enemy && _enemiesHit.insert(enemy->object().id()).second) ProcessCutImmediate(*enemy);
+  }
+}
+
+void CutPatternDetector::OnEnemyEnter(Enemy* enemy) {
+  if (!_isSlicing || !enemy) return;
+  if (!(_currentSpeed >= minSpeedForCut) || !(_totalDistanceTraveled >= minCutDistance)) return;
+  if (_enemiesHit.insert(enemy->object().id()).second) ProcessCutImmediate(*enemy);
+}
+
+void CutPatternDetector::ProcessCutImmediate(Enemy& enemy) {
+  engine::Log::Info(fmt::format("CutPatternDetector: Cut on {} (speed: {:.2f})", enemy.object().name(), _currentSpeed));
+  ++_cutsThisSlice;
+  if (_cursorController) _cursorController->HandleEnemiesHit(EnemyList{engine::Ref<Enemy>(enemy)}, PatternType::Cut);
+}
+
+void CutPatternDetector::ProcessCut() {
+  _isSlicing = false;
+  if (_detectionSphere) _detectionSphere->active(false);
+  _currentSpeed = 0.0f;
+  _totalDistanceTraveled = 0.0f;
+  _enemiesHit.clear();
+}
+
+}  // namespace Game

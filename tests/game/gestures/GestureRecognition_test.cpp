@@ -1,0 +1,229 @@
+// How the shipped gesture settings read strokes drawn the way people draw
+// them: the recognisers, cursor, cameras and trail of the "GestureLab" scene
+// fed through the pointer, one stroke after another with a person's pause
+// between them; the gesture log says how each slice was read.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <tuple>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/content/content_database.h"
+#include "engine/core/ref.h"
+#include "engine/core/scene.h"
+#include "engine/core/screen.h"
+#include "engine/core/world.h"
+#include "engine/input/scripted_pointer_source.h"
+#include "engine/render/camera.h"
+#include "game/gestures/CursorController.h"
+#include "game/gestures/GestureLog.h"
+#include "tests/game/gestures/human_strokes.h"
+#include "tests/game/shipped_game.h"
+
+namespace {
+
+using engine::Vec2;
+using feel::Kind;
+
+struct Reading {
+  bool circle = false;
+  bool closed = false;
+  bool tap = false;
+  int cuts = 0;
+};
+
+struct Rate {
+  int read = 0;
+  int drawn = 0;
+  float value() const { return drawn ? static_cast<float>(read) / static_cast<float>(drawn) : 0.0f; }
+  void Add(bool hit) {
+    ++drawn;
+    read += hit ? 1 : 0;
+  }
+};
+
+class RecognitionRates : public menutest::ShippedGame {
+protected:
+  // The lab on the phone's camera or the desktop's, on a screen of that size.
+  void Open(bool mobile, int width = 1280, int height = 720) {
+    engine::Screen::SetSize(width, height);
+    menutest::GameRun& game = Start(mobile);
+    std::string error;
+    logFile_ = dir / "gestures.jsonl";
+    log_ = Game::GestureLog::Open(logFile_, error);
+    ASSERT_TRUE(log_) << error;
+    game.world().SetService<Game::GestureLog>(log_.get());
+    auto load = game.world().BeginLoadScene("GestureLab");
+    ASSERT_TRUE(load);
+    for (int i = 0; i < 20 && !load->isDone(); ++i) game.w().StepFrames(1);
+    ASSERT_TRUE(load->isDone() && !load->failed());
+    game.world().MakeSceneActive(*game.world().FindScene("GestureLab"));
+    game.w().StepFrames(2);
+    cursor_ = game.world().FindFirst<Game::CursorController>();
+    ASSERT_NE(cursor_, nullptr);
+    ASSERT_NE(cursor_->GetCamera(), nullptr);
+  }
+
+  void TearDown() override {
+    if (log_) run().world().SetService<Game::GestureLog>(nullptr);
+  }
+
+  // Draws the stroke and waits a person's pause, longer than the circle's
+  // cooldown; the reading of its slice.
+  Reading Draw(const Bot::Stroke& stroke) {
+    menutest::GameRun& game = run();
+    const auto window = [](Vec2 p) { return Vec2(p.x, static_cast<float>(engine::Screen::height()) - p.y); };
+    const double start = game.world().time().unscaledTime() + 1.0 / 60.0;
+    const auto& points = stroke.points;
+    game.w().pointer().Add(start, engine::PointerActionType::Move, window(points.front().position));
+    game.w().pointer().Add(start, engine::PointerActionType::Press, window(points.front().position));
+    for (std::size_t i = 1; i + 1 < points.size(); ++i)
+      game.w().pointer().Add(start + points[i].time, engine::PointerActionType::Move, window(points[i].position));
+    game.w().pointer().Add(start + points.back().time, engine::PointerActionType::Release,
+                           window(points.back().position));
+    game.w().StepSeconds(stroke.duration() + 0.7);
+    return LastReading();
+  }
+
+  Reading LastReading() {
+    std::ifstream in(logFile_);
+    std::string line, last;
+    while (std::getline(in, line))
+      if (!line.empty()) last = line;
+    if (last.empty() || last == previous_) {
+      ADD_FAILURE() << "the stroke left no slice in the gesture log";
+      return {};
+    }
+    previous_ = last;
+    const auto j = nlohmann::json::parse(last);
+    return {!j["circle"].is_null(), j["circle"] == "closed", j["tap"].get<bool>(), j["cuts"].get<int>()};
+  }
+
+  static bool OnScreen(Vec2 p) {
+    return p.x >= 0 && p.y >= 0 && p.x < static_cast<float>(engine::Screen::width()) &&
+           p.y < static_cast<float>(engine::Screen::height());
+  }
+
+  // A centre that keeps a stroke of up to `size` pixels on the screen.
+  Vec2 Somewhere(Bot::BotRandom& random, float size) {
+    const float m = size * 0.6f + 20.0f;
+    return {random.Uniform(m, static_cast<float>(engine::Screen::width()) - m),
+            random.Uniform(m, static_cast<float>(engine::Screen::height()) - m)};
+  }
+
+  // Loops and open strokes of every kind, `each` of a kind; the rates by kind.
+  std::map<Kind, Rate> ReadShapes(int each, std::uint64_t seed) {
+    feel::StrokeGenerator generator(seed);
+    Bot::BotRandom where(seed + 1);
+    std::map<Kind, Rate> rates;
+    for (int i = 0; i < each; ++i) {
+      for (Kind kind : feel::kLoops) {
+        const feel::HumanStroke h = generator.Make(kind, Somewhere(where, 320.0f));
+        const bool c = Draw(h.stroke).circle;
+        rates[kind].Add(c);
+      }
+      for (Kind kind : feel::kOpen) rates[kind].Add(Draw(generator.Make(kind, Somewhere(where, 350.0f)).stroke).circle);
+    }
+    return rates;
+  }
+
+  static void ExpectLoopsAndOnlyLoops(const std::map<Kind, Rate>& rates, std::string_view camera) {
+    Rate loops, open;
+    for (const auto& [kind, rate] : rates) {
+      std::cout << fmt::format("[{}] {}: read as a circle {}/{} ({:.1f}%)\n", camera, feel::KindName(kind), rate.read,
+                               rate.drawn, 100.0f * rate.value());
+      Rate& group = feel::IsLoop(kind) ? loops : open;
+      group.read += rate.read;
+      group.drawn += rate.drawn;
+    }
+    std::cout << fmt::format("[{}] loops {:.1f}%, open strokes {:.1f}%\n", camera, 100.0f * loops.value(),
+                             100.0f * open.value());
+    EXPECT_GE(loops.value(), 0.95f) << camera << ": " << loops.read << "/" << loops.drawn;
+    EXPECT_LE(open.value(), 0.03f) << camera << ": " << open.read << "/" << open.drawn;
+  }
+
+  Game::CursorController* cursor_ = nullptr;
+
+private:
+  std::filesystem::path logFile_;
+  std::unique_ptr<Game::GestureLog> log_;
+  std::string previous_;
+};
+
+TEST_F(RecognitionRates, OnTheDesktopCameraLoopsReadAsCirclesAndOpenStrokesDoNot) {
+  Open(false);
+  ExpectLoopsAndOnlyLoops(ReadShapes(200, 21), "desktop");
+}
+
+TEST_F(RecognitionRates, OnThePhoneCameraLoopsReadAsCirclesAndOpenStrokesDoNot) {
+  Open(true);
+  ExpectLoopsAndOnlyLoops(ReadShapes(200, 31), "phone");
+}
+
+TEST_F(RecognitionRates, OnAPhoneHeldUprightLoopsReadAsCirclesAndOpenStrokesDoNot) {
+  // The camera stands back to keep the field's width in view.
+  Open(true, 720, 1280);
+  ExpectLoopsAndOnlyLoops(ReadShapes(200, 51), "upright phone");
+}
+
+class TapsAndCuts : public RecognitionRates, public ::testing::WithParamInterface<std::tuple<bool, int, int>> {};
+
+TEST_P(TapsAndCuts, TapsReadAsTapsAndFastStraightStrokesAsCuts) {
+  const auto [mobile, width, height] = GetParam();
+  Open(mobile, width, height);
+  feel::StrokeGenerator generator(41);
+  Bot::BotRandom where(42);
+  const engine::Template* runner = run().database().FindTemplate("enemies/runner");
+  ASSERT_NE(runner, nullptr);
+  const engine::Camera& camera = *cursor_->GetCamera();
+
+  Rate taps, tapsAsCircles, cuts, cutsAsOther;
+  for (int i = 0; i < 300; ++i) {
+    // Where the enemies walk: a point of the field, on the screen.
+    const engine::Vec3 ground(where.Uniform(-6.0f, 6.0f), 0.0f, where.Uniform(-3.0f, 3.0f));
+    const engine::Vec3 seen = camera.WorldToScreen(ground);
+    const Vec2 onScreen(seen.x, seen.y);
+
+    const Reading tap = Draw(generator.Make(Kind::Tap, onScreen).stroke);
+    taps.Add(tap.tap);
+    tapsAsCircles.Add(tap.circle);
+
+    // A runner, which needs a cut, standing there, and a line through it that stays on the screen.
+    feel::HumanStroke line = generator.Make(Kind::FastLine, onScreen);
+    for (int tries = 0; tries < 50 && !(OnScreen(line.stroke.points.front().position) &&
+                                         OnScreen(line.stroke.points.back().position));
+         ++tries)
+      line = generator.Make(Kind::FastLine, onScreen);
+    // Aimed through the runner: its bow passes there, not beside it.
+    const Vec2 bulge = line.stroke.points[line.stroke.points.size() / 2].position;
+    for (auto& point : line.stroke.points) point.position += onScreen - bulge;
+    // A cut kills it, and a killed enemy removes itself.
+    const engine::Ref<engine::SceneObject> enemy =
+        run().database().Create(run().world(), *runner, ground, engine::IdentityRotation());
+    ASSERT_TRUE(enemy);
+    const Reading cut = Draw(line.stroke);
+    cuts.Add(cut.cuts >= 1);
+    cutsAsOther.Add(cut.circle || cut.tap);
+    if (enemy) run().world().DestroyNow(*enemy);
+  }
+  std::cout << fmt::format("taps read as taps {:.1f}%, as circles {:.1f}%; fast lines cut {:.1f}%, read as "
+                           "a tap or circle {:.1f}%\n",
+                           100.0f * taps.value(), 100.0f * tapsAsCircles.value(), 100.0f * cuts.value(),
+                           100.0f * cutsAsOther.value());
+  EXPECT_GE(taps.value(), 0.99f);
+  EXPECT_EQ(tapsAsCircles.read, 0);
+  EXPECT_GE(cuts.value(), 0.99f);
+  EXPECT_EQ(cutsAsOther.read, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TapsAndCuts,
+                         ::testing::Values(std::tuple{false, 1280, 720}, std::tuple{true, 1280, 720},
+                                           std::tuple{true, 720, 1280}));
+
+}  // namespace

@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/scene_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_node.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/text.h"
+#include "game/level/GameManager.h"
+#include "game/progress/PlayerStatsManager.h"
+#include "game/menus/MenuManager.h"
+#include "tests/game/shipped_game.h"
+
+namespace {
+
+using Menu::MenuManager;
+
+class LevelSelect : public menutest::ShippedGame {
+protected:
+  MenuManager& Menu() { return *MenuManager::instance; }
+  engine::SceneObject& Button(int levelIndex) {
+    return *Menu().levelButtons().at(static_cast<std::size_t>(levelIndex));
+  }
+  engine::SceneObject& Panel() { return *Menu().levelMenuPanel; }
+  std::string PanelText(int child) { return Panel().child(child)->Find<engine::Text>()->text; }
+  std::string PanelStars() {
+    std::string stars;
+    for (int k = 1; k <= 3; ++k) stars += Panel().child(k)->Find<engine::Image>()->sprite == Menu().starYellow ? 'Y' : 'g';
+    return stars;
+  }
+  // Drags the level list by `dy` screen pixels (up is positive), holding an
+  // empty part of it beside the buttons.
+  void DragList(float dy) { run().Drag({200.0f, 300.0f}, {200.0f, 300.0f + dy}); }
+  // "1" for an interactable level button, "0" for a locked one, in level order.
+  std::string Unlocked() {
+    std::string out;
+    for (const auto& button : Menu().levelButtons()) out += button->Find<engine::Button>()->interactable() ? '1' : '0';
+    return out;
+  }
+  // What the buttons show: "L" for the lock mark, else the earned stars ("Y" earned, "g" not).
+  std::string Looks() {
+    std::string out;
+    for (const auto& button : Menu().levelButtons()) {
+      if (out.size()) out += ' ';
+      if (button->FindChild("Lock")->active()) {
+        out += 'L';
+        continue;
+      }
+      for (int k = 1; k <= 3; ++k) {
+        const auto* star = button->FindChild("Stars/Star " + std::to_string(k))->Find<engine::Image>();
+        out += star->sprite == Menu().starYellow ? 'Y' : 'g';
+      }
+    }
+    return out;
+  }
+};
+
+TEST_F(LevelSelect, ButtonsAreInLevelOrderAndUnlockOnceTheLevelBeforeHasAStar) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> stored;
+    const char* unlocked;
+    const char* looks;
+  };
+  const Case cases[] = {
+      {"fresh store", {}, "100", "ggg L L"},
+      {"first star of level 1", {{"LevelStarsCollected_0", "100"}}, "110", "Ygg ggg L"},
+      {"only the second star of level 1", {{"LevelStarsCollected_0", "010"}}, "110", "gYg ggg L"},
+      {"a star on level 2 alone", {{"LevelStarsCollected_1", "111"}}, "101", "ggg L ggg"},
+      {"every star", {{"LevelStarsCollected_0", "111"}, {"LevelStarsCollected_1", "110"}}, "111", "YYY YYg ggg"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(progressFile);
+    Seed([&](engine::KeyValueStore& store) {
+      if (c.stored.empty()) return;
+      store.SetInt("Stars", 0);
+      store.SetString("OwnedSkins", "Default");
+      store.SetString("CurrentSkin", "Default");
+      for (const auto& [key, value] : c.stored) store.SetString(key, value);
+    });
+    Start().BootTo("Menu");
+    ASSERT_TRUE(MenuManager::instance);
+    // One button per level; the levels past the third have no stars here, so they stay locked.
+    const std::size_t count = Global::PlayerStatsManager::instance->levels->levels.size();
+    ASSERT_EQ(Menu().levelButtons().size(), count);
+    ASSERT_GE(count, 3u);
+    for (std::size_t i = 0; i < count; ++i)
+      EXPECT_EQ(Button(static_cast<int>(i)).child(0)->Find<engine::Text>()->text, std::to_string(i + 1));
+    std::string unlocked = c.unlocked, looks = c.looks;
+    for (std::size_t i = 3; i < count; ++i) {
+      unlocked += '0';
+      looks += " L";
+    }
+    EXPECT_EQ(Unlocked(), unlocked);
+    EXPECT_EQ(Looks(), looks);
+    Quit();
+  }
+}
+
+TEST_F(LevelSelect, ALockedButtonOpensNothing) {
+  Start().BootTo("Menu");
+  run().Tap(Button(1));
+  EXPECT_FALSE(Panel().active());
+  run().Tap(Button(0));
+  EXPECT_TRUE(Panel().active());
+}
+
+TEST_F(LevelSelect, TheLevelPanelShowsTheStarsAndTheScoreToAimFor) {
+  // The score to reach is the next star's threshold of the first level.
+  struct Case {
+    const char* flags;
+    int best;
+    const char* stars;
+    int nextStar;  // 0: all three collected, the best score shows instead
+  };
+  const Case cases[] = {
+      {"000", 0, "ggg", 1},
+      {"100", 60, "Ygg", 2},
+      {"110", 120, "YYg", 3},
+      // Two flags set count as two stars, wherever they are.
+      {"011", 120, "gYY", 3},
+      {"111", 170, "YYY", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags);
+    std::filesystem::remove(progressFile);
+    Seed([&](engine::KeyValueStore& store) {
+      store.SetInt("Stars", 0);
+      store.SetString("OwnedSkins", "Default");
+      store.SetString("CurrentSkin", "Default");
+      store.SetString("LevelStarsCollected_0", c.flags);
+      store.SetInt("LevelBestScore_0", c.best);
+    });
+    Start().BootTo("Menu");
+    EXPECT_FALSE(Panel().active());
+    // The menu opens on the latest level unlocked; the first is further down the list.
+    DragList(400.0f);
+    run().Tap(Button(0));
+    ASSERT_TRUE(Panel().active());
+    EXPECT_EQ(PanelText(0), "Level 1");
+    EXPECT_EQ(PanelStars(), c.stars);
+    const LevelComposition* first = Global::PlayerStatsManager::instance->GetLevelByIndex(0);
+    ASSERT_NE(first, nullptr);
+    const int thresholds[] = {first->scoreForStar1, first->scoreForStar2, first->scoreForStar3};
+    EXPECT_EQ(PanelText(5), c.nextStar ? "Score to reach : " + std::to_string(thresholds[c.nextStar - 1])
+                                       : "Best score : " + std::to_string(c.best));
+    // Over its button, 360 units above the button's centre.
+    EXPECT_EQ(Panel().parent(), &Button(0));
+    EXPECT_EQ(Panel().node().localPosition(), engine::Vec3(0.0f, 360.0f, 0.0f));
+    Quit();
+  }
+}
+
+TEST_F(LevelSelect, OpeningALevelScrollsTheListToItsButton) {
+  Seed([](engine::KeyValueStore& store) {
+    store.SetInt("Stars", 0);
+    store.SetString("OwnedSkins", "Default");
+    store.SetString("CurrentSkin", "Default");
+    store.SetString("LevelStarsCollected_0", "100");
+    store.SetString("LevelStarsCollected_1", "100");
+  });
+  Start().BootTo("Menu");
+  engine::ScrollView& list = *Menu().scrollRect;
+  // Level index i of n sits at i / (n - 1) of the list, from its bottom.
+  const float last = static_cast<float>(Menu().levelButtons().size() - 1);
+  // The menu opens on the latest level unlocked, with the one before it below.
+  EXPECT_FLOAT_EQ(list.verticalNormalizedPosition(), 1.0f / last);
+  run().Tap(Button(2));
+  EXPECT_EQ(Panel().parent(), &Button(2));
+  EXPECT_FLOAT_EQ(list.verticalNormalizedPosition(), 2.0f / last);
+  DragList(150.0f);
+  EXPECT_LT(list.verticalNormalizedPosition(), 2.0f / last);
+  run().Tap(Button(1));
+  EXPECT_EQ(Panel().parent(), &Button(1));
+  EXPECT_FLOAT_EQ(list.verticalNormalizedPosition(), 1.0f / last);
+  DragList(400.0f);
+  EXPECT_FLOAT_EQ(list.verticalNormalizedPosition(), 0.0f);
+  run().Tap(Button(0));
+  EXPECT_EQ(Panel().parent(), &Button(0));
+  EXPECT_FLOAT_EQ(list.verticalNormalizedPosition(), 0.0f);
+  EXPECT_EQ(PanelText(0), "Level 1");
+}
+
+TEST_F(LevelSelect, ThePanelClosesByItsCloseControlAndByTheBackKey) {
+  Start().BootTo("Menu");
+  run().Tap(Button(0));
+  ASSERT_TRUE(Panel().active());
+  run().Tap(*Panel().FindChild("Close"));
+  EXPECT_FALSE(Panel().active());
+
+  run().Tap(Button(0));
+  ASSERT_TRUE(Panel().active());
+  EXPECT_TRUE(run().signals().Back());
+  EXPECT_FALSE(Panel().active());
+  // Nothing is left to close.
+  EXPECT_FALSE(run().signals().Back());
+}
+
+TEST_F(LevelSelect, ThePlayControlStartsTheLevelOfItsButton) {
+  Start().BootTo("Menu");
+  run().Tap(Button(0));
+  run().Tap(*Panel().FindChild("Play"));
+  ASSERT_TRUE(run().WaitForScene("Game"));
+  auto* stats = Global::PlayerStatsManager::instance.get();
+  ASSERT_NE(stats, nullptr);
+  EXPECT_EQ(stats->GetCurrentLevelIndex(), 0);
+  ASSERT_TRUE(Game::GameManager::instance);
+  EXPECT_FALSE(MenuManager::instance);
+}
+
+}  // namespace
