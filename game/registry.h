@@ -1,6 +1,6 @@
 #pragma once
-// The one list of every component, record and asset kind that content may
-// name: the engine's and the game's.
+// The one list of the game's component and record types that content may
+// name; RegisterContentTypes registers the engine's own first.
 
 namespace engine {
 class AudioSystem;

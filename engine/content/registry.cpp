@@ -156,6 +156,8 @@ std::string_view ComponentTypeName(const Registry& registry, std::type_index typ
   return c ? std::string_view(c->name()) : std::string_view{};
 }
 
+}  // namespace content_detail
+
 namespace {
 
 const SceneObject* FindTagged(const SceneObject& o, std::string_view tag) {
@@ -186,8 +188,6 @@ const SceneObject* FindActiveInSceneByPath(const SceneObject& object, std::strin
   }
   return nullptr;
 }
-
-}  // namespace content_detail
 
 std::vector<const AssetKind*> Registry::AssetKinds() const {
   std::vector<const AssetKind*> kinds;

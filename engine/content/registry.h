@@ -169,10 +169,12 @@ private:
   ComponentType* type_;
 };
 
-namespace content_detail {
-// Finds, in the scene `object` belongs to, an active object by tag or path.
+// Finds, in the scene `object` belongs to, an active object by tag or by its
+// path from a root ("Canvas/TimeBar"): what a component's content check asks.
 const SceneObject* FindActiveInSceneByTag(const SceneObject& object, std::string_view tag);
 const SceneObject* FindActiveInSceneByPath(const SceneObject& object, std::string_view path);
+
+namespace content_detail {
 
 // Fields declared by nobody; a type without Fields takes no fields.
 struct NoFields {
@@ -334,7 +336,7 @@ AssetKind& Registry::Asset(std::string name, std::string folder, ContentAssetLoa
 template <class T>
 ComponentRegistration<T>& ComponentRegistration<T>::RequiresTag(std::string tag) {
   type_->AddValidator([tag = std::move(tag)](const engine::Component& c, std::string& error) {
-    if (content_detail::FindActiveInSceneByTag(c.object(), tag)) return true;
+    if (FindActiveInSceneByTag(c.object(), tag)) return true;
     error = "needs an active object tagged \"" + tag + "\" in the scene";
     return false;
   });
@@ -344,7 +346,7 @@ ComponentRegistration<T>& ComponentRegistration<T>::RequiresTag(std::string tag)
 template <class T>
 ComponentRegistration<T>& ComponentRegistration<T>::RequiresObject(std::string path) {
   type_->AddValidator([path = std::move(path)](const engine::Component& c, std::string& error) {
-    if (content_detail::FindActiveInSceneByPath(c.object(), path)) return true;
+    if (FindActiveInSceneByPath(c.object(), path)) return true;
     error = "needs an active object \"" + path + "\" in the scene";
     return false;
   });

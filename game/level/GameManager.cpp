@@ -84,7 +84,7 @@ bool GameManager::Validate(const engine::SceneObject& object, std::string& error
   const GameManager* manager = object.Find<GameManager>();
   if (!manager) return true;
   error = MissingPiece(*manager, LevelToPlay(), [&object](std::string_view tag) {
-    return engine::content_detail::FindActiveInSceneByTag(object, tag);
+    return engine::FindActiveInSceneByTag(object, tag);
   });
   return error.empty();
 }
