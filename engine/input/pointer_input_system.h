@@ -29,7 +29,6 @@ public:
 
   // Sources are collected in the order they were added.
   void AddSource(PointerSource& source);
-  void RemoveSource(PointerSource& source);
 
   // Receives every raw event the system takes from its sources, with the
   // frame's unscaled time; nullptr stops recording.

@@ -23,7 +23,6 @@ PhysicsWorld::~PhysicsWorld() {
 
 void PhysicsWorld::Add(Collider& collider) { registry_->Add(collider); }
 void PhysicsWorld::Remove(Collider& collider) { registry_->Remove(collider); }
-void PhysicsWorld::SyncTransforms() { registry_->Sync(); }
 
 bool PhysicsWorld::HitsTriggers(TriggerHits triggers) const {
   switch (triggers) {

@@ -89,10 +89,6 @@ public:
                                        LayerMask layerMask = LayerMask::DefaultQueryLayers(),
                                        TriggerHits triggers = TriggerHits::AsWorldSays);
 
-  // Brings every collider up to date with its node now. Queries and the
-  // Physics stage do this themselves.
-  void SyncTransforms();
-
   // Called by colliders as they are switched on and off.
   void Add(Collider& collider);
   void Remove(Collider& collider);

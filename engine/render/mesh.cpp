@@ -104,11 +104,6 @@ int Mesh::GetBlendShapeIndex(std::string_view shapeName) const {
   return -1;
 }
 
-void Mesh::ClearBlendShapes() {
-  blendShapes_.clear();
-  ++revision_;
-}
-
 void Mesh::RecalculateBounds() {
   if (vertices_.empty()) {
     bounds_ = {};

@@ -69,7 +69,6 @@ public:
   std::string_view GetBlendShapeName(int index) const;
   // -1 when no shape has the name.
   int GetBlendShapeIndex(std::string_view shapeName) const;
-  void ClearBlendShapes();
 
   // The box around every vertex; zero size at the origin for an empty mesh.
   const Bounds& bounds() const { return bounds_; }

@@ -45,7 +45,6 @@ void TrailRenderer::SetPosition(int index, Vec3 position) {
   points_[static_cast<std::size_t>(index)].position = position;
 }
 
-void TrailRenderer::AddPosition(Vec3 position) { points_.push_back({position, Now()}); }
 
 void TrailRenderer::AddPositions(std::span<const Vec3> positions) {
   const double now = Now();

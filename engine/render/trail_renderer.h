@@ -63,7 +63,6 @@ public:
   // Moves a recorded point, keeping its age. Out of range: an error is logged.
   void SetPosition(int index, Vec3 position);
   // New points, recorded now, after the existing ones.
-  void AddPosition(Vec3 position);
   void AddPositions(std::span<const Vec3> positions);
   void Clear() { points_.clear(); }
 

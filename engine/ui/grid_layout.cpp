@@ -121,10 +121,6 @@ float GridLayout::preferredHeight() const {
 
 void GridLayout::OnCreate() { EnsureRectNode(object()); }
 
-void GridLayout::SetLayout() const {
-  for (RectNode* child : layoutChildren()) child->ForceUpdate();
-}
-
 void GridLayout::Drive(const RectNode& child) const {
   const auto children = layoutChildren();
   const auto it = std::find(children.begin(), children.end(), &child);

@@ -78,9 +78,6 @@ public:
   float preferredWidth() const;
   float preferredHeight() const;
 
-  // Lays every child out now (reading a child's rectangle does it anyway).
-  void SetLayout() const;
-
   void OnCreate() override;
 
 private:
