@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json/json_value_text.h"
 #include "engine/content/content_error.h"
 
 namespace engine {
@@ -104,8 +105,5 @@ private:
   DecodeContext& ctx_;
   std::string saved_;
 };
-
-// "string \"fast\"", "number 2.5", "boolean true", "null", "object", "array of 2".
-std::string DescribeJsonValue(const nlohmann::json& value);
 
 }  // namespace engine

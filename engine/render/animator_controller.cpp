@@ -10,12 +10,12 @@
 
 #include "engine/render/animator_hash.h"
 #include "engine/json/checked_json.h"
+#include "engine/json/json_value_text.h"
 #include "engine/render/json_errors.h"
 
 namespace engine {
 
 using nlohmann::json;
-using json_errors::Describe;
 using json_errors::Failure;
 
 // "\"float\", \"int\", \"bool\" or \"trigger\"", from the one list of names.
@@ -63,7 +63,7 @@ private:
   }
 
   void CheckKeys(const json& value, const std::string& pointer, std::initializer_list<std::string_view> known) const {
-    if (!value.is_object()) Fail(pointer, "expected an object, found " + Describe(value));
+    if (!value.is_object()) Fail(pointer, "expected an object, found " + DescribeJsonValue(value));
     for (auto it = value.begin(); it != value.end(); ++it) {
       bool found = false;
       for (std::string_view k : known) found = found || k == it.key();
@@ -79,7 +79,7 @@ private:
     static const json kEmpty = json::array();
     auto it = parent.find(std::string(key));
     if (it == parent.end()) return kEmpty;
-    if (!it->is_array()) Fail(PointerStep(pointer, key), "expected an array, found " + Describe(*it));
+    if (!it->is_array()) Fail(PointerStep(pointer, key), "expected an array, found " + DescribeJsonValue(*it));
     return *it;
   }
 
@@ -90,23 +90,23 @@ private:
   }
 
   std::string String(const json& value, const std::string& pointer) const {
-    if (!value.is_string()) Fail(pointer, "expected a string, found " + Describe(value));
+    if (!value.is_string()) Fail(pointer, "expected a string, found " + DescribeJsonValue(value));
     return value.get<std::string>();
   }
   float Number(const json& value, const std::string& pointer) const {
-    if (!value.is_number()) Fail(pointer, "expected a number, found " + Describe(value));
+    if (!value.is_number()) Fail(pointer, "expected a number, found " + DescribeJsonValue(value));
     const float f = value.get<float>();
-    if (!std::isfinite(f)) Fail(pointer, "expected a finite number, found " + Describe(value));
+    if (!std::isfinite(f)) Fail(pointer, "expected a finite number, found " + DescribeJsonValue(value));
     return f;
   }
   bool Bool(const json& value, const std::string& pointer) const {
-    if (!value.is_boolean()) Fail(pointer, "expected true or false, found " + Describe(value));
+    if (!value.is_boolean()) Fail(pointer, "expected true or false, found " + DescribeJsonValue(value));
     return value.get<bool>();
   }
   Vec3 Vector(const json& value, const std::string& pointer) const {
     if (!value.is_array() || value.size() != 3 || !value[0].is_number() || !value[1].is_number() ||
         !value[2].is_number())
-      Fail(pointer, "expected an array of 3 numbers, found " + Describe(value));
+      Fail(pointer, "expected an array of 3 numbers, found " + DescribeJsonValue(value));
     return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
   }
   std::string Name(const json& parent, const std::string& pointer) const {
@@ -134,7 +134,7 @@ private:
         case AnimatorParameterType::Int:
           if (!it->is_number_integer() || it->get<long long>() < std::numeric_limits<int>::min() ||
               it->get<long long>() > std::numeric_limits<int>::max())
-            Fail(dat, "expected a 32-bit whole number, found " + Describe(*it));
+            Fail(dat, "expected a 32-bit whole number, found " + DescribeJsonValue(*it));
           p.defaultInt = it->get<int>();
           break;
         case AnimatorParameterType::Bool: p.defaultBool = Bool(*it, dat); break;
@@ -164,7 +164,7 @@ private:
       else if (property == "scale") curve.property = AnimatedProperty::Scale;
       else Fail(PointerStep(cat, "property"), fmt::format("expected \"position\", \"rotation\" or \"scale\", found \"{}\"", property));
       const json& keys = Required(curves[c], "keys", cat);
-      if (!keys.is_array() || keys.empty()) Fail(PointerStep(cat, "keys"), "expected an array of at least one key, found " + Describe(keys));
+      if (!keys.is_array() || keys.empty()) Fail(PointerStep(cat, "keys"), "expected an array of at least one key, found " + DescribeJsonValue(keys));
       for (std::size_t k = 0; k < keys.size(); ++k) {
         const std::string kat = PointerStep(PointerStep(cat, "keys"), k);
         CheckKeys(keys[k], kat, {"time", "value"});

@@ -14,6 +14,7 @@
 
 #include "engine/render/base64.h"
 #include "engine/json/checked_json.h"
+#include "engine/json/json_value_text.h"
 #include "engine/render/json_errors.h"
 
 namespace engine {
@@ -32,7 +33,6 @@ constexpr std::uint32_t kChunkBin = 0x004E4942;
 constexpr int kByte = 5120, kUnsignedByte = 5121, kShort = 5122, kUnsignedShort = 5123, kUnsignedInt = 5125,
               kFloat = 5126;
 
-using json_errors::Describe;
 using json_errors::Failure;
 
 int ComponentSize(int componentType) {
@@ -112,7 +112,7 @@ public:
 private:
   const json& Object(const json& parent, std::string_view key, const std::string& pointer) const {
     const json& value = parent.at(std::string(key));
-    if (!value.is_object()) Fail(PointerStep(pointer, key), "expected an object, found " + Describe(value));
+    if (!value.is_object()) Fail(PointerStep(pointer, key), "expected an object, found " + DescribeJsonValue(value));
     return value;
   }
 
@@ -124,7 +124,7 @@ private:
       if (required) Fail(pointer, fmt::format("missing \"{}\"", key));
       return kEmpty;
     }
-    if (!it->is_array()) Fail(PointerStep(pointer, key), "expected an array, found " + Describe(*it));
+    if (!it->is_array()) Fail(PointerStep(pointer, key), "expected an array, found " + DescribeJsonValue(*it));
     return *it;
   }
 
@@ -136,7 +136,7 @@ private:
       return std::nullopt;
     }
     if (!it->is_number_unsigned() && !(it->is_number_integer() && it->get<std::int64_t>() >= 0))
-      Fail(PointerStep(pointer, key), "expected an unsigned integer, found " + Describe(*it));
+      Fail(PointerStep(pointer, key), "expected an unsigned integer, found " + DescribeJsonValue(*it));
     return it->get<std::uint64_t>();
   }
 
@@ -147,7 +147,7 @@ private:
       if (required) Fail(pointer, fmt::format("missing \"{}\"", key));
       return std::nullopt;
     }
-    if (!it->is_string()) Fail(PointerStep(pointer, key), "expected a string, found " + Describe(*it));
+    if (!it->is_string()) Fail(PointerStep(pointer, key), "expected a string, found " + DescribeJsonValue(*it));
     return it->get<std::string>();
   }
 
@@ -160,7 +160,7 @@ private:
     const json& value = list[static_cast<std::size_t>(index)];
     if (!value.is_object())
       Fail(PointerStep(PointerStep("", array), static_cast<std::size_t>(index)),
-           "expected an object, found " + Describe(value));
+           "expected an object, found " + DescribeJsonValue(value));
     return value;
   }
 
@@ -243,7 +243,7 @@ private:
     if (count == 0) Fail(PointerStep(at, "count"), "expected at least one element");
     bool normalized = false;
     if (auto it = accessor.find("normalized"); it != accessor.end()) {
-      if (!it->is_boolean()) Fail(PointerStep(at, "normalized"), "expected true or false, found " + Describe(*it));
+      if (!it->is_boolean()) Fail(PointerStep(at, "normalized"), "expected true or false, found " + DescribeJsonValue(*it));
       normalized = it->get<bool>();
     }
 
@@ -369,7 +369,7 @@ private:
 
   Mesh ReadMesh(const json& mesh, std::size_t meshIndex) {
     const std::string at = PointerStep("/meshes", meshIndex);
-    if (!mesh.is_object()) Fail(at, "expected an object, found " + Describe(mesh));
+    if (!mesh.is_object()) Fail(at, "expected an object, found " + DescribeJsonValue(mesh));
     const json& primitives = Array(mesh, "primitives", at, true);
     if (primitives.empty()) Fail(PointerStep(at, "primitives"), "expected at least one primitive");
 
@@ -385,7 +385,7 @@ private:
     for (std::size_t p = 0; p < primitives.size(); ++p) {
       const std::string pat = PointerStep(PointerStep(at, "primitives"), p);
       const json& primitive = primitives[p];
-      if (!primitive.is_object()) Fail(pat, "expected an object, found " + Describe(primitive));
+      if (!primitive.is_object()) Fail(pat, "expected an object, found " + DescribeJsonValue(primitive));
       const std::uint64_t mode = Unsigned(primitive, "mode", pat, false).value_or(4);
       if (mode != 4) Fail(PointerStep(pat, "mode"), fmt::format("only triangle lists (mode 4) are supported, found {}", mode));
       if (!primitive.contains("attributes")) Fail(pat, "missing \"attributes\"");
@@ -480,7 +480,7 @@ private:
         if (t < targets.size()) {
           const std::string tat = PointerStep(PointerStep(pat, "targets"), t);
           const json& target = targets[t];
-          if (!target.is_object()) Fail(tat, "expected an object, found " + Describe(target));
+          if (!target.is_object()) Fail(tat, "expected an object, found " + DescribeJsonValue(target));
           if (const auto index = Unsigned(target, "POSITION", tat, false)) {
             const AccessorData data =
                 FloatAttribute(*index, PointerStep(tat, "POSITION"), {3}, false, "VEC3 float position offsets");
@@ -522,7 +522,7 @@ private:
       if (auto names = extras->find("targetNames"); names != extras->end() && names->is_array())
         for (std::size_t i = 0; i < names->size(); ++i) {
           if (!(*names)[i].is_string())
-            Fail(PointerStep(PointerStep(PointerStep(at, "extras"), "targetNames"), i), "expected a string, found " + Describe((*names)[i]));
+            Fail(PointerStep(PointerStep(PointerStep(at, "extras"), "targetNames"), i), "expected a string, found " + DescribeJsonValue((*names)[i]));
           targetNames.push_back((*names)[i].get<std::string>());
         }
     for (std::size_t t = 0; t < targetPositions.size(); ++t) {
@@ -554,7 +554,7 @@ GltfResult ReadDocument(std::string_view text, const fs::path& baseDir, std::str
   }
   const json& root = *parsed;
   if (!root.is_object()) {
-    result.error = JsonError{std::string(fileLabel), "", "expected an object, found " + Describe(root)}.Text();
+    result.error = JsonError{std::string(fileLabel), "", "expected an object, found " + DescribeJsonValue(root)}.Text();
     return result;
   }
   try {

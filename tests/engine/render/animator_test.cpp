@@ -309,7 +309,7 @@ struct BadController {
 void PrintTo(const BadController& c, std::ostream* os) { *os << c.name; }
 
 const BadController kBadControllers[] = {
-    {"NotAnObject", "[]", "bad.json: expected an object, found an array"},
+    {"NotAnObject", "[]", "bad.json: expected an object, found array of 0"},
     {"UnknownMember", R"({"states": [{"name": "A"}], "layers": []})",
      "bad.json at /layers: unknown member \"layers\" (expected one of: parameters, clips, states, defaultState, "
      "transitions)"},
@@ -329,7 +329,7 @@ const BadController kBadControllers[] = {
     {"ShortValue",
      R"({"clips": [{"name": "c", "curves": [{"property": "scale", "keys": [{"time": 0, "value": [1, 1]}]}]}],
         "states": [{"name": "A"}]})",
-     "bad.json at /clips/0/curves/0/keys/0/value: expected an array of 3 numbers, found an array"},
+     "bad.json at /clips/0/curves/0/keys/0/value: expected an array of 3 numbers, found array of 2"},
     {"UnknownProperty",
      R"({"clips": [{"name": "c", "curves": [{"property": "colour", "keys": [{"time": 0, "value": [1, 1, 1]}]}]}],
         "states": [{"name": "A"}]})",

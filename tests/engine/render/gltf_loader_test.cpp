@@ -228,7 +228,7 @@ const MalformedCase kMalformed[] = {
     {"AccessorBeyondItsView", [](GltfDoc& g) { g.doc["accessors"][0]["count"] = 5; },
      FIXED("quad.gltf at /accessors/0: 5 elements at offset 0 reach beyond buffer view 0 (48 bytes)")},
     {"NegativeCount", [](GltfDoc& g) { g.doc["accessors"][0]["count"] = -1; },
-     FIXED("quad.gltf at /accessors/0/count: expected an unsigned integer, found -1")},
+     FIXED("quad.gltf at /accessors/0/count: expected an unsigned integer, found number -1")},
     {"UnknownComponentType", [](GltfDoc& g) { g.doc["accessors"][0]["componentType"] = 9999; },
      FIXED("quad.gltf at /accessors/0/componentType: unknown component type 9999")},
     {"MissingView", [](GltfDoc& g) { g.doc["accessors"][0]["bufferView"] = 99; },
@@ -277,7 +277,7 @@ const MalformedCase kMalformed[] = {
     {"NormalCountMismatch", [](GltfDoc& g) { g.doc["accessors"][1]["count"] = 3; },
      FIXED("quad.gltf at /meshes/0/primitives/0/attributes/NORMAL: 3 elements where POSITION has 4")},
     {"PrimitiveNotAnObject", [](GltfDoc& g) { g.doc["meshes"][0]["primitives"][0] = 7; },
-     FIXED("quad.gltf at /meshes/0/primitives/0: expected an object, found 7")},
+     FIXED("quad.gltf at /meshes/0/primitives/0: expected an object, found number 7")},
 };
 
 class GltfMalformedTest : public GltfTest, public ::testing::WithParamInterface<MalformedCase> {};
@@ -302,7 +302,7 @@ TEST_F(GltfTest, UnreadableOrNonJsonFilesAreRefused) {
             "twice.gltf at /asset/version: duplicate key \"version\"");
   EXPECT_EQ(LoadGltf(Write("huge.gltf", "{\"asset\": \"" + std::string(kMaxJsonFileBytes, 'x') + "\"}")).error,
             "huge.gltf: the file is larger than 16777216 bytes");
-  EXPECT_EQ(LoadGltf(Write("list.gltf", std::string("[1, 2]"))).error, "list.gltf: expected an object, found an array");
+  EXPECT_EQ(LoadGltf(Write("list.gltf", std::string("[1, 2]"))).error, "list.gltf: expected an object, found array of 2");
   EXPECT_EQ(LoadGlb({}, dir_, "empty.glb").error, "empty.glb: not a binary glTF file");
 }
 
