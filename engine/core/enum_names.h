@@ -71,6 +71,12 @@ constexpr auto EnumMembers() {
 }
 
 // The enumeration's own name without its namespace ("PatternType").
+// How many members the enumeration names: the size of a table kept per member.
+template <NamedEnum E>
+constexpr std::size_t EnumCount() {
+  return EnumMembers<E>().size();
+}
+
 template <NamedEnum E>
 constexpr std::string_view EnumTypeName() {
   return enum_detail::ShortTypeName(EnumNames<E>::typeName);

@@ -20,6 +20,9 @@ namespace Bot {
 
 namespace {
 
+using Pattern = Game::PatternType;
+using Tally = AutoplayTally;
+
 // Times within this of now are due: a sum of frame steps rarely equals them exactly.
 constexpr double kDue = 1e-5;
 // A control pressed this many times on one screen with nothing happening:
@@ -179,8 +182,9 @@ void Autoplayer::NoticeResults(double now) {
   engine::Log::Info(fmt::format(
       "Autoplay: level over with a score of {}; strokes: {} taps, {} cuts, {} loops; kills: {} by tap, {} by cut, "
       "{} by circle",
-      manager->score, tally_.strokes[0], tally_.strokes[2], tally_.strokes[1], tally_.kills[0], tally_.kills[2],
-      tally_.kills[1]));
+      manager->score, tally_.strokes[Tally::Of(Pattern::Tap)], tally_.strokes[Tally::Of(Pattern::Cut)],
+      tally_.strokes[Tally::Of(Pattern::Circle)], tally_.kills[Tally::Of(Pattern::Tap)],
+      tally_.kills[Tally::Of(Pattern::Cut)], tally_.kills[Tally::Of(Pattern::Circle)]));
   nextThink_ = std::max(nextThink_, now) + kResultsReading + random_.Uniform(skill_.readingTime);
 }
 
@@ -198,7 +202,7 @@ void Autoplayer::Play(double now) {
     nextThink_ = now + kIdleLook;
     return;
   }
-  ++tally_.strokes[static_cast<int>(gesture->pattern)];
+  ++tally_.strokes[Tally::Of(gesture->pattern)];
   std::erase_if(aimed_, [&](const Aimed& a) { return a.enemy.get() == gesture->target.get(); });
   if (Game::Enemy* target = gesture->target.get())
     aimed_.push_back({gesture->target, target->object().name(), gesture->pattern});
@@ -257,7 +261,7 @@ void Autoplayer::WatchKills() {
     if (!enemy) return true;
     if (!enemy->isDead) return false;
     if (a.pattern == enemy->capturePattern) {
-      ++tally_.kills[static_cast<int>(a.pattern)];
+      ++tally_.kills[Tally::Of(a.pattern)];
       engine::Log::Info(fmt::format("Autoplay: {} killed with a {}", a.name, PatternName(a.pattern)));
     }
     return true;

@@ -11,12 +11,15 @@
 // enemy by the gesture it requires with human-like timing and noise; at the
 // results it goes back to the menu, and there it stops.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/core/enum_names.h"
 #include "engine/core/ref.h"
 #include "engine/input/pointer_source.h"
 #include "game/bot/BotRandom.h"
@@ -25,6 +28,7 @@
 #include "game/bot/GesturePlanner.h"
 #include "game/bot/Stroke.h"
 #include "game/bot/UiTargets.h"
+#include "game/level/GameTypes.h"
 
 namespace engine {
 class Button;
@@ -42,10 +46,12 @@ struct AutoplaySettings {
   std::optional<int> level;
 };
 
-// What the bot did in the levels it played, by gesture (index: PatternType).
+// What the bot did in the levels it played, by gesture.
 struct AutoplayTally {
-  int strokes[3] = {0, 0, 0};
-  int kills[3] = {0, 0, 0};
+  using PerPattern = std::array<int, engine::EnumCount<Game::PatternType>()>;
+  PerPattern strokes{};
+  PerPattern kills{};
+  static std::size_t Of(Game::PatternType pattern) { return static_cast<std::size_t>(pattern); }
   int levelsPlayed = 0;
   int lastScore = 0;
 };

@@ -33,8 +33,11 @@ std::optional<engine::Vec2> Project(const engine::Camera& camera, engine::Vec3 w
 }
 
 Game::PatternType OtherPattern(Game::PatternType pattern, BotRandom& random) {
+  // One of the other two, each as likely: a fourth gesture needs a new draw.
+  constexpr int kPatterns = static_cast<int>(engine::EnumCount<Game::PatternType>());
+  static_assert(kPatterns == 3, "the draw below picks one of two other gestures");
   const int shift = random.Chance(0.5f) ? 1 : 2;
-  return static_cast<Game::PatternType>((static_cast<int>(pattern) + shift) % 3);
+  return static_cast<Game::PatternType>((static_cast<int>(pattern) + shift) % kPatterns);
 }
 
 }  // namespace

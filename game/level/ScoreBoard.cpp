@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include <fmt/format.h>
 
@@ -23,8 +24,9 @@ void Say(const engine::Ref<engine::Text>& label, const std::string& words) {
 std::string ScoreBoard::GoalText(int score, const LevelComposition* level) {
   if (!level) return {};
   const int thresholds[] = {level->scoreForStar1, level->scoreForStar2, level->scoreForStar3};
-  for (int star = 0; star < 3; ++star)
-    if (score < thresholds[star]) return fmt::format("Next star: {} ({} of 3)", thresholds[star], star + 1);
+  for (std::size_t star = 0; star < std::size(thresholds); ++star)
+    if (score < thresholds[star])
+      return fmt::format("Next star: {} ({} of {})", thresholds[star], star + 1, std::size(thresholds));
   return "All three stars!";
 }
 
