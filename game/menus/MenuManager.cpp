@@ -93,6 +93,20 @@ std::string LevelButtonProblem(const engine::SceneObject& button) {
   return {};
 }
 
+// The panels shown over level select, one row each: the state that shows the
+// panel and the field that holds it.
+struct OverlayPanelRow {
+  MenuState state;
+  const char* field;
+  engine::Ref<engine::SceneObject> MenuManager::*panel;
+};
+constexpr OverlayPanelRow kOverlayPanels[] = {
+    {MenuState::Settings, "settingsPanel", &MenuManager::settingsPanel},
+    {MenuState::Shop, "shopPanel", &MenuManager::shopPanel},
+    {MenuState::Customize, "customizePanel", &MenuManager::customizePanel},
+    {MenuState::Credits, "creditsPanel", &MenuManager::creditsPanel},
+};
+
 }  // namespace
 
 engine::Ref<MenuManager> MenuManager::instance;
@@ -109,15 +123,10 @@ bool MenuManager::Validate(const engine::SceneObject& object, std::string& error
     error = "scrollRect is not set";
     return false;
   }
-  const std::pair<const char*, const engine::Ref<engine::SceneObject>*> panels[] = {
-      {"settingsPanel", &menu->settingsPanel},
-      {"shopPanel", &menu->shopPanel},
-      {"customizePanel", &menu->customizePanel},
-      {"creditsPanel", &menu->creditsPanel},
-  };
-  for (const auto& [field, panel] : panels) {
-    if (*panel && !(*panel)->Find<engine::Canvas>()) {
-      error = std::string(field) + " \"" + (*panel)->name() + "\" must carry a Canvas of its own";
+  for (const OverlayPanelRow& row : kOverlayPanels) {
+    const engine::SceneObject* panel = (menu->*row.panel).get();
+    if (panel && !panel->Find<engine::Canvas>()) {
+      error = std::string(row.field) + " \"" + panel->name() + "\" must carry a Canvas of its own";
       return false;
     }
   }
@@ -132,8 +141,8 @@ bool MenuManager::Validate(const engine::SceneObject& object, std::string& error
 void MenuManager::OnCreate() { engine::ClaimSingleInstance(instance, *this); }
 
 void MenuManager::OnStart() {
-  for (engine::SceneObject* panel : {customizePanel.get(), shopPanel.get(), settingsPanel.get(), creditsPanel.get()})
-    if (panel)
+  for (const OverlayPanelRow& row : kOverlayPanels)
+    if (engine::SceneObject* panel = (this->*row.panel).get())
       if (auto* canvas = panel->Find<engine::Canvas>()) canvas->placement = engine::CanvasPlacement::Overlay;
 
   if (levelMenuPanel)
@@ -247,21 +256,16 @@ void MenuManager::StartLevel() {
 }
 
 engine::SceneObject* MenuManager::OverlayPanel(MenuState state) const {
-  switch (state) {
-    case MenuState::Settings: return settingsPanel.get();
-    case MenuState::Shop: return shopPanel.get();
-    case MenuState::Customize: return customizePanel.get();
-    case MenuState::Credits: return creditsPanel.get();
-    case MenuState::LevelSelect: return nullptr;
-  }
-  return nullptr;
+  for (const OverlayPanelRow& row : kOverlayPanels)
+    if (row.state == state) return (this->*row.panel).get();
+  return nullptr;  // level select is the menu itself
 }
 
 void MenuManager::ChangeMenuState(MenuState newState) {
   CloseLevelPanel();
   _menuState = newState;
-  for (MenuState state : {MenuState::Settings, MenuState::Shop, MenuState::Customize, MenuState::Credits})
-    if (engine::SceneObject* panel = OverlayPanel(state)) panel->active(state == newState);
+  for (const OverlayPanelRow& row : kOverlayPanels)
+    if (engine::SceneObject* panel = (this->*row.panel).get()) panel->active(row.state == newState);
 }
 
 }  // namespace Menu
