@@ -2,6 +2,10 @@
 
 function(slicefield_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  # Shadowed names, silent narrowing and sign changes, C casts and base
+  # classes that cannot be deleted through are mistakes here, not style.
+  target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wshadow -Wconversion -Wsign-conversion
+    -Wold-style-cast -Wnon-virtual-dtor -Woverloaded-virtual>)
   # GCC 12 reports std::string concatenation inlined at -O2/-O3 as an
   # overlapping memcpy (GCC bug 105329), a false positive in the library.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)

@@ -87,10 +87,10 @@ constexpr std::string_view kColorText = "colour [r, g, b], [r, g, b, a], \"#RRGG
 constexpr std::string_view kRotationText = "rotation [x, y, z] in degrees";
 
 // Reads an array of exactly `n` (or, when `alt` is set, `alt`) numbers.
-template <int N>
+template <std::size_t N>
 bool ReadNumbers(const nlohmann::json& j, float (&out)[N], std::size_t& count, std::size_t alt, DecodeContext& ctx,
                  std::string_view typeText) {
-  if (!j.is_array() || (j.size() != static_cast<std::size_t>(N) && (alt == 0 || j.size() != alt))) {
+  if (!j.is_array() || (j.size() != N && (alt == 0 || j.size() != alt))) {
     ctx.Expected(typeText, j);
     return false;
   }

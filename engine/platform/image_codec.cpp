@@ -112,7 +112,7 @@ bool ReadPng(PngReader& r) {
     png_error(r.png, "the image is larger than a texture may be");
   }
   const std::uint64_t pixelBits =
-      std::uint64_t{width} * height * depth * png_get_channels(r.png, r.info);
+      std::uint64_t{width} * height * static_cast<std::uint64_t>(depth) * png_get_channels(r.png, r.info);
   if (pixelBits / 8 / kDeflateMaxRatio > r.data.size() - r.offset) {
     png_error(r.png, "the file is too short for its image size");
   }

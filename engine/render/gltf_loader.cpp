@@ -250,7 +250,7 @@ private:
     AccessorData out;
     out.components = components;
     out.count = static_cast<std::size_t>(count);
-    const std::uint64_t elementSize = static_cast<std::uint64_t>(components) * componentSize;
+    const std::uint64_t elementSize = static_cast<std::uint64_t>(components) * static_cast<std::uint64_t>(componentSize);
     const std::uint64_t values = count * static_cast<std::uint64_t>(components);
 
     const auto viewIndex = Unsigned(accessor, "bufferView", at, false);
@@ -578,8 +578,8 @@ std::uint32_t ReadU32(std::span<const std::byte> data, std::size_t at) {
 
 }  // namespace
 
-GltfResult LoadGltfText(std::string_view json, const fs::path& baseDir, std::string_view fileLabel) {
-  return ReadDocument(json, baseDir, fileLabel, nullptr);
+GltfResult LoadGltfText(std::string_view text, const fs::path& baseDir, std::string_view fileLabel) {
+  return ReadDocument(text, baseDir, fileLabel, nullptr);
 }
 
 GltfResult LoadGlb(std::span<const std::byte> data, const fs::path& baseDir, std::string_view fileLabel) {

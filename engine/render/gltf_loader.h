@@ -46,7 +46,7 @@ GltfResult LoadGltf(const std::filesystem::path& path);
 
 // The JSON form from memory; external buffers are read from `baseDir`.
 // `fileLabel` names the document in error messages.
-GltfResult LoadGltfText(std::string_view json, const std::filesystem::path& baseDir, std::string_view fileLabel);
+GltfResult LoadGltfText(std::string_view text, const std::filesystem::path& baseDir, std::string_view fileLabel);
 
 // The binary form from memory.
 GltfResult LoadGlb(std::span<const std::byte> data, const std::filesystem::path& baseDir, std::string_view fileLabel);

@@ -32,7 +32,7 @@ void Material::SetColor(std::string_view name, Color value) {
 Color Material::GetColor(std::string_view name) const {
   if (auto it = colors_.find(name); it != colors_.end()) return it->second;
   const ShaderProperty* p = shader_->FindProperty(name);
-  return p && p->type == ShaderPropertyType::Color ? p->defaultValue : Color(0.0f);
+  return p && p->type == ShaderPropertyType::Colour ? p->defaultValue : Color(0.0f);
 }
 
 void Material::SetFloat(std::string_view name, float value) {

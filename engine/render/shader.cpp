@@ -5,7 +5,7 @@
 namespace engine {
 namespace {
 
-ShaderProperty ColorProperty(std::string name, Vec4 value) { return {std::move(name), ShaderPropertyType::Color, value}; }
+ShaderProperty ColorProperty(std::string name, Vec4 value) { return {std::move(name), ShaderPropertyType::Colour, value}; }
 ShaderProperty FloatProperty(std::string name, float value) {
   return {std::move(name), ShaderPropertyType::Float, Vec4(value, 0.0f, 0.0f, 0.0f)};
 }

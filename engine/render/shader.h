@@ -28,7 +28,7 @@
 
 namespace engine {
 
-enum class ShaderPropertyType { Color, Float, Texture };
+enum class ShaderPropertyType { Colour, Float, Texture };
 
 struct ShaderProperty {
   std::string name;

@@ -39,7 +39,7 @@ int Texture::mipmapCount() const {
     return 1;
   }
   const auto largest = static_cast<unsigned>(std::max({width_, height_, 1}));
-  return std::bit_width(largest);
+  return static_cast<int>(std::bit_width(largest));
 }
 
 bool Texture::HasPixelAccess() const {

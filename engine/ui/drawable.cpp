@@ -27,7 +27,7 @@ UiQuad Drawable::RectQuad(const UiDrawContext& context) const {
   if (!rt) return q;
   q.worldCorners = rt->GetWorldCorners();
   q.worldSpace = context.canvas && context.canvas->placement == CanvasPlacement::World;
-  for (int i = 0; i < 4; ++i) q.corners[i] = rt->WorldToScreen(q.worldCorners[i]);
+  for (std::size_t i = 0; i < 4; ++i) q.corners[i] = rt->WorldToScreen(q.worldCorners[i]);
   Vec2 lo = q.corners[0];
   Vec2 hi = q.corners[0];
   for (const Vec2& p : q.corners) {

@@ -25,7 +25,7 @@ void Cut(UiQuad& q, Vec2 lo, Vec2 hi) {
   const auto world = q.worldCorners;
   Vec2 min = Bilinear(corners, at[0]);
   Vec2 max = min;
-  for (int i = 0; i < 4; ++i) {
+  for (std::size_t i = 0; i < 4; ++i) {
     q.corners[i] = Bilinear(corners, at[i]);
     q.worldCorners[i] = Bilinear(world, at[i]);
     min = glm::min(min, q.corners[i]);

@@ -100,12 +100,12 @@ Rect RectNode::canvasRect() const {
   const Canvas* root = rootCanvas();
   const RectNode* rootRect = root ? root->object().Find<RectNode>() : nullptr;
   if (!rootRect) {
-    for (int i = 0; i < 4; ++i) local[i] = Vec2(corners[i]);
+    for (std::size_t i = 0; i < 4; ++i) local[i] = Vec2(corners[i]);
     return Bounds(local);
   }
   const Rect rr = rootRect->rect();
   const Mat4 toRoot = rootRect->node().worldToLocal();
-  for (int i = 0; i < 4; ++i) local[i] = Vec2(toRoot * Vec4(corners[i], 1.0f)) - rr.position();
+  for (std::size_t i = 0; i < 4; ++i) local[i] = Vec2(toRoot * Vec4(corners[i], 1.0f)) - rr.position();
   return Bounds(local);
 }
 
@@ -121,7 +121,7 @@ Rect RectNode::screenRect() const {
   if (root && root->placement == CanvasPlacement::World && !root->eventCamera()) return {};
   const auto corners = GetWorldCorners();
   std::array<Vec2, 4> screen{};
-  for (int i = 0; i < 4; ++i) screen[i] = WorldToScreen(corners[i]);
+  for (std::size_t i = 0; i < 4; ++i) screen[i] = WorldToScreen(corners[i]);
   return Bounds(screen);
 }
 

@@ -63,7 +63,7 @@ Autoplayer::Autoplayer(engine::World& world, AutoplaySettings settings)
       skill_(SettingsFor(settings.skill)),
       random_(settings.seed),
       planner_(skill_, random_) {
-  pointer_ = {engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f};
+  pointer_ = {static_cast<float>(engine::Screen::width()) * 0.5f, static_cast<float>(engine::Screen::height()) * 0.5f};
 }
 
 void Autoplayer::Collect(double now, std::vector<engine::RawPointerEvent>& out) {

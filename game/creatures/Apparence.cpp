@@ -51,13 +51,13 @@ Apparence Apparence::Plain(CAT_COLOR c) {
 
 Apparence::Apparence(CAT_COLOR c) : Apparence(Plain(c)) {}
 
-Apparence::Apparence(CAT_COLOR c, CAT_COLOR shapeColor, CAT_SHAPE shape) : Apparence(Plain(c)) {
+Apparence::Apparence(CAT_COLOR c, CAT_COLOR shapeColor, CAT_SHAPE pattern) : Apparence(Plain(c)) {
   (void)shapeColor;
-  (void)shape;
+  (void)pattern;
 }
 
-Apparence::Apparence(CAT_SHAPE shape) {
-  if (shape == CAT_SHAPE::LEGENDARY) {
+Apparence::Apparence(CAT_SHAPE pattern) {
+  if (pattern == CAT_SHAPE::LEGENDARY) {
     *this = Plain(CAT_COLOR::SNOW_QUEEN);
     shapeAlpha = 0.0f;
   } else {

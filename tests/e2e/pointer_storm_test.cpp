@@ -117,7 +117,7 @@ TEST(PointerStorm, EveryLevelTakesAThousandEventsASecond) {
   const int levels = LevelCount();
   ASSERT_GT(levels, 0);
   for (int level = 0; level < levels; ++level)
-    Storm({"--level", std::to_string(level)}, "level " + std::to_string(level), StormSeed() + 1 + level);
+    Storm({"--level", std::to_string(level)}, "level " + std::to_string(level), StormSeed() + 1 + static_cast<std::uint32_t>(level));
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ engine::Rgba8 LitFromAbove(const std::string& materialFile) {
   std::uint8_t channel[3];
   for (int i = 0; i < 3; ++i)
     channel[i] = static_cast<std::uint8_t>(
-        std::lround(255.0f * color.at(i).get<float>() * (light[i] * toLight + ambient[i])));
+        std::lround(255.0f * color.at(static_cast<std::size_t>(i)).get<float>() * (light[i] * toLight + ambient[i])));
   return {channel[0], channel[1], channel[2], 255};
 }
 

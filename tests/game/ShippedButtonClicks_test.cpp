@@ -76,9 +76,10 @@ TEST(ShippedButtons, EveryPressClicksOnce) {
       ASSERT_TRUE(moment.reach(game)) << moment.name;
       const auto buttons = ButtonsWithin(game, moment.within);
       ASSERT_EQ(static_cast<int>(buttons.size()), count) << moment.name;
-      const std::string name = buttons[i]->object().name();
+      engine::Button& button = *buttons[static_cast<std::size_t>(i)];
+      const std::string name = button.object().name();
       const int before = game.OneShotsOf("button_click");
-      game.Tap(*buttons[i]);
+      game.Tap(button);
       EXPECT_EQ(game.OneShotsOf("button_click") - before, 1) << "\"" << name << "\" in " << moment.name;
       EXPECT_FALSE(game.w.log().Contains(engine::LogLevel::Warning, "PlayOnce ignored")) << name;
     }

@@ -44,9 +44,9 @@ bool GlRenderer::Init(std::string& error) {
     return *programs_[static_cast<std::size_t>(std::find(sources.begin(), sources.end(), &source) - sources.begin())];
   };
   ScenePrograms scene;
-  for (MeshLighting lighting : {MeshLighting::PerPixel, MeshLighting::PerVertex, MeshLighting::Unlit})
+  for (MeshLighting lit : {MeshLighting::PerPixel, MeshLighting::PerVertex, MeshLighting::Unlit})
     for (bool textured : {false, true})
-      scene.mesh[static_cast<std::size_t>(lighting)][textured ? 1 : 0] = &program(MeshShader(lighting, textured));
+      scene.mesh[static_cast<std::size_t>(lit)][textured ? 1 : 0] = &program(MeshShader(lit, textured));
   scene.outline = &program(kOutlineShader);
   scene.coat = &program(kCoatShader);
   textures_ = std::make_unique<TextureCache>();

@@ -205,7 +205,7 @@ TEST_F(SdlAudioTest, PlayRestartsTheChannelCuttingWhatItPlayedAndPlaysAgainOnceF
   source.clip(click.get());
   source.Play();
   // Mixed pass by pass, so the sound's time is the device's, not the test thread's.
-  const long defeatFrames = std::lround(defeat->length() * sdl->frequency());
+  const long defeatFrames = std::lround(defeat->length() * static_cast<float>(sdl->frequency()));
   while (source.isPlaying() && tap.framesMixed() < defeatFrames)
     ASSERT_GE(tap.PeakOverNextPasses(1), 0) << "the device mixes";
   EXPECT_FALSE(source.isPlaying());

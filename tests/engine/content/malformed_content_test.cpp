@@ -36,7 +36,7 @@ struct Case {
 };
 void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
 
-std::string Nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+std::string Nested(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
 
 // A scene whose third root object is `third`.
 std::string SceneWith(const std::string& third) {
@@ -307,9 +307,9 @@ TEST_P(MalformedContent, IsRefusedWithOneExactMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MalformedContent, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<Case>& info) {
+                         [](const ::testing::TestParamInfo<Case>& tested) {
                            std::string name;
-                           for (const char* p = info.param.what; *p; ++p)
+                           for (const char* p = tested.param.what; *p; ++p)
                              name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                            return name;
                          });

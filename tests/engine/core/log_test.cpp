@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
                  R"({"level":"warning","message":"bad \ufffd byte, cut \ufffd\ufffd"})", false},
         JsonCase{"SurrogateAndOverlongReplaced", "\xed\xa0\x80 \xc0\xaf",
                  R"({"level":"warning","message":"\ufffd\ufffd\ufffd \ufffd\ufffd"})", false}),
-    [](const ::testing::TestParamInfo<JsonCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<JsonCase>& tested) { return std::string(tested.param.name); });
 
 TEST_F(LogTest, JsonLinesSinkAppendsToAFile) {
   TempDir dir;

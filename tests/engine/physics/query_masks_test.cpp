@@ -67,12 +67,12 @@ TEST(QueryMasks, EachMaskFindsExactlyItsLayers) {
       {"unknown name", LayerMask::GetMask("Nope"), "....."},
   };
   physicstest::PhysicsScene s;
-  for (int i = 0; i < 5; ++i) s.Sphere("Lane" + std::to_string(i), {10.0f * i, 0, 10}, 1.0f, kLayers[i]);
+  for (int i = 0; i < 5; ++i) s.Sphere("Lane" + std::to_string(i), {10.0f * static_cast<float>(i), 0, 10}, 1.0f, kLayers[i]);
   for (const MaskRow& row : rows)
     for (const Form& form : kForms) {
       std::string got;
       for (int i = 0; i < 5; ++i)
-        got += form.finds(s.physics, 10.0f * i, row.mask, TriggerHits::AsWorldSays) ? 'x' : '.';
+        got += form.finds(s.physics, 10.0f * static_cast<float>(i), row.mask, TriggerHits::AsWorldSays) ? 'x' : '.';
       EXPECT_EQ(got, row.finds) << form.name << " with mask " << row.name;
     }
 }

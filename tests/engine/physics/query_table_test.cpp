@@ -229,6 +229,6 @@ TEST_P(QueryTable, GivesTheListedResult) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lanes, QueryTable, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<QueryCase>& info) { return std::string(info.param.label); });
+                         [](const ::testing::TestParamInfo<QueryCase>& tested) { return std::string(tested.param.label); });
 
 }  // namespace

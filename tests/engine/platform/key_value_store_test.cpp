@@ -31,14 +31,14 @@ template <class Maker>
 class KeyValueStoreContract : public ::testing::Test {
 protected:
   void SetUp() override {
-    store = maker.Make();
-    ASSERT_NE(store, nullptr);
+    made = maker.Make();
+    ASSERT_NE(made, nullptr);
   }
   void TearDown() override { EXPECT_TRUE(log.records().empty()) << log.messages().front(); }
 
   LogCapture log;
   Maker maker;
-  std::unique_ptr<KeyValueStore> store;
+  std::unique_ptr<KeyValueStore> made;
 };
 
 using Makers = ::testing::Types<MemoryStoreMaker, SqliteStoreMaker>;
@@ -52,7 +52,7 @@ public:
 TYPED_TEST_SUITE(KeyValueStoreContract, Makers, MakerNames);
 
 TYPED_TEST(KeyValueStoreContract, AbsentKeysReadAsDefaults) {
-  KeyValueStore& store = *this->store;
+  KeyValueStore& store = *this->made;
   EXPECT_FALSE(store.HasKey("Stars"));
   EXPECT_EQ(store.GetInt("Stars"), 0);
   EXPECT_EQ(store.GetInt("Stars", 12), 12);
@@ -63,7 +63,7 @@ TYPED_TEST(KeyValueStoreContract, AbsentKeysReadAsDefaults) {
 }
 
 TYPED_TEST(KeyValueStoreContract, ValuesReadBackAsWritten) {
-  KeyValueStore& store = *this->store;
+  KeyValueStore& store = *this->made;
   const std::string withNul("a\0b", 3);
   store.SetInt("Stars", 7);
   store.SetInt("Min", INT_MIN);
@@ -91,7 +91,7 @@ TYPED_TEST(KeyValueStoreContract, ValuesReadBackAsWritten) {
 }
 
 TYPED_TEST(KeyValueStoreContract, OtherKindReadsAsDefaultUntilOverwritten) {
-  KeyValueStore& store = *this->store;
+  KeyValueStore& store = *this->made;
   store.SetInt("LevelBestScore_0", 120);
   store.SetString("LevelStarsCollected_0", "110");
 
@@ -108,7 +108,7 @@ TYPED_TEST(KeyValueStoreContract, OtherKindReadsAsDefaultUntilOverwritten) {
 }
 
 TYPED_TEST(KeyValueStoreContract, DeleteKeyAndDeleteAll) {
-  KeyValueStore& store = *this->store;
+  KeyValueStore& store = *this->made;
   store.SetInt("Stars", 3);
   store.SetString("CurrentSkin", "Light");
   store.DeleteKey("Stars");

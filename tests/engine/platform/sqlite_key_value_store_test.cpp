@@ -295,7 +295,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const fs::path& f) {
                      RunSql(f, "UPDATE entries SET int_value = 4294967296 WHERE key = 'Stars'");
                    }}),
-    [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<DamageCase>& tested) { return std::string(tested.param.name); });
 
 TEST_F(SqliteStoreTest, AnEmptyFileBecomesAStoreWithAWarning) {
   // A save that lost every byte is news to the player, not a first run.

@@ -364,7 +364,7 @@ TEST_P(BadControllerTest, IsRefusedWithTheFilePointerAndFault) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadControllerTest, ::testing::ValuesIn(kBadControllers),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(AnimatorControllerParse, ReportsJsonSyntaxRepeatedKeysAndUnreadableFiles) {
   std::string error;

@@ -195,7 +195,7 @@ TEST_F(GltfTest, PrimitivesAreJoinedAndMissingNormalsComputed) {
   ASSERT_EQ(m.triangleCount(), 4);
   EXPECT_EQ(m.triangles()[6], 4u);
   // Computed normals agree with the ones the first primitive gave.
-  for (int i = 4; i < 8; ++i) EXPECT_NEAR(glm::distance(m.normals()[i], Vec3(0, 0, 1)), 0.0f, 1e-6f);
+  for (std::size_t i = 4; i < 8; ++i) EXPECT_NEAR(glm::distance(m.normals()[i], Vec3(0, 0, 1)), 0.0f, 1e-6f);
   EXPECT_EQ(m.uv()[5], Vec2(0, 0)) << "a primitive without uvs gets zeros";
   EXPECT_EQ(m.colors()[0], Color(1.0f)) << "a primitive without colours gets white";
   EXPECT_EQ(m.colors()[4], Color(1, 0, 0, 1));
@@ -292,7 +292,7 @@ TEST_P(GltfMalformedTest, IsRefusedWithTheFilePointerAndFault) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GltfMalformedTest, ::testing::ValuesIn(kMalformed),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(GltfTest, UnreadableOrNonJsonFilesAreRefused) {
   EXPECT_EQ(LoadGltf(dir_ / "nothing.gltf").error, "nothing.gltf: cannot be read");

@@ -84,7 +84,7 @@ TEST_P(PrimitiveMeshTest, NormalsPointAwayFromTheCentre) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllShapes, PrimitiveMeshTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(PrimitiveTypeName(info.param.type)); });
+                         [](const auto& tested) { return std::string(PrimitiveTypeName(tested.param.type)); });
 
 TEST(PrimitiveMesh, FlatShapesHaveTheirDocumentedGridsAndFacing) {
   const Mesh& cube = BuiltinMesh(PrimitiveType::Cube);

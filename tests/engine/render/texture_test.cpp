@@ -303,7 +303,7 @@ TEST(Texture, ReinitializeWithPixelsTakesThemOrFallsBackToBlack) {
                          std::vector<Rgba8>(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(c.count)));
     Texture expected(c.width, c.height, c.format, false);
     if (c.taken) {
-      for (int i = 0; i < c.width * c.height; ++i) expected.SetPixel(i % c.width, i / c.width, image[i]);
+      for (int i = 0; i < c.width * c.height; ++i) expected.SetPixel(i % c.width, i / c.width, image[static_cast<std::size_t>(i)]);
     }
     EXPECT_EQ(texture.width(), c.width);
     EXPECT_EQ(texture.height(), c.height);

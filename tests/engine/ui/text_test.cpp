@@ -196,7 +196,7 @@ TEST_F(Label, LinksAreFoundByScreenPoint) {
   ASSERT_NE(t, nullptr);
   ASSERT_EQ(t->width(), 600);
   const Ink ink = InkOf(*t);
-  const float y = 200 + (ink.minY + ink.maxY) / 2.0f;
+  const float y = 200.0f + static_cast<float>(ink.minY + ink.maxY) / 2.0f;
   std::vector<int> seen;
   int talvoFirst = -1;
   for (int x = 100; x < 700; ++x) {

@@ -73,11 +73,11 @@ Apparence Striped() {
 
 TEST_F(CatModelTest, PaintsItsCoatEyesAndNoseAndShapesItsBody) {
   CatModel& cat = Place(Striped());
-  const Interface& registry = *Interface::Instance();
+  const Interface& kit = *Interface::Instance();
   ASSERT_NE(cat.material, nullptr);
   EXPECT_EQ(cat.material->color(), Cat::GetColor(CAT_COLOR::SPLASH_BLUE));
-  EXPECT_EQ(cat.material->GetTexture("_TexShape"), registry.shapeTextureList[7]);
-  EXPECT_EQ(cat.material->GetTexture("_ZoneShape"), registry.zoneTextureList[3]);
+  EXPECT_EQ(cat.material->GetTexture("_TexShape"), kit.shapeTextureList[7]);
+  EXPECT_EQ(cat.material->GetTexture("_ZoneShape"), kit.zoneTextureList[3]);
   EXPECT_FLOAT_EQ(cat.material->GetFloat("_ShapeAlpha"), 0.8f);
   EXPECT_FLOAT_EQ(cat.material->GetFloat("_BaseRatio"), 0.7f);
   EXPECT_EQ(cat.material->GetColor("_DetailColor"), Cat::GetColor(CAT_TRUFFE_COLOR::BROWN));

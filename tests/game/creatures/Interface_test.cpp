@@ -40,14 +40,14 @@ protected:
 TEST_F(InterfaceTest, FoundByItsResourceName) {
   WriteRegistry();
   ASSERT_TRUE(Load());
-  const Interface* registry = Interface::Instance();
-  ASSERT_NE(registry, nullptr);
-  EXPECT_EQ(registry, Interface::Instance());
-  EXPECT_EQ(registry, db.Find<Interface>("Interface"));
-  EXPECT_EQ(registry->colorCyan, engine::Color(0.0f, 0.84f, 0.86f, 1.0f));
-  EXPECT_EQ(registry->rabbitIcon, db.Find<engine::Sprite>("icons/cat"));
-  // A cat's icon is the registry's.
-  EXPECT_EQ(Cat(Apparence(CAT_COLOR::BLACK), 0).GetSprite(), registry->rabbitIcon);
+  const Interface* kit = Interface::Instance();
+  ASSERT_NE(kit, nullptr);
+  EXPECT_EQ(kit, Interface::Instance());
+  EXPECT_EQ(kit, db.Find<Interface>("Interface"));
+  EXPECT_EQ(kit->colorCyan, engine::Color(0.0f, 0.84f, 0.86f, 1.0f));
+  EXPECT_EQ(kit->rabbitIcon, db.Find<engine::Sprite>("icons/cat"));
+  // A cat's icon is the kit's.
+  EXPECT_EQ(Cat(Apparence(CAT_COLOR::BLACK), 0).GetSprite(), kit->rabbitIcon);
 }
 
 TEST_F(InterfaceTest, MissingWithoutTheRecord) {
@@ -60,7 +60,7 @@ TEST_F(InterfaceTest, MissingWithoutTheRecord) {
 TEST_F(InterfaceTest, LookupsInAndOutOfRange) {
   WriteRegistry();
   ASSERT_TRUE(Load());
-  const Interface& registry = *Interface::Instance();
+  const Interface& kit = *Interface::Instance();
   struct Case {
     const char* what;
     const void* got;
@@ -69,24 +69,24 @@ TEST_F(InterfaceTest, LookupsInAndOutOfRange) {
     const char* message;  // null: nothing logged
   };
   const Case cases[] = {
-      {"first shape", registry.GetShapeTexture(CAT_SHAPE::NONE), registry.shapeTextureList[0], LogLevel::Info, nullptr},
-      {"last shape", registry.GetShapeTexture(CAT_SHAPE::SQUARE), registry.shapeTextureList[8], LogLevel::Info, nullptr},
-      {"shape COUNT", registry.GetShapeTexture(CAT_SHAPE::COUNT), nullptr, LogLevel::Error,
+      {"first shape", kit.GetShapeTexture(CAT_SHAPE::NONE), kit.shapeTextureList[0], LogLevel::Info, nullptr},
+      {"last shape", kit.GetShapeTexture(CAT_SHAPE::SQUARE), kit.shapeTextureList[8], LogLevel::Info, nullptr},
+      {"shape COUNT", kit.GetShapeTexture(CAT_SHAPE::COUNT), nullptr, LogLevel::Error,
        "GetTextureShape out of range COUNT"},
-      {"shape LEGENDARY", registry.GetShapeTexture(CAT_SHAPE::LEGENDARY), nullptr, LogLevel::Error,
+      {"shape LEGENDARY", kit.GetShapeTexture(CAT_SHAPE::LEGENDARY), nullptr, LogLevel::Error,
        "GetTextureShape out of range LEGENDARY"},
-      {"shape -2", registry.GetShapeTexture(KitEnum<CAT_SHAPE>(-2)), nullptr, LogLevel::Error,
+      {"shape -2", kit.GetShapeTexture(KitEnum<CAT_SHAPE>(-2)), nullptr, LogLevel::Error,
        "GetTextureShape out of range -2"},
-      {"first zone", registry.GetZoneTexture(CAT_ZONE::NONE), registry.zoneTextureList[0], LogLevel::Info, nullptr},
-      {"last zone", registry.GetZoneTexture(CAT_ZONE::ZONE07), registry.zoneTextureList[7], LogLevel::Info, nullptr},
-      {"zone COUNT", registry.GetZoneTexture(CAT_ZONE::COUNT), nullptr, LogLevel::Error,
+      {"first zone", kit.GetZoneTexture(CAT_ZONE::NONE), kit.zoneTextureList[0], LogLevel::Info, nullptr},
+      {"last zone", kit.GetZoneTexture(CAT_ZONE::ZONE07), kit.zoneTextureList[7], LogLevel::Info, nullptr},
+      {"zone COUNT", kit.GetZoneTexture(CAT_ZONE::COUNT), nullptr, LogLevel::Error,
        "GetTextureZone out of range COUNT"},
-      {"bubble 10", registry.GetBulle(SPRITE_BULLE::BULLE_10_WHITE), db.Find<engine::Sprite>("bubbles/b10"),
+      {"bubble 10", kit.GetBulle(SPRITE_BULLE::BULLE_10_WHITE), db.Find<engine::Sprite>("bubbles/b10"),
        LogLevel::Info, nullptr},
-      {"bubble NONE", registry.GetBulle(SPRITE_BULLE::BULLE_NONE), nullptr, LogLevel::Info, "GetBulle BULLE_NONE"},
-      {"bubble OK", registry.GetBulle(SPRITE_BULLE::OK), nullptr, LogLevel::Info, "GetBulle OK"},
+      {"bubble NONE", kit.GetBulle(SPRITE_BULLE::BULLE_NONE), nullptr, LogLevel::Info, "GetBulle BULLE_NONE"},
+      {"bubble OK", kit.GetBulle(SPRITE_BULLE::OK), nullptr, LogLevel::Info, "GetBulle OK"},
   };
-  EXPECT_NE(registry.shapeTextureList[8], nullptr);
+  EXPECT_NE(kit.shapeTextureList[8], nullptr);
   std::size_t logged = 0;
   for (const Case& c : cases) {
     EXPECT_EQ(c.got, c.expected) << c.what;
@@ -101,7 +101,7 @@ TEST_F(InterfaceTest, LookupsInAndOutOfRange) {
 TEST_F(InterfaceTest, AppearancesPaintMaterialsFromTheRegistry) {
   WriteRegistry();
   ASSERT_TRUE(Load());
-  const Interface& registry = *Interface::Instance();
+  const Interface& kit = *Interface::Instance();
 
   Apparence striped(CAT_COLOR::TANGY_RED);
   striped.shape = CAT_SHAPE::ZEBRE;
@@ -112,11 +112,11 @@ TEST_F(InterfaceTest, AppearancesPaintMaterialsFromTheRegistry) {
   ASSERT_NE(coat, nullptr);
   EXPECT_FLOAT_EQ(coat->GetFloat("_Glossiness"), 0.1f);  // a copy of rabbitMaterial
   EXPECT_EQ(coat->color(), Cat::GetColor(CAT_COLOR::TANGY_RED));
-  EXPECT_EQ(coat->GetTexture("_TexShape"), registry.shapeTextureList[7]);
-  EXPECT_EQ(coat->GetTexture("_ZoneShape"), registry.zoneTextureList[2]);
+  EXPECT_EQ(coat->GetTexture("_TexShape"), kit.shapeTextureList[7]);
+  EXPECT_EQ(coat->GetTexture("_ZoneShape"), kit.zoneTextureList[2]);
   EXPECT_FLOAT_EQ(coat->GetFloat("_ShapeAlpha"), 0.6f);
   EXPECT_FLOAT_EQ(coat->GetFloat("_BaseRatio"), 0.75f);
-  EXPECT_EQ(registry.rabbitMaterial->GetTexture("_TexShape"), nullptr);
+  EXPECT_EQ(kit.rabbitMaterial->GetTexture("_TexShape"), nullptr);
 
   // Painting again over the same material takes the pattern away.
   Apparence plain(CAT_COLOR::OCEAN_CYAN);
@@ -125,7 +125,7 @@ TEST_F(InterfaceTest, AppearancesPaintMaterialsFromTheRegistry) {
   EXPECT_EQ(plain.AffectMaterial(coat), coat);
   EXPECT_EQ(coat->color(), Cat::GetColor(CAT_COLOR::OCEAN_CYAN));
   EXPECT_EQ(coat->GetTexture("_TexShape"), nullptr);
-  EXPECT_EQ(coat->GetTexture("_ZoneShape"), registry.zoneTextureList[5]);
+  EXPECT_EQ(coat->GetTexture("_ZoneShape"), kit.zoneTextureList[5]);
   EXPECT_FLOAT_EQ(coat->GetFloat("_ShapeAlpha"), 0.0f);
   EXPECT_FLOAT_EQ(coat->GetFloat("_BaseRatio"), 0.5f);
 

@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ArcCase{"r055_over_230_too_small", 0.55f, 230, 40, false, true},
                       ArcCase{"nine_points_too_few", 0.6f, 300, 9, false, false},
                       ArcCase{"ten_points_enough", 0.6f, 300, 10, true, true}),
-    [](const ::testing::TestParamInfo<ArcCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ArcCase>& tested) { return std::string(tested.param.name); });
 
 TEST_F(CircleTest, AStraightOrGentlyCurvedStrokeNeverCloses) {
   LoadLevel();

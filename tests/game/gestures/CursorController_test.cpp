@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CameraCase{"phone", false, true, false, "Cam-Mobile", true, false},
                       CameraCase{"editor", true, false, false, "Main Camera", false, true},
                       CameraCase{"editor_with_the_mobile_camera_on", true, true, true, "Cam-Mobile", true, true}),
-    [](const ::testing::TestParamInfo<CameraCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<CameraCase>& tested) { return std::string(tested.param.name); });
 
 TEST_F(CursorControllerTest, TheCursorStandsOnItsPlaneUnderThePointer) {
   LoadLevel();

@@ -33,7 +33,7 @@ TEST(GestureFeel, GeneratedStrokesFollowWhatPeopleDraw) {
   EXPECT_NEAR(Percentile(gaps[Kind::Circle], 0.9f), 0.30f, 0.05f);
   EXPECT_NEAR(Percentile(gaps[Kind::Rectangle], 0.5f), 0.09f, 0.025f);
   EXPECT_NEAR(Percentile(gaps[Kind::Triangle], 0.9f), 0.185f, 0.05f);
-  EXPECT_NEAR(crossing[Kind::Circle] / static_cast<float>(kEach), 0.15f, 0.04f);
+  EXPECT_NEAR(static_cast<float>(crossing[Kind::Circle]) / static_cast<float>(kEach), 0.15f, 0.04f);
   EXPECT_NEAR(Percentile(durations[Kind::Circle], 0.5f), 0.7f, 0.07f);
   EXPECT_NEAR(Percentile(durations[Kind::Rectangle], 0.5f), 1.4f, 0.14f);
   for (Kind kind : {Kind::Check, Kind::LeftBrace, Kind::QuestionMark, Kind::Hook, Kind::Caret}) {

@@ -92,7 +92,7 @@ TEST(TrailCrossingIndex, AgreesWithThePairwiseScanFrameAfterFrame) {
             break;
           }
           case Change::Expire: {
-            const std::size_t count = std::min<std::size_t>(trail.size(), std::uniform_int_distribution<int>(1, 4)(rng));
+            const std::size_t count = std::min<std::size_t>(trail.size(), std::uniform_int_distribution<std::size_t>(1, 4)(rng));
             trail.erase(trail.begin(), trail.begin() + static_cast<std::ptrdiff_t>(count));
             break;
           }

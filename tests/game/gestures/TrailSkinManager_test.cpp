@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
         SkinCase{"lower_case_light_does_not", "light", 0.04f, kEditorStart, kEditorEnd, true, false, Vec2(1, 1)},
         SkinCase{"zero_width_hides_the_trail", "Ghost", 0.0f, Color(1, 1, 1, 1), Color(1, 1, 1, 1), false, false,
                  Vec2(1, 1)}),
-    [](const ::testing::TestParamInfo<SkinCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<SkinCase>& tested) { return std::string(tested.param.name); });
 
 TEST_F(TrailSkinTest, WithoutTheProgressStoreTheTrailKeepsItsLookAndAnErrorIsLogged) {
   LoadWithProgress(false);

@@ -158,7 +158,7 @@ HumanStroke StrokeGenerator::MakeLoop(Kind kind, Vec2 centre, float size) {
   // The outline from a random point of it, either way round.
   std::vector<Vec2> ring = Resample(LoopOutline(kind, aspect), 0.004f);
   ring.pop_back();
-  std::rotate(ring.begin(), ring.begin() + static_cast<std::ptrdiff_t>(random_.Uniform(0.0f, 0.999f) * ring.size()),
+  std::rotate(ring.begin(), ring.begin() + static_cast<std::ptrdiff_t>(random_.Uniform(0.0f, 0.999f) * static_cast<float>(ring.size())),
               ring.end());
   if (random_.Chance(0.5f)) std::reverse(ring.begin(), ring.end());
   const std::size_t n = ring.size();

@@ -320,10 +320,10 @@ TEST_F(ProgressInMemory, EveryOperationSavesTheWholeStateOnce) {
   EXPECT_EQ(stats.GetCurrentSkin(), &light);
   EXPECT_EQ(store.GetString("CurrentSkin"), "Light");
 
-  const Flags& level1 = stats.GetLevelStarsCollected(1);
+  const Flags& firstLevel = stats.GetLevelStarsCollected(1);
   ExpectOneFlush("three stars", [&] { stats.UpdateLevelStarsCollected(1, 3); });
   ExpectOneFlush("then two", [&] { stats.UpdateLevelStarsCollected(1, 2); });
-  EXPECT_EQ(level1, (Flags{true, true, true})) << "flags are live and never cleared";
+  EXPECT_EQ(firstLevel, (Flags{true, true, true})) << "flags are live and never cleared";
   ExpectOneFlush("no star", [&] { stats.UpdateLevelStarsCollected(2, 0); });
   ExpectOneFlush("negative stars", [&] { stats.UpdateLevelStarsCollected(2, -2); });
   EXPECT_EQ(stats.GetLevelStarsCollected(2), (Flags{false, false, false}));

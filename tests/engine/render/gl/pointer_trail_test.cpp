@@ -42,7 +42,8 @@ TEST_F(RenderTest, AScriptedDragDrawsTheTrailInItsStartColourAtThePointer) {
   pointer.Add(0.0, PointerActionType::Press, Vec2(w * 0.3f, h * 0.5f));
   const int steps = 20;
   for (int i = 1; i <= steps; ++i)
-    pointer.Add(i / 60.0, PointerActionType::Move, Vec2(w * (0.3f + 0.4f * i / steps), h * 0.5f));
+    pointer.Add(i / 60.0, PointerActionType::Move,
+                Vec2(w * (0.3f + 0.4f * static_cast<float>(i) / static_cast<float>(steps)), h * 0.5f));
   Frame(steps + 2);
 
   ASSERT_GT(trail.positionCount(), 5);
