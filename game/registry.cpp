@@ -2,8 +2,12 @@
 
 #include "engine/assets/engine_types.h"
 #include "engine/content/registry.h"
+#include "engine/physics/collider.h"
 #include "engine/render/skinned_mesh_renderer.h"
+#include "engine/ui/image.h"
 #include "engine/ui/scroll_view.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
 #include "game/creatures/Billboard.h"
 #include "game/creatures/ButtonLongPress.h"
 #include "game/creatures/CatModel.h"

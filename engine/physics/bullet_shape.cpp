@@ -14,21 +14,23 @@ constexpr float kBoxMargin = 0.001f;
 constexpr float kLargestCoordinate = 1e8f;
 
 // Comparisons with NaN are false and infinities are out of range, so one
-// comparison checks both; `&` rather than `&&` keeps it free of branches.
-bool Within(float f, float limit) { return std::abs(f) <= limit; }
-bool Sane(float f) { return Within(f, kLargestCoordinate); }
-bool Sane(Vec3 v) { return Sane(v.x) & Sane(v.y) & Sane(v.z); }
-bool Finite(Quat q) {
+// comparison checks both. The checks are 0 or 1 and joined with `&` rather
+// than `&&`, which keeps them free of branches.
+unsigned Within(float f, float limit) { return std::abs(f) <= limit ? 1u : 0u; }
+unsigned Sane(float f) { return Within(f, kLargestCoordinate); }
+unsigned Sane(Vec3 v) { return Sane(v.x) & Sane(v.y) & Sane(v.z); }
+unsigned Finite(Quat q) {
   constexpr float kMax = std::numeric_limits<float>::max();
   return Within(q.x, kMax) & Within(q.y, kMax) & Within(q.z, kMax) & Within(q.w, kMax);
 }
+unsigned PlacementSane(const ColliderShape& shape) { return Sane(shape.center) & Finite(shape.rotation); }
 
 }  // namespace
 
-bool IsPlaceablePlacement(const ColliderShape& shape) { return Sane(shape.center) & Finite(shape.rotation); }
+bool IsPlaceablePlacement(const ColliderShape& shape) { return PlacementSane(shape) != 0u; }
 
 bool IsPlaceable(const ColliderShape& shape) {
-  return IsPlaceablePlacement(shape) & Sane(shape.halfExtents) & Sane(shape.radius) & Sane(shape.height);
+  return (PlacementSane(shape) & Sane(shape.halfExtents) & Sane(shape.radius) & Sane(shape.height)) != 0u;
 }
 
 bool SameGeometry(const ColliderShape& a, const ColliderShape& b) {
