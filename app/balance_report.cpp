@@ -38,7 +38,7 @@ private:
 // A fresh save folder per run, so every run starts from no progress.
 std::filesystem::path FreshSaveDir(int run) {
   std::error_code ec;
-  const auto dir = std::filesystem::temp_directory_path(ec) /
+  auto dir = std::filesystem::temp_directory_path(ec) /
                    fmt::format("slicefield-balance-{}-{}", static_cast<long>(getpid()), run);
   std::filesystem::remove_all(dir, ec);
   std::filesystem::create_directories(dir, ec);

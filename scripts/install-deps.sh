@@ -6,7 +6,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git python3
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libepoxy-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri mesa-utils-bin
   libbullet-dev
@@ -14,7 +14,7 @@ PACKAGES=(
   nlohmann-json3-dev libfmt-dev libglm-dev libcli11-dev
   libpng-dev libjpeg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev libfuzzer-14-dev
+  clang clang-format clang-tidy libclang-rt-14-dev libfuzzer-14-dev
   fonts-dejavu-core xvfb xauth
   locales
 )

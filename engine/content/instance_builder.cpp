@@ -27,7 +27,7 @@ void ApplyProps(SceneObject& object, const ObjectProps& props) {
 
 std::string ObjectPathOf(const SceneObject& object) {
   std::string path = object.name();
-  for (const SceneObject* p = object.parent(); p; p = p->parent()) path = p->name() + "/" + path;
+  for (const SceneObject* p = object.parent(); p; p = p->parent()) path.insert(0, p->name() + "/");
   return path;
 }
 

@@ -19,7 +19,7 @@ double WallClockSeconds() {
 
 }  // namespace
 
-World::World(WorldOptions options) : options_(options), random_(options.seed) {
+World::World(const WorldOptions& options) : options_(options), random_(options.seed) {
   persistent_ = std::make_unique<Scene>(*this, "Kept", true);
   persistent_->loaded_ = true;
   realClockStart_ = ClockSeconds();

@@ -25,7 +25,7 @@ TempDir::~TempDir() {
 }
 
 std::filesystem::path TempDir::Write(const std::filesystem::path& relative, std::string_view bytes) const {
-  const std::filesystem::path file = path_ / relative;
+  std::filesystem::path file = path_ / relative;
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
   if (ec) throw std::runtime_error("couldn't make " + file.parent_path().string() + ": " + ec.message());
