@@ -155,7 +155,7 @@ void PointerRouter::Press(Vec2 position, int button) {
   Control* control = nullptr;
   for (SceneObject* o = hit; o && !control; o = o->parent())
     if (auto* s = o->Find<Control>(); s && s->running()) control = s;
-  SetSelectedGameObject(control && control->IsInteractable() ? &control->object() : nullptr);
+  Select(control && control->IsInteractable() ? &control->object() : nullptr);
 
   SceneObject* target = hit ? NearestWith<PointerHandler>(hit) : nullptr;
   if (!target) target = ClickTargetOf(hit);

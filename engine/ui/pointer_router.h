@@ -63,8 +63,9 @@ public:
 
   int pixelDragThreshold = 10;
 
-  SceneObject* currentSelectedGameObject() const { return selected_.get(); }
-  void SetSelectedGameObject(SceneObject* object) { selected_ = Ref<SceneObject>(object); }
+  // The control the last press went to (nullptr when it went to none).
+  SceneObject* selected() const { return selected_.get(); }
+  void Select(SceneObject* object) { selected_ = Ref<SceneObject>(object); }
 
   void HandlePointer(PointerKind kind, Vec2 screenPosition, int button = 0);
 
@@ -73,7 +74,7 @@ public:
   // The object of the topmost one, or nullptr.
   SceneObject* CastRay(Vec2 screenPoint) const;
   // Whether the pointer's last position is over a pointer target.
-  bool IsPointerOverGameObject() const { return !hovered_.empty() && hovered_.front(); }
+  bool pointerOverTarget() const { return !hovered_.empty() && hovered_.front(); }
 
   // The object a held press went to; nullptr when the pointer is up (or the
   // press was taken over by a drag).

@@ -42,7 +42,8 @@ public:
   // Always within the range (and whole, with wholeNumbers).
   float value() const;
   void value(float v) { Set(v, true); }
-  void SetValueWithoutNotify(float v) { Set(v, false); }
+  // Sets the value without running onValueChanged.
+  void SetQuietly(float v) { Set(v, false); }
   // The value as a fraction of the range; 0 when the range is empty.
   float normalizedValue() const;
   void normalizedValue(float fraction);

@@ -73,7 +73,7 @@ void CustomizeCanvas::PopulateCustomizeItems() {
 
 void CustomizeCanvas::OnClickCustomize() {
   engine::PointerRouter* router = engine::PointerRouter::current();
-  engine::SceneObject* selected = router ? router->currentSelectedGameObject() : nullptr;
+  engine::SceneObject* selected = router ? router->selected() : nullptr;
   const CustomizeItem* item = selected ? selected->Find<CustomizeItem>() : nullptr;
   if (!item || !item->skin) {
     engine::Log::Warning("CustomizeCanvas: the selected object is not a skin entry, nothing is equipped");

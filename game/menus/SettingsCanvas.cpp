@@ -33,7 +33,7 @@ void SettingsCanvas::OnVolumeChanged(float value) { engine::AudioListener::volum
 
 void SettingsCanvas::OnClickCloseSettings() {
   engine::PointerRouter* router = engine::PointerRouter::current();
-  engine::SceneObject* selected = router ? router->currentSelectedGameObject() : nullptr;
+  engine::SceneObject* selected = router ? router->selected() : nullptr;
   if (!selected || selected != backgroundUIElement.get()) return;
   if (MenuManager* menu = MenuManager::instance.get()) menu->ChangeMenuState(MenuState::LevelSelect);
 }

@@ -92,7 +92,7 @@ void ShopCanvas::PopulateShopItems() {
 
 void ShopCanvas::OnClickPurchase() {
   engine::PointerRouter* router = engine::PointerRouter::current();
-  engine::SceneObject* selected = router ? router->currentSelectedGameObject() : nullptr;
+  engine::SceneObject* selected = router ? router->selected() : nullptr;
   const ShopItem* item = selected ? selected->Find<ShopItem>() : nullptr;
   if (!item || !item->skin) {
     engine::Log::Warning("ShopCanvas: the selected object is not a shop entry, nothing is bought");

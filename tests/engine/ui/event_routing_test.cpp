@@ -101,7 +101,7 @@ TEST_F(EventRouting, PressDragOffAndReleaseGivesExitButNoClick) {
   Press({50, 50});
   events.HandlePointer(engine::PointerKind::Leave, {50, 50});
   EXPECT_EQ(j, (Journal{"enter:Hold", "down:Hold", "up:Hold", "exit:Hold"}));
-  EXPECT_FALSE(events.IsPointerOverGameObject());
+  EXPECT_FALSE(events.pointerOverTarget());
 }
 
 TEST_F(EventRouting, NotInteractableButtonTakesTheHitButDoesNotClick) {
@@ -114,7 +114,7 @@ TEST_F(EventRouting, NotInteractableButtonTakesTheHitButDoesNotClick) {
   Tap({50, 25});
   EXPECT_EQ(clicks, 0);
   EXPECT_EQ(under, 0);
-  EXPECT_EQ(events.currentSelectedGameObject(), nullptr);
+  EXPECT_EQ(events.selected(), nullptr);
   EXPECT_EQ(button.currentSelectionState(), engine::SelectionState::Disabled);
   EXPECT_EQ(button.object().Find<Image>()->tintColor(), button.colors.disabledColor);
   EXPECT_FALSE(button.Press());
@@ -137,7 +137,7 @@ TEST_F(EventRouting, PressOnALabelReachesItsButtonAndSelectsIt) {
   auto& backdrop = MakeImage("Backdrop", canvas.object(), 400, 0, 200, 200);
 
   SceneObject* selectedDuringClick = nullptr;
-  engine::Subscription watch = entry.onClick.Subscribe([&] { selectedDuringClick = events.currentSelectedGameObject(); });
+  engine::Subscription watch = entry.onClick.Subscribe([&] { selectedDuringClick = events.selected(); });
   EXPECT_EQ(events.CastRay({120, 120}), &label.object());
   Press({120, 120});
   EXPECT_EQ(entry.currentSelectionState(), engine::SelectionState::Pressed);
@@ -148,11 +148,11 @@ TEST_F(EventRouting, PressOnALabelReachesItsButtonAndSelectsIt) {
   EXPECT_EQ(entry.currentSelectionState(), engine::SelectionState::Highlighted);
 
   Tap({450, 50});  // no control there
-  EXPECT_EQ(events.currentSelectedGameObject(), nullptr);
-  events.SetSelectedGameObject(&backdrop.object());
-  EXPECT_EQ(events.currentSelectedGameObject(), &backdrop.object());
+  EXPECT_EQ(events.selected(), nullptr);
+  events.Select(&backdrop.object());
+  EXPECT_EQ(events.selected(), &backdrop.object());
   w.world().DestroyNow(backdrop.object());
-  EXPECT_EQ(events.currentSelectedGameObject(), nullptr);
+  EXPECT_EQ(events.selected(), nullptr);
 }
 
 class ClickCounter : public engine::Component {

@@ -78,7 +78,7 @@ TEST_F(Widgets, SliderClampsSetValuesAndReportsOnlyChanges) {
   slider.value(0.25f);
   slider.value(7.0f);
   slider.value(std::numeric_limits<float>::quiet_NaN());
-  slider.SetValueWithoutNotify(0.5f);
+  slider.SetQuietly(0.5f);
   EXPECT_EQ(reported, (std::vector<float>{0.25f, 1.0f, 0.0f}));
   EXPECT_EQ(slider.value(), 0.5f);
   slider.minValue(0.75f);  // re-clamps the value, and says so
