@@ -41,6 +41,7 @@ extern const ShaderSource kUnlitShader;
 extern const ShaderSource kCoatShader;
 extern const ShaderSource kOutlineShader;
 extern const ShaderSource kUiShader;
+extern const ShaderSource kUiSolidShader;
 
 // The mesh program's source for a lighting and whether a texture is read.
 const ShaderSource& MeshShader(MeshLighting lighting, bool textured);
