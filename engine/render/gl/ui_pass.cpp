@@ -62,6 +62,11 @@ Color ColorOf(const UiQuad& quad) { return quad.material ? quad.color * quad.mat
 // Nothing shows through it and it has no picture: its colour is every pixel's.
 bool IsSolid(const UiQuad& quad) { return !TextureOf(quad) && ColorOf(quad).a >= 1.0f; }
 
+// Blended at an alpha of 0, every pixel under it keeps its colour and alpha:
+// such a quad (a panel that only takes the pointer, say) costs a fill and
+// shows nothing.
+bool IsInvisible(const UiQuad& quad) { return ColorOf(quad).a <= 0.0f; }
+
 Vec2 TextureUv(const UiQuad& quad, Vec2 local) {
   return {quad.uvRect.x + local.x * quad.uvRect.width, quad.uvRect.y + local.y * quad.uvRect.height};
 }
@@ -136,7 +141,7 @@ void UiPass::Draw(std::span<const UiQuad> quads, const Mat4& projection, bool wo
     }
   };
   for (const UiQuad& quad : quads) {
-    if (quad.worldSpace != world) continue;
+    if (quad.worldSpace != world || IsInvisible(quad)) continue;
     const Scissor s = ScissorOf(quad, limit);
     const Texture* quadTexture = TextureOf(quad);
     const bool quadSolid = IsSolid(quad);

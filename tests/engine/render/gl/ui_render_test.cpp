@@ -129,13 +129,15 @@ TEST_F(UiRenderTest, LaterCanvasesAndLaterSiblingsDrawOnTop) {
 }
 
 // Opaque plain quads draw without blending, see-through ones with it: the
-// siblings still land in their order, each over the ones before it.
+// siblings still land in their order, each over the ones before it. One of
+// alpha 0 over them all changes no pixel and is not drawn.
 TEST_F(UiRenderTest, OpaqueAndSeeThroughSiblingsStackInTheirOrder) {
   Canvas& canvas = MakeCanvas();
   MakeImage(canvas.object(), 0, 0, 100, 100, Color(1.0f, 0.0f, 0.0f, 1.0f));
   MakeImage(canvas.object(), 40, 0, 80, 100, Color(0.0f, 1.0f, 0.0f, 0.5f));
   MakeImage(canvas.object(), 60, 0, 30, 50, Color(0.0f, 0.0f, 1.0f, 1.0f));
   MakeImage(canvas.object(), 80, 0, 30, 100, Color(1.0f, 1.0f, 1.0f, 0.5f));
+  MakeImage(canvas.object(), 0, 0, kFrameWidth, kFrameHeight, Color(1.0f, 0.0f, 1.0f, 0.0f));
   Frame();
   struct Probe {
     const char* what;
