@@ -11,6 +11,11 @@ double FrameLimiter::FramePeriod(int targetFrameRate) {
 }
 
 double FrameLimiter::SleepAfterFrame(int targetFrameRate, double frameStart, double frameEnd) {
+  if (changingScenes_) {
+    // The schedule starts again once the change is over.
+    Reset();
+    return 0.0;
+  }
   const int rate = PacedFrameRate(targetFrameRate);
   const double period = FramePeriod(rate);
   const bool continuing = lastBoundary_ && scheduledRate_ == rate;

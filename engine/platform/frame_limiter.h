@@ -29,10 +29,21 @@ public:
   // Forgets the schedule (after a pause of the run loop, for instance).
   void Reset() { lastBoundary_.reset(); }
 
+  // Told after each frame whether a scene load or unload is still to complete. A scene change
+  // is a run of such frames, the next operation often asked for in the frame after the last
+  // one completed; while one runs, and for the frame after, frames are not slept after: the
+  // player is waiting for the scene, not watching a steady picture.
+  void SceneOperationPending(bool pending) {
+    changingScenes_ = pending || pendingBefore_;
+    pendingBefore_ = pending;
+  }
+
 private:
   // Where the last paced frame's slot ended: the start of the next one.
   std::optional<double> lastBoundary_;
   int scheduledRate_ = 0;
+  bool pendingBefore_ = false;
+  bool changingScenes_ = false;
 };
 
 }  // namespace engine

@@ -156,6 +156,24 @@ TEST(FrameLimiterTest, ChangingOrDroppingTheTargetRestartsTheSchedule) {
   EXPECT_NEAR(limiter.SleepAfterFrame(20, 9.0, 9.001), 0.049, 1e-9);
 }
 
+TEST(FrameLimiterTest, FramesOfASceneChangeAndTheOneAfterAreNotSleptAfter) {
+  FrameLimiter limiter;
+  // Pending after each frame: an operation completes, the next is asked for a frame later.
+  const bool pending[] = {true, false, true, false, false, false};
+  const bool slept[] = {false, false, false, false, true, true};
+  double t = 0.0;
+  for (std::size_t i = 0; i < std::size(pending); ++i) {
+    SCOPED_TRACE(i);
+    limiter.SceneOperationPending(pending[i]);
+    const double sleep = limiter.SleepAfterFrame(60, t, t + 0.002);
+    if (slept[i])
+      EXPECT_NEAR(sleep, 1.0 / 60.0 - 0.002, 1e-9);  // a fresh schedule from this frame's start
+    else
+      EXPECT_EQ(sleep, 0.0);
+    t += 0.002 + sleep;
+  }
+}
+
 TEST(UrlOpenerTest, OpensOnlyMailAndWebSchemes) {
   struct Case {
     std::string url;
