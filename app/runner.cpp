@@ -244,6 +244,7 @@ int RunGame(const AppOptions& options, std::ostream& err, RunOutcome* outcome) {
     world.Step();
     if (window) {
       window->Present();
+      limiter.SceneOperationPending(world.sceneOperationPending());
       const double sleep = limiter.SleepAfterFrame(services.display().targetFrameRate(), frameStart, WallSeconds());
       if (sleep > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
     }

@@ -8,7 +8,9 @@
 //
 // BM_GestureLevelFrame: one headless frame of the second level of the shipped
 // content with 200 walking enemies, 4 spawners, a 500-point trail and a fast
-// cut under way through the pointer.
+// cut under way through the pointer. BM_StillLevelFrame: the same level and
+// enemies with the pointer left alone, the floor the cut's frame is read
+// against (what the gestures add is the difference).
 
 #include <benchmark/benchmark.h>
 
@@ -127,7 +129,8 @@ public:
   static constexpr int kTrailPoints = 500;
   static constexpr int kStrokeFrames = 120;
 
-  GestureLevel() : root_(ContentWithFourSpawners()) {
+  // Without the pointer, nothing is pressed, moved or drawn as a trail.
+  explicit GestureLevel(bool pointer = true) : root_(ContentWithFourSpawners()), pointer_(pointer) {
     world_.physics();
     world_.input();
     world_.world().SetService<engine::KeyValueStore>(&store_);
@@ -184,7 +187,7 @@ public:
       older.push_back(camera.ViewportToWorld(Vec3(0.05f + 0.9f * x, 0.8f + 0.05f * std::sin(20.0f * x), 2.0f)));
     }
     trail_->Clear();
-    trail_->AddPositions(older);
+    if (pointer_) trail_->AddPositions(older);
   }
   bool StrokeDone() const { return frame_ >= kStrokeFrames; }
 
@@ -202,11 +205,13 @@ private:
     return Game::GameManager::instance && Game::GameManager::instance->state() == Game::State::Playing;
   }
   void Send(engine::PointerActionType type, int frame) {
+    if (!pointer_) return;
     const float x = 100.0f + 1080.0f * static_cast<float>(frame) / kStrokeFrames;
     world_.pointer().Add(world_.world().time().unscaledTime() + 1.0 / 120.0, type, engine::Vec2(x, 420.0f));
   }
 
   std::filesystem::path root_;
+  bool pointer_ = true;
   engine::MemoryKeyValueStore store_;
   engine::Registry registry_;
   engine::ContentDatabase database_{registry_};
@@ -221,8 +226,8 @@ private:
   bool ok_ = false;
 };
 
-void BM_GestureLevelFrame(benchmark::State& state) {
-  GestureLevel level;
+void RunLevelFrames(benchmark::State& state, bool pointer) {
+  GestureLevel level(pointer);
   if (!level.ok()) {
     state.SkipWithError("the shipped second level could not be started");
     return;
@@ -242,6 +247,11 @@ void BM_GestureLevelFrame(benchmark::State& state) {
   state.counters["trail_points"] = points / static_cast<double>(state.iterations());
   state.counters["cuts_per_frame"] = static_cast<double>(level.cuts()) / static_cast<double>(state.iterations());
 }
+
+void BM_GestureLevelFrame(benchmark::State& state) { RunLevelFrames(state, true); }
 BENCHMARK(BM_GestureLevelFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_StillLevelFrame(benchmark::State& state) { RunLevelFrames(state, false); }
+BENCHMARK(BM_StillLevelFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

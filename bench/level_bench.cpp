@@ -3,18 +3,30 @@
 // effects, 4 spawners counting down and spawning, and the exits removing the
 // enemies that arrive. The field is sized so that spawning and exits balance
 // near 200 enemies (4 spawners, one enemy each 2 s on average, 100 s crossing).
+//
+// BM_PlainEnemyArrays is the floor of that frame's per-enemy work: the same
+// maths for each enemy (walk to its waypoint, turn towards its way, pose the
+// body's bobbing scale, place the collider's sphere and its bounding box),
+// as one loop over plain arrays, with no objects, components, hooks or
+// collision world. Divide each benchmark's time by its `enemies` counter for
+// the cost of one enemy.
 
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/content/content_database.h"
 #include "engine/content/content_scene_source.h"
 #include "engine/content/registry.h"
+#include "engine/core/math.h"
+#include "engine/core/random.h"
 #include "engine/physics/physics_world.h"
 #include "engine/testing/headless_world.h"
 #include "game/level/Enemy.h"
@@ -166,5 +178,81 @@ BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond);
 // instructions of one frame are the difference of the two runs over 800.
 BENCHMARK(BM_LevelFrame)->Name("BM_LevelFrame/fixed")->Iterations(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LevelFrame)->Name("BM_LevelFrame/fixed")->Iterations(1000)->Unit(benchmark::kMicrosecond);
+
+// The enemies of BM_LevelFrame as arrays, one entry per enemy.
+struct PlainEnemies {
+  std::vector<engine::Vec3> position, target;
+  std::vector<engine::Quat> rotation;
+  std::vector<float> speed, clipTime;
+  std::vector<engine::Vec3> bodyScale;
+  // The collider: a sphere of radius 0.5 on the body, and its box.
+  std::vector<engine::Vec3> sphereCentre, boxMin, boxMax;
+  std::vector<float> sphereRadius;
+
+  explicit PlainEnemies(int count) {
+    engine::Random random(5);
+    for (int i = 0; i < count; ++i) {
+      position.emplace_back(random.Range(-kHalfField + 2, kHalfField - 2), 0.0f, random.Range(-11.0f, 11.0f));
+      target.emplace_back(i % 2 ? kHalfField + 1.0f : -kHalfField - 1.0f, 0.0f, random.Range(-9.0f, 9.0f));
+      rotation.push_back(engine::IdentityRotation());
+      speed.push_back(1.0f);
+      clipTime.push_back(random.Range(0.0f, 1.0f));
+    }
+    bodyScale.resize(position.size(), engine::Vec3(1.0f));
+    sphereCentre.resize(position.size());
+    boxMin.resize(position.size());
+    boxMax.resize(position.size());
+    sphereRadius.resize(position.size());
+  }
+
+  void Step(float frameTime) {
+    const float maxDegrees = 360.0f * frameTime;
+    for (std::size_t i = 0; i < position.size(); ++i) {
+      // Walk; one that reached its exit starts again from the other side, as
+      // the level's exits and spawners balance.
+      engine::Vec2 d(target[i].x - position[i].x, target[i].z - position[i].z);
+      float length = glm::length(d);
+      if (length < 1.0f) {
+        position[i].x = -target[i].x;
+        d.x = target[i].x - position[i].x;
+        length = glm::length(d);
+      }
+      d = length > 0.00001f ? d / length : engine::Vec2(0.0f);
+      const engine::Vec3 direction(d.x, 0.0f, d.y);
+      position[i] += direction * speed[i] * frameTime;
+      // Turn.
+      const engine::Quat facing = engine::HeadingRotation(direction);
+      const float c = std::abs(glm::dot(rotation[i], facing));
+      if (c > 0.999999f) {
+        rotation[i] = facing;
+      } else {
+        const float angle = glm::degrees(2.0f * std::acos(c));
+        rotation[i] = engine::Slerp(rotation[i], facing, std::min(1.0f, maxDegrees / angle));
+      }
+      // Pose: the looping one-second bob between two keys.
+      float t = clipTime[i] + frameTime;
+      if (t >= 1.0f) t -= 1.0f;
+      clipTime[i] = t;
+      bodyScale[i] = glm::mix(engine::Vec3(1.0f), engine::Vec3(1.0f, 1.1f, 1.0f), t);
+      // The collider: the sphere where the node now is, and its box.
+      const engine::Mat4 world = glm::translate(engine::Mat4(1.0f), position[i]) * glm::mat4_cast(rotation[i]);
+      sphereCentre[i] = engine::Vec3(world[3]);
+      sphereRadius[i] = 0.5f;
+      boxMin[i] = sphereCentre[i] - engine::Vec3(sphereRadius[i]);
+      boxMax[i] = sphereCentre[i] + engine::Vec3(sphereRadius[i]);
+    }
+  }
+};
+
+void BM_PlainEnemyArrays(benchmark::State& state) {
+  PlainEnemies enemies(kEnemies);
+  for (auto _ : state) {
+    enemies.Step(1.0f / 60.0f);
+    benchmark::DoNotOptimize(enemies.boxMin.data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["enemies"] = static_cast<double>(kEnemies);
+}
+BENCHMARK(BM_PlainEnemyArrays)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,8 +1,11 @@
 // The cost of one windowed frame, against the least a frame can cost.
 //
-// BM_FloorFrame is the floor: one full-screen flat-colour fill into a frame
-// buffer of the window's size, its copy to the window and the swap.
-// BM_WindowedLevelFrame is one frame of the second level in play (the first
+// BM_FillFloorFrame is the floor: one full-screen flat-colour fill straight
+// into a window with the game's depth and stencil (cleared, as the game clears
+// them), and the swap. The game's frames go straight into the window too, so
+// nothing less can show a frame of it. BM_FloorFrame, the older floor, fills a
+// frame buffer of the window's size and copies it to a window without depth:
+// the copy is one the game no longer makes. BM_WindowedLevelFrame is one frame of the second level in play (the first
 // opens on its tutorial page), as the game draws it: the world's step (update
 // and draw) and the swap.
 //
@@ -65,6 +68,56 @@ uniform vec4 uColor;
 out vec4 fragColor;
 void main() { fragColor = uColor; }
 )";
+
+// A program that paints every pixel one colour, from one triangle that covers the viewport.
+class Fill {
+public:
+  explicit Fill(benchmark::State& state) {
+    std::string error;
+    program_ = engine::gl::ShaderProgram::Build("Fill", kFillVertex, kFillFragment, error);
+    if (!program_) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    const float triangle[] = {-1, -1, 0, 3, -1, 0, -1, 3, 0};
+    glGenVertexArrays(1, &vertexArray_);
+    glBindVertexArray(vertexArray_);
+    glGenBuffers(1, &buffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(triangle), triangle, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(engine::gl::kPositionSlot);
+    glVertexAttribPointer(engine::gl::kPositionSlot, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+    program_->Use();
+    program_->Set("uColor", engine::Vec4(0.32f, 0.52f, 0.3f, 1.0f));
+  }
+  ~Fill() {
+    glDeleteBuffers(1, &buffer_);
+    glDeleteVertexArrays(1, &vertexArray_);
+  }
+  Fill(const Fill&) = delete;
+  Fill& operator=(const Fill&) = delete;
+  bool ok() const { return program_ != nullptr; }
+
+private:
+  std::unique_ptr<engine::gl::ShaderProgram> program_;
+  GLuint buffer_ = 0, vertexArray_ = 0;
+};
+
+void BM_FillFloorFrame(benchmark::State& state) {
+  auto window = OpenWindow(state, true);
+  if (!window) return;
+  Fill fill(state);
+  if (!fill.ok()) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, window->drawableWidth(), window->drawableHeight());
+  for (auto _ : state) {
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    window->Present();
+    glFinish();
+  }
+}
+BENCHMARK(BM_FillFloorFrame)->MeasureProcessCPUTime()->Iterations(120)->Unit(benchmark::kMillisecond);
 
 void BM_FloorFrame(benchmark::State& state) {
   // The least a window needs to show a frame: no depth or stencil of its own.

@@ -76,6 +76,8 @@ const void* ContentCatalog::LoadAsset(const AssetKind& kind, std::string_view na
     error = fmt::format("asset name \"{}\" must be a relative path inside {}/", name, kind.folder());
     return nullptr;
   }
+  auto askedFor = std::make_pair(kind.type(), std::string(name));
+  if (auto it = byName_.find(askedFor); it != byName_.end()) return it->second;
   const std::filesystem::path folder = root_ / kind.folder();
   std::string found;
   if (IsFile(folder / std::string(name))) {
@@ -93,7 +95,7 @@ const void* ContentCatalog::LoadAsset(const AssetKind& kind, std::string_view na
     return nullptr;
   }
   const auto key = std::make_pair(kind.type(), found);
-  if (auto it = assets_.find(key); it != assets_.end()) return it->second.get();
+  if (auto it = assets_.find(key); it != assets_.end()) return byName_[std::move(askedFor)] = it->second.get();
   std::string why;
   std::shared_ptr<const void> asset;
   try {
@@ -106,7 +108,9 @@ const void* ContentCatalog::LoadAsset(const AssetKind& kind, std::string_view na
     error = fmt::format("{} \"{}\" couldn't be loaded: {}", kind.name(), name, why.empty() ? "the loader gave nothing" : why);
     return nullptr;
   }
-  return assets_.emplace(key, std::move(asset)).first->second.get();
+  const void* loaded = assets_.emplace(key, std::move(asset)).first->second.get();
+  byName_.emplace(std::move(askedFor), loaded);
+  return loaded;
 }
 
 }  // namespace engine

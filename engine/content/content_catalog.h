@@ -53,7 +53,9 @@ public:
   // Loads an asset on first use and keeps it. Null, with `error` saying why,
   // when the name is unsafe, names no file, or the file cannot be loaded.
   // `missing` tells a name that names no file from a file that failed.
-  // Loaders that need other assets get them from this catalog too.
+  // Loaders that need other assets get them from this catalog too. A name
+  // loaded once is answered from memory after that, without the folder being
+  // searched again (templates name their assets at every instance).
   const void* LoadAsset(const AssetKind& kind, std::string_view name, std::string& error, bool* missing = nullptr) const;
   // Whether the file (relative to the kind's folder, "sfx/click.wav") has been loaded.
   bool HasLoaded(const AssetKind& kind, const std::string& file) const;
@@ -72,6 +74,8 @@ private:
   std::map<std::string, std::unique_ptr<Template>, std::less<>> templates_;
   std::map<std::string, SceneDescription, std::less<>> scenes_;
   mutable std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> assets_;
+  // The loaded asset of each name asked for, by kind.
+  mutable std::map<std::pair<std::type_index, std::string>, const void*, std::less<>> byName_;
 };
 
 }  // namespace engine

@@ -126,6 +126,8 @@ public:
   int sceneCount() const { return static_cast<int>(scenes_.size()); }
   Scene* SceneAt(int index) const;
   Scene& persistentScene() { return *persistent_; }
+  // Whether a load or an unload asked for is still to complete.
+  bool sceneOperationPending() const { return !operations_.empty(); }
 
   // Frames.
   void Step();                      // one frame of the world's own clock

@@ -1,6 +1,13 @@
 #include "engine/input/pointer_input.h"
 
+#include <algorithm>
+
 namespace engine {
+
+std::vector<PointerInput*> PointerInput::inputs_;
+const std::vector<PointerInput*>& PointerInput::Inputs = PointerInput::inputs_;
+
+PointerInput::~PointerInput() { std::erase(inputs_, this); }
 
 bool PointerInput::Binds(const PointerAction& action) const {
   switch (action.device) {

@@ -8,9 +8,14 @@
 // position sent is preceded by a position message, so a receiver always knows
 // where the pointer went down or came up (a touch has no motion before it).
 // An empty message name leaves that action unbound.
+//
+// Every PointerInput that ran its creation hook is listed in Inputs, in
+// creation order, until it is freed: the input system delivers to that list
+// rather than searching the scenes for every action.
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/input/pointer_action.h"
@@ -18,7 +23,16 @@
 namespace engine {
 
 class PointerInput : public Component {
+  // The list itself; everyone else reads it through Inputs.
+  static std::vector<PointerInput*> inputs_;
+
 public:
+  // Every PointerInput of every world, from its creation hook until it is freed (a destroyed
+  // one stays listed, no longer alive, until its memory goes).
+  static const std::vector<PointerInput*>& Inputs;
+
+  ~PointerInput() override;
+
   std::string positionMessage = "OnPointerPosition";
   std::string pressMessage = "OnPointerPress";
   std::string releaseMessage = "OnPointerRelease";
@@ -43,6 +57,7 @@ public:
   // for every active component; tests may call it directly.
   void Receive(const PointerAction& action);
 
+  void OnCreate() override { inputs_.push_back(this); }
   void OnDeactivated() override { lastPosition_.reset(); }
 
 private:

@@ -41,11 +41,13 @@ void PointerInputSystem::RunInput() {
 }
 
 void PointerInputSystem::Deliver(const PointerAction& action) {
-  // Looked up per action, so a component switched on by an earlier action of
-  // this frame receives the later ones.
-  std::vector<std::pair<std::weak_ptr<LifetimeToken>, PointerInput*>> targets;
-  for (PointerInput* input : world_.FindAll<PointerInput>()) targets.emplace_back(input->lifetime(), input);
-  for (auto& [life, input] : targets)
+  // Taken per action, so a component created or switched on by an earlier
+  // action of this frame receives the later ones; the lifetimes guard against
+  // one that a receiver destroys on the way.
+  targets_.clear();
+  for (PointerInput* input : PointerInput::Inputs)
+    if (input->alive() && &input->world() == &world_) targets_.emplace_back(input->lifetime(), input);
+  for (auto& [life, input] : targets_)
     if (!life.expired() && input->running()) input->Receive(action);
   actions_.Raise(action);
 }

@@ -2,22 +2,26 @@
 // The world's pointer input service. At FrameStage::Input it collects the
 // events that its sources have due, hands each to the recorder (if any), then
 // delivers them in order as PointerActions: first to every active, enabled
-// PointerInput (in scene order), then to the listeners of actions(). Several
+// PointerInput of its world (in creation order), then to the listeners of actions(). Several
 // events of one frame (a press and a release, say) are all delivered, in order.
 //
 // It registers itself as the world's PointerInputSystem service and removes
 // itself when destroyed; it must not outlive its world, and sources and the
 // recorder must outlive their registration.
 
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/event.h"
+#include "engine/core/lifetime.h"
 #include "engine/core/world.h"
 #include "engine/input/pointer_action.h"
 #include "engine/input/pointer_source.h"
 
 namespace engine {
 
+class PointerInput;
 class PointerRecorder;
 
 class PointerInputSystem {
@@ -47,6 +51,8 @@ private:
   std::vector<PointerSource*> sources_;
   PointerRecorder* recorder_ = nullptr;
   Event<const PointerAction&> actions_;
+  // One action's receivers; kept to reuse its storage.
+  std::vector<std::pair<std::weak_ptr<LifetimeToken>, PointerInput*>> targets_;
 };
 
 }  // namespace engine

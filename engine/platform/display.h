@@ -26,8 +26,9 @@ struct RefreshRate {
 };
 
 // What a platform that reports no refresh rate reads as: 0/1, a rate of 0. Used as a target
-// frame rate it leaves the pace to the platform (vsync), which is all that can be done
-// without knowing the display.
+// frame rate it leaves the pace to the run loop, which then keeps 60 frames a second
+// (FrameLimiter): a swap that waits for the display paces no faster than that anyway, and
+// one that never waits (offscreen, some drivers) would otherwise spin.
 inline constexpr RefreshRate kUnknownRefreshRate{0, 1};
 
 // Phones and tablets, known when the program is built.
@@ -58,7 +59,7 @@ public:
   // display mode, or a mode without a rate, including a zero denominator).
   RefreshRate currentRefreshRate() const;
 
-  // Frames per second the game wants; 0 or below leaves the pace to the platform. Default -1.
+  // Frames per second the game wants; 0 or below: no rate of its own (paced at 60). Default -1.
   int targetFrameRate() const { return targetFrameRate_; }
   void targetFrameRate(int framesPerSecond) { targetFrameRate_ = framesPerSecond; }
 

@@ -15,6 +15,7 @@ public:
 
   // numerator / denominator truncated toward zero (59.9 gives 59). A ratio
   // with no int value (a zero denominator, or past the int range) gives
-  // INT32_MIN, a negative target that leaves the pace to the platform.
+  // INT32_MIN, a negative target: no rate of its own, which the run loop
+  // paces at 60 frames a second.
   static std::int32_t TargetFrameRateOf(engine::RefreshRate rate);
 };

@@ -197,6 +197,17 @@ void main() {
 }
 )";
 
+// An opaque quad without a picture: its colour as it is, drawn without
+// blending (over anything, an alpha of 1 gives the colour itself).
+constexpr std::string_view kUiSolidFragment = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+  fragColor = vColor;
+}
+)";
+
 ShaderSource MeshVariant(std::string_view name, std::string_view defines) {
   const std::string head = "#version 300 es\n" + std::string(defines);
   return {name, head + std::string(kMeshVertex), head + std::string(kMeshFragment)};
@@ -215,6 +226,7 @@ const ShaderSource kUnlitShader = MeshVariant("Unlit", "#define TEXTURED\n");
 const ShaderSource kCoatShader{"Coat", std::string(kCoatVertex), std::string(kCoatFragment)};
 const ShaderSource kOutlineShader{"Outline", std::string(kOutlineVertex), std::string(kOutlineFragment)};
 const ShaderSource kUiShader{"Ui", std::string(kUiVertex), std::string(kUiFragment)};
+const ShaderSource kUiSolidShader{"Ui solid", std::string(kUiVertex), std::string(kUiSolidFragment)};
 
 const ShaderSource& MeshShader(MeshLighting lighting, bool textured) {
   switch (lighting) {
@@ -226,10 +238,10 @@ const ShaderSource& MeshShader(MeshLighting lighting, bool textured) {
 }
 
 std::span<const ShaderSource* const> BuiltinShaders() {
-  static const std::array<const ShaderSource*, 9> all = {
+  static const std::array<const ShaderSource*, 10> all = {
       &kLitShader,   &kLitUntexturedShader,   &kLitPerVertexShader, &kLitPerVertexUntexturedShader,
       &kUnlitShader, &kUnlitUntexturedShader, &kOutlineShader,      &kUiShader,
-      &kCoatShader};
+      &kUiSolidShader, &kCoatShader};
   return all;
 }
 

@@ -5,9 +5,10 @@
 // (material_binding.h); Outline draws Outline components and Ui the canvases.
 //
 // The mesh programs come in variants of one source, chosen per draw: lit per
-// pixel, lit per vertex (for a mesh whose normals are all one direction: the
-// light is then the same at every corner, so lighting the corners gives the
-// picture lighting every pixel would) and unlit, each with and without the
+// pixel, lit per vertex (for a mesh of flat faces, whose triangles each have
+// one normal at all three corners: the light is then the same across each
+// face, so lighting the corners gives the picture lighting every pixel
+// would) and unlit, each with and without the
 // main texture (a material without one skips the fetch of white).
 //
 // What is the same for a whole draw is worked out on the CPU:
@@ -40,6 +41,7 @@ extern const ShaderSource kUnlitShader;
 extern const ShaderSource kCoatShader;
 extern const ShaderSource kOutlineShader;
 extern const ShaderSource kUiShader;
+extern const ShaderSource kUiSolidShader;
 
 // The mesh program's source for a lighting and whether a texture is read.
 const ShaderSource& MeshShader(MeshLighting lighting, bool textured);

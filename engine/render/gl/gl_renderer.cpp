@@ -51,7 +51,7 @@ bool GlRenderer::Init(std::string& error) {
   scene.coat = &program(kCoatShader);
   textures_ = std::make_unique<TextureCache>();
   meshes_ = std::make_unique<MeshCache>();
-  uiPass_ = std::make_unique<UiPass>(program(kUiShader), *textures_);
+  uiPass_ = std::make_unique<UiPass>(program(kUiShader), program(kUiSolidShader), *textures_);
   scenePass_ = std::make_unique<ScenePass>(scene, *textures_, *meshes_);
   windowTakesScenes_ = WindowHasFrameDepth();
   return true;

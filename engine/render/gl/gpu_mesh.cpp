@@ -11,6 +11,15 @@ namespace {
 
 const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
+// Indices in range, read as whole triangles.
+bool HasFlatFaces(std::span<const Vertex> vertices, std::span<const std::uint32_t> indices) {
+  for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+    const Vec3& n = vertices[indices[t]].normal;
+    if (vertices[indices[t + 1]].normal != n || vertices[indices[t + 2]].normal != n) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 GpuMesh::GpuMesh() {
@@ -59,9 +68,7 @@ bool GpuMesh::Upload(std::span<const Vertex> vertices, std::span<const std::uint
   glBindVertexArray(0);
   vertexCount_ = vertices.size();
   indexCount_ = indices.size();
-  oneNormal_ = !dynamic && !vertices.empty() &&
-               std::all_of(vertices.begin(), vertices.end(),
-                           [&](const Vertex& v) { return v.normal == vertices.front().normal; });
+  flatFaces_ = !dynamic && !indices.empty() && HasFlatFaces(vertices, indices);
   return allInRange;
 }
 

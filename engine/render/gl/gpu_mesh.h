@@ -47,9 +47,11 @@ public:
 
   std::size_t vertexCount() const { return vertexCount_; }
   std::size_t indexCount() const { return indexCount_; }
-  // Every vertex has the same normal (a flat mesh): lighting it per vertex
-  // is lighting it per pixel. Worked out for static uploads only.
-  bool oneNormal() const { return oneNormal_; }
+  // Every triangle's three corners have the same normal (a mesh of flat
+  // faces, such as a cube): the light is then the same across each face, so
+  // lighting it per vertex is lighting it per pixel. Worked out for static
+  // uploads only.
+  bool flatFaces() const { return flatFaces_; }
 
   // Draws the triangles of indices [first, first + count), cut to what exists.
   void Draw(std::size_t first, std::size_t count) const;
@@ -61,7 +63,7 @@ private:
   GLuint ibo_ = 0;
   std::size_t vertexCount_ = 0;
   std::size_t indexCount_ = 0;
-  bool oneNormal_ = false;
+  bool flatFaces_ = false;
 };
 
 }  // namespace engine::gl

@@ -10,8 +10,8 @@
 
 namespace engine::gl {
 
-// "Lit" draws lit (per vertex on a mesh whose normals are all one direction,
-// `flat`); every other built-in shader ("Unlit", "Trail", "Particle", "UI",
+// "Lit" draws lit (per vertex on a mesh of flat faces, `flat`); every other
+// built-in shader ("Unlit", "Trail", "Particle", "UI",
 // and "Outline" on a mesh of its own) unlit.
 MeshLighting LightingFor(const Material& material, bool flat);
 

@@ -124,7 +124,7 @@ void ScenePass::Draw(const DrawList& list, const CameraView& view, const Lightin
     if (!gpu) continue;
     const Mat4 model = renderer->node().localToWorld();
     const float depth = view.DepthOf(Vec3(model * Vec4(mesh->bounds().center, 1.0f)));
-    opaque.push_back({gpu, model, &material, &ProgramFor(material, gpu->oneNormal()), depth});
+    opaque.push_back({gpu, model, &material, &ProgramFor(material, gpu->flatFaces()), depth});
   }
   // Equal depths keep the list's order, as drawing in list order did.
   std::stable_sort(opaque.begin(), opaque.end(), [](const Opaque& a, const Opaque& b) {
@@ -151,7 +151,7 @@ void ScenePass::Draw(const DrawList& list, const CameraView& view, const Lightin
 
 void ScenePass::DrawMesh(const GpuMesh& gpu, const Mat4& model, const Material& material, const CameraView& view,
                          const Lighting& lighting) {
-  const ShaderProgram& program = ProgramFor(material, gpu.oneNormal());
+  const ShaderProgram& program = ProgramFor(material, gpu.flatFaces());
   program.Use();
   SetCamera(program, view, model);
   if (program.Has("uToLight")) {

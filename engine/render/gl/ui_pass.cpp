@@ -59,6 +59,14 @@ const Texture* TextureOf(const UiQuad& quad) {
 
 Color ColorOf(const UiQuad& quad) { return quad.material ? quad.color * quad.material->color() : quad.color; }
 
+// Nothing shows through it and it has no picture: its colour is every pixel's.
+bool IsSolid(const UiQuad& quad) { return !TextureOf(quad) && ColorOf(quad).a >= 1.0f; }
+
+// Blended at an alpha of 0, every pixel under it keeps its colour and alpha:
+// such a quad (a panel that only takes the pointer, say) costs a fill and
+// shows nothing.
+bool IsInvisible(const UiQuad& quad) { return ColorOf(quad).a <= 0.0f; }
+
 Vec2 TextureUv(const UiQuad& quad, Vec2 local) {
   return {quad.uvRect.x + local.x * quad.uvRect.width, quad.uvRect.y + local.y * quad.uvRect.height};
 }
@@ -113,13 +121,15 @@ void UiPass::DrawWorld(std::span<const UiQuad> quads, const Mat4& viewProjection
 void UiPass::Draw(std::span<const UiQuad> quads, const Mat4& projection, bool world, const Rect* limit) {
   if (quads.empty()) return;
   glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  solid_.Use();
+  solid_.Set("uProjection", projection);
   shader_.Use();
   shader_.Set("uProjection", projection);
   shader_.Set("uMainTex", 0);
 
   const Texture* texture = nullptr;
+  bool solid = false;
   Scissor scissor;
   bool first = true;
   auto apply = [&](const Scissor& s) {
@@ -131,12 +141,14 @@ void UiPass::Draw(std::span<const UiQuad> quads, const Mat4& projection, bool wo
     }
   };
   for (const UiQuad& quad : quads) {
-    if (quad.worldSpace != world) continue;
+    if (quad.worldSpace != world || IsInvisible(quad)) continue;
     const Scissor s = ScissorOf(quad, limit);
     const Texture* quadTexture = TextureOf(quad);
-    if (first || quadTexture != texture || !(s == scissor)) {
-      if (!first) Flush(textures_.Get(texture));
+    const bool quadSolid = IsSolid(quad);
+    if (first || quadTexture != texture || quadSolid != solid || !(s == scissor)) {
+      if (!first) Flush(texture, solid);
       texture = quadTexture;
+      solid = quadSolid;
       scissor = s;
       apply(scissor);
       first = false;
@@ -144,14 +156,21 @@ void UiPass::Draw(std::span<const UiQuad> quads, const Mat4& projection, bool wo
     AppendQuad(quad, world, batch_);
     ++quadsDrawn_;
   }
-  if (!first) Flush(textures_.Get(texture));
+  if (!first) Flush(texture, solid);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
 }
 
-void UiPass::Flush(const GpuTexture& texture) {
+void UiPass::Flush(const Texture* texture, bool solid) {
   if (batch_.indices.empty()) return;
-  texture.Bind(0);
+  if (solid) {
+    glDisable(GL_BLEND);
+    solid_.Use();
+  } else {
+    glEnable(GL_BLEND);
+    shader_.Use();
+    textures_.Get(texture).Bind(0);
+  }
   mesh_.Upload(batch_.vertices, batch_.indices, true);
   mesh_.Draw();
   ++drawCalls_;

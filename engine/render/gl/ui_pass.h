@@ -1,7 +1,9 @@
 #pragma once
 // Draws canvas quads: overlay canvases in screen pixels on top of
 // everything, world-space canvases through a camera. Consecutive quads that
-// share a texture and a clip rectangle go to the GPU in one draw. A quad's
+// share a texture and a clip rectangle go to the GPU in one draw. An opaque
+// quad without a picture (no texture, alpha 1) is drawn as its colour with
+// blending off, which gives the same pixels for less work. A quad's
 // material multiplies its colour by the material's and, for a quad without
 // a texture, lends its main texture.
 
@@ -19,8 +21,10 @@ namespace engine::gl {
 
 class UiPass {
 public:
-  // Needs a current context; the shader and cache must outlive the pass.
-  UiPass(const ShaderProgram& shader, TextureCache& textures) : shader_(shader), textures_(textures) {}
+  // Needs a current context; the shaders and cache must outlive the pass.
+  // `solid` draws a quad's colour alone.
+  UiPass(const ShaderProgram& shader, const ShaderProgram& solid, TextureCache& textures)
+      : shader_(shader), solid_(solid), textures_(textures) {}
 
   // Into the bound framebuffer, whose size is width x height pixels; quads
   // are placed by their screen corners.
@@ -34,9 +38,10 @@ public:
 
 private:
   void Draw(std::span<const UiQuad> quads, const Mat4& projection, bool world, const Rect* limit);
-  void Flush(const GpuTexture& texture);
+  void Flush(const Texture* texture, bool solid);
 
   const ShaderProgram& shader_;
+  const ShaderProgram& solid_;
   TextureCache& textures_;
   GpuMesh mesh_;
   Geometry batch_;

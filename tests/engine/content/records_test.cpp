@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <glm/gtc/epsilon.hpp>
 
 #include "engine/content/content_database.h"
@@ -166,6 +168,30 @@ TEST_F(Records, AnAssetIsLoadedOnceAndSharedAndFoundByName) {
   EXPECT_EQ(music->text, "la la");
   EXPECT_EQ(db.Find<Clip>("music.wav"), music);
   EXPECT_EQ(db.Find<Clip>("../records/a.json"), nullptr);
+}
+
+// Every instance of a template asks for its assets by name again: once loaded,
+// a name is answered without the folder, so it holds after the file has gone;
+// a name that failed is tried afresh.
+TEST_F(Records, ALoadedAssetIsAnsweredByNameWithoutItsFileAndAFailedOneIsTriedAgain) {
+  content.Write("audio/sfx/hit.wav", "hit");
+  content.Write("audio/bad.wav", "broken");
+  content.Write("audio/later.wav", "later");
+  Load();
+  const Clip* byStem = db.Find<Clip>("sfx/hit");
+  ASSERT_NE(byStem, nullptr);
+  EXPECT_EQ(db.Find<Clip>("bad"), nullptr);
+  std::filesystem::remove(content.path() / "audio/sfx/hit.wav");
+  std::filesystem::remove(content.path() / "audio/later.wav");
+  content.Write("audio/bad.wav", "mended");
+
+  EXPECT_EQ(db.Find<Clip>("sfx/hit"), byStem);
+  // Never asked for while it was there.
+  EXPECT_EQ(db.Find<Clip>("later"), nullptr);
+  const Clip* mended = db.Find<Clip>("bad");
+  ASSERT_NE(mended, nullptr);
+  EXPECT_EQ(mended->text, "mended");
+  EXPECT_EQ(db.Find<Clip>("../audio/sfx/hit"), nullptr);
 }
 
 TEST_F(Records, AnAssetThatFailsWhenAskedForLogsWhy) {

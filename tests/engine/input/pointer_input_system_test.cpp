@@ -155,6 +155,55 @@ TEST_F(PointerInputWorld, OnlyActiveEnabledComponentsReceiveUnderTheirOwnMessage
   EXPECT_TRUE(hidden.empty());
 }
 
+// On its object's first press, makes a new receiver and destroys another.
+class ReceiverSwap : public engine::Component {
+public:
+  ReceiverSwap(Journal& journal, engine::SceneObject& victim) : journal_(&journal), victim_(&victim) {}
+  void OnCreate() override {
+    OnMessage("OnPointerPress", [this](const engine::MessageValue&) {
+      if (done_) return;
+      done_ = true;
+      auto& fresh = world().CreateObject("Fresh");
+      fresh.Attach<engine::PointerInput>();
+      fresh.Attach<MessageJournal>(*journal_);
+      world().Destroy(*victim_);
+    });
+  }
+
+private:
+  Journal* journal_;
+  engine::SceneObject* victim_;
+  bool done_ = false;
+};
+
+TEST_F(PointerInputWorld, ReceiversFollowCreationAndDestructionAndStayInTheirOwnWorld) {
+  // Frame 1: press, release; frame 2: a move.
+  InputRun run({At(0.0, kPress, 1, 2), At(0.0, kRelease, 1, 2), At(0.15, kMove, 5, 6)});
+  Journal victimJournal;
+  auto& victim = run.headless.Create("Victim");
+  victim.Attach<engine::PointerInput>();
+  victim.Attach<MessageJournal>(victimJournal);
+  Journal freshJournal;
+  run.cursor->Attach<ReceiverSwap>(freshJournal, victim);
+  // A world of its own, with a receiver but no input system: nothing of the first reaches it.
+  engine::testing::HeadlessWorld elsewhere{1, 0.1};
+  Journal elsewhereJournal;
+  auto& stranger = elsewhere.Create("Stranger");
+  stranger.Attach<engine::PointerInput>();
+  stranger.Attach<MessageJournal>(elsewhereJournal);
+
+  run.headless.StepFrames(2);
+  elsewhere.StepFrames(2);
+
+  // The new receiver takes the release that follows the press that made it.
+  EXPECT_EQ(freshJournal, (Journal{"1 OnPointerPosition (1, 598)", "1 OnPointerRelease 0",
+                                   "2 OnPointerPosition (5, 594)"}));
+  // Destroyed at the end of frame 1: it has the whole frame and nothing after.
+  EXPECT_EQ(victimJournal, (Journal{"1 OnPointerPosition (1, 598)", "1 OnPointerPress 1", "1 OnPointerRelease 0"}));
+  EXPECT_TRUE(elsewhereJournal.empty());
+  EXPECT_EQ(run.journal.back(), "2 OnPointerPosition (5, 594)");
+}
+
 TEST_F(PointerInputWorld, BindingsChooseTheDeviceAndTheMouseButton) {
   struct Case {
     std::string name;

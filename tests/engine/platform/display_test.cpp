@@ -112,11 +112,14 @@ TEST(DisplaySettings, FlagsSetEditorAndMobile) {
   }
 }
 
-TEST(FrameLimiterTest, PlatformPacedTargetsNeverSleep) {
-  FrameLimiter limiter;
+TEST(FrameLimiterTest, TargetsWithoutARatePaceAtSixtyFramesASecond) {
+  // A display that reports 0 Hz gives a target of 0 (or INT_MIN): frames still get a slot
+  // of a sixtieth of a second, so a swap that never waits does not spin.
   for (int target : {0, -1, INT_MIN}) {
-    EXPECT_EQ(FrameLimiter::FramePeriod(target), 0.0);
-    EXPECT_EQ(limiter.SleepAfterFrame(target, 10.0, 10.001), 0.0) << target;
+    FrameLimiter limiter;
+    EXPECT_DOUBLE_EQ(FrameLimiter::FramePeriod(target), 1.0 / 60.0) << target;
+    EXPECT_NEAR(limiter.SleepAfterFrame(target, 10.0, 10.001), 1.0 / 60.0 - 0.001, 1e-9) << target;
+    EXPECT_NEAR(limiter.SleepAfterFrame(target, 10.0 + 1.0 / 60.0, 10.02), 2.0 / 60.0 - 10.02 + 10.0, 1e-9) << target;
   }
   EXPECT_DOUBLE_EQ(FrameLimiter::FramePeriod(60), 1.0 / 60.0);
   EXPECT_DOUBLE_EQ(FrameLimiter::FramePeriod(INT_MAX), 1.0 / INT_MAX);
@@ -143,11 +146,32 @@ TEST(FrameLimiterTest, ChangingOrDroppingTheTargetRestartsTheSchedule) {
   EXPECT_NEAR(limiter.SleepAfterFrame(50, 0.0, 0.001), 0.019, 1e-9);
   // From 50 to 20 frames per second: the new slot is measured from this frame's start.
   EXPECT_NEAR(limiter.SleepAfterFrame(20, 0.020, 0.030), 0.040, 1e-9);
-  // Platform pace in between forgets the schedule too.
-  EXPECT_EQ(limiter.SleepAfterFrame(0, 0.070, 0.080), 0.0);
+  // A target without a rate in between is a change to 60 frames a second, and back again.
+  EXPECT_NEAR(limiter.SleepAfterFrame(0, 0.070, 0.080), 0.070 + 1.0 / 60.0 - 0.080, 1e-9);
   EXPECT_NEAR(limiter.SleepAfterFrame(20, 5.0, 5.010), 0.040, 1e-9);
+  // Two targets without a rate pace alike, so the schedule goes on between them.
+  EXPECT_NEAR(limiter.SleepAfterFrame(0, 6.0, 6.001), 1.0 / 60.0 - 0.001, 1e-9);
+  EXPECT_NEAR(limiter.SleepAfterFrame(INT_MIN, 6.001 + 1.0 / 60.0 - 0.001, 6.02), 2.0 / 60.0 - 0.02, 1e-9);
   limiter.Reset();
   EXPECT_NEAR(limiter.SleepAfterFrame(20, 9.0, 9.001), 0.049, 1e-9);
+}
+
+TEST(FrameLimiterTest, FramesOfASceneChangeAndTheOneAfterAreNotSleptAfter) {
+  FrameLimiter limiter;
+  // Pending after each frame: an operation completes, the next is asked for a frame later.
+  const bool pending[] = {true, false, true, false, false, false};
+  const bool slept[] = {false, false, false, false, true, true};
+  double t = 0.0;
+  for (std::size_t i = 0; i < std::size(pending); ++i) {
+    SCOPED_TRACE(i);
+    limiter.SceneOperationPending(pending[i]);
+    const double sleep = limiter.SleepAfterFrame(60, t, t + 0.002);
+    if (slept[i])
+      EXPECT_NEAR(sleep, 1.0 / 60.0 - 0.002, 1e-9);  // a fresh schedule from this frame's start
+    else
+      EXPECT_EQ(sleep, 0.0);
+    t += 0.002 + sleep;
+  }
 }
 
 TEST(UrlOpenerTest, OpensOnlyMailAndWebSchemes) {

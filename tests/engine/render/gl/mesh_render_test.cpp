@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 #include <epoxy/gl.h>
 
@@ -119,6 +123,55 @@ TEST_F(RenderTest, LitShadingFollowsTheLightAndTheAmbient) {
   material.EnableKeyword("_EMISSION");
   Frame();
   EXPECT_COLOR_NEAR(PixelAt(centre), (Rgba8{0, 128, 0, 255}), 2);
+}
+
+// A cube's faces are flat: each shows the light its one normal takes, corner
+// to corner. A mesh whose corners lean apart is smooth: lit per pixel, its
+// middle faces the light though no corner does.
+TEST_F(RenderTest, FlatFacesShowOneLitColourEachAndSmoothMeshesAreLitPerPixel) {
+  Camera& camera = MakeCamera(Vec3(0.0f), Color(0.0f, 0.0f, 0.0f, 1.0f));
+  renderer_->lighting.direction = glm::normalize(Vec3(0.4f, -0.5f, 0.8f));
+  renderer_->lighting.color = Color(1.0f, 1.0f, 1.0f, 1.0f);
+  renderer_->lighting.ambient = Color(0.1f, 0.1f, 0.1f, 1.0f);
+  const Vec3 cubeAt(-1.1f, 0.0f, 5.0f);
+  const Quat turn = glm::angleAxis(glm::radians(40.0f), Vec3(0, 1, 0)) * glm::angleAxis(glm::radians(50.0f), Vec3(1, 0, 0));
+  MeshRenderer& cube = MakeShape(PrimitiveType::Cube, cubeAt, &MakeMaterial("Lit", Color(1, 1, 1, 1)), Vec3(1.4f));
+  cube.node().rotation(turn);
+
+  Mesh bulge = CreatePrimitiveMesh(PrimitiveType::Quad);
+  std::vector<Vec3> leaning;
+  for (const Vec3& p : bulge.vertices())
+    leaning.push_back(glm::normalize(Vec3(p.x > 0 ? 0.8f : -0.8f, p.y > 0 ? 0.8f : -0.8f, -1.0f)));
+  ASSERT_TRUE(bulge.normals(leaning));
+  SceneObject& bulgeObject = w_.Create("Bulge");
+  bulgeObject.node().position(Vec3(1.1f, 0.0f, 5.0f));
+  bulgeObject.node().localScale(Vec3(1.6f));
+  auto& bulgeRenderer = bulgeObject.Attach<MeshRenderer>();
+  bulgeRenderer.mesh = &bulge;
+  bulgeRenderer.material(&MakeMaterial("Lit", Color(1, 1, 1, 1)));
+  Frame();
+
+  const Vec3 toLight = -renderer_->lighting.direction;
+  auto lit = [&](Vec3 normal) {
+    const float level = std::max(glm::dot(normal, toLight), 0.0f) + 0.1f;
+    const auto byte = static_cast<std::uint8_t>(std::lround(std::min(level, 1.0f) * 255.0f));
+    return Rgba8{byte, byte, byte, 255};
+  };
+  int facesSeen = 0;
+  for (const Vec3 local : {Vec3(1, 0, 0), Vec3(-1, 0, 0), Vec3(0, 1, 0), Vec3(0, -1, 0), Vec3(0, 0, 1), Vec3(0, 0, -1)}) {
+    const Vec3 normal = turn * local;
+    const Vec3 centre = cubeAt + normal * 0.7f;
+    if (glm::dot(normal, centre) >= -0.2f * glm::length(centre)) continue;  // turned away, or nearly edge on
+    ++facesSeen;
+    // The face's middle and a point near one of its corners.
+    const Vec3 across = turn * (Vec3(1.0f) - glm::abs(local)) * 0.55f;
+    for (const Vec3 at : {centre, centre + across}) EXPECT_COLOR_NEAR(PixelAt(camera.WorldToScreen(at)), lit(normal), 2);
+  }
+  EXPECT_EQ(facesSeen, 3);
+
+  // Lit per vertex, the middle would be the mean of the corners' light (about 158 here); the
+  // pixel read lies up to a pixel off the middle, where the light is a few steps away.
+  EXPECT_COLOR_NEAR(PixelAt(camera.WorldToScreen(Vec3(1.1f, 0.0f, 5.0f))), lit(Vec3(0.0f, 0.0f, -1.0f)), 8);
 }
 
 TEST_F(RenderTest, MaterialTextureScaleAndOffsetPickThePartShown) {

@@ -51,7 +51,11 @@ TEST_F(GlTest, EveryBuiltinShaderBuilds) {
     auto program = ShaderProgram::Build(std::string(source->name), source->vertex, source->fragment, error);
     ASSERT_NE(program, nullptr) << error;
     EXPECT_EQ(program->name(), source->name);
-    EXPECT_TRUE(program->Has("uColor") || program->Has("uMainTex"));
+    // The solid UI program's colour comes with its vertices alone.
+    if (source == &kUiSolidShader)
+      EXPECT_TRUE(program->Has("uProjection"));
+    else
+      EXPECT_TRUE(program->Has("uColor") || program->Has("uMainTex"));
   }
   EXPECT_EQ(TakeErrors(), "");
 }

@@ -128,6 +128,37 @@ TEST_F(UiRenderTest, LaterCanvasesAndLaterSiblingsDrawOnTop) {
   EXPECT_EQ(Pixel(155, 50), kBlue);
 }
 
+// Opaque plain quads draw without blending, see-through ones with it: the
+// siblings still land in their order, each over the ones before it. One of
+// alpha 0 over them all changes no pixel and is not drawn.
+TEST_F(UiRenderTest, OpaqueAndSeeThroughSiblingsStackInTheirOrder) {
+  Canvas& canvas = MakeCanvas();
+  MakeImage(canvas.object(), 0, 0, 100, 100, Color(1.0f, 0.0f, 0.0f, 1.0f));
+  MakeImage(canvas.object(), 40, 0, 80, 100, Color(0.0f, 1.0f, 0.0f, 0.5f));
+  MakeImage(canvas.object(), 60, 0, 30, 50, Color(0.0f, 0.0f, 1.0f, 1.0f));
+  MakeImage(canvas.object(), 80, 0, 30, 100, Color(1.0f, 1.0f, 1.0f, 0.5f));
+  MakeImage(canvas.object(), 0, 0, kFrameWidth, kFrameHeight, Color(1.0f, 0.0f, 1.0f, 0.0f));
+  Frame();
+  struct Probe {
+    const char* what;
+    int x, y;
+    Rgba8 expected;
+  };
+  const Probe probes[] = {
+      {"red alone", 20, 20, kRed},
+      {"green over red", 50, 70, {127, 128, 0, 255}},
+      {"blue over both", 70, 20, kBlue},
+      {"white over blue", 85, 20, {128, 128, 255, 255}},
+      {"white over green over red", 85, 70, {191, 191, 128, 255}},
+      {"green over the camera's blue", 115, 70, {0, 128, 127, 255}},
+  };
+  for (const Probe& p : probes) {
+    SCOPED_TRACE(p.what);
+    EXPECT_COLOR_NEAR(Pixel(p.x, p.y), p.expected, 2);
+  }
+  EXPECT_EQ(renderer_->lastFrameStats().uiQuads, 4);
+}
+
 TEST_F(UiRenderTest, FilledImagesShowTheirFilledShare) {
   Canvas& canvas = MakeCanvas();
   Image& bar = MakeImage(canvas.object(), 0, 0, 100, 20, Color(0.0f, 1.0f, 0.0f, 1.0f));
