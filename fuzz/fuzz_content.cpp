@@ -6,7 +6,10 @@
 // anything else a template.
 //
 // A refused file must be refused with an error that names it, since the
-// shipped files around it load.
+// shipped files around it load. An accepted scene is built, and an accepted
+// template made into an instance, inside a creation batch whose objects go
+// before it closes: every object, component, field and path is made, and no
+// component's hooks run, so what is tried is the content layer, not the game.
 
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +25,7 @@
 #include "engine/content/content_database.h"
 #include "engine/content/registry.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "engine/testing/temp_dir.h"
 #include "game/registry.h"
@@ -37,7 +41,7 @@ public:
 };
 
 struct Setting {
-  Setting() : audio(world, std::make_unique<engine::NullAudioBackend>()) {
+  Setting() : audio(world, std::make_unique<engine::NullAudioBackend>()), scene(world.CreateScene("Fuzz")) {
     engine::Log::AddSink(std::make_shared<DropLog>());
     slicefield::RegisterContentTypes(registry, audio);
     const fs::path shipped = fs::path(SLICEFIELD_SOURCE_DIR) / "content";
@@ -48,6 +52,7 @@ struct Setting {
 
   engine::World world;
   engine::AudioSystem audio;
+  engine::Scene& scene;
   engine::Registry registry;
   engine::testing::TempDir content{"fuzz-content"};
 };
@@ -73,6 +78,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!database.Load(setting.content.path())) {
     const engine::ContentError& error = database.error();
     if (error.file != file || error.message.empty()) __builtin_trap();
+  } else {
+    engine::World::CreationBatch batch(setting.world);
+    if (file.starts_with("scenes/")) {
+      (void)database.BuildScene(setting.scene);
+    } else if (const engine::Template* made = database.FindTemplate("fuzz/input")) {
+      (void)database.Create(setting.world, *made);
+    }
+    setting.world.DestroyAllObjects();
   }
   fs::remove(path);
   return 0;
