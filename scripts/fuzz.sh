@@ -13,7 +13,8 @@ cd "$(dirname "$0")/.."
 
 SECONDS_PER_TARGET="${1:-60}"
 shift || true
-ALL_TARGETS=(fuzz_checked_json fuzz_pointer_script fuzz_image fuzz_gltf fuzz_material)
+ALL_TARGETS=(fuzz_checked_json fuzz_pointer_script fuzz_image fuzz_gltf fuzz_material fuzz_content
+             fuzz_animator_controller fuzz_audio_file_info)
 TARGETS=("$@")
 [ ${#TARGETS[@]} -eq 0 ] && TARGETS=("${ALL_TARGETS[@]}")
 JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
@@ -37,6 +38,11 @@ seed_dirs() {
     fuzz_gltf) cp fuzz/seeds/gltf/* "$seeds/"
                find content \( -name '*.gltf' -o -name '*.glb' \) -exec cp --backup=numbered {} "$seeds/" \; ;;
     fuzz_material) find content/materials -name '*.json' -exec cp --backup=numbered {} "$seeds/" \; ;;
+    fuzz_content) find content/records content/templates content/scenes -name '*.json' -size -64k \
+                    -exec cp --backup=numbered {} "$seeds/" \; ;;
+    fuzz_animator_controller) find content/animators -name '*.json' -exec cp --backup=numbered {} "$seeds/" \; ;;
+    fuzz_audio_file_info) find content/audio \( -name '*.wav' -o -name '*.ogg' \) -exec cp --backup=numbered {} "$seeds/" \;
+                          cp fuzz/seeds/audio_file_info/* "$seeds/" ;;
   esac
   echo "$seeds"
 }

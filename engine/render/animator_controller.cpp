@@ -107,7 +107,19 @@ private:
     if (!value.is_array() || value.size() != 3 || !value[0].is_number() || !value[1].is_number() ||
         !value[2].is_number())
       Fail(pointer, "expected an array of 3 numbers, found " + DescribeJsonValue(value));
-    return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
+    // Each one as a float: a number beyond a float's range would pose the node at infinity.
+    Vec3 out;
+    for (std::size_t i = 0; i < 3; ++i) out[static_cast<int>(i)] = Number(value[i], PointerStep(pointer, i));
+    return out;
+  }
+  // A whole number within an int's range. One above the largest signed
+  // 64-bit value is held unsigned, and read as signed it would wrap.
+  static bool FitsInt(const json& value) {
+    if (value.is_number_unsigned())
+      return value.get<unsigned long long>() <= static_cast<unsigned long long>(std::numeric_limits<int>::max());
+    if (!value.is_number_integer()) return false;
+    const long long v = value.get<long long>();
+    return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
   }
   std::string Name(const json& parent, const std::string& pointer) const {
     std::string name = String(Required(parent, "name", pointer), PointerStep(pointer, "name"));
@@ -132,9 +144,7 @@ private:
       switch (p.type) {
         case AnimatorParameterType::Float: p.defaultFloat = Number(*it, dat); break;
         case AnimatorParameterType::Int:
-          if (!it->is_number_integer() || it->get<long long>() < std::numeric_limits<int>::min() ||
-              it->get<long long>() > std::numeric_limits<int>::max())
-            Fail(dat, "expected a 32-bit whole number, found " + DescribeJsonValue(*it));
+          if (!FitsInt(*it)) Fail(dat, "expected a 32-bit whole number, found " + DescribeJsonValue(*it));
           p.defaultInt = it->get<int>();
           break;
         case AnimatorParameterType::Bool: p.defaultBool = Bool(*it, dat); break;

@@ -353,6 +353,16 @@ const BadController kBadControllers[] = {
      "bad.json at /transitions/0: expected either \"from\" or \"anyState\": true"},
     {"TriggerDefault", R"({"parameters": [{"name": "t", "type": "trigger", "default": true}], "states": [{"name": "A"}]})",
      "bad.json at /parameters/0/default: a trigger has no default"},
+    {"KeyValueBeyondAFloat",
+     R"({"clips": [{"name": "c", "curves": [{"property": "position", "keys": [{"time": 0, "value": [0, -1e39, 0]}]}]}],
+        "states": [{"name": "A"}]})",
+     "bad.json at /clips/0/curves/0/keys/0/value/1: expected a finite number, found number -1e+39"},
+    {"IntDefaultAboveTheLargestSigned64Bit",
+     R"({"parameters": [{"name": "n", "type": "int", "default": 18446744073709551615}], "states": [{"name": "A"}]})",
+     "bad.json at /parameters/0/default: expected a 32-bit whole number, found number 18446744073709551615"},
+    {"IntDefaultAboveAnInt",
+     R"({"parameters": [{"name": "n", "type": "int", "default": 2147483648}], "states": [{"name": "A"}]})",
+     "bad.json at /parameters/0/default: expected a 32-bit whole number, found number 2147483648"},
 };
 
 class BadControllerTest : public ::testing::TestWithParam<BadController> {};
