@@ -1,0 +1,107 @@
+// Every screen of the game on a phone, held upright and on its side: the menu
+// and its panels, each tutorial page, play, the pause and the results, reached
+// through the pointer as a player reaches them; nothing is drawn off the
+// screen and every button a player can press is a finger's size.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/core/scene_object.h"
+#include "engine/core/screen.h"
+#include "engine/testing/screen_fit.h"
+#include "engine/ui/button.h"
+#include "game/Scripts/Global/LevelLaunch.h"
+#include "game/Scripts/Global/PlayerStatsManager.h"
+#include "game/Scripts/Scriptables/LevelComposition.h"
+#include "game/Scripts/Scriptables/LevelSet.h"
+#include "tests/game/Scripts/Game/shipped_game.h"
+
+namespace {
+
+// The least a touch target is across, in screen points.
+constexpr float kFinger = 44.0f;
+
+class PhoneScreens : public ::testing::TestWithParam<std::tuple<int, int>> {
+protected:
+  void SetUp() override {
+    const auto [width, height] = GetParam();
+    engine::Screen::SetSize(width, height);
+  }
+  void TearDown() override { engine::Screen::SetSize(1280, 720); }
+
+  // The faults of what shows now, each line led by the screen's name.
+  void Check(const std::string& screen) {
+    game.w.StepFrames(2);
+    for (const std::string& fault : engine::testing::ScreenFitFaults(game.w.world(), kFinger))
+      ADD_FAILURE() << screen << ": " << fault;
+  }
+
+  // Taps the button at a path of the loaded scenes.
+  void Tap(const std::string& path) {
+    const engine::SceneObject* object = game.w.world().Find(path);
+    ASSERT_NE(object, nullptr) << path;
+    const engine::Button* button = object->Find<engine::Button>();
+    ASSERT_NE(button, nullptr) << path;
+    ASSERT_TRUE(button->IsInteractable()) << path;
+    game.Tap(*button);
+  }
+
+  gametest::ShippedGame game;
+};
+
+TEST_P(PhoneScreens, TheMenuAndItsPanelsFitWithFingerSizedButtons) {
+  ASSERT_TRUE(game.Boot());
+  Check("the menu");
+  Tap("Canvas/LevelList/Viewport/Content/Level 1");
+  Check("the level panel");
+  Tap("Canvas/LevelList/Viewport/Content/Level 1/LevelPanel/Close");
+  const struct {
+    const char* button;
+    const char* panel;
+  } panels[] = {{"Shop", "ShopPanel"}, {"Customize", "CustomizePanel"}, {"Settings", "SettingsPanel"},
+                {"Credits", "CreditsPanel"}};
+  for (const auto& p : panels) {
+    Tap(std::string("Canvas/MenuButtons/") + p.button);
+    Check(p.panel);
+    Tap(std::string(p.panel) + "/Frame/Close");
+    const engine::SceneObject* panel = game.w.world().Find(p.panel);  // finds active objects only
+    ASSERT_TRUE(panel == nullptr || !panel->activeInTree()) << p.panel << " did not close";
+  }
+}
+
+TEST_P(PhoneScreens, EveryTutorialPagePlayPauseAndTheResultsFitWithFingerSizedButtons) {
+  ASSERT_TRUE(game.Boot());
+  const LevelSet* levels = Global::PlayerStatsManager::instance->levels;
+  ASSERT_NE(levels, nullptr);
+  int pages = 0;
+  for (int index = 0; index < static_cast<int>(levels->levels.size()); ++index) {
+    const int page = levels->levels[index]->displayTuto;
+    if (page == 0) continue;
+    ASSERT_TRUE(LaunchLevel(index));
+    ASSERT_TRUE(game.SettleIn("Game"));
+    Check("tutorial page " + std::to_string(page));
+    ++pages;
+  }
+  EXPECT_GE(pages, 6);
+
+  // The last level launched: its play control, then a pause, then its end.
+  Tap("Canvas Tutorial/Play");
+  Check("play");
+  Tap("Canvas Play/Pause");
+  Check("the pause");
+  Tap("Canvas Pause/Resume");
+  game.w.StepSeconds(game.manager()->timeBeforeEnd + 1.0);
+  ASSERT_TRUE(game.w.world().Find("Canvas GameOver")->activeInTree());
+  Check("the results");
+}
+
+INSTANTIATE_TEST_SUITE_P(Phone, PhoneScreens, ::testing::Values(std::tuple{390, 844}, std::tuple{844, 390}),
+                         [](const auto& info) {
+                           return std::to_string(std::get<0>(info.param)) + "x" +
+                                  std::to_string(std::get<1>(info.param));
+                         });
+
+}  // namespace
