@@ -41,6 +41,7 @@
 #include "game/Cat/Scripts/UI/MenuBar.h"
 #include "game/Cat/Scripts/Utils/Billboard.h"
 #include "game/Garden/BarFaceSwitch.h"
+#include "game/Garden/BarOnScreen.h"
 #include "game/Garden/FishSpawner.h"
 #include "game/Garden/GardenCats.h"
 #include "game/Garden/GardenTapInput.h"
@@ -192,6 +193,7 @@ void RegisterKit(engine::Registry& registry) {
   registry.Component<GardenCats>("GardenCats");
   registry.Component<GardenTapInput>("GardenTapInput");
   registry.Component<BarFaceSwitch>("BarFaceSwitch");
+  registry.Component<BarOnScreen>("BarOnScreen");
   registry.Component<FishSpawner>("FishSpawner");
 }
 
