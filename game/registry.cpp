@@ -30,6 +30,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/clip_rect.h"
 #include "engine/ui/rect_node.h"
+#include "engine/ui/safe_area.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/sprite.h"
@@ -131,6 +132,7 @@ void RegisterEngineComponents(engine::Registry& registry) {
   registry.Component<engine::ScrollView>("ScrollView");
   registry.Component<engine::GridLayout>("GridLayout");
   registry.Component<engine::ClipRect>("ClipRect");
+  registry.Component<engine::SafeArea>("SafeArea");
 }
 
 void RegisterGame(engine::Registry& registry) {

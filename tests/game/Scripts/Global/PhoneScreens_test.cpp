@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
 #include "engine/core/scene_object.h"
 #include "engine/core/screen.h"
 #include "engine/testing/screen_fit.h"
+#include "engine/ui/rect_node.h"
 #include "engine/ui/button.h"
 #include "game/Scripts/Global/LevelLaunch.h"
 #include "game/Scripts/Global/PlayerStatsManager.h"
@@ -30,7 +32,10 @@ protected:
     const auto [width, height] = GetParam();
     engine::Screen::SetSize(width, height);
   }
-  void TearDown() override { engine::Screen::SetSize(1280, 720); }
+  void TearDown() override {
+    engine::Screen::SetSize(1280, 720);
+    engine::Screen::SetSafeAreaInsets({});
+  }
 
   // The faults of what shows now, each line led by the screen's name.
   void Check(const std::string& screen) {
@@ -96,6 +101,51 @@ TEST_P(PhoneScreens, EveryTutorialPagePlayPauseAndTheResultsFitWithFingerSizedBu
   game.w.StepSeconds(game.manager()->timeBeforeEnd + 1.0);
   ASSERT_TRUE(game.w.world().Find("Canvas GameOver")->activeInTree());
   Check("the results");
+}
+
+// A phone's notch and rounded corners on the side they are held on, and its
+// home bar below.
+engine::ScreenInsets PhoneInsets(int width, int height) {
+  return width < height ? engine::ScreenInsets{47, 0, 34, 0} : engine::ScreenInsets{0, 47, 21, 47};
+}
+
+// Whether the object's rectangle, and (`below`) every one below it, lies
+// inside the screen less the insets; one line per rectangle that does not.
+void ExpectInside(const engine::SceneObject& object, const engine::ScreenInsets& insets, bool below = true) {
+  const float width = static_cast<float>(engine::Screen::width());
+  const float height = static_cast<float>(engine::Screen::height());
+  if (const engine::RectNode* rect = object.Find<engine::RectNode>(); rect && object.activeInTree()) {
+    const engine::Rect r = rect->screenRect();
+    EXPECT_TRUE(r.xMin() >= insets.left - 0.5f && r.xMax() <= width - insets.right + 0.5f &&
+                r.yMin() >= insets.bottom - 0.5f && r.yMax() <= height - insets.top + 0.5f)
+        << object.name() << " at (" << r.x << ", " << r.y << ") " << r.width << "x" << r.height;
+  }
+  if (!below) return;
+  for (int i = 0; const engine::SceneObject* child = object.GetChild(i); ++i) ExpectInside(*child, insets);
+}
+
+TEST_P(PhoneScreens, TheHudAndTheMenusRowsKeepClearOfThePhonesNotchAndBars) {
+  const auto [width, height] = GetParam();
+  const engine::ScreenInsets insets = PhoneInsets(width, height);
+  engine::Screen::SetSafeAreaInsets(insets);
+  ASSERT_TRUE(game.Boot());
+  game.w.StepFrames(2);
+  // The level list's own rectangle: its buttons scroll past it.
+  for (const char* path : {"Canvas/Title", "Canvas/LevelList", "Canvas/MenuButtons", "StarCounter/Badge"}) {
+    SCOPED_TRACE(path);
+    const engine::SceneObject* object = game.w.world().Find(path);
+    ASSERT_NE(object, nullptr);
+    ExpectInside(*object, insets, std::string_view(path) != "Canvas/LevelList");
+  }
+  Check("the menu");
+  ASSERT_TRUE(LaunchLevel(1));  // a level without a tutorial page: the HUD shows at once
+  ASSERT_TRUE(game.SettleIn("Game"));
+  game.w.StepFrames(2);
+  const engine::SceneObject* hud = game.w.world().Find("Canvas Play");
+  ASSERT_NE(hud, nullptr);
+  for (int i = 0; const engine::SceneObject* part = hud->GetChild(i); ++i) ExpectInside(*part, insets);
+  Check("play");
+  engine::Screen::SetSafeAreaInsets({});
 }
 
 INSTANTIATE_TEST_SUITE_P(Phone, PhoneScreens, ::testing::Values(std::tuple{390, 844}, std::tuple{844, 390}),
