@@ -138,6 +138,18 @@ TEST_P(PhoneScreens, TheHudAndTheMenusRowsKeepClearOfThePhonesNotchAndBars) {
     ExpectInside(*object, insets, std::string_view(path) != "Canvas/LevelList");
   }
   Check("the menu");
+  // The tall panels' close controls stay clear of the star counter, which the
+  // insets move down.
+  const engine::Rect badge = game.w.world().Find("StarCounter/Badge")->Find<engine::RectNode>()->screenRect();
+  for (const std::string panel : {"ShopPanel", "CustomizePanel"}) {
+    Tap("Canvas/MenuButtons/" + std::string(panel == "ShopPanel" ? "Shop" : "Customize"));
+    ExpectInside(*game.w.world().Find(panel + "/Frame"), insets, false);
+    const engine::Rect close = game.w.world().Find(panel + "/Frame/Close")->Find<engine::RectNode>()->screenRect();
+    EXPECT_TRUE(close.yMax() <= badge.yMin() || close.yMin() >= badge.yMax() || close.xMax() <= badge.xMin() ||
+                close.xMin() >= badge.xMax())
+        << panel << ": its close control lies under the star counter";
+    Tap(panel + "/Frame/Close");
+  }
   ASSERT_TRUE(LaunchLevel(1));  // a level without a tutorial page: the HUD shows at once
   ASSERT_TRUE(game.SettleIn("Game"));
   game.w.StepFrames(2);
