@@ -67,6 +67,22 @@ void WindowSize(const std::string& flag, const std::string& text, AppOptions& op
   options.windowHeight = h;
 }
 
+// "TOP,RIGHT,BOTTOM,LEFT" in screen points, each 0 or more.
+std::array<float, 4> SafeArea(const std::string& flag, const std::string& text) {
+  const std::string shape = flag + " must be TOP,RIGHT,BOTTOM,LEFT in screen points, such as 47,0,34,0";
+  std::array<float, 4> out{};
+  const char* at = text.data();
+  const char* end = text.data() + text.size();
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const auto [ptr, ec] = std::from_chars(at, end, out[i]);
+    if (ec != std::errc{} || !std::isfinite(out[i]) || (i + 1 < out.size() ? ptr == end || *ptr != ',' : ptr != end))
+      throw Refusal{shape};
+    if (out[i] < 0.0f || out[i] > 1000.0f) throw Refusal{flag + " must be between 0 and 1000 points on each edge"};
+    at = ptr + 1;
+  }
+  return out;
+}
+
 // One line per flag: its name and value, what it does, and its default.
 std::string HelpText(const CLI::App& app) {
   std::string text = app.get_description() + "\n\nUsage: slicefield [flags]\n\n";
@@ -91,7 +107,7 @@ ParseOutcome ParseArguments(int argc, const char* const* argv, AppOptions& optio
 
   // Numbers are taken as text and read here, so a refusal is one sentence
   // about the flag rather than the parser's own wording.
-  std::string frames, seconds, seed, level, windowSize, balanceSeeds;
+  std::string frames, seconds, seed, level, windowSize, safeArea, balanceSeeds;
   app.add_flag("--headless", options.headless, "Run without a window or sound, with a fixed time step");
   auto* framesFlag = app.add_option("--frames", frames, "Stop after N frames")->type_name("N");
   auto* secondsFlag = app.add_option("--seconds", seconds, "Stop after S seconds of unscaled time")->type_name("S");
@@ -107,6 +123,10 @@ ParseOutcome ParseArguments(int argc, const char* const* argv, AppOptions& optio
   auto* windowSizeFlag = app.add_option("--window-size", windowSize, "Open the window at this size in screen points")
       ->type_name("WxH")
       ->default_str("1280x720");
+  auto* safeAreaFlag =
+      app.add_option("--safe-area", safeArea, "Keep the HUD and menus clear of these edges, as a phone's notch and bars")
+          ->type_name("T,R,B,L")
+          ->default_str("0,0,0,0");
   app.add_flag("--log-json", options.logJson, "Write the log as JSON lines");
   app.add_flag("--editor", options.editor, "Development mode");
   app.add_flag("--mobile", options.mobile, "Behave as on a phone");
@@ -149,6 +169,7 @@ ParseOutcome ParseArguments(int argc, const char* const* argv, AppOptions& optio
     if (seedFlag->count()) options.seed = WholeNumber<std::uint64_t>("--seed", seed, 0);
     if (levelFlag->count()) options.level = WholeNumber<int>("--level", level, 0);
     if (windowSizeFlag->count()) WindowSize("--window-size", windowSize, options);
+    if (safeAreaFlag->count()) options.safeArea = SafeArea("--safe-area", safeArea);
     // Anything that can be read counts (a pipe, a device); a folder cannot.
     if (!options.inputFile.empty() &&
         (!std::filesystem::exists(options.inputFile) || std::filesystem::is_directory(options.inputFile)))

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <array>
 #include <optional>
 #include <string>
 
@@ -34,6 +35,9 @@ struct AppOptions {
   // The window's size in screen points; unset opens the default size.
   std::optional<int> windowWidth;
   std::optional<int> windowHeight;
+  // What a phone's notch, corners and bars cover, in screen points from the
+  // top, right, bottom and left edges, for trying a phone's layout in a window.
+  std::array<float, 4> safeArea{};
   std::string gestureLogFile;   // one JSON line per ended slice
   // Set by the program itself, never by a flag: once a run has stopped and its
   // saves are on disk the process ends there, leaving the window, the driver,

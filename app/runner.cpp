@@ -17,6 +17,7 @@
 #include "app/run_length.h"
 #include "engine/core/log.h"
 #include "engine/core/log_sinks.h"
+#include "engine/core/screen.h"
 #include "engine/core/world.h"
 #include "engine/platform/display.h"
 #include "engine/platform/frame_limiter.h"
@@ -142,6 +143,12 @@ int RunGame(const AppOptions& options, std::ostream& err, RunOutcome* outcome) {
       return 1;
     }
   }
+  // The screen counts pixels; the flag, points.
+  const float density = window && window->width() > 0
+                            ? static_cast<float>(window->drawableWidth()) / static_cast<float>(window->width())
+                            : 1.0f;
+  const auto& [top, right, bottom, left] = options.safeArea;
+  engine::Screen::SetSafeAreaInsets({top * density, right * density, bottom * density, left * density});
 
   // The save folder is locked and its store opened on a thread of their own
   // while the renderer builds its shaders: opening waits on the disk's syncs.

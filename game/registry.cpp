@@ -15,6 +15,7 @@
 #include "game/creatures/ItemUI.h"
 #include "game/creatures/MenuBar.h"
 #include "game/garden/BarFaceSwitch.h"
+#include "game/garden/BarOnScreen.h"
 #include "game/garden/GardenCats.h"
 #include "game/garden/GardenTapInput.h"
 #include "game/garden/fishing/Fish.h"
@@ -127,6 +128,7 @@ void RegisterKit(engine::Registry& registry) {
   registry.Component<GardenCats>("GardenCats");
   registry.Component<GardenTapInput>("GardenTapInput");
   registry.Component<BarFaceSwitch>("BarFaceSwitch");
+  registry.Component<BarOnScreen>("BarOnScreen");
   registry.Component<FishSpawner>("FishSpawner");
 }
 

@@ -265,10 +265,10 @@ def action_bar():
     ])
     items = obj("Items", [fill(), comp("Image", color=list(dark))], [
         label("Title", "Items", 22, (1, 0.9, 0.5, 1), placement=rect((0, 1), (1, 1), (0.5, 1), (0, -6), (0, 30))),
-        obj("Content", [rect((0, 0), (1, 1), pos=(0, -4), size=(-20, -80)),
+        obj("Content", [rect((0, 0), (1, 1), pos=(0, 10), size=(-20, -104)),
                         comp("GridLayout", cellSize=[64, 64], spacing=[8, 8], constraint="FixedColumnCount",
                              constraintCount=5, childAlignment="UpperCenter")]),
-        button("Back", "Back", (0, -92), (120, 40), grey, [f"{me}.Back"]),
+        button("Back", "Back", (0, -89), (120, 60), grey, [f"{me}.Back"]),
     ], active=False)
     return obj("Bar", [
         rect((0.5, 0.5), (0.5, 0.5), size=(440, 240)),
@@ -279,6 +279,7 @@ def action_bar():
              sellButton="Bar/Actions/Sell", hutchButton="Bar/Actions/Hutch", sleepButton="Bar/Actions/Sleep",
              textNbCarrots="Bar/Actions/Food/Count", itemUIPrefab="garden/item_tile"),
         comp("Billboard"),
+        comp("BarOnScreen", pointsPerUnit=0.75, margin=8),
         comp("BarFaceSwitch", bar="Bar"),
     ], [actions, items], position=[0, 2.0, 0], scale=[0.0065, 0.0065, 0.0065], active=False)
 
@@ -469,7 +470,7 @@ def garden_scene():
         label("Title", "Garden", 34, (1, 1, 1, 1), "UpperLeft",
               placement=rect((0, 1), (0, 1), (0, 1), (24, -16), (400, 44))),
         label("Hint", "Tap a cat to open its bar; tap a fish while it leaps to catch it", 18, (1, 1, 1, 0.9), "UpperLeft",
-              placement=rect((0, 1), (0, 1), (0, 1), (26, -60), (700, 28))),
+              placement=rect((0, 1), (0, 1), (0, 1), (26, -60), (600, 50))),
         label("Catch", "No fish caught yet", 22, (1, 0.95, 0.6, 1), "UpperRight",
               placement=rect((1, 1), (1, 1), (1, 1), (-24, -20), (520, 34))),
     ])

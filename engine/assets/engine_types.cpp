@@ -30,6 +30,7 @@
 #include "engine/ui/grid_layout.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_node.h"
+#include "engine/ui/safe_area.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/sprite.h"
@@ -76,6 +77,7 @@ void RegisterEngineComponents(Registry& registry) {
   registry.Component<ScrollView>("ScrollView");
   registry.Component<GridLayout>("GridLayout");
   registry.Component<ClipRect>("ClipRect");
+  registry.Component<SafeArea>("SafeArea");
 }
 
 }  // namespace

@@ -1,9 +1,20 @@
 #pragma once
 // The size of the screen (the window's drawable area, or the offscreen target
-// of a headless run) in pixels. Set by the platform layer; read by cameras,
-// input and UI.
+// of a headless run) in pixels, and the margins of it that a notch, rounded
+// corners or the system's own bars may cover. Set by the platform layer; read
+// by cameras, input and UI.
 
 namespace engine {
+
+// Pixels from each edge of the screen.
+struct ScreenInsets {
+  float top = 0.0f;
+  float right = 0.0f;
+  float bottom = 0.0f;
+  float left = 0.0f;
+
+  friend bool operator==(const ScreenInsets&, const ScreenInsets&) = default;
+};
 
 class Screen {
 public:
@@ -14,9 +25,14 @@ public:
     height_ = height > 0 ? height : 1;
   }
 
+  // What may be covered; none where the platform tells of nothing.
+  static const ScreenInsets& safeAreaInsets() { return insets_; }
+  static void SetSafeAreaInsets(const ScreenInsets& insets) { insets_ = insets; }
+
 private:
   static inline int width_ = 1280;
   static inline int height_ = 720;
+  static inline ScreenInsets insets_{};
 };
 
 }  // namespace engine

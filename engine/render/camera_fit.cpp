@@ -10,19 +10,29 @@ namespace engine {
 
 void CameraFit::OnCreate() {
   placedPosition_ = node().position();
+  placedRotation_ = node().rotation();
+  if (const Camera* camera = object().Find<Camera>()) placedFieldOfView_ = camera->fieldOfView;
   Fit();
 }
 
 void CameraFit::OnUpdate() { Fit(); }
 
 void CameraFit::Fit() {
-  const Camera* camera = object().Find<Camera>();
+  Camera* camera = object().Find<Camera>();
   const float aspect = camera ? camera->aspect()
                               : static_cast<float>(Screen::width()) / static_cast<float>(std::max(Screen::height(), 1));
-  factor_ = aspect > 0.0f && designAspect > aspect ? designAspect / aspect : 1.0f;
-  const Vec3 forward = node().forward();
-  const Vec3 focus = placedPosition_ + forward * focusDistance;
-  const Vec3 fitted = focus - forward * (focusDistance * factor_);
+  inPortrait_ = portrait && aspect < 1.0f;
+  const Vec3 position = inPortrait_ ? portraitPosition : placedPosition_;
+  const Quat rotation = inPortrait_ ? FromEulerDegrees(portraitRotation) : placedRotation_;
+  const float design = inPortrait_ ? portraitDesignAspect : designAspect;
+  const float focusAt = inPortrait_ ? portraitFocusDistance : focusDistance;
+  if (camera) camera->fieldOfView = inPortrait_ ? portraitFieldOfView : placedFieldOfView_;
+
+  factor_ = aspect > 0.0f && design > aspect ? design / aspect : 1.0f;
+  const Vec3 forward = rotation * kForward;
+  const Vec3 focus = position + forward * focusAt;
+  const Vec3 fitted = focus - forward * (focusAt * factor_);
+  if (node().rotation() != rotation) node().rotation(rotation);
   if (node().position() != fitted) node().position(fitted);
 }
 

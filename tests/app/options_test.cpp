@@ -76,6 +76,15 @@ TEST(Options, RefusesUnknownFlagsAndBadValuesInOneSentence) {
       {{"--window-size", "720x"}, "slicefield: --window-size must be WIDTHxHEIGHT, such as 1280x720\n"},
       {{"--window-size", "100x900"}, "slicefield: --window-size must be at least 320x320\n"},
       {{"--window-size", "20000x900"}, "slicefield: --window-size must be at most 16384x16384\n"},
+      {{"--safe-area", "47,0,34"},
+       "slicefield: --safe-area must be TOP,RIGHT,BOTTOM,LEFT in screen points, such as 47,0,34,0\n"},
+      {{"--safe-area", "47,0,34,0,1"},
+       "slicefield: --safe-area must be TOP,RIGHT,BOTTOM,LEFT in screen points, such as 47,0,34,0\n"},
+      {{"--safe-area", "47;0;34;0"},
+       "slicefield: --safe-area must be TOP,RIGHT,BOTTOM,LEFT in screen points, such as 47,0,34,0\n"},
+      {{"--safe-area", "47,-1,34,0"}, "slicefield: --safe-area must be between 0 and 1000 points on each edge\n"},
+      {{"--safe-area", "47,0,nan,0"},
+       "slicefield: --safe-area must be TOP,RIGHT,BOTTOM,LEFT in screen points, such as 47,0,34,0\n"},
       {{"--input", "/no/such/file"}, "slicefield: --input must name an existing file; there is none at /no/such/file\n"},
       {{"--screenshot", "a.png"}, "slicefield: --screenshot needs --frames, to know which frame to keep\n"},
       {{"--screenshot", "a.png", "--frames", "2", "--headless"},
@@ -121,6 +130,13 @@ TEST(Options, WindowSizeAndLevel) {
   EXPECT_EQ(p.options.windowHeight, 1560);
   EXPECT_EQ(p.options.level, 4);
   EXPECT_FALSE(Parse({}).options.windowWidth);
+}
+
+TEST(Options, SafeAreaIsTheTopRightBottomAndLeftInsets) {
+  auto p = Parse({"--safe-area", "47,0,34.5,12"});
+  ASSERT_EQ(p.outcome, ParseOutcome::Run) << p.err;
+  EXPECT_EQ(p.options.safeArea, (std::array<float, 4>{47.0f, 0.0f, 34.5f, 12.0f}));
+  EXPECT_EQ(Parse({}).options.safeArea, (std::array<float, 4>{}));
 }
 
 TEST(Options, HelpShowsOneLinePerFlagWithTheDefaults) {

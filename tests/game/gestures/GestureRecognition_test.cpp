@@ -117,18 +117,25 @@ protected:
             random.Uniform(m, static_cast<float>(engine::Screen::height()) - m)};
   }
 
+  // People draw on a smaller screen with the same hand, so their strokes
+  // shrink with it: sizes are for a screen whose shorter side is 720 pixels.
+  static float HandScale() { return Bot::PixelScale(); }
+
   // Loops and open strokes of every kind, `each` of a kind; the rates by kind.
   std::map<Kind, Rate> ReadShapes(int each, std::uint64_t seed) {
     feel::StrokeGenerator generator(seed);
     Bot::BotRandom where(seed + 1);
+    const float s = HandScale();
     std::map<Kind, Rate> rates;
     for (int i = 0; i < each; ++i) {
       for (Kind kind : feel::kLoops) {
-        const feel::HumanStroke h = generator.Make(kind, Somewhere(where, 320.0f));
+        const feel::HumanStroke h = generator.Make(kind, Somewhere(where, 320.0f * s), 100.0f * s, 320.0f * s);
         const bool c = Draw(h.stroke).circle;
         rates[kind].Add(c);
       }
-      for (Kind kind : feel::kOpen) rates[kind].Add(Draw(generator.Make(kind, Somewhere(where, 350.0f)).stroke).circle);
+      for (Kind kind : feel::kOpen)
+        rates[kind].Add(
+            Draw(generator.Make(kind, Somewhere(where, 350.0f * s), 100.0f * s, 320.0f * s).stroke).circle);
     }
     return rates;
   }
@@ -166,11 +173,21 @@ TEST_F(RecognitionRates, OnThePhoneCameraLoopsReadAsCirclesAndOpenStrokesDoNot) 
   ExpectLoopsAndOnlyLoops(ReadShapes(200, 31), "phone");
 }
 
-TEST_F(RecognitionRates, OnAPhoneHeldUprightLoopsReadAsCirclesAndOpenStrokesDoNot) {
-  // The camera stands back to keep the field's width in view.
-  Open(true, 720, 1280);
-  ExpectLoopsAndOnlyLoops(ReadShapes(200, 51), "upright phone");
+// Held upright, the field is seen turned a quarter, its length running up the
+// screen; a desktop window of that shape sees it the same way.
+class UprightRates : public RecognitionRates, public ::testing::WithParamInterface<std::tuple<bool, int, int>> {};
+
+TEST_P(UprightRates, LoopsReadAsCirclesAndOpenStrokesDoNot) {
+  const auto [mobile, width, height] = GetParam();
+  Open(mobile, width, height);
+  ASSERT_FALSE(HasFatalFailure());
+  ExpectLoopsAndOnlyLoops(ReadShapes(200, 51),
+                          fmt::format("upright {} {}x{}", mobile ? "phone" : "desktop window", width, height));
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, UprightRates,
+                         ::testing::Values(std::tuple{true, 720, 1280}, std::tuple{true, 390, 844},
+                                           std::tuple{false, 390, 844}));
 
 class TapsAndCuts : public RecognitionRates, public ::testing::WithParamInterface<std::tuple<bool, int, int>> {};
 
@@ -195,11 +212,12 @@ TEST_P(TapsAndCuts, TapsReadAsTapsAndFastStraightStrokesAsCuts) {
     tapsAsCircles.Add(tap.circle);
 
     // A runner, which needs a cut, standing there, and a line through it that stays on the screen.
-    feel::HumanStroke line = generator.Make(Kind::FastLine, onScreen);
+    const float s = HandScale();
+    feel::HumanStroke line = generator.Make(Kind::FastLine, onScreen, 100.0f * s, 320.0f * s);
     for (int tries = 0; tries < 50 && !(OnScreen(line.stroke.points.front().position) &&
                                          OnScreen(line.stroke.points.back().position));
          ++tries)
-      line = generator.Make(Kind::FastLine, onScreen);
+      line = generator.Make(Kind::FastLine, onScreen, 100.0f * s, 320.0f * s);
     // Aimed through the runner: its bow passes there, not beside it.
     const Vec2 bulge = line.stroke.points[line.stroke.points.size() / 2].position;
     for (auto& point : line.stroke.points) point.position += onScreen - bulge;
@@ -224,6 +242,7 @@ TEST_P(TapsAndCuts, TapsReadAsTapsAndFastStraightStrokesAsCuts) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, TapsAndCuts,
                          ::testing::Values(std::tuple{false, 1280, 720}, std::tuple{true, 1280, 720},
-                                           std::tuple{true, 720, 1280}));
+                                           std::tuple{true, 720, 1280}, std::tuple{true, 390, 844},
+                                           std::tuple{false, 390, 844}));
 
 }  // namespace

@@ -1,0 +1,169 @@
+// Every screen of the game on a phone, held upright and on its side: the menu
+// and its panels, each tutorial page, play, the pause and the results, reached
+// through the pointer as a player reaches them; nothing is drawn off the
+// screen and every button a player can press is a finger's size.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "engine/core/scene_object.h"
+#include "engine/core/screen.h"
+#include "engine/testing/screen_fit.h"
+#include "engine/ui/rect_node.h"
+#include "engine/ui/button.h"
+#include "game/shell/LevelLaunch.h"
+#include "game/progress/PlayerStatsManager.h"
+#include "game/level/LevelComposition.h"
+#include "game/level/LevelSet.h"
+#include "tests/game/shipped_scenes.h"
+
+namespace {
+
+// The least a touch target is across, in screen points.
+constexpr float kFinger = 44.0f;
+
+class PhoneScreens : public ::testing::TestWithParam<std::tuple<int, int>> {
+protected:
+  void SetUp() override {
+    const auto [width, height] = GetParam();
+    engine::Screen::SetSize(width, height);
+  }
+  void TearDown() override {
+    engine::Screen::SetSize(1280, 720);
+    engine::Screen::SetSafeAreaInsets({});
+  }
+
+  // The faults of what shows now, each line led by the screen's name.
+  void Check(const std::string& screen) {
+    game.w.StepFrames(2);
+    for (const std::string& fault : engine::testing::ScreenFitFaults(game.w.world(), kFinger))
+      ADD_FAILURE() << screen << ": " << fault;
+  }
+
+  // Taps the button at a path of the loaded scenes.
+  void Tap(const std::string& path) {
+    const engine::SceneObject* object = game.w.world().Find(path);
+    ASSERT_NE(object, nullptr) << path;
+    const engine::Button* button = object->Find<engine::Button>();
+    ASSERT_NE(button, nullptr) << path;
+    ASSERT_TRUE(button->IsInteractable()) << path;
+    game.Tap(*button);
+  }
+
+  gametest::ShippedGame game;
+};
+
+TEST_P(PhoneScreens, TheMenuAndItsPanelsFitWithFingerSizedButtons) {
+  ASSERT_TRUE(game.Boot());
+  Check("the menu");
+  Tap("Canvas/LevelList/Viewport/Content/Level 1");
+  Check("the level panel");
+  Tap("Canvas/LevelList/Viewport/Content/Level 1/LevelPanel/Close");
+  const struct {
+    const char* button;
+    const char* panel;
+  } panels[] = {{"Shop", "ShopPanel"}, {"Customize", "CustomizePanel"}, {"Settings", "SettingsPanel"},
+                {"Credits", "CreditsPanel"}};
+  for (const auto& p : panels) {
+    Tap(std::string("Canvas/MenuButtons/") + p.button);
+    Check(p.panel);
+    Tap(std::string(p.panel) + "/Frame/Close");
+    const engine::SceneObject* panel = game.w.world().Find(p.panel);  // finds active objects only
+    ASSERT_TRUE(panel == nullptr || !panel->activeInTree()) << p.panel << " did not close";
+  }
+}
+
+TEST_P(PhoneScreens, EveryTutorialPagePlayPauseAndTheResultsFitWithFingerSizedButtons) {
+  ASSERT_TRUE(game.Boot());
+  const LevelSet* levels = Global::PlayerStatsManager::instance->levels;
+  ASSERT_NE(levels, nullptr);
+  int pages = 0;
+  for (int index = 0; index < static_cast<int>(levels->levels.size()); ++index) {
+    const int page = levels->levels[static_cast<std::size_t>(index)]->displayTuto;
+    if (page == 0) continue;
+    ASSERT_TRUE(LaunchLevel(index));
+    ASSERT_TRUE(game.SettleIn("Game"));
+    Check("tutorial page " + std::to_string(page));
+    ++pages;
+  }
+  EXPECT_GE(pages, 6);
+
+  // The last level launched: its play control, then a pause, then its end.
+  Tap("Canvas Tutorial/Play");
+  Check("play");
+  Tap("Canvas Play/Pause");
+  Check("the pause");
+  Tap("Canvas Pause/Resume");
+  game.w.StepSeconds(game.manager()->timeBeforeEnd + 1.0);
+  ASSERT_TRUE(game.w.world().Find("Canvas GameOver")->activeInTree());
+  Check("the results");
+}
+
+// A phone's notch and rounded corners on the side they are held on, and its
+// home bar below.
+engine::ScreenInsets PhoneInsets(int width, int height) {
+  return width < height ? engine::ScreenInsets{47, 0, 34, 0} : engine::ScreenInsets{0, 47, 21, 47};
+}
+
+// Whether the object's rectangle, and (`below`) every one below it, lies
+// inside the screen less the insets; one line per rectangle that does not.
+void ExpectInside(const engine::SceneObject& object, const engine::ScreenInsets& insets, bool below = true) {
+  const float width = static_cast<float>(engine::Screen::width());
+  const float height = static_cast<float>(engine::Screen::height());
+  if (const engine::RectNode* rect = object.Find<engine::RectNode>(); rect && object.activeInTree()) {
+    const engine::Rect r = rect->screenRect();
+    EXPECT_TRUE(r.xMin() >= insets.left - 0.5f && r.xMax() <= width - insets.right + 0.5f &&
+                r.yMin() >= insets.bottom - 0.5f && r.yMax() <= height - insets.top + 0.5f)
+        << object.name() << " at (" << r.x << ", " << r.y << ") " << r.width << "x" << r.height;
+  }
+  if (!below) return;
+  for (int i = 0; const engine::SceneObject* child = object.child(i); ++i) ExpectInside(*child, insets);
+}
+
+TEST_P(PhoneScreens, TheHudAndTheMenusRowsKeepClearOfThePhonesNotchAndBars) {
+  const auto [width, height] = GetParam();
+  const engine::ScreenInsets insets = PhoneInsets(width, height);
+  engine::Screen::SetSafeAreaInsets(insets);
+  ASSERT_TRUE(game.Boot());
+  game.w.StepFrames(2);
+  // The level list's own rectangle: its buttons scroll past it.
+  for (const char* path : {"Canvas/Title", "Canvas/LevelList", "Canvas/MenuButtons", "StarCounter/Badge"}) {
+    SCOPED_TRACE(path);
+    const engine::SceneObject* object = game.w.world().Find(path);
+    ASSERT_NE(object, nullptr);
+    ExpectInside(*object, insets, std::string_view(path) != "Canvas/LevelList");
+  }
+  Check("the menu");
+  // The tall panels' close controls stay clear of the star counter, which the
+  // insets move down.
+  const engine::Rect badge = game.w.world().Find("StarCounter/Badge")->Find<engine::RectNode>()->screenRect();
+  for (const std::string panel : {"ShopPanel", "CustomizePanel"}) {
+    Tap("Canvas/MenuButtons/" + std::string(panel == "ShopPanel" ? "Shop" : "Customize"));
+    ExpectInside(*game.w.world().Find(panel + "/Frame"), insets, false);
+    const engine::Rect close = game.w.world().Find(panel + "/Frame/Close")->Find<engine::RectNode>()->screenRect();
+    EXPECT_TRUE(close.yMax() <= badge.yMin() || close.yMin() >= badge.yMax() || close.xMax() <= badge.xMin() ||
+                close.xMin() >= badge.xMax())
+        << panel << ": its close control lies under the star counter";
+    Tap(panel + "/Frame/Close");
+  }
+  ASSERT_TRUE(LaunchLevel(1));  // a level without a tutorial page: the HUD shows at once
+  ASSERT_TRUE(game.SettleIn("Game"));
+  game.w.StepFrames(2);
+  const engine::SceneObject* hud = game.w.world().Find("Canvas Play");
+  ASSERT_NE(hud, nullptr);
+  for (int i = 0; const engine::SceneObject* part = hud->child(i); ++i) ExpectInside(*part, insets);
+  Check("play");
+  engine::Screen::SetSafeAreaInsets({});
+}
+
+INSTANTIATE_TEST_SUITE_P(Phone, PhoneScreens, ::testing::Values(std::tuple{390, 844}, std::tuple{844, 390}),
+                         [](const auto& tested) {
+                           return std::to_string(std::get<0>(tested.param)) + "x" +
+                                  std::to_string(std::get<1>(tested.param));
+                         });
+
+}  // namespace
