@@ -49,7 +49,8 @@ void CustomizeCanvas::PopulateCustomizeItems() {
       world().Destroy(*entry);
       continue;
     }
-    ShowSkin(*item, *image, *skin);
+    const bool builtIn = skin == &Global::PlayerStatsManager::BuiltInDefaultSkin();
+    ShowSkin(*item, *image, *skin, builtIn ? builtInSkinPreview : nullptr);
     button->onClick.AddListener(item, [this] { OnClickCustomize(); });
   }
   FitSkinRows(*panelToComplete, made);
