@@ -25,6 +25,7 @@
 #include "engine/ui/back_action.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/click_catcher.h"
 #include "engine/ui/font.h"
 #include "engine/ui/grid_layout.h"
 #include "engine/ui/image.h"
@@ -78,6 +79,7 @@
 #include "game/Scripts/Menu/CustomizeItem.h"
 #include "game/Scripts/Menu/EmailController.h"
 #include "game/Scripts/Menu/LevelButtonLook.h"
+#include "game/Scripts/Menu/LevelListSnap.h"
 #include "game/Scripts/Menu/MenuManager.h"
 #include "game/Scripts/Menu/QuitButton.h"
 #include "game/Scripts/Menu/SettingsCanvas.h"
@@ -126,6 +128,7 @@ void RegisterEngineComponents(engine::Registry& registry) {
   registry.Component<engine::Text>("Text");
   registry.Component<engine::Button>("Button");
   registry.Component<engine::BackAction>("BackAction");
+  registry.Component<engine::ClickCatcher>("ClickCatcher");
   registry.Component<engine::Slider>("Slider");
   registry.Component<engine::ScrollView>("ScrollView");
   registry.Component<engine::GridLayout>("GridLayout");
@@ -164,6 +167,7 @@ void RegisterGame(engine::Registry& registry) {
   registry.Component<TrailSkinManager>("TrailSkinManager");
   registry.Component<Menu::MenuManager>("MenuManager");
   registry.Component<Menu::LevelButtonLook>("LevelButtonLook");
+  registry.Component<Menu::LevelListSnap>("LevelListSnap");
   registry.Component<Menu::ShopCanvas>("ShopCanvas");
   registry.Component<Menu::ShopItem>("ShopItem");
   registry.Component<Menu::CurrencyCanvas>("CurrencyCanvas");
