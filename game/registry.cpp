@@ -49,6 +49,7 @@
 #include "game/menus/CustomizeItem.h"
 #include "game/menus/EmailController.h"
 #include "game/menus/LevelButtonLook.h"
+#include "game/menus/LevelListSnap.h"
 #include "game/menus/MenuManager.h"
 #include "game/menus/QuitButton.h"
 #include "game/menus/SettingsCanvas.h"
@@ -100,6 +101,7 @@ void RegisterGame(engine::Registry& registry) {
   registry.Component<TrailSkinManager>("TrailSkinManager");
   registry.Component<Menu::MenuManager>("MenuManager");
   registry.Component<Menu::LevelButtonLook>("LevelButtonLook");
+  registry.Component<Menu::LevelListSnap>("LevelListSnap");
   registry.Component<Menu::ShopCanvas>("ShopCanvas");
   registry.Component<Menu::ShopItem>("ShopItem");
   registry.Component<Menu::CurrencyCanvas>("CurrencyCanvas");

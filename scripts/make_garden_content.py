@@ -118,7 +118,7 @@ def materials():
 
 
 def sprites():
-    for name in ["cat", "carrot", "ring"]:
+    for name in ["cat", "carrot", "candy", "ring"]:
         write(f"records/garden/icons/{name}.json", {"type": "Sprite", "fields": {"texture": f"garden/icons/{name}"}})
     for i in range(11):
         write(f"records/garden/bubbles/bubble{i}.json",
@@ -247,21 +247,25 @@ def action_bar():
     faces = "Bar:BarFaceSwitch"
     dark = (0.1, 0.12, 0.2, 0.88)
     green, blue, grey = (0.25, 0.6, 0.35, 1), (0.25, 0.45, 0.8, 1), (0.4, 0.4, 0.46, 1)
+    unavailable = (0.3, 0.3, 0.34, 0.7)
     actions = obj("Actions", [fill(), comp("Image", color=list(dark))], [
         label("Title", "Actions", 22, (1, 0.9, 0.5, 1), placement=rect((0, 1), (1, 1), (0.5, 1), (0, -6), (0, 30))),
         # Food: a long press feeds the cat; its picture fills while held.
         obj("Food", [rect((0.5, 0.5), (0.5, 0.5), pos=(-140, 25), size=(120, 60)),
                      comp("Image", color=list(green), type="Filled", fillMethod="Horizontal", fillOrigin=0),
                      comp("ButtonLongPress", holdTime=1.0,
-                          onClick={"calls": [f"{me}.OnClickFood"]},
+                          onClick={"calls": [f"{me}.OnClickFood", f"{faces}.FoodNeedsHold"]},
                           onLongPress={"calls": [f"{me}.OnClickFoodLongPress", f"{faces}.Feed"]})],
             [label("Label", "Food (hold)", 18), label("Count", "3", 16, (1, 1, 0.6, 1), "LowerRight")]),
         button("Candy", "Candy", (0, 25), (120, 60), blue, [f"{me}.SelectCandy", f"{faces}.ShowCandy"]),
         button("Consumables", "Items", (140, 25), (120, 60), blue, [f"{me}.SelectConsumable", f"{faces}.ShowConsumables"]),
-        button("Sleep", "Sleep", (-140, -50), (120, 60), grey, [f"{me}.OnClickSleep"]),
-        button("Alarm", "Alarm", (0, -50), (120, 60), (0.75, 0.45, 0.2, 1), [f"{me}.OnClickAlarm"]),
-        button("Sell", "Sell", (140, -50), (120, 60), (0.7, 0.3, 0.3, 1), [f"{me}.OnClickSell"]),
-        button("Hutch", "Hutch", (140, -50), (120, 60), (0.55, 0.4, 0.2, 1), [f"{me}.OnClickHutch"]),
+        button("Sleep", "Sleep", (-140, -50), (120, 60), grey, [f"{me}.OnClickSleep", f"{faces}.ShowActions"]),
+        button("Alarm", "Alarm", (0, -50), (120, 60), (0.75, 0.45, 0.2, 1), [f"{me}.OnClickAlarm", f"{faces}.Wake"]),
+        # Nothing to sell or keep in a hutch here: dimmed, and a tap says so.
+        button("Sell", "Sell", (140, -50), (120, 60), unavailable, [f"{me}.OnClickSell", f"{faces}.SellUnavailable"]),
+        button("Hutch", "Hutch", (140, -50), (120, 60), unavailable, [f"{me}.OnClickHutch", f"{faces}.HutchUnavailable"]),
+        label("Notice", "", 18, (1, 0.85, 0.6, 1), placement=rect((0, 0), (1, 0), (0.5, 0), (0, 4), (0, 26)),
+              active=False),
     ])
     items = obj("Items", [fill(), comp("Image", color=list(dark))], [
         label("Title", "Items", 22, (1, 0.9, 0.5, 1), placement=rect((0, 1), (1, 1), (0.5, 1), (0, -6), (0, 30))),
@@ -280,7 +284,7 @@ def action_bar():
              textNbCarrots="Bar/Actions/Food/Count", itemUIPrefab="garden/item_tile"),
         comp("Billboard"),
         comp("BarOnScreen", pointsPerUnit=0.75, margin=8),
-        comp("BarFaceSwitch", bar="Bar"),
+        comp("BarFaceSwitch", bar="Bar", notice="Bar/Actions/Notice:Text"),
     ], [actions, items], position=[0, 2.0, 0], scale=[0.0065, 0.0065, 0.0065], active=False)
 
 
@@ -305,7 +309,7 @@ def cat_template():
              skinnedMeshEyes="Model/Head/Eyes", skinnedMeshTruffe="Model/Head/Truffe",
              skinnedMeshSurcils="Model/Head/Surcils", Tails=[f"Model/Tails/Tail{i}" for i in range(4)],
              Testiboules="Model/Balls", selection="Selection", menuBar="Bar"),
-        comp("SphereCollider", center=[0, 0.55, 0.05], radius=0.6),
+        comp("SphereCollider", center=[0, 0.55, 0.05], radius=0.45),
     ], [model, selection, action_bar()])
     write("templates/garden/cat.json", t)
 
@@ -355,13 +359,14 @@ def records():
         "bulleList": [f"garden/bubbles/bubble{i}" for i in range(11)],
         "rabbitIcon": "garden/icons/cat",
         "carrotIcon": "garden/icons/carrot",
+        "candyIcon": "garden/icons/candy",
         "rabbitMaterial": "garden/coat",
         "rabbit2DMaterial": "garden/coat2d",
         "carrotMaterial": "garden/carrot2d",
         "catPrefab": "garden/cat",
     }})
     write("records/garden/fish.json", {"type": "FishSettings", "fields": {
-        "jumpProximity": 1.6, "swimSpeed": 0.8, "jumpHeight": 1.6, "fxHeight": 0.15, "jumpCooldown": 1.5,
+        "jumpProximity": 0.8, "swimSpeed": 0.8, "turnSpeed": 3, "jumpHeight": 1.6, "fxHeight": 0.15, "jumpCooldown": 1.5,
         "minSwimTime": 4, "maxSwimTime": 7, "timeToFullSize": 2, "timeToDisappear": 2.5,
         "jumpFXPrefab": "garden/splash", "landFXPrefab": "garden/splash"}})
 
@@ -479,8 +484,10 @@ def garden_scene():
             position=[-0.3, 6.9, -6.0], rotation=[46, 0, 0]),
         mesh("Ground", "plane", "garden/grass", scale=[2.2, 1, 1.8], position=[0, 0, 3]),
         mesh("Path", "cube", "garden/path", position=[-1.0, 0.005, 4.1], scale=[11, 0.01, 0.9]),
+        # The fish swim to points of a rectangle well inside the water (x 1.9 to 6.1, z -1.45 to
+        # 2.05): a turning fish swings wide of its target, and a leap carries it half a unit on.
         obj("Pond", [comp("FishSpawner", goodFishPrefab="garden/fish_good", badFishPrefab="garden/fish_bad",
-                          minX=2.3, maxX=5.7, minZ=-1.2, maxZ=1.8, waterSurfaceHeight=0.06, maxFish=5)], [
+                          minX=3.0, maxX=5.0, minZ=-0.5, maxZ=1.1, waterSurfaceHeight=0.06, maxFish=5)], [
             mesh("Rim", "cylinder", "garden/stone", position=[4, 0.02, 0.3], scale=[4.6, 0.02, 3.9]),
             mesh("Water", "cylinder", "garden/water", position=[4, 0.04, 0.3], scale=[4.2, 0.02, 3.5]),
         ]),

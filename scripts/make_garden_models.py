@@ -322,6 +322,16 @@ def icon_textures(folder):
         half = (58 - y) * 0.28
         return (240, 130, 40, 255) if 16 <= y <= 58 and abs(x - 32) < half else (0, 0, 0, 0)
 
+    def candy(x, y):
+        # A round sweet with a pink and white swirl, its wrapper twisted on both sides.
+        d = math.hypot(x - 32, y - 32)
+        if d <= 15:
+            turn = (math.atan2(y - 32, x - 32) + d / 6) % (math.pi / 2)
+            return (240, 80, 150, 255) if turn < math.pi / 4 else (255, 240, 245, 255)
+        if abs(y - 32) < (abs(x - 32) - 13) * 0.9 and 16 < abs(x - 32) < 30:
+            return (250, 200, 60, 255)
+        return (0, 0, 0, 0)
+
     def ring(x, y):
         d = math.hypot(x - 31.5, y - 31.5)
         return (255, 255, 255, 255) if 26 <= d <= 31 else (0, 0, 0, 0)
@@ -335,6 +345,7 @@ def icon_textures(folder):
 
     write_png(folder / "cat.png", s, s, cat)
     write_png(folder / "carrot.png", s, s, carrot)
+    write_png(folder / "candy.png", s, s, candy)
     write_png(folder / "ring.png", s, s, ring)
     colours = [(230, 120, 40), (90, 90, 200), (230, 80, 160), (80, 200, 90), (120, 120, 120), (250, 90, 200),
                (230, 40, 60), (130, 180, 60), (120, 60, 200), (90, 200, 230), (250, 250, 250)]

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the trail skins: records/skins/*.json with their prices, a preview
 icon for each (textures/skins/<name>.png: the trail's stroke from its head
-colour to its tail colour), and the "Light" skin's own material
+colour to its tail colour) and one for the built-in skin (textures/skins/
+default.png), and the "Light" skin's own material
 (materials/trails/light.json) with its glowing texture (textures/trails/
 light.png). The trail skin manager turns the material's "_EMISSION" on for
 "Light" and squeezes its texture to (1, 0.3). Standard library only; the same
@@ -118,6 +119,8 @@ def main():
             fields["customTrailMaterial"] = material
         write_json(f"records/skins/{key}.json", {"type": "SkinScheme", "fields": fields})
         write_png(f"textures/skins/{key}.png", ICON, ICON, icon(head, tail, width, material is not None))
+    # The game's built-in skin has no record; the customisation panel shows this picture of its white trail.
+    write_png("textures/skins/default.png", ICON, ICON, icon((1, 1, 1, 1), (1, 1, 1, 0), 1.0, False))
     write_png("textures/trails/light.png", 128, 32, light_texture)
     write_json("materials/trails/light.json", {
         "shader": "Trail",

@@ -25,6 +25,7 @@
 #include "engine/ui/back_action.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/click_catcher.h"
 #include "engine/ui/clip_rect.h"
 #include "engine/ui/font.h"
 #include "engine/ui/grid_layout.h"
@@ -73,6 +74,7 @@ void RegisterEngineComponents(Registry& registry) {
   registry.Component<Text>("Text");
   registry.Component<Button>("Button");
   registry.Component<BackAction>("BackAction");
+  registry.Component<ClickCatcher>("ClickCatcher");
   registry.Component<Slider>("Slider");
   registry.Component<ScrollView>("ScrollView");
   registry.Component<GridLayout>("GridLayout");

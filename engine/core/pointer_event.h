@@ -13,6 +13,9 @@ struct PointerEvent {
   Vec2 pressPosition{0.0f};
   int button = 0;
   int clickCount = 0;
+  // A mouse wheel's turn, in notches: y above 0 away from the user (the
+  // list moves down to show what is above), x above 0 to the right.
+  Vec2 scrollDelta{0.0f};
   SceneObject* target = nullptr;
 };
 

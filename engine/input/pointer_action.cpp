@@ -18,6 +18,7 @@ PointerAction ToPointerAction(const RawPointerEvent& event, double time, int scr
   action.position = {event.windowPosition.x, static_cast<float>(screenHeight) - event.windowPosition.y};
   action.device = event.device;
   action.button = event.button;
+  action.wheel = event.wheel;
   action.time = time;
   return action;
 }

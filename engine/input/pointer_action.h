@@ -15,9 +15,10 @@
 
 namespace engine {
 
-enum class PointerActionType { Move, Press, Release };
+// Wheel: a turn of the mouse wheel with the pointer where it is.
+enum class PointerActionType { Move, Press, Release, Wheel };
 
-// "move", "press" or "release": the names used in input files.
+// "move", "press", "release" or "wheel": the names used in input files.
 std::string_view PointerActionTypeName(PointerActionType type);
 std::optional<PointerActionType> ParsePointerActionType(std::string_view name);
 
@@ -38,6 +39,9 @@ struct RawPointerEvent {
   // The mouse button of a mouse press or release (1 left, 2 middle, 3 right);
   // 0 for moves, touches and scripted events.
   int button = 0;
+  // A wheel's turn in notches, y above 0 away from the user; zero for every
+  // other kind of event.
+  Vec2 wheel{0.0f};
 
   bool operator==(const RawPointerEvent&) const = default;
 };
@@ -56,6 +60,7 @@ struct PointerAction {
   Vec2 position{0.0f};
   PointerDevice device = PointerDevice::Script;
   int button = 0;
+  Vec2 wheel{0.0f};
   // Unscaled time of the frame that delivers it.
   double time = 0.0;
 
@@ -67,5 +72,6 @@ PointerAction ToPointerAction(const RawPointerEvent& event, double time, int scr
 
 }  // namespace engine
 
-ENGINE_ENUM_NAME_TABLE(engine::PointerActionType, {Move, "move"}, {Press, "press"}, {Release, "release"});
+ENGINE_ENUM_NAME_TABLE(engine::PointerActionType, {Move, "move"}, {Press, "press"}, {Release, "release"},
+                       {Wheel, "wheel"});
 ENGINE_ENUM_NAME_TABLE(engine::PointerDevice, {Script, "script"}, {Mouse, "mouse"}, {Touch, "touch"});

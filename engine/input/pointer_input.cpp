@@ -21,7 +21,8 @@ bool PointerInput::Binds(const PointerAction& action) const {
 }
 
 void PointerInput::Receive(const PointerAction& action) {
-  if (!Binds(action)) return;
+  // The wheel scrolls lists; it neither moves nor presses the pointer.
+  if (action.type == PointerActionType::Wheel || !Binds(action)) return;
   if (action.type == PointerActionType::Move) {
     SendPosition(action.position);
     return;

@@ -72,7 +72,8 @@ std::string ParseLine(std::string_view text, double previousTime, TimedPointerEv
   if (!line.is_object()) return "expected a JSON object";
   for (const auto& [key, value] : line.items()) {
     (void)value;
-    if (key != "t" && key != "type" && key != "x" && key != "y" && key != "device" && key != "button")
+    if (key != "t" && key != "type" && key != "x" && key != "y" && key != "device" && key != "button" &&
+        key != "wheel")
       return fmt::format("unknown key \"{}\"", key);
   }
 
@@ -85,7 +86,7 @@ std::string ParseLine(std::string_view text, double previousTime, TimedPointerEv
   const auto type = line.find("type");
   if (type == line.end()) return "missing \"type\"";
   const auto parsedType = type->is_string() ? ParsePointerActionType(type->get_ref<const std::string&>()) : std::nullopt;
-  if (!parsedType) return "\"type\" must be \"move\", \"press\" or \"release\"";
+  if (!parsedType) return "\"type\" must be \"move\", \"press\", \"release\" or \"wheel\"";
 
   const auto x = Coordinate(line, "x", error);
   if (!x) return error;
@@ -105,8 +106,19 @@ std::string ParseLine(std::string_view text, double previousTime, TimedPointerEv
     button = static_cast<int>(b->get<std::int64_t>());
   }
 
+  // A wheel line says how far the wheel turned; no other line may.
+  float wheel = 0.0f;
+  if (*parsedType == PointerActionType::Wheel) {
+    const auto turn = Coordinate(line, "wheel", error);
+    if (!turn) return error;
+    wheel = *turn;
+  } else if (line.contains("wheel")) {
+    return "\"wheel\" belongs to a \"wheel\" line only";
+  }
+
   out.time = *t;
   out.event.type = *parsedType;
+  out.event.wheel = {0.0f, wheel};
   out.event.windowPosition = {*x, *y};
   out.event.device = device;
   out.event.button = button;
@@ -203,6 +215,7 @@ std::string FormatPointerScriptLine(const TimedPointerEvent& event) {
                                  Shortest(e.windowPosition.y));
   if (e.device != PointerDevice::Script) line += fmt::format(R"(, "device": "{}")", PointerDeviceName(e.device));
   if (e.button != 0) line += fmt::format(R"(, "button": {})", e.button);
+  if (e.type == PointerActionType::Wheel) line += fmt::format(R"(, "wheel": {})", Shortest(e.wheel.y));
   line += "}";
   return line;
 }

@@ -64,6 +64,15 @@ std::optional<RawPointerEvent> TranslateSdlPointerEvent(const SDL_Event& event, 
     case SDL_FINGERMOTION:
     case SDL_FINGERUP:
       return TranslateFinger(event.tfinger, geometry, touch);
+    case SDL_MOUSEWHEEL: {
+      if (event.wheel.which == SDL_TOUCH_MOUSEID) return std::nullopt;
+      // A "natural scrolling" system reports the wheel flipped.
+      const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      RawPointerEvent out = Make(PointerActionType::Wheel,
+                                 MousePixels(event.wheel.mouseX, event.wheel.mouseY, geometry), PointerDevice::Mouse, 0);
+      out.wheel = {flip * event.wheel.preciseX, flip * event.wheel.preciseY};
+      return out;
+    }
     default:
       return std::nullopt;
   }

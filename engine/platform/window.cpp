@@ -14,6 +14,7 @@
 #include "engine/platform/display.h"
 #include "engine/platform/quiet_stderr.h"
 #include "engine/platform/sdl_display.h"
+#include "engine/platform/window_surface_size.h"
 #include "engine/render/texture.h"
 
 namespace engine {
@@ -144,6 +145,7 @@ bool Window::PumpEvents(const std::function<void(const SDL_Event&)>& forward) {
         signals_->focusGained.Raise();
     }
   }
+  CheckFullscreen();
   // Read every frame rather than on resize events alone: a change of
   // display density moves the drawable size without resizing the window.
   UpdateScreenSize();
@@ -225,11 +227,60 @@ float Window::pixelDensity() const {
 bool Window::resizable() const { return (SDL_GetWindowFlags(AsSdl(window_)) & SDL_WINDOW_RESIZABLE) != 0; }
 
 bool Window::fullscreen() const {
-  return (SDL_GetWindowFlags(AsSdl(window_)) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  return coversDisplay_ || (SDL_GetWindowFlags(AsSdl(window_)) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
 void Window::fullscreen(bool on) {
-  SDL_SetWindowFullscreen(AsSdl(window_), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  SDL_Window* w = AsSdl(window_);
+  if (coversDisplay_) {
+    if (!on) CoverDisplay(false);
+    UpdateScreenSize();
+    return;
+  }
+  if (on == fullscreen()) return;
+  if (on) {
+    SDL_GetWindowPosition(w, &windowedX_, &windowedY_);
+    SDL_GetWindowSize(w, &windowedW_, &windowedH_);
+  }
+  SDL_SetWindowFullscreen(w, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  // A window manager answers in its own time; half a second is plenty.
+  fullscreenCheckAt_ = std::max<std::uint32_t>(SDL_GetTicks() + 500, 1);
+  UpdateScreenSize();
+}
+
+void Window::CheckFullscreen() {
+  if (fullscreenCheckAt_ == 0 || SDL_GetTicks() < fullscreenCheckAt_) return;
+  fullscreenCheckAt_ = 0;
+  MakeCurrent();
+  const auto surface = CurrentGlSurfaceSize();
+  if (!surface || (surface->x == drawableWidth() && surface->y == drawableHeight())) return;
+  // SDL believes in a size the window never took.
+  if (fullscreen()) {
+    SDL_SetWindowFullscreen(AsSdl(window_), 0);
+    CoverDisplay(true);
+  } else if (windowedW_ > 0 && windowedH_ > 0) {
+    SDL_SetWindowSize(AsSdl(window_), windowedW_, windowedH_);
+  }
+}
+
+void Window::CoverDisplay(bool on) {
+  SDL_Window* w = AsSdl(window_);
+  coversDisplay_ = on;
+  if (on) {
+    SDL_Rect bounds{};
+    const int display = SDL_GetWindowDisplayIndex(w);
+    if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) {
+      coversDisplay_ = false;
+      return;
+    }
+    SDL_SetWindowBordered(w, SDL_FALSE);
+    SDL_SetWindowPosition(w, bounds.x, bounds.y);
+    SDL_SetWindowSize(w, bounds.w, bounds.h);
+  } else {
+    SDL_SetWindowBordered(w, SDL_TRUE);
+    SDL_SetWindowSize(w, std::max(windowedW_, 1), std::max(windowedH_, 1));
+    SDL_SetWindowPosition(w, windowedX_, windowedY_);
+  }
   UpdateScreenSize();
 }
 
@@ -256,6 +307,17 @@ void Window::ScaleForDensity(const WindowOptions& options) {
   SDL_SetWindowPosition(AsSdl(window_), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
-void Window::UpdateScreenSize() { Screen::SetSize(drawableWidth(), drawableHeight()); }
+void Window::UpdateScreenSize() {
+  // In fullscreen SDL's size may be one the surface never took (see
+  // fullscreen()); what GL draws into is the truth the view must fill.
+  if (fullscreen()) {
+    MakeCurrent();
+    if (const auto surface = CurrentGlSurfaceSize()) {
+      Screen::SetSize(surface->x, surface->y);
+      return;
+    }
+  }
+  Screen::SetSize(drawableWidth(), drawableHeight());
+}
 
 }  // namespace engine

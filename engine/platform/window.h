@@ -15,6 +15,7 @@
 // itself (X11), a window on a dense display (192 dpi) is opened with as many
 // more pixels, so that it shows at the same apparent size.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -96,6 +97,11 @@ public:
   float pixelDensity() const;
   bool resizable() const;
 
+  // Fullscreen covers the display. Where the window system does not follow
+  // SDL's request (X11 without a window manager: SDL then reports the
+  // display's size while the window keeps its own), the window is made a
+  // borderless one the size of the display instead, once the window system
+  // has had time to answer.
   bool fullscreen() const;
   void fullscreen(bool on);
   void ToggleFullscreen() { fullscreen(!fullscreen()); }
@@ -111,12 +117,21 @@ private:
   Window() = default;
   void UpdateScreenSize();
   void ScaleForDensity(const WindowOptions& options);
+  // After a change of fullscreen: whether the GL surface took the size SDL
+  // reports, and if not, the borderless stand-in.
+  void CheckFullscreen();
+  void CoverDisplay(bool on);
 
   void* window_ = nullptr;
   void* context_ = nullptr;
   AppSignals* signals_ = nullptr;
   std::unique_ptr<SdlPointerSource> pointer_;
   SwapMode swapMode_ = SwapMode::Immediate;
+  // SDL ticks at which to check the last change of fullscreen; 0: none due.
+  std::uint32_t fullscreenCheckAt_ = 0;
+  // The borderless stand-in covers the display; the windowed place to return to.
+  bool coversDisplay_ = false;
+  int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;
 };
 
 }  // namespace engine

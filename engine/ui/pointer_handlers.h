@@ -38,4 +38,11 @@ public:
   virtual bool usesDragThreshold() const { return true; }
 };
 
+// Takes the mouse wheel over an object and its children.
+class ScrollHandler {
+public:
+  virtual ~ScrollHandler() = default;
+  virtual void OnScroll(const PointerEvent&) {}
+};
+
 }  // namespace engine

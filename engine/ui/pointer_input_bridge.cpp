@@ -22,6 +22,7 @@ void PointerInputBridge::Route(const PointerAction& action) {
       ui_.HandlePointer(PointerKind::Release, action.position);
       if (action.device == PointerDevice::Touch) ui_.HandlePointer(PointerKind::Leave, action.position);
       break;
+    case PointerActionType::Wheel: ui_.HandleScroll(action.position, action.wheel); break;
   }
 }
 

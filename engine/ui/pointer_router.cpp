@@ -126,6 +126,18 @@ void PointerRouter::HandlePointer(PointerKind kind, Vec2 screenPosition, int but
   }
 }
 
+void PointerRouter::HandleScroll(Vec2 screenPosition, Vec2 delta) {
+  position_ = screenPosition;
+  UpdateHover(screenPosition, 0);
+  SceneObject* hit = CastRay(screenPosition);
+  SceneObject* target = hit ? NearestWith<ScrollHandler>(hit) : nullptr;
+  if (!target) return;
+  PointerEvent e = MakeEvent(screenPosition, 0);
+  e.scrollDelta = delta;
+  e.target = target;
+  Deliver<ScrollHandler>(target, [&](ScrollHandler& h) { h.OnScroll(e); });
+}
+
 void PointerRouter::UpdateHover(Vec2 position, int button) {
   std::vector<Ref<SceneObject>> chain;
   for (SceneObject* o = CastRay(position); o; o = o->parent()) chain.emplace_back(o);

@@ -21,7 +21,8 @@
 //                 pixelDragThreshold pixels (or at once, for handlers that
 //                 do not use the threshold). A drag taken by another object
 //                 than the pressed one (a scroll view behind a button)
-//                 releases the press, and no click follows.
+//                 releases the press, and no click follows;
+//   scroll        the nearest ScrollHandler, as the mouse wheel turns.
 // A press also sets the selected object: the nearest Control if it is
 // interactable, otherwise none.
 //
@@ -68,6 +69,9 @@ public:
   void Select(SceneObject* object) { selected_ = Ref<SceneObject>(object); }
 
   void HandlePointer(PointerKind kind, Vec2 screenPosition, int button = 0);
+  // A turn of the mouse wheel (notches, see PointerEvent::scrollDelta) with
+  // the pointer at a screen point.
+  void HandleScroll(Vec2 screenPosition, Vec2 delta);
 
   // Every pointer target under the point, topmost first.
   std::vector<Drawable*> CastRayAll(Vec2 screenPoint) const;

@@ -46,6 +46,7 @@ float ScrollView::NormalizedPosition(int axis) const {
 void ScrollView::SetNormalizedPosition(int axis, float value) {
   if (std::isnan(value)) return;
   value = std::clamp(value, 0.0f, 1.0f);
+  movedByPointer_ = false;
   Rect c;
   Rect v;
   if (!Bounds(c, v)) return;
@@ -137,9 +138,23 @@ void ScrollView::OnDrag(const PointerEvent& event) {
   if (!vertical) target.y = c.y;
   MoveContent(target - c.position());
   Clamp();
+  movedByPointer_ = true;
   NotifyIfMoved(before);
 }
 
 void ScrollView::OnEndDrag(const PointerEvent&) { dragging_ = false; }
+
+void ScrollView::OnScroll(const PointerEvent& event) {
+  if (dragging_) return;
+  // The wheel turned away from the user shows what is above: the content
+  // goes down. Turned right, it shows what is to the right.
+  const Vec2 delta{horizontal ? -event.scrollDelta.x * scrollSensitivity : 0.0f,
+                   vertical ? -event.scrollDelta.y * scrollSensitivity : 0.0f};
+  const Vec2 before = normalizedPosition();
+  MoveContent(delta);
+  Clamp();
+  movedByPointer_ = true;
+  NotifyIfMoved(before);
+}
 
 }  // namespace engine

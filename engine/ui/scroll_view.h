@@ -1,6 +1,6 @@
 #pragma once
-// A scroll view: a content rectangle moved inside a viewport by dragging, or
-// by setting the normalized position. Movement is clamped: the content never
+// A scroll view: a content rectangle moved inside a viewport by dragging, by
+// the mouse wheel, or by setting the normalized position. Movement is clamped: the content never
 // leaves a gap at an edge of the viewport, and content smaller than the
 // viewport stays at its top (and left).
 //
@@ -19,13 +19,16 @@
 
 namespace engine {
 
-class ScrollView : public Component, public DragHandler {
+class ScrollView : public Component, public DragHandler, public ScrollHandler {
 public:
   Ref<RectNode> content;
   // The visible area; this object's rectangle when empty.
   Ref<RectNode> viewport;
   bool horizontal = false;
   bool vertical = true;
+  // How far one notch of the mouse wheel moves the content, in the
+  // viewport's units.
+  float scrollSensitivity = 60.0f;
   // Runs with the normalized position whenever it changes.
   ActionList<Vec2> onValueChanged;
 
@@ -35,6 +38,7 @@ public:
     v("viewport", viewport);
     v("horizontal", horizontal);
     v("vertical", vertical);
+    v("scrollSensitivity", scrollSensitivity);
     v("onValueChanged", onValueChanged);
   }
 
@@ -45,6 +49,9 @@ public:
   Vec2 normalizedPosition() const { return {NormalizedPosition(0), NormalizedPosition(1)}; }
 
   bool dragging() const { return dragging_; }
+  // Whether the content last moved by a drag or the wheel rather than by
+  // setting the normalized position.
+  bool movedByPointer() const { return movedByPointer_; }
 
   void OnCreate() override;
   void OnUpdate() override;
@@ -52,6 +59,7 @@ public:
   void OnBeginDrag(const PointerEvent& event) override;
   void OnDrag(const PointerEvent& event) override;
   void OnEndDrag(const PointerEvent& event) override;
+  void OnScroll(const PointerEvent& event) override;
 
 private:
   const RectNode* View() const;
@@ -67,6 +75,7 @@ private:
   void NotifyIfMoved(Vec2 before);
 
   bool dragging_ = false;
+  bool movedByPointer_ = false;
   Vec2 dragStartPointer_{0.0f};
   Vec2 dragStartContent_{0.0f};
 };

@@ -9,6 +9,11 @@
 // clear pattern. One cat is selected at the start, so its action bar shows;
 // a selected cat waits in MENU under its bar until it is let go, and the
 // garden leaves it to what its bar tells it meanwhile.
+//
+// Cats keep `spacing` apart on the lawn (a walker steps around, a sitter is
+// nudged aside; a selected, held or dead cat stands firm), a walker stops
+// walking when it arrives or cannot get on, a cat sent to sleep from its bar
+// naps a while once let go, and a held cat is put down before it dies.
 
 #include <memory>
 #include <vector>
@@ -33,6 +38,10 @@ public:
   int selectOnStart = 0;
   // Game time at which the last stray dies; 0 or less: none does.
   float deathAfter = 25.0f;
+  // The least distance between two cats' centres on the ground.
+  float spacing = 0.9f;
+  // How long a cat sent to sleep from its bar naps once it is let go.
+  engine::Vec2 napSeconds{8.0f, 16.0f};
 
   template <class V>
   void Fields(V& v) {
@@ -43,6 +52,8 @@ public:
     v("walkSpeed", walkSpeed);
     v("selectOnStart", selectOnStart);
     v("deathAfter", deathAfter);
+    v("spacing", spacing);
+    v("napSeconds", napSeconds);
   }
 
   void OnStart() override;
@@ -52,17 +63,31 @@ public:
   const std::vector<engine::Ref<CatModel>>& cats() const { return _cats; }
   // Selects this cat alone (null: none); it sits in MENU while selected.
   void SelectOnly(CatModel* model);
+  // Wakes a sleeping cat: it sits under its bar if selected, else idles.
+  void Wake(CatModel& model);
 
 private:
   struct Turn {
     double until = 0.0;
     bool releasePending = false;
+    // A nap with no end, begun from the bar, has been given one.
+    bool napping = false;
+    // Where a walker stood before this frame's step.
+    engine::Vec3 walkedFrom{0.0f};
   };
 
   CatModel* Spawn(const class Apparence& looks, engine::Vec3 position);
   engine::Vec3 RandomPoint() const;
+  // The point moved into the area.
+  engine::Vec3 Inside(engine::Vec3 p) const;
+  // A point of the area at least `spacing` from every other cat, when one
+  // is found in a few draws.
+  engine::Vec3 FreePoint(const CatModel& walker) const;
   void NextMove(CatModel& model, Turn& turn);
-  void Walk(CatModel& model, float frameTime);
+  void Walk(CatModel& model, Turn& turn, float frameTime);
+  void Arrive(CatModel& model, Turn& turn);
+  void KeepApart(int passes);
+  Turn* TurnOf(const CatModel& model);
 
   std::vector<engine::Ref<CatModel>> _cats;
   std::vector<Turn> _turns;

@@ -50,7 +50,8 @@ void CustomizeCanvas::PopulateCustomizeItems() {
       world().Destroy(*entry);
       continue;
     }
-    ShowSkin(*item, *image, *skin);
+    const bool builtIn = skin == &Global::PlayerStatsManager::BuiltInDefaultSkin();
+    ShowSkin(*item, *image, *skin, builtIn ? builtInSkinPreview : nullptr);
     _entryClicks.push_back(button->onClick.Subscribe(item, [this] { OnClickCustomize(); }));
   }
   FitSkinRows(*panelToComplete, made);

@@ -18,6 +18,7 @@
 namespace engine {
 class SceneObject;
 class Template;
+class Texture;
 }  // namespace engine
 
 namespace Menu {
@@ -28,12 +29,16 @@ public:
   engine::Ref<engine::SceneObject> panelToComplete;
   const engine::Template* customizeItemPrefab = nullptr;
   const engine::Template* checkmarkPrefab = nullptr;
+  // The preview of the built-in skin, which as the game's own has no icon:
+  // a picture of its trail rather than a plain white area.
+  const engine::Texture* builtInSkinPreview = nullptr;
 
   template <class V>
   void Fields(V& v) {
     v("panelToComplete", panelToComplete);
     v("customizeItemPrefab", customizeItemPrefab);
     v("checkmarkPrefab", checkmarkPrefab);
+    v("builtInSkinPreview", builtInSkinPreview);
   }
 
   static bool Validate(const engine::SceneObject& object, std::string& error);

@@ -34,6 +34,15 @@ bool Owns(const std::vector<const SkinScheme*>& owned, const SkinScheme& skin) {
   return std::any_of(owned.begin(), owned.end(), [&](const SkinScheme* s) { return s->skinName == skin.skinName; });
 }
 
+engine::Text* PriceTextOf(const engine::SceneObject& entry) {
+  const engine::SceneObject* tag = PriceTagOf(entry);
+  const engine::SceneObject* label = tag ? tag->child(1) : nullptr;
+  return label ? label->Find<engine::Text>() : nullptr;
+}
+
+// The shop of an entry's panel, for the class-wide click action.
+ShopCanvas* ShopOf(const engine::SceneObject& entry) { return entry.FindInParents<ShopCanvas>(); }
+
 }  // namespace
 
 bool ShopCanvas::Validate(const engine::SceneObject& object, std::string& error) {
@@ -54,6 +63,7 @@ void ShopCanvas::OnActivated() { PopulateShopItems(); }
 
 void ShopCanvas::OnDeactivated() {
   if (panelToComplete) ClearSkinEntries(*panelToComplete);
+  if (notice) notice->object().active(false);
 }
 
 void ShopCanvas::PopulateShopItems() {
@@ -72,9 +82,7 @@ void ShopCanvas::PopulateShopItems() {
     engine::Button* button = entry->Find<engine::Button>();
     const engine::SceneObject* preview = entry->child(0);
     engine::Image* image = preview ? preview->Find<engine::Image>() : nullptr;
-    const engine::SceneObject* tag = PriceTagOf(*entry);
-    const engine::SceneObject* priceLabel = tag ? tag->child(1) : nullptr;
-    engine::Text* price = priceLabel ? priceLabel->Find<engine::Text>() : nullptr;
+    engine::Text* price = PriceTextOf(*entry);
     if (!item || !button || !image || !price) {
       engine::Log::Error("ShopCanvas: the entry template \"" + shopItemPrefab->name() +
                          "\" needs a ShopItem and a Button, a preview Image as child 0, and the price Text at "
@@ -88,6 +96,44 @@ void ShopCanvas::PopulateShopItems() {
     price->text = std::to_string(skin->price);
   }
   FitSkinRows(*panelToComplete, made);
+  ShowAffordable();
+}
+
+void ShopCanvas::ShowAffordable() {
+  const Global::PlayerStatsManager* stats = Global::PlayerStatsManager::instance.get();
+  if (!stats || !panelToComplete) return;
+  for (int i = 0; engine::SceneObject* entry = panelToComplete->child(i); ++i) {
+    const ShopItem* item = entry->Find<ShopItem>();
+    engine::Text* price = PriceTextOf(*entry);
+    if (!item || !item->skin || !price) continue;
+    const bool cannotPay = stats->GetStars() < item->skin->price;
+    // The template's own colours, kept for when the balance grows.
+    if (!_affordableColor) _affordableColor = price->color;
+    price->color = cannotPay ? unaffordablePriceColor : *_affordableColor;
+    // The star beside the price is greyed with it.
+    const engine::SceneObject* tag = PriceTagOf(*entry);
+    const engine::SceneObject* star = tag ? tag->child(0) : nullptr;
+    if (engine::Image* icon = star ? star->Find<engine::Image>() : nullptr) {
+      if (!_starColor) _starColor = icon->color;
+      icon->color = cannotPay ? unaffordablePriceColor : *_starColor;
+    }
+  }
+}
+
+void ShopCanvas::Say(const std::string& text) {
+  if (!notice) return;
+  notice->text = text;
+  notice->object().active(true);
+  _noticeUntil = world().time().unscaledTime() + noticeSeconds;
+}
+
+std::string ShopCanvas::Notice() const {
+  return notice && notice->object().activeInTree() ? notice->text : std::string();
+}
+
+void ShopCanvas::OnUpdate() {
+  if (notice && notice->object().active() && world().time().unscaledTime() >= _noticeUntil)
+    notice->object().active(false);
 }
 
 void ShopCanvas::OnClickPurchase() {
@@ -104,12 +150,15 @@ void ShopCanvas::OnClickPurchase() {
     return;
   }
   const SkinScheme& skin = *item->skin;
+  ShopCanvas* shop = ShopOf(*selected);
   if (Owns(stats->GetOwnedSkins(), skin)) {
     engine::Log::Info("Skin already owned.");
+    if (shop) shop->Say(skin.skinName + ": Owned");
     return;
   }
   if (stats->GetStars() < skin.price) {
     engine::Log::Info("Not enough stars to purchase this skin.");
+    if (shop) shop->Say("Not enough stars");
     return;
   }
   // The balance and the owned skins change together, in one save.
@@ -117,6 +166,10 @@ void ShopCanvas::OnClickPurchase() {
   ShowOwned(*selected, true);
   if (CurrencyCanvas* counter = CurrencyCanvas::instance.get()) counter->UpdateCurrencyDisplay();
   engine::Log::Info("Purchased skin: " + skin.skinName);
+  if (shop) {
+    shop->ShowAffordable();
+    shop->Say(skin.skinName + " is yours!");
+  }
 }
 
 }  // namespace Menu

@@ -22,10 +22,11 @@ engine::SceneObject* MakeSkinEntry(const engine::Template& entryTemplate, engine
   return entry;
 }
 
-void ShowSkin(SkinEntry& entry, engine::Image& preview, const SkinScheme& skin) {
+void ShowSkin(SkinEntry& entry, engine::Image& preview, const SkinScheme& skin, const engine::Texture* iconOfItsOwn) {
   entry.skin = &skin;
-  if (skin.previewIcon) {
-    entry.previewSprite.texture = skin.previewIcon;
+  const engine::Texture* icon = skin.previewIcon ? skin.previewIcon : iconOfItsOwn;
+  if (icon) {
+    entry.previewSprite.texture = icon;
     entry.previewSprite.name = skin.skinName;
     preview.sprite = &entry.previewSprite;
     preview.color = engine::Color(1.0f, 1.0f, 1.0f, 1.0f);

@@ -9,6 +9,7 @@ namespace engine {
 class Image;
 class SceneObject;
 class Template;
+class Texture;
 }  // namespace engine
 
 struct SkinScheme;
@@ -25,10 +26,12 @@ inline constexpr float kSkinRowHeight = 200.0f;
 // when the template cannot be made.
 engine::SceneObject* MakeSkinEntry(const engine::Template& entryTemplate, engine::SceneObject& area);
 
-// Gives the entry its skin and shows it: on the preview Image the skin's icon,
-// untinted, or with no icon a plain area of its start colour; on the entry's
-// child "Name", when it has one, the skin's name.
-void ShowSkin(SkinEntry& entry, engine::Image& preview, const SkinScheme& skin);
+// Gives the entry its skin and shows it: on the preview Image the skin's icon
+// (or, for a skin without one, `iconOfItsOwn` when given), untinted, or with
+// no icon a plain area of its start colour; on the entry's child "Name", when
+// it has one, the skin's name.
+void ShowSkin(SkinEntry& entry, engine::Image& preview, const SkinScheme& skin,
+              const engine::Texture* iconOfItsOwn = nullptr);
 
 // Rows of three, 200 units each: the area's height, its width unchanged.
 void FitSkinRows(engine::SceneObject& area, std::size_t entries);

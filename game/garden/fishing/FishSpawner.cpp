@@ -1,5 +1,7 @@
 #include "game/garden/fishing/FishSpawner.h"
 
+#include <cmath>
+
 #include "engine/content/content_database.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -17,7 +19,11 @@ void FishSpawner::OnUpdate() {
   auto& rng = engine::CurrentRandom();
   _next = world().time().time() + rng.Range(interval.x, interval.y);
   if (static_cast<int>(world().FindAll<Fish>().size()) >= maxFish) return;
-  const engine::Vec3 at(rng.Range(minX, maxX), waterSurfaceHeight, rng.Range(minZ, maxZ));
+  // A point of the oval inside the rectangle: its corners lie nearer the bank.
+  const float angle = rng.Range(0.0f, 6.2831853f);
+  const float reach = std::sqrt(rng.Value());
+  const engine::Vec3 at((minX + maxX) / 2.0f + (maxX - minX) / 2.0f * reach * std::cos(angle), waterSurfaceHeight,
+                        (minZ + maxZ) / 2.0f + (maxZ - minZ) / 2.0f * reach * std::sin(angle));
   const engine::Quat facing = engine::FromEulerDegrees({0.0f, rng.Range(0.0f, 360.0f), 0.0f});
   const bool good = rng.Value() < goodShare;
   engine::SceneObject* made = engine::Create(good ? *goodFishPrefab : *badFishPrefab, at, facing, &object());

@@ -1,8 +1,10 @@
 #pragma once
 // The Garden pond's spawner: every few seconds, while fewer than maxFish
-// swim, it makes a fish at a random point of the pond, mostly good ones to
-// catch (each kind from its own template, so they look apart), each with its
-// own leap speed.
+// swim, it makes a fish at a random point of the oval inside its rectangle,
+// mostly good ones to catch (each kind from its own template, so they look
+// apart), each with its own leap speed. The rectangle is where the fish
+// choose their swim targets; it lies well inside the water, since a turning
+// fish swings wide of its target.
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -15,7 +17,7 @@ class FishSpawner : public engine::Component {
 public:
   const engine::Template* goodFishPrefab = nullptr;
   const engine::Template* badFishPrefab = nullptr;
-  // The pond on the ground: x from minX to maxX, z from minZ to maxZ.
+  // The fish's swim area on the ground: x from minX to maxX, z from minZ to maxZ.
   float minX = -1.0f;
   float maxX = 1.0f;
   float minZ = -1.0f;

@@ -40,11 +40,14 @@ TEST(PointerScriptFile, FormattedLinesReadBackToTheSameEvents) {
       {1.0 / 60.0, {PointerActionType::Move, {0.1f, 719.9f}, PointerDevice::Script, 0}},
       {0.7000000000000001, {PointerActionType::Press, {1e-3f, 12345.678f}, PointerDevice::Mouse, 1}},
       {2.5, {PointerActionType::Release, {-0.5f, 3.0f}, PointerDevice::Touch, 0}},
+      {3.0, {PointerActionType::Wheel, {640.0f, 360.0f}, PointerDevice::Mouse, 0, {0.0f, -2.5f}}},
   };
   std::string text;
   for (const auto& e : events) text += engine::FormatPointerScriptLine(e) + "\n";
   EXPECT_EQ(engine::FormatPointerScriptLine(events[2]),
             R"({"t": 2.5, "type": "release", "x": -0.5, "y": 3, "device": "touch"})");
+  EXPECT_EQ(engine::FormatPointerScriptLine(events[3]),
+            R"({"t": 3, "type": "wheel", "x": 640, "y": 360, "device": "mouse", "wheel": -2.5})");
   const auto script = Parse(text);
   ASSERT_TRUE(script.ok()) << script.error;
   EXPECT_EQ(script.events, events);
@@ -67,11 +70,15 @@ TEST(PointerScriptFile, RefusesABadLineNamingFileAndLine) {
       {R"({"t": -1, "type": "move", "x": 1, "y": 2})", "in.jsonl:2: \"t\" must not be negative"},
       {R"({"t": 0.5, "type": "move", "x": 1, "y": 2})", "in.jsonl:2: \"t\" 0.5 is earlier than the line before (1)"},
       {R"({"t": 1, "x": 1, "y": 2})", "in.jsonl:2: missing \"type\""},
-      {R"({"t": 1, "type": "tap", "x": 1, "y": 2})", "in.jsonl:2: \"type\" must be \"move\", \"press\" or \"release\""},
-      {R"({"t": 1, "type": 2, "x": 1, "y": 2})", "in.jsonl:2: \"type\" must be \"move\", \"press\" or \"release\""},
+      {R"({"t": 1, "type": "tap", "x": 1, "y": 2})", "in.jsonl:2: \"type\" must be \"move\", \"press\", \"release\" or \"wheel\""},
+      {R"({"t": 1, "type": 2, "x": 1, "y": 2})", "in.jsonl:2: \"type\" must be \"move\", \"press\", \"release\" or \"wheel\""},
       {R"({"t": 1, "type": "move", "y": 2})", "in.jsonl:2: missing \"x\""},
       {R"({"t": 1, "type": "move", "x": 1, "y": null})", "in.jsonl:2: \"y\" must be a number"},
       {R"({"t": 1, "type": "move", "x": 1, "y": 2, "z": 3})", "in.jsonl:2: unknown key \"z\""},
+      {R"({"t": 1, "type": "wheel", "x": 1, "y": 2})", "in.jsonl:2: missing \"wheel\""},
+      {R"({"t": 1, "type": "wheel", "x": 1, "y": 2, "wheel": "up"})", "in.jsonl:2: \"wheel\" must be a number"},
+      {R"({"t": 1, "type": "move", "x": 1, "y": 2, "wheel": 1})",
+       "in.jsonl:2: \"wheel\" belongs to a \"wheel\" line only"},
       {R"({"t": 1, "type": "move", "x": 1, "y": 2, "device": "pen"})",
        "in.jsonl:2: \"device\" must be \"mouse\", \"touch\" or \"script\""},
       {R"({"t": 1, "type": "press", "x": 1, "y": 2, "button": 1.5})",

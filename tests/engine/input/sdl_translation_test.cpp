@@ -54,6 +54,27 @@ struct Case {
   engine::SdlPointerGeometry geometry{{800.0f, 600.0f}, {800.0f, 600.0f}};
 };
 
+SDL_Event WheelTurn(int x, int y, float turn, Uint32 direction = SDL_MOUSEWHEEL_NORMAL, Uint32 which = 0) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.which = which;
+  e.wheel.mouseX = x;
+  e.wheel.mouseY = y;
+  e.wheel.preciseY = turn;
+  e.wheel.y = static_cast<Sint32>(turn);
+  e.wheel.direction = direction;
+  return e;
+}
+
+RawPointerEvent WheelRaw(float x, float y, float turn) {
+  RawPointerEvent out;
+  out.type = PointerActionType::Wheel;
+  out.windowPosition = {x, y};
+  out.device = PointerDevice::Mouse;
+  out.wheel = {0.0f, turn};
+  return out;
+}
+
 const auto kMouse = PointerDevice::Mouse;
 const auto kTouch = PointerDevice::Touch;
 
@@ -93,10 +114,14 @@ TEST(SdlPointerTranslation, Table) {
        {MouseMotion(100, 50), Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f)},
        {Raw(Move, 200, 100, kMouse), Raw(Press, 800, 600, kTouch)},
        {{800.0f, 600.0f}, {1600.0f, 1200.0f}}},
+      {"the wheel turns where the mouse is, flipped back on a natural-scrolling system",
+       {WheelTurn(100, 50, 1.5f), WheelTurn(100, 50, 1.0f, SDL_MOUSEWHEEL_FLIPPED), WheelTurn(1, 2, 1.0f, SDL_MOUSEWHEEL_NORMAL,
+                                                                              SDL_TOUCH_MOUSEID)},
+       {WheelRaw(200, 100, 1.5f), WheelRaw(200, 100, -1.0f), std::nullopt},
+       {{800.0f, 600.0f}, {1600.0f, 1200.0f}}},
       {"other events are not pointer events",
-       {[] { SDL_Event e{}; e.type = SDL_KEYDOWN; return e; }(),
-        [] { SDL_Event e{}; e.type = SDL_MOUSEWHEEL; return e; }()},
-       {std::nullopt, std::nullopt}},
+       {[] { SDL_Event e{}; e.type = SDL_KEYDOWN; return e; }()},
+       {std::nullopt}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -112,6 +137,7 @@ TEST(SdlPointerTranslation, Table) {
         EXPECT_EQ(got->button, c.expected[i]->button);
         EXPECT_FLOAT_EQ(got->windowPosition.x, c.expected[i]->windowPosition.x);
         EXPECT_FLOAT_EQ(got->windowPosition.y, c.expected[i]->windowPosition.y);
+        EXPECT_FLOAT_EQ(got->wheel.y, c.expected[i]->wheel.y);
       }
     }
   }

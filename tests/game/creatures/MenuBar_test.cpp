@@ -85,12 +85,22 @@ TEST_F(MenuBarTest, TheItemsFaceShowsTilesUntilItIsRefreshed) {
   EXPECT_FALSE(bar->actionsSub->object().active());
   EXPECT_TRUE(bar->itemsSub->object().active());
   w.StepFrames(1);
+  const auto candy = bar->itemsContent->FindAllInChildren<ItemUI>();
+  ASSERT_EQ(candy.size(), 1u) << "the candy";
+  ASSERT_NE(Interface::Instance()->candyIcon, nullptr);
+  EXPECT_EQ(candy[0]->imageIcon->sprite, Interface::Instance()->candyIcon);
+  EXPECT_EQ(candy[0]->nbText->text, "3");
+
+  // The items face is another list: the carrot (no garden, so no cats).
+  faces->ShowConsumables();
+  EXPECT_EQ(bar->State(), MenuBar::STATE::CONSUMABLES);
+  w.StepFrames(1);
   const auto tiles = bar->itemsContent->FindAllInChildren<ItemUI>();
   ASSERT_EQ(tiles.size(), 1u) << "the carrot; no garden, so no cats";
-  // A carrot has no flat material in a registry without one, so its icon
-  // keeps its own; the count shows the tile's size.
+  // The count shows the tile's size.
   EXPECT_EQ(tiles[0]->nbText->text, "3");
   EXPECT_EQ(tiles[0]->imageIcon->sprite, Interface::Instance()->carrotIcon);
+  EXPECT_NE(Interface::Instance()->carrotIcon, Interface::Instance()->candyIcon);
 
   // A cat tile is drawn with the cat's flat coat.
   ItemUI& tile = *tiles[0];

@@ -3,9 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/rect.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/screen.h"
+#include "engine/input/pointer_action.h"
+#include "engine/input/scripted_pointer_source.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/pointer_router.h"
 #include "engine/ui/rect_node.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/sprite.h"
@@ -211,6 +216,93 @@ TEST_F(LevelSelect, ThePlayControlStartsTheLevelOfItsButton) {
   EXPECT_EQ(stats->GetCurrentLevelIndex(), 0);
   ASSERT_TRUE(Game::GameManager::instance);
   EXPECT_FALSE(MenuManager::instance);
+}
+
+}  // namespace
+
+namespace {
+
+// The level list's view and the buttons that its top edge, under the title, cuts.
+std::vector<std::string> CutUnderTheTitle(const engine::ScrollView& list, const std::vector<engine::SceneObject*>& buttons) {
+  const engine::Rect view = list.viewport->screenRect();
+  const float top = view.y + view.height;
+  std::vector<std::string> cut;
+  for (const engine::SceneObject* button : buttons) {
+    const engine::Rect r = button->Find<engine::RectNode>()->screenRect();
+    if (r.y < top && r.y + r.height > top) cut.push_back(button->child(0)->Find<engine::Text>()->text);
+  }
+  return cut;
+}
+
+class LevelListWheel : public LevelSelect {
+protected:
+  // Turns the mouse wheel by `notches` over an empty part of the list.
+  void Wheel(float notches) {
+    const double now = run().w().world().time().unscaledTime();
+    engine::TimedPointerEvent turn;
+    turn.time = now + 0.02;
+    turn.event.type = engine::PointerActionType::Wheel;
+    turn.event.windowPosition = {200.0f, static_cast<float>(engine::Screen::height()) - 300.0f};
+    turn.event.device = engine::PointerDevice::Mouse;
+    turn.event.wheel = {0.0f, notches};
+    run().w().pointer().Add(turn);
+    run().w().StepSeconds(0.5);
+  }
+  std::vector<engine::SceneObject*> Buttons() {
+    std::vector<engine::SceneObject*> out;
+    for (const auto& b : Menu().levelButtons()) out.push_back(b.get());
+    return out;
+  }
+};
+
+TEST_F(LevelListWheel, TheWheelScrollsTheListAndItRestsWithNoNumberUnderTheTitle) {
+  for (const bool phone : {false, true}) {
+    SCOPED_TRACE(phone ? "phone" : "desktop");
+    if (phone) engine::Screen::SetSize(390, 844);
+    Start().BootTo("Menu");
+    engine::ScrollView& list = *Menu().scrollRect;
+    ASSERT_NEAR(list.verticalNormalizedPosition(), 0.0f, 1e-4f);
+    float before = list.verticalNormalizedPosition();
+    // Away from the player shows the higher levels, a notch or so at a time.
+    for (int turn = 0; turn < 4; ++turn) {
+      Wheel(1.0f);
+      EXPECT_GT(list.verticalNormalizedPosition(), before) << "turn " << turn;
+      EXPECT_EQ(CutUnderTheTitle(list, Buttons()), std::vector<std::string>{}) << "turn " << turn;
+      before = list.verticalNormalizedPosition();
+    }
+    Wheel(-0.5f);
+    EXPECT_LT(list.verticalNormalizedPosition(), before);
+    EXPECT_EQ(CutUnderTheTitle(list, Buttons()), std::vector<std::string>{});
+    before = list.verticalNormalizedPosition();
+    Wheel(-40.0f);
+    EXPECT_LT(list.verticalNormalizedPosition(), before) << "back to the first levels";
+    EXPECT_EQ(CutUnderTheTitle(list, Buttons()), std::vector<std::string>{});
+    // A drag that leaves a button cut under the title is set straight too.
+    DragList(-37.0f);
+    run().w().StepSeconds(0.5);
+    EXPECT_EQ(CutUnderTheTitle(list, Buttons()), std::vector<std::string>{});
+    Quit();
+  }
+  engine::Screen::SetSize(1280, 720);
+}
+
+TEST_F(LevelSelect, ATapOnTheOpenPanelsBackgroundDoesNotPressItsButtonAgain) {
+  Start().BootTo("Menu");
+  engine::ScrollView& list = *Menu().scrollRect;
+  run().Tap(Button(0));
+  ASSERT_TRUE(Panel().active());
+  // The list moved away from where opening the level put it.
+  DragList(60.0f);
+  run().w().StepSeconds(0.5);
+  const float moved = list.verticalNormalizedPosition();
+  ASSERT_GT(moved, 0.0f);
+  const engine::Rect panel = Panel().Find<engine::RectNode>()->screenRect();
+  const engine::Vec2 background{panel.x + 12.0f, panel.y + 12.0f};
+  ASSERT_EQ(engine::PointerRouter::current()->CastRay(background), &Panel()) << "a bare part of the panel";
+  run().TapAt(background);
+  EXPECT_TRUE(Panel().active());
+  EXPECT_EQ(Panel().parent(), &Button(0));
+  EXPECT_FLOAT_EQ(list.verticalNormalizedPosition(), moved) << "opening the level again would scroll back to it";
 }
 
 }  // namespace

@@ -164,6 +164,89 @@ TEST_F(Shop, EveryOfferedSkinIsListedWithItsPreviewInRowsOfThree) {
   EXPECT_EQ(ListedSkins(Menu().shopPanel.get()), names);
 }
 
+TEST_F(Shop, EveryTapIsAnsweredOnScreenAndPricesThatCannotBePaidAreGreyed) {
+  const int ocean = PriceOf("Ocean");
+  ASSERT_GT(ocean, PriceOf("Mint"));
+  struct Case {
+    const char* name;
+    int stars;
+    const char* owned;
+    const char* notice;
+  };
+  const Case cases[] = {
+      {"one star short", ocean - 1, "Default", "Not enough stars"},
+      {"exactly enough", ocean, "Default", "Ocean is yours!"},
+      {"owned already", ocean, "Default,Ocean", "Ocean: Owned"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(progressFile);
+    SeedProgress(c.stars, c.owned, "Default");
+    Start().BootTo("Menu");
+    OpenShop();
+    engine::SceneObject* panel = Menu().shopPanel.get();
+    auto* shop = panel->Find<Menu::ShopCanvas>();
+    ASSERT_NE(shop, nullptr);
+    // Each price that the balance cannot pay is grey, and only those.
+    const auto greyed = [&] {
+      std::vector<std::string> out;
+      for (const SkinScheme* skin : Global::PlayerStatsManager::instance->GetAvailableSkins()) {
+        const engine::SceneObject* tag = EntryOf<Menu::ShopItem>(panel, skin->skinName)->child(0)->child(0);
+        const bool grey = tag->child(1)->Find<engine::Text>()->color == shop->unaffordablePriceColor;
+        EXPECT_EQ(tag->child(0)->Find<engine::Image>()->color == shop->unaffordablePriceColor, grey)
+            << skin->skinName << ": the star goes with its price";
+        if (grey) out.push_back(skin->skinName);
+      }
+      return out;
+    };
+    const auto cannotPay = [&](int stars) {
+      std::vector<std::string> out;
+      for (const SkinScheme* skin : Global::PlayerStatsManager::instance->GetAvailableSkins())
+        if (stars < skin->price) out.push_back(skin->skinName);
+      return out;
+    };
+    EXPECT_EQ(greyed(), cannotPay(c.stars));
+    EXPECT_EQ(shop->Notice(), "");
+
+    engine::SceneObject* entry = EntryOf<Menu::ShopItem>(panel, "Ocean");
+    run().Tap(*entry);
+    EXPECT_EQ(shop->Notice(), c.notice);
+    EXPECT_EQ(greyed(), cannotPay(Global::PlayerStatsManager::instance->GetStars())) << "after the tap";
+    EXPECT_EQ(entry->FindChild("Owned")->active(), std::string(c.notice) != "Not enough stars");
+    run().w().StepSeconds(shop->noticeSeconds + 0.1);
+    EXPECT_EQ(shop->Notice(), "") << "the notice goes after a while";
+    Quit();
+  }
+}
+
+TEST_F(Shop, TheBuiltInSkinShowsAPictureOfItsTrailAndTheCheckmarkSitsInsideItsEntry) {
+  SeedProgress(0, "Default,Ember", "Default");
+  Start().BootTo("Menu");
+  OpenCustomize();
+  engine::SceneObject* panel = Menu().customizePanel.get();
+  auto* customize = panel->Find<Menu::CustomizeCanvas>();
+  ASSERT_NE(customize->builtInSkinPreview, nullptr);
+  engine::SceneObject* builtIn = EntryOf<Menu::CustomizeItem>(panel, "Default");
+  ASSERT_NE(builtIn, nullptr);
+  const auto* preview = builtIn->child(0)->Find<engine::Image>();
+  ASSERT_NE(preview->sprite, nullptr);
+  EXPECT_EQ(preview->sprite->texture, customize->builtInSkinPreview);
+  EXPECT_EQ(preview->color, engine::Color(1.0f, 1.0f, 1.0f, 1.0f));
+
+  for (const char* name : {"Default", "Ember"}) {
+    SCOPED_TRACE(name);
+    engine::SceneObject* entry = EntryOf<Menu::CustomizeItem>(panel, name);
+    run().Tap(*entry);
+    ASSERT_NE(customize->checkmark(), nullptr);
+    const engine::Rect tile = entry->Find<engine::RectNode>()->screenRect();
+    const engine::Rect mark = customize->checkmark()->Find<engine::RectNode>()->screenRect();
+    EXPECT_GE(mark.x, tile.x);
+    EXPECT_GE(mark.y, tile.y);
+    EXPECT_LE(mark.x + mark.width, tile.x + tile.width);
+    EXPECT_LE(mark.y + mark.height, tile.y + tile.height);
+  }
+}
+
 TEST_F(Shop, EquippingASkinMovesTheCheckmarkAndLastsAcrossARestart) {
   SeedProgress(0, "Default,Ember,Ocean", "Default");
   Start().BootTo("Menu");

@@ -3,10 +3,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/core/app_signals.h"
 #include "engine/core/screen.h"
 #include "engine/input/pointer_source.h"
 #include "engine/platform/display.h"
+#include "engine/platform/window_surface_size.h"
 #include "engine/render/texture.h"
 #include "gl_test_context.h"
 
@@ -102,6 +105,46 @@ TEST(Window, PumpForwardsEventsTogglesFullscreenOnF11AndStopsOnQuit) {
   quit.type = SDL_QUIT;
   SDL_PushEvent(&quit);
   EXPECT_FALSE(window->PumpEvents(count));
+}
+
+// Pumps the window's events for `seconds` of the wall clock.
+void PumpFor(Window& window, double seconds) {
+  const Uint64 end = SDL_GetTicks64() + static_cast<Uint64>(seconds * 1000.0);
+  while (SDL_GetTicks64() < end) {
+    window.PumpEvents();
+    window.Present();
+    SDL_Delay(10);
+  }
+}
+
+// On X11 without a window manager (SDL_VIDEODRIVER=x11 under a bare Xvfb),
+// SDL reports the display's size for a fullscreen request that nobody
+// carries out; on any driver, what the screen is told is what GL draws into.
+TEST(Window, F11LeavesTheViewWholeWhateverTheWindowSystemDoes) {
+  auto window = OpenTestWindow(320, 200);
+  ASSERT_NE(window, nullptr);
+  const std::string driver = SDL_GetCurrentVideoDriver();
+  SDL_Rect display{};
+  ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0) << SDL_GetError();
+  SDL_Event f11 = KeyDown(SDLK_F11);
+  for (const bool on : {true, false}) {
+    SCOPED_TRACE(driver + (on ? ": into fullscreen" : ": out of it"));
+    SDL_PushEvent(&f11);
+    PumpFor(*window, 0.8);
+    EXPECT_EQ(window->fullscreen(), on);
+    window->MakeCurrent();
+    if (const auto surface = CurrentGlSurfaceSize()) {
+      EXPECT_EQ(surface->x, Screen::width());
+      EXPECT_EQ(surface->y, Screen::height());
+    }
+    if (driver == "x11") {
+      // There the window itself covers the display, and SDL knows its size.
+      EXPECT_EQ(Screen::width(), window->drawableWidth());
+      EXPECT_EQ(Screen::height(), window->drawableHeight());
+      EXPECT_EQ(window->width(), on ? display.w : 320);
+      EXPECT_EQ(window->height(), on ? display.h : 200);
+    }
+  }
 }
 
 TEST(Window, FeedsItsPointerSourceOnceAskedForAndBuildsItsDisplay) {
