@@ -305,10 +305,10 @@ int RunGame(const AppOptions& options, std::ostream& err, RunOutcome* outcome) {
   engine::Log::Info(fmt::format("Stopped after {} frames", world.time().frameCount()));
   int status = 0;
   if (const int failed = store.failedFlushCount(); failed > 0) {
-    // A save whose sync alone failed is in the store's log, where the next start finds it.
+    // A save whose sync alone failed may be in the store's log, where the next start finds it.
     const char* outcome = !pendingChanges() ? "; a later save caught up\n"
-                          : fileStore && fileStore->lastFailureWasUnconfirmed()
-                              ? "; the last changes were written but the disk did not confirm them\n"
+                          : fileStore && fileStore->ChangesReachedTheFile()
+                              ? "; the last changes reached the file, but the disk did not confirm them\n"
                               : "; the last changes are lost\n";
     err << "slicefield: " << failed << (failed == 1 ? " save" : " saves") << " of the progress in "
         << saveDir.string() << " failed (see the log above)" << outcome;

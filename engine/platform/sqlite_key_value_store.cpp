@@ -225,9 +225,14 @@ public:
     const std::filesystem::path folder(pattern);
     const std::filesystem::path copy = folder / file.filename();
     std::error_code ec;
+    // The copies are this process's own, to write as reading needs.
+    const auto own = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
     std::filesystem::copy_file(file, copy, ec);
-    if (!ec && std::filesystem::exists(WithSuffix(file, "-wal"), ec))
+    if (!ec) std::filesystem::permissions(copy, own, ec);
+    if (!ec && std::filesystem::exists(WithSuffix(file, "-wal"), ec)) {
       std::filesystem::copy_file(WithSuffix(file, "-wal"), WithSuffix(copy, "-wal"), ec);
+      if (!ec) std::filesystem::permissions(WithSuffix(copy, "-wal"), own, ec);
+    }
     bool ok = false;
     if (ec) {
       error = {false, "the file could not be copied to be read: " + ec.message()};
@@ -253,6 +258,8 @@ public:
     }
     return false;
   }
+
+  void KeepLogOnClose() { sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr); }
 
   std::string lastError() const { return sqlite3_errmsg(db_); }
   int lastErrorCode() const { return sqlite3_extended_errcode(db_); }
@@ -624,7 +631,12 @@ SqliteKeyValueStore::SqliteKeyValueStore(std::filesystem::path file, std::unique
   RememberIdentity();
 }
 
-SqliteKeyValueStore::~SqliteKeyValueStore() = default;
+SqliteKeyValueStore::~SqliteKeyValueStore() {
+  // Changes whose sync failed are in the log beyond what the connection
+  // counts as saved; folding the log in on closing would drop them with it.
+  // Left as it is, the log gives them to the next open.
+  if (unconfirmed_ && connection_) connection_->KeepLogOnClose();
+}
 
 void SqliteKeyValueStore::RememberIdentity() {
   struct stat info {};
@@ -642,6 +654,13 @@ void SqliteKeyValueStore::RememberIdentity() {
 bool SqliteKeyValueStore::StillInPlace() const {
   struct stat info {};
   return connection_ && ::stat(file_.c_str(), &info) == 0 && info.st_dev == device_ && info.st_ino == inode_;
+}
+
+bool SqliteKeyValueStore::ChangesReachedTheFile() const {
+  if (!connection_ || readOnly_) return false;
+  Values onDisk;
+  OpenError error;
+  return Connection::ReadCopy(file_, kDefaultBusyTimeoutMs, onDisk, error) && onDisk == values_;
 }
 
 std::optional<std::filesystem::path> SqliteKeyValueStore::KeepCopyAside(std::string_view label, std::string& reason) {
@@ -670,8 +689,8 @@ bool SqliteKeyValueStore::WriteChanges() {
   const std::string reason = connection_->lastError();
   const int code = connection_->lastErrorCode();
   connection_->Rollback();
-  // A commit whose sync failed has its changes in the log, where the next
-  // open finds them; a failed write has not.
+  // A commit whose sync failed may have its changes in the log, where the
+  // next open finds them, if the log is not folded in on closing.
   if (code == SQLITE_IOERR_FSYNC || code == SQLITE_IOERR_DIR_FSYNC) unconfirmed_ = true;
   Log::Error(fmt::format("Key-value store {} could not be saved: {}; the changes are kept for the next flush",
                          file_.string(), reason));
@@ -757,7 +776,6 @@ const KeyValue* SqliteKeyValueStore::Find(std::string_view key) const {
 }
 
 void SqliteKeyValueStore::Put(std::string_view key, KeyValue value) {
-  unconfirmed_ = false;
   auto it = values_.find(key);
   if (it != values_.end())
     it->second = std::move(value);
@@ -769,13 +787,11 @@ void SqliteKeyValueStore::Put(std::string_view key, KeyValue value) {
 void SqliteKeyValueStore::Erase(std::string_view key) {
   auto it = values_.find(key);
   if (it == values_.end()) return;
-  unconfirmed_ = false;
   values_.erase(it);
   dirty_.emplace(key);
 }
 
 void SqliteKeyValueStore::EraseAll() {
-  unconfirmed_ = false;
   values_.clear();
   dirty_.clear();
   cleared_ = true;

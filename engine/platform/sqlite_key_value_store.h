@@ -65,9 +65,11 @@ public:
   bool canSave() const override { return !readOnly_; }
   std::size_t size() const override { return values_.size(); }
   std::optional<std::filesystem::path> KeepCopyAside(std::string_view label, std::string& reason) override;
-  // True when the last flush that failed had its changes written and only
-  // the disk's confirmation (a sync) failed: the next open finds them.
-  bool lastFailureWasUnconfirmed() const { return unconfirmed_; }
+  // After a failed flush: whether the file (with its log) holds every value
+  // as memory does, which happens when the changes were written and only the
+  // disk's confirmation (a sync) failed. The log is then kept on closing, so
+  // the next open finds them.
+  bool ChangesReachedTheFile() const;
 
   // A flush finds out when the file it writes is no longer at its path (its
   // folder or the file deleted, or another file put there while the game
@@ -105,6 +107,7 @@ private:
   std::set<std::string, std::less<>> dirty_;
   bool cleared_ = false;
   bool readOnly_ = false;
+  // A sync failed since the last flush that succeeded.
   bool unconfirmed_ = false;
   // The file this store writes, as the file system knows it.
   dev_t device_ = 0;
