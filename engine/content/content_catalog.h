@@ -3,6 +3,7 @@
 // and the assets loaded so far. The database keeps one; loading fills a new
 // one and keeps it only when all of it is valid.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -66,12 +67,16 @@ private:
   class Assets;
 
   std::filesystem::path root_;
+  // root_ with its links followed, once an asset is asked for.
+  mutable std::filesystem::path realRoot_;
   const Registry& registry_;
   std::unique_ptr<Assets> assetContext_;
   std::map<std::string, RecordEntry, std::less<>> records_;
   std::map<std::string, std::unique_ptr<Template>, std::less<>> templates_;
   std::map<std::string, SceneDescription, std::less<>> scenes_;
   mutable std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> assets_;
+  // What the assets loaded so far decoded, counted by their loaders.
+  mutable std::uint64_t decodedBytes_ = 0;
 };
 
 }  // namespace engine
