@@ -6,7 +6,8 @@ Each run kills at a random I/O call on the store (the crash test's preloaded
 library picks it), at a random moment of wall time, or twice in a row on the
 same folder. After each, the folder's store must pass SQLite's integrity
 check, hold the whole state from before the save or the whole state after it
-(or nothing, where the run starts from no store or deletes its folder), leave
+(or, where the run starts from no store or deletes its folder, nothing or
+what the run makes of an empty folder), leave
 no draft and nothing set aside, and open in the game without a warning.
 
   scripts/kill_campaign.py [--build build/release] [--runs 3000] [--seed 1] [--jobs 6]
@@ -138,6 +139,12 @@ def main():
         s.new = entries(after)
         with open(log) as f:
             s.calls = sum(1 for _ in f)
+        # A kill that leaves no store makes the next run a first run: what
+        # the scenario's run makes of an empty folder is whole too.
+        empty = os.path.join(work, s.name + "-from-empty")
+        os.makedirs(empty)
+        run(s.args(empty), base_env)
+        s.from_empty = entries(empty)
 
     def trial(index):
         rng = random.Random(options.seed * 1000003 + index)
@@ -154,7 +161,7 @@ def main():
                 run(s.args(folder), env)
         state = entries(folder)
         problems = []
-        allowed = [s.old, s.new] + ([()] if s.may_be_empty else [])
+        allowed = [s.old, s.new] + ([(), s.from_empty] if s.may_be_empty else [])
         if state is None:
             problems.append("the store fails its integrity check")
         elif state not in allowed:

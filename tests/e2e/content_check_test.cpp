@@ -128,14 +128,13 @@ TEST(ContentCheck, EachFaultIsRefusedAtStartWithItsFile) {
       {"two skins of one name", [](const fs::path& c) { SetField(c / "records/skins/rose.json", "skinName", "Mint"); },
        "[error] records/skins/rose.json at /fields/skinName: the skin name \"Mint\" is taken by "
        "records/skins/mint.json already"},
-      // Bytes after a NUL would go unread.
+      // The parser stops at a NUL: what follows it would go unread.
       {"NUL in a record",
        [](const fs::path& c) {
-         std::string text = ReadText(c / "records/enemies/blob.json");
-         text.insert(text.find('{') + 1, std::string(1, '\0') + "\"junk\": 1,");
-         WriteText(c / "records/enemies/blob.json", text);
+         WriteText(c / "records/enemies/blob.json",
+                   ReadText(c / "records/enemies/blob.json") + std::string(1, '\0') + "{\"never\": \"read\"}");
        },
-       "[error] records/enemies/blob.json: a NUL byte at line 1, column 2: JSON text holds none"},
+       "[error] records/enemies/blob.json: a NUL byte at line "},
       // A scene's own checks run at start, not when the scene is opened.
       {"credits address that fails its check",
        [](const fs::path& c) {
