@@ -7,7 +7,7 @@ library picks it), at a random moment of wall time, or twice in a row on the
 same folder. After each, the folder's store must pass SQLite's integrity
 check, hold the whole state from before the save or the whole state after it
 (or, where the run starts from no store or deletes its folder, nothing or
-what the run makes of an empty folder), leave
+what the run leaves of an empty folder, killed anywhere or not), leave
 no draft and nothing set aside, and open in the game without a warning.
 
   scripts/kill_campaign.py [--build build/release] [--runs 3000] [--seed 1] [--jobs 6]
@@ -140,11 +140,22 @@ def main():
         with open(log) as f:
             s.calls = sum(1 for _ in f)
         # A kill that leaves no store makes the next run a first run: what
-        # the scenario's run makes of an empty folder is whole too.
-        empty = os.path.join(work, s.name + "-from-empty")
-        os.makedirs(empty)
-        run(s.args(empty), base_env)
-        s.from_empty = entries(empty)
+        # that run leaves, unkilled or killed anywhere, is whole too.
+        s.from_empty = set()
+        if s.may_be_empty:
+            empty = os.path.join(work, s.name + "-from-empty")
+            empty_log = empty + ".calls"
+            os.makedirs(empty)
+            run(s.args(empty), dict(base_env, LD_PRELOAD=preload, STORE_KILL_LOG=empty_log))
+            s.from_empty.add(entries(empty))
+            with open(empty_log) as f:
+                empty_calls = sum(1 for _ in f)
+            for point in range(2 * empty_calls):
+                shutil.rmtree(empty, ignore_errors=True)
+                os.makedirs(empty)
+                run(s.args(empty), dict(base_env, LD_PRELOAD=preload, STORE_KILL_AT=str(point)))
+                s.from_empty.add(entries(empty))
+            s.from_empty.discard(None)
 
     def trial(index):
         rng = random.Random(options.seed * 1000003 + index)
@@ -161,7 +172,7 @@ def main():
                 run(s.args(folder), env)
         state = entries(folder)
         problems = []
-        allowed = [s.old, s.new] + ([(), s.from_empty] if s.may_be_empty else [])
+        allowed = [s.old, s.new] + ([()] + list(s.from_empty) if s.may_be_empty else [])
         if state is None:
             problems.append("the store fails its integrity check")
         elif state not in allowed:
