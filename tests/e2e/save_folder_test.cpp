@@ -312,9 +312,9 @@ TEST(SaveFolder, AFolderDeletedWhileTheGameRunsIsMadeAgainWithTheWholeProgress) 
   const fs::path input = dir / "shop.jsonl";
   // The purchase comes well after the folder is gone: a window's frames
   // follow the wall clock.
-  WriteShopPurchase(input, 3.0);
+  WriteShopPurchase(input, 4.5);
   std::vector<std::string> env(e2e::kOffscreenWindow.begin(), e2e::kOffscreenWindow.end());
-  BackgroundRun run({"--seconds", "4", "--input", input.string(), "--save-dir", saves.string()}, env,
+  BackgroundRun run({"--seconds", "5.5", "--input", input.string(), "--save-dir", saves.string()}, env,
                     dir / "output.txt");
   const fs::path lockFile = engine::SaveDirLock::LockFilePath(saves);
   bool locked = false;

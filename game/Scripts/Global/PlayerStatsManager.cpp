@@ -174,6 +174,13 @@ void PlayerStatsManager::LoadStats() {
 // A store with progress but no balance is taken as a first run, whose save
 // would write over its skins and stars: a copy is kept beside it first.
 void PlayerStatsManager::KeepStoreWithoutBalance() {
+  if (!_store->canSave()) {
+    engine::Log::Warning(fmt::format(
+        "PlayerStatsManager: the store holds {} keys but no \"Stars\", so it is taken as a first run; it cannot be "
+        "written, so it stays as it is",
+        _store->size()));
+    return;
+  }
   std::string reason;
   if (const auto copy = _store->KeepCopyAside("damaged", reason))
     engine::Log::Warning(fmt::format(
