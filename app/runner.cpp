@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include <SDL.h>
 #include <fmt/format.h>
 
 #include "app/game_content.h"
@@ -126,6 +127,9 @@ int RunGame(const AppOptions& options, std::ostream& err, RunOutcome* outcome) {
     ContentRead read;
     read.ok = content.Read(contentDir, services.audio());
     read.messages = hold.Take();
+    // A font or sound that fails to open leaves SDL's error text in this
+    // thread's storage, which SDL frees by itself only on threads it made.
+    SDL_TLSCleanup();
     return read;
   });
 

@@ -168,6 +168,9 @@ TEST(ContentCheck, EachFaultIsRefusedAtStartWithItsFile) {
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_NE(run.output.find(c.error), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("Stopped after"), std::string::npos) << "the game does not start\n" << run.output;
+    // Under the sanitizers: a refusal leaves nothing behind (a font that
+    // fails leaves SDL's error text on the thread that read the content).
+    EXPECT_EQ(run.output.find("Sanitizer"), std::string::npos) << run.output;
   }
 }
 
