@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include <SDL.h>
 #include <fmt/format.h>
 
 #include "app/game_content.h"
@@ -127,6 +128,9 @@ int RunGame(const AppOptions& options, std::ostream& err, RunOutcome* outcome) {
     ContentRead read;
     read.ok = content.Read(contentDir, services.audio());
     read.messages = hold.Take();
+    // A font or sound that fails to open leaves SDL's error text in this
+    // thread's storage, which SDL frees by itself only on threads it made.
+    SDL_TLSCleanup();
     return read;
   });
 
@@ -157,6 +161,7 @@ int RunGame(const AppOptions& options, std::ostream& err, RunOutcome* outcome) {
   // else is said.
   struct StoreOpening {
     bool inUse = false;
+    bool newer = false;
     std::vector<engine::LogRecord> messages;
   };
   std::future<StoreOpening> opening = std::async(std::launch::async, [&saveDir, &saveLock, &fileStore] {
@@ -176,10 +181,36 @@ int RunGame(const AppOptions& options, std::ostream& err, RunOutcome* outcome) {
     }
     // A folder that takes no store at all still lets the player play; every
     // save then fails, which the notice on screen and the exit status report.
-    fileStore = engine::SqliteKeyValueStore::Open(engine::SaveFilePath(saveDir));
+    engine::SqliteKeyValueStore::OpenFailure failure{};
+    fileStore = engine::SqliteKeyValueStore::Open(engine::SaveFilePath(saveDir),
+                                                  engine::SqliteKeyValueStore::kDefaultBusyTimeoutMs, &failure);
+    if (failure == engine::SqliteKeyValueStore::OpenFailure::NewerFormat) {
+      opened.newer = true;
+      return opened;
+    }
     if (!fileStore)
       engine::Log::Error(fmt::format(
           "The saved progress in {} cannot be opened; this run's progress will not be kept", saveDir.string()));
+    // A save folder deleted while the game runs is made again at the next
+    // save, and locked again first, so a copy started on it since is not
+    // written over.
+    if (fileStore)
+      fileStore->beforeRemaking([&saveDir, &saveLock] {
+        std::string reason;
+        switch (engine::SaveDirLock::Acquire(saveDir, saveLock, reason)) {
+          case engine::SaveDirLock::Outcome::Locked: return true;
+          case engine::SaveDirLock::Outcome::InUse:
+            engine::Log::Error(fmt::format(
+                "The save folder {} is in use by another copy of the game; this copy's progress is not written there",
+                saveDir.string()));
+            return false;
+          case engine::SaveDirLock::Outcome::Failed:
+            engine::Log::Warning(fmt::format("The save folder {} cannot be locked against a second copy: {}",
+                                             saveDir.string(), reason));
+            return true;
+        }
+        return false;
+      });
     opened.messages = hold.Take();
     return opened;
   });
@@ -194,6 +225,11 @@ int RunGame(const AppOptions& options, std::ostream& err, RunOutcome* outcome) {
   const StoreOpening opened = opening.get();
   if (opened.inUse) {
     err << "slicefield: the save folder " << saveDir.string() << " is in use by another copy of the game\n";
+    return 1;
+  }
+  if (opened.newer) {
+    err << "slicefield: the saved progress in " << saveDir.string()
+        << " comes from a newer Slicefield; this one cannot read it and leaves it as it is\n";
     return 1;
   }
   engine::LogHold::Replay(opened.messages);
@@ -281,9 +317,17 @@ int RunGame(const AppOptions& options, std::ostream& err, RunOutcome* outcome) {
   engine::Log::Info(fmt::format("Stopped after {} frames", world.time().frameCount()));
   int status = 0;
   if (const int failed = store.failedFlushCount(); failed > 0) {
+    // A save whose sync alone failed may be in the store's log, where the next start finds it.
+    const char* ending = !pendingChanges() ? "; a later save caught up\n"
+                          : fileStore && fileStore->ChangesReachedTheFile()
+                              ? "; the last changes reached the file, but the disk did not confirm them\n"
+                              : "; the last changes are lost\n";
     err << "slicefield: " << failed << (failed == 1 ? " save" : " saves") << " of the progress in "
-        << saveDir.string() << " failed (see the log above)"
-        << (pendingChanges() ? "; the last changes are lost\n" : "; a later save caught up\n");
+        << saveDir.string() << " failed (see the log above)" << ending;
+    status = 1;
+  } else if (!store.canSave()) {
+    err << "slicefield: the progress in " << saveDir.string()
+        << " cannot be saved there, so nothing of this run was kept (see the log above)\n";
     status = 1;
   } else if (services.autoplayer() && services.autoplayer()->failed()) {
     // A bot that gave up has said why; the run did not do what was asked.

@@ -12,11 +12,11 @@ PACKAGES=(
   libbullet-dev
   libsqlite3-dev sqlite3
   nlohmann-json3-dev libfmt-dev libglm-dev libcli11-dev
-  libpng-dev libjpeg-dev
+  libpng-dev libjpeg-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format clang-tidy libclang-rt-14-dev libfuzzer-14-dev
   fonts-dejavu-core xvfb xauth
-  locales
+  locales util-linux
 )
 
 # Generated with localedef, which needs neither /etc/locale.gen nor a

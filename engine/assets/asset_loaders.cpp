@@ -16,9 +16,13 @@
 
 namespace engine {
 
-std::unique_ptr<Texture> LoadTextureAsset(const std::filesystem::path& file, std::string& error) {
+std::unique_ptr<Texture> LoadTextureAsset(const std::filesystem::path& file, const AssetContext& content,
+                                          std::string& error) {
   auto texture = LoadImageFile(file, &error);
   if (!texture) return nullptr;
+  const std::uint64_t decoded = std::uint64_t{static_cast<std::uint32_t>(texture->width())} *
+                                static_cast<std::uint32_t>(texture->height()) * 4;
+  if (!content.ChargeDecodedBytes(decoded, error)) return nullptr;
   texture->Upload();
   return std::make_unique<Texture>(std::move(*texture));
 }

@@ -23,7 +23,9 @@ class Mesh;
 class Texture;
 
 // A PNG or JPEG, uploaded when first drawn.
-std::unique_ptr<Texture> LoadTextureAsset(const std::filesystem::path& file, std::string& error);
+// Counts its decoded pixels against what the content folder may decode.
+std::unique_ptr<Texture> LoadTextureAsset(const std::filesystem::path& file, const AssetContext& content,
+                                          std::string& error);
 // The first mesh of a glTF file, or a ".primitive" file naming a built-in shape.
 std::unique_ptr<Mesh> LoadMeshAsset(const std::filesystem::path& file, std::string& error);
 // A material file (material_file.h); the textures it names are the same

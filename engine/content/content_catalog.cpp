@@ -1,8 +1,11 @@
 #include "engine/content/content_catalog.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "engine/content/registry.h"
+#include "engine/core/file_paths.h"
 
 namespace engine {
 
@@ -44,6 +47,17 @@ private:
       return nullptr;
     }
     return catalog_.LoadAsset(*kind, name, error);
+  }
+
+  bool ChargeDecodedBytes(std::uint64_t bytes, std::string& error) const override {
+    if (bytes > kMaxContentDecodedBytes - std::min(catalog_.decodedBytes_, kMaxContentDecodedBytes)) {
+      error = fmt::format("decoding it ({} MiB) would take what this content decodes past the {} MiB a content "
+                          "folder may decode",
+                          (bytes + (1 << 20) - 1) >> 20, kMaxContentDecodedBytes >> 20);
+      return false;
+    }
+    catalog_.decodedBytes_ += bytes;
+    return true;
   }
 
   const ContentCatalog& catalog_;
@@ -92,6 +106,13 @@ const void* ContentCatalog::LoadAsset(const AssetKind& kind, std::string_view na
   if (found.empty()) {
     if (missing) *missing = true;
     error = fmt::format("no {} \"{}\" in {}/", kind.name(), name, kind.folder());
+    return nullptr;
+  }
+  // A link inside the folder may lead anywhere; nothing of such a file is read.
+  if (realRoot_.empty()) realRoot_ = RealPath(root_);
+  if (!RealPathInside(folder / found, realRoot_)) {
+    error = fmt::format("{} \"{}\" is refused: {}/{} leads out of the content folder", kind.name(), name,
+                        kind.folder(), found);
     return nullptr;
   }
   const auto key = std::make_pair(kind.type(), found);

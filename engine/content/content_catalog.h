@@ -3,6 +3,7 @@
 // and the assets loaded so far. The database keeps one; loading fills a new
 // one and keeps it only when all of it is valid.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -68,6 +69,8 @@ private:
   class Assets;
 
   std::filesystem::path root_;
+  // root_ with its links followed, once an asset is asked for.
+  mutable std::filesystem::path realRoot_;
   const Registry& registry_;
   std::unique_ptr<Assets> assetContext_;
   std::map<std::string, RecordEntry, std::less<>> records_;
@@ -76,6 +79,8 @@ private:
   mutable std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> assets_;
   // The loaded asset of each name asked for, by kind.
   mutable std::map<std::pair<std::type_index, std::string>, const void*, std::less<>> byName_;
+  // What the assets loaded so far decoded, counted by their loaders.
+  mutable std::uint64_t decodedBytes_ = 0;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/content/content_database.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "engine/content/content_catalog.h"
@@ -37,8 +39,55 @@ bool ContentDatabase::Load(const std::filesystem::path& folder) {
     Log::Error(error_.Text());
     return false;
   }
-  error_ = {};
   catalog_ = std::move(catalog);
+  if (!CheckScenes(error)) {
+    catalog_.reset();
+    error_ = error;
+    Log::Error(error_.Text());
+    return false;
+  }
+  error_ = {};
+  return true;
+}
+
+// What a scene's components require of it is known only once its objects
+// exist; each scene is built once, in a world of its own where no hook runs,
+// so a scene the game could not open is refused now rather than when the
+// game asks for it.
+namespace {
+
+// Whether any component of the tree, through template instances, states what
+// it needs of its scene; a scene without one needs no building to check.
+bool HasRequirements(const ObjectDescription& desc) {
+  for (const ComponentDescription& c : desc.components)
+    if (c.type != nullptr && c.type->hasRequirements()) return true;
+  if (desc.instanceOf && HasRequirements(desc.instanceOf->root())) return true;
+  for (const ObjectDescription& child : desc.children)
+    if (HasRequirements(child)) return true;
+  return false;
+}
+
+}  // namespace
+
+bool ContentDatabase::CheckScenes(ContentError& error) const {
+  for (const auto& [name, desc] : catalog_->scenes()) {
+    if (std::none_of(desc.roots.begin(), desc.roots.end(), [](const ObjectDescription& root) { return HasRequirements(root); }))
+      continue;
+    WorldOptions options;
+    options.becomesCurrent = false;
+    World scratch(options);
+    scratch.CreateScene(name);
+    bool ok = false;
+    {
+      World::CreationBatch batch(scratch);
+      InstanceBuilder builder(scratch, registry_, *catalog_);
+      ok = builder.AddScene(desc) && builder.ApplyFields() && builder.CheckSceneRequirements();
+      if (!ok) error = builder.error();
+      // Gone before the batch ends: nothing made here runs a hook.
+      scratch.DestroyAllObjects();
+    }
+    if (!ok) return false;
+  }
   return true;
 }
 

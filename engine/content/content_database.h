@@ -38,7 +38,8 @@ public:
   ContentDatabase(const ContentDatabase&) = delete;
   ContentDatabase& operator=(const ContentDatabase&) = delete;
 
-  // Reads and checks the whole folder. On the first fault it logs one error
+  // Reads and checks the whole folder, every scene built once to check what
+  // its components require of it. On the first fault it logs one error
   // naming the file, the JSON pointer and what was expected, keeps nothing
   // and returns false. A database loads once.
   bool Load(const std::filesystem::path& folder);
@@ -98,6 +99,7 @@ private:
     Quat rotation;
   };
   SceneObject* Make(World& world, const Template& of, SceneObject* parent, const std::optional<Placement>& at) const;
+  bool CheckScenes(ContentError& error) const;
   const void* FindTyped(std::type_index type, std::string_view name) const;
   std::vector<const void*> FindAllTyped(std::type_index type) const;
 

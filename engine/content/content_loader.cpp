@@ -11,6 +11,7 @@
 #include "engine/content/decode_context.h"
 #include "engine/content/object_description_reader.h"
 #include "engine/content/registry.h"
+#include "engine/core/file_paths.h"
 #include "engine/json/checked_json.h"
 
 namespace engine {
@@ -38,10 +39,17 @@ bool ListFiles(const fs::path& root, const std::string& folder, bool recursive, 
     error = {folder, "", "expected a folder"};
     return false;
   }
+  std::string outside;
+  const fs::path realRoot = RealPath(root);
   auto add = [&](const fs::directory_entry& entry) {
     std::error_code fileEc;
     if (!entry.is_regular_file(fileEc) || entry.path().extension() != ".json") return;
     const std::string relative = entry.path().lexically_relative(base).generic_string();
+    // A link inside the folder may lead anywhere; nothing of such a file is read.
+    if (!RealPathInside(entry.path(), realRoot)) {
+      if (outside.empty()) outside = folder + "/" + relative;
+      return;
+    }
     out.push_back({relative.substr(0, relative.size() - 5), folder + "/" + relative, entry.path(), {}});
   };
   if (recursive) {
@@ -51,6 +59,10 @@ bool ListFiles(const fs::path& root, const std::string& folder, bool recursive, 
   }
   if (ec) {
     error = {folder, "", "the folder couldn't be listed"};
+    return false;
+  }
+  if (!outside.empty()) {
+    error = {outside, "", "the file leads out of the content folder (a link to somewhere else), so it is not read"};
     return false;
   }
   std::sort(out.begin(), out.end(), [](const ContentFile& a, const ContentFile& b) { return a.name < b.name; });

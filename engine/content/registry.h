@@ -17,6 +17,7 @@
 // that never join a world, so their constructors and destructors must not
 // reach for one (hooks are where such work belongs).
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -58,6 +59,7 @@ public:
   void AddValidator(Validator validator) { validators_.push_back(std::move(validator)); }
   // Runs every requirement; the first refusal's message goes to `error`.
   bool Validate(const Component& component, std::string& error) const;
+  bool hasRequirements() const { return !validators_.empty(); }
 
 private:
   friend class Registry;
@@ -105,11 +107,20 @@ public:
     return static_cast<const A*>(FindAsset(typeid(A), name, error));
   }
 
+  // What a loader decodes counts against what one content folder may decode
+  // in all (kMaxContentDecodedBytes): false, with `error` saying so, once
+  // `bytes` more would pass it.
+  virtual bool ChargeDecodedBytes(std::uint64_t bytes, std::string& error) const = 0;
+
 protected:
   ~AssetContext() = default;
   // Null, with `error` saying why, when the name gives no asset of the kind.
   virtual const void* FindAsset(std::type_index type, std::string_view name, std::string& error) const = 0;
 };
+
+// The most one content folder may decode into memory in all (its pictures'
+// pixels): 256 MiB, some eighty times what the shipped content takes.
+inline constexpr std::uint64_t kMaxContentDecodedBytes = std::uint64_t{256} << 20;
 
 // Loads one asset file; on failure returns null and says why in `error`.
 template <class A>

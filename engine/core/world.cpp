@@ -24,11 +24,11 @@ World::World(const WorldOptions& options) : options_(options), random_(options.s
   persistent_->loaded_ = true;
   realClockStart_ = ClockSeconds();
   lastRealClock_ = realClockStart_;
-  MakeCurrent();
+  if (options_.becomesCurrent) MakeCurrent();
 }
 
 World::~World() {
-  MakeCurrent();
+  if (options_.becomesCurrent) MakeCurrent();
   DestroyAllObjects();
   routines_.Clear();
   Bury();

@@ -33,6 +33,9 @@ struct WorldOptions {
   // Seconds of the monotonic clock windowed worlds follow; the steady clock
   // when empty (tests give their own).
   std::function<double()> clock;
+  // False for a scratch world made to look at content (on any thread): it
+  // never becomes the current world, so the one that plays stays current.
+  bool becomesCurrent = true;
 };
 
 // Builds the content of a scene by name; the content layer provides it.

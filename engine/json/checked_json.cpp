@@ -112,6 +112,12 @@ std::optional<json> ParseCheckedJson(std::string_view text, const std::string& f
     error = {file, "", TooLarge()};
     return std::nullopt;
   }
+  // The parser takes a NUL for the end of the text and would not read on.
+  if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+    const auto [line, column] = LineAndColumn(text, nul + 1);
+    error = {file, "", fmt::format("a NUL byte at line {}, column {}: JSON text holds none", line, column)};
+    return std::nullopt;
+  }
   ParseWatch watch;
   json result;
   try {

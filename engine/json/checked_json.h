@@ -1,9 +1,9 @@
 #pragma once
 // The one checked reader of JSON files, for content records, templates and
 // scenes and for assets (materials, animator controllers, glTF): strict
-// syntax (no comments), no key given twice, nesting no deeper than
-// kMaxJsonNesting, files no larger than kMaxJsonFileBytes, and every fault
-// reported as a JsonError instead of an exception.
+// syntax (no comments), no NUL byte anywhere, no key given twice, nesting no
+// deeper than kMaxJsonNesting, files no larger than kMaxJsonFileBytes, and
+// every fault reported as a JsonError instead of an exception.
 
 #include <cstddef>
 #include <cstdint>

@@ -23,12 +23,22 @@ namespace engine {
 
 namespace {
 
-// The most pixels a decoded JPEG may have: 8192 x 8192, 256 MiB as RGBA; each
-// side may still reach Texture::kMaxSize. (A PNG's size is bounded by its
-// data instead: deflate cannot shrink pixels beyond a known ratio.)
-constexpr std::uint64_t kMaxDecodedPixels = std::uint64_t{8192} * 8192;
-
+// Whether a decoded picture would be too large, saying why in `out`: a small file may declare a picture of gigabytes (a
+// JPEG in a few hundred bytes, a 1-bit PNG in a few dozen KiB), which decoding
+// would fill in as 32-bit pixels, so the size is bounded before anything is
+// made. It makes no object with a destructor: its callers may long-jump.
 constexpr std::size_t kMessageCapacity = 200;
+
+bool DecodedSizeTooLarge(std::uint64_t width, std::uint64_t height, char* out) {
+  const std::uint64_t bytes = width * height * sizeof(Rgba8);
+  if (bytes <= kMaxDecodedImageBytes) return false;
+  std::snprintf(out, kMessageCapacity,
+                "the image is %llu x %llu pixels, %llu MiB decoded, more than the %llu MiB a picture may take",
+                static_cast<unsigned long long>(width), static_cast<unsigned long long>(height),
+                static_cast<unsigned long long>(bytes >> 20),
+                static_cast<unsigned long long>(kMaxDecodedImageBytes >> 20));
+  return true;
+}
 
 void SetError(std::string* error, std::string message) {
   if (error != nullptr) {
@@ -116,6 +126,7 @@ bool ReadPng(PngReader& r) {
   if (pixelBits / 8 / kDeflateMaxRatio > r.data.size() - r.offset) {
     png_error(r.png, "the file is too short for its image size");
   }
+  if (DecodedSizeTooLarge(width, height, r.message)) png_longjmp(r.png, 1);
 
   r.hasAlpha =
       (colourType & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(r.png, r.info, PNG_INFO_tRNS) != 0;
@@ -240,12 +251,7 @@ bool ReadJpeg(JpegReader& r, std::span<const std::uint8_t> data) {
     CopyMessage(r.message, "the image is larger than a texture may be");
     return false;
   }
-  // A few hundred bytes of JPEG may declare a picture of gigabytes; the
-  // decoder would fill it in, so the size is bounded before anything is made.
-  if (std::uint64_t{r.info.image_width} * r.info.image_height > kMaxDecodedPixels) {
-    CopyMessage(r.message, "the image has more pixels than a picture may have");
-    return false;
-  }
+  if (DecodedSizeTooLarge(r.info.image_width, r.info.image_height, r.message)) return false;
   r.info.out_color_space = JCS_EXT_RGBA;
   jpeg_start_decompress(&r.info);
   if (r.info.output_components != static_cast<int>(sizeof(Rgba8))) {

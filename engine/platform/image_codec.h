@@ -14,6 +14,10 @@
 
 namespace engine {
 
+// The most memory one decoded picture may take (as 32-bit pixels): 64 MiB,
+// a picture of 4096 x 4096.
+inline constexpr std::uint64_t kMaxDecodedImageBytes = std::uint64_t{64} << 20;
+
 // An 8-bit PNG: RGB for an RGB24 texture, RGBA for the other uncompressed formats. Empty (with
 // the reason in *error when given) for a texture without pixel access or without pixels.
 std::vector<std::uint8_t> EncodePng(const Texture& texture, std::string* error = nullptr);

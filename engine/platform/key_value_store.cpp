@@ -32,6 +32,11 @@ bool KeyValueStore::Flush() {
   return false;
 }
 
+std::optional<std::filesystem::path> KeyValueStore::KeepCopyAside(std::string_view, std::string& reason) {
+  reason = "the store is kept in memory only";
+  return std::nullopt;
+}
+
 bool KeyValueStore::HasKey(std::string_view key) const { return Find(key) != nullptr; }
 
 void KeyValueStore::DeleteKey(std::string_view key) { Erase(key); }

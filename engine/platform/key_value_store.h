@@ -3,7 +3,9 @@
 // absent key, or of a key that holds the other kind of value, give the
 // default. Changes are kept until Flush() writes them to storage.
 
+#include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +33,15 @@ public:
   // The kind of value under the key: true for an integer, false for a text;
   // nullopt for an absent key.
   std::optional<bool> HoldsInt(std::string_view key) const;
+
+  // Keys held, of either kind.
+  virtual std::size_t size() const = 0;
+  // False for a store whose flushes can never succeed (a read-only folder).
+  virtual bool canSave() const { return true; }
+  // Keeps a copy of the store as it is now beside it, named with `label`
+  // ("<file>.<label>-<UTC time>"), and returns its path; nullopt with
+  // `reason` when no copy can be made.
+  virtual std::optional<std::filesystem::path> KeepCopyAside(std::string_view label, std::string& reason);
 
   // Writes every change since the last successful flush. On failure it logs an
   // error, returns false and keeps the changes for the next flush.

@@ -12,6 +12,7 @@ namespace engine {
 
 class MemoryKeyValueStore : public KeyValueStore {
 public:
+  std::size_t size() const override { return values_.size(); }
   // Successful flushes so far.
   int flushCount() const { return flushCount_; }
   // True when something changed since the last successful flush.

@@ -14,6 +14,7 @@ namespace engine {
 class UnsavedKeyValueStore : public MemoryKeyValueStore {
 public:
   explicit UnsavedKeyValueStore(std::string where) : where_(std::move(where)) {}
+  bool canSave() const override { return false; }
 
 protected:
   bool WriteChanges() override;

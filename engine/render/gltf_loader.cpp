@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/file_paths.h"
 #include "engine/render/base64.h"
 #include "engine/json/checked_json.h"
 #include "engine/json/json_value_text.h"
@@ -214,6 +215,9 @@ private:
     for (const auto& part : relative)
       if (part == "..") Fail(at, fmt::format("\"{}\" reaches outside the model's folder", uri));
     const fs::path path = baseDir_ / relative;
+    // A link beside the model may lead anywhere; nothing of such a file is read.
+    if (fs::exists(fs::symlink_status(path)) && !RealPathInside(path, RealPath(baseDir_.empty() ? fs::path(".") : baseDir_)))
+      Fail(at, fmt::format("\"{}\" leads out of the model's folder", uri));
     std::error_code ec;
     const std::uintmax_t size = fs::file_size(path, ec);
     if (ec) Fail(at, fmt::format("cannot read \"{}\"", decoded));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -113,6 +114,12 @@ void PlayerStatsManager::OnCreate() {
   world().KeepAcrossScenes(object());
   _store = world().Service<engine::KeyValueStore>();
   if (!_store) engine::Log::Warning("PlayerStatsManager: no key-value store, progress is kept in memory only");
+  // A store that can never save (a read-only folder) is told at once, not
+  // at the first change the player makes.
+  if (_store && !_store->canSave()) {
+    _failureShown = true;
+    SaveFailureNotice::Show(world());
+  }
   // The last stage of the frame, so every change of the frame is in by then.
   _frameEndFlush = world().AddStageHook(engine::FrameStage::SceneOperations, [this] {
     if (_flushDue) FlushStore();
@@ -130,11 +137,15 @@ void PlayerStatsManager::OnRemoved() {
 
 void PlayerStatsManager::LoadStats() {
   if (!_store || !_store->HasKey(kStarsKey)) {
+    if (_store && _store->size() > 0) KeepStoreWithoutBalance();
     BuildFirstRunDefaults();
     SaveStats();
     return;
   }
   stars = ReadStoredInt(*_store, kStarsKey);
+  if (stars < 0)
+    engine::Log::Warning(fmt::format("PlayerStatsManager: the stored balance is negative ({}); it is kept as it is",
+                                     stars));
   LoadOwnedSkins(ReadStoredText(*_store, kOwnedSkinsKey));
   if (_ownedSkins.empty()) {
     // Nothing stored is offered any more; the game needs an owned, equipped skin.
@@ -153,26 +164,69 @@ void PlayerStatsManager::LoadStats() {
   for (std::size_t i = 0; i < LevelsStarsCollected.size(); ++i) {
     LevelsStarsCollected[i] = ParseStarFlags(ReadStoredText(*_store, LevelStarsKey(i)));
     _levelsBestScores[i] = ReadStoredInt(*_store, LevelBestScoreKey(i));
+    if (_levelsBestScores[i] < 0)
+      engine::Log::Warning(fmt::format(
+          "PlayerStatsManager: the stored best score of level {} is negative ({}); it is kept as it is", i,
+          _levelsBestScores[i]));
   }
+}
+
+// A store with progress but no balance is taken as a first run, whose save
+// would write over its skins and stars: a copy is kept beside it first.
+void PlayerStatsManager::KeepStoreWithoutBalance() {
+  if (!_store->canSave()) {
+    engine::Log::Warning(fmt::format(
+        "PlayerStatsManager: the store holds {} keys but no \"Stars\", so it is taken as a first run; it cannot be "
+        "written, so it stays as it is",
+        _store->size()));
+    return;
+  }
+  std::string reason;
+  if (const auto copy = _store->KeepCopyAside("damaged", reason))
+    engine::Log::Warning(fmt::format(
+        "PlayerStatsManager: the store holds {} keys but no \"Stars\", so it is taken as a first run; a copy of it "
+        "as it was is kept at {}",
+        _store->size(), copy->string()));
+  else
+    engine::Log::Error(fmt::format(
+        "PlayerStatsManager: the store holds {} keys but no \"Stars\", so it is taken as a first run, and no copy of "
+        "it could be kept ({})",
+        _store->size(), reason));
 }
 
 // Each name is matched against the available skins in order; "Default" stands
 // for the built-in skin unless the first available skin is itself "Default".
+// A name this content does not offer (a skin of a newer version or of a mod)
+// is not owned in play, but is kept for the list written back, so the stars
+// paid for it are not lost with it.
 void PlayerStatsManager::LoadOwnedSkins(const std::string& ownedNames) {
   _ownedSkins.clear();
+  _unknownOwnedNames.clear();
   for (const std::string& name : SplitNames(ownedNames)) {
+    bool found = false;
     for (const SkinScheme* skin : availableSkins) {
       if (!skin) continue;
       if (skin->skinName == name) {
         _ownedSkins.push_back(skin);
+        found = true;
         break;
       }
       if (name == kDefaultSkinName) {
         _ownedSkins.push_back(&BuiltInDefaultSkin());
+        found = true;
         break;
       }
     }
+    // "Default" is always the game's own; an empty piece is no name.
+    if (!found && !name.empty() && name != kDefaultSkinName) _unknownOwnedNames.push_back(name);
   }
+  if (_unknownOwnedNames.empty()) return;
+  std::string listed;
+  for (const std::string& name : _unknownOwnedNames) listed += (listed.empty() ? "" : ", ") + Shown(name);
+  engine::Log::Warning(fmt::format(
+      "PlayerStatsManager: the owned skins {} are not offered by this content; they cannot be used and are kept in "
+      "the save",
+      listed));
 }
 
 void PlayerStatsManager::BuildFirstRunDefaults() {
@@ -191,6 +245,10 @@ void PlayerStatsManager::SaveStats() {
   for (std::size_t i = 0; i < _ownedSkins.size(); ++i) {
     if (i > 0) owned += ',';
     owned += _ownedSkins[i]->skinName;
+  }
+  for (const std::string& name : _unknownOwnedNames) {
+    if (!owned.empty()) owned += ',';
+    owned += name;
   }
   _store->SetString(kOwnedSkinsKey, owned);
   for (std::size_t i = 0; i < LevelsStarsCollected.size(); ++i)
@@ -318,7 +376,8 @@ int PlayerStatsManager::CreditLevelStars(int currentLevelIndex, int starsEarned)
   const int earned = std::min(starsEarned, static_cast<int>(flags.size()));
   const int credited = std::max(0, earned - CountEarned(flags));
   if (credited > 0) {
-    stars += credited;
+    // A balance at the top of its range stays there.
+    stars = stars > std::numeric_limits<int>::max() - credited ? std::numeric_limits<int>::max() : stars + credited;
     MarkEarned(flags, earned);
   }
   SaveStats();

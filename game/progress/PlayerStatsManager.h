@@ -113,6 +113,7 @@ public:
 private:
   void LoadStats();
   void LoadOwnedSkins(const std::string& ownedNames);
+  void KeepStoreWithoutBalance();
   void BuildFirstRunDefaults();
   // Writes the whole state to the store and flushes it, now or at the end of
   // the current frame.
@@ -128,6 +129,8 @@ private:
   bool _flushDue = false;
   bool _failureShown = false;
   std::vector<const SkinScheme*> _ownedSkins;
+  // Stored owned names this content does not offer, written back as they were.
+  std::vector<std::string> _unknownOwnedNames;
   const SkinScheme* _currentSkin = nullptr;
   std::vector<StarFlags> LevelsStarsCollected;
   std::vector<int> _levelsBestScores;

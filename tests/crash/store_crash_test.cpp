@@ -1,7 +1,8 @@
 // Kills a program at every I/O call it makes on the progress store while a
 // user action is saved, and checks the store after each kill: it opens
-// without being set aside, passes SQLite's integrity check, and holds the
-// whole state from before the action or the whole state after it.
+// without being set aside or a warning, passes SQLite's integrity check, and
+// holds the whole state from before the action or the whole state after it
+// (or, where the action starts from no store or deletes it, no state).
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -11,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -67,12 +69,15 @@ struct Outcome {
 };
 
 // Runs a program with the kill library preloaded; killAt < 0 only logs.
-Outcome RunWatched(const std::vector<std::string>& args, long killAt, const fs::path& log) {
+// The program's output goes to `output` when one is given.
+Outcome RunWatched(const std::vector<std::string>& args, long killAt, const fs::path& log,
+                   const fs::path& output = {}, const char* failSyncsFrom = nullptr) {
   const pid_t pid = fork();
   if (pid == 0) {
     setenv("LD_PRELOAD", STORE_KILL_PRELOAD, 1);
     setenv("STORE_KILL_LOG", log.c_str(), 1);
     if (killAt >= 0) setenv("STORE_KILL_AT", std::to_string(killAt).c_str(), 1);
+    if (failSyncsFrom) setenv("STORE_FAIL_SYNCS", failSyncsFrom, 1);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     // Under the address sanitizer the preloaded library comes before its runtime.
@@ -81,7 +86,8 @@ Outcome RunWatched(const std::vector<std::string>& args, long killAt, const fs::
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     // The program's own output would only clutter the test's.
-    if (std::freopen("/dev/null", "w", stderr) == nullptr) _exit(126);
+    const std::string to = output.empty() ? std::string("/dev/null") : output.string();
+    if (std::freopen(to.c_str(), "w", stderr) == nullptr) _exit(126);
     execv(argv[0], argv.data());
     _exit(127);
   }
@@ -106,14 +112,27 @@ protected:
   fs::path SaveDirFrom(const fs::path& from, const std::string& name) {
     const fs::path dir = root / name;
     fs::create_directories(dir);
-    if (!from.empty()) fs::copy_file(from / "progress.sqlite", dir / "progress.sqlite");
+    if (!from.empty() && fs::exists(from / "progress.sqlite"))
+      fs::copy_file(from / "progress.sqlite", dir / "progress.sqlite");
     return dir;
+  }
+
+  // The entries of the folder's store; none for a folder without one.
+  static std::optional<Entries> StateOf(const fs::path& dir, std::string& integrity) {
+    if (!fs::exists(dir / "progress.sqlite")) {
+      integrity = "ok";
+      return Entries{};
+    }
+    return ReadEntries(dir / "progress.sqlite", integrity);
   }
 
   // Kills `program` (args with SAVE_DIR replaced by the folder) at every
   // kill point of the store's I/O and checks the store after each kill.
   // Returns the number of kill points tried.
-  int KillAtEveryPoint(const std::string& what, const std::vector<std::string>& program, const fs::path& before) {
+  // `mayBeEmpty`: a store with no entries at all (or none) is a third
+  // allowed state, for an action that starts from nothing or deletes it.
+  int KillAtEveryPoint(const std::string& what, const std::vector<std::string>& program, const fs::path& before,
+                       bool mayBeEmpty = false) {
     auto argsFor = [&](const fs::path& dir) {
       std::vector<std::string> args = program;
       for (auto& a : args)
@@ -121,7 +140,7 @@ protected:
       return args;
     };
     std::string integrity;
-    const std::optional<Entries> oldState = ReadEntries(before / "progress.sqlite", integrity);
+    const std::optional<Entries> oldState = StateOf(before, integrity);
     EXPECT_TRUE(oldState && integrity == "ok");
     if (!oldState) return 0;
 
@@ -163,7 +182,9 @@ protected:
       EXPECT_TRUE(after);
       if (!after) continue;
       EXPECT_EQ(integrity, "ok");
-      EXPECT_TRUE(*after == *oldState || *after == *newState) << "holds " << Describe(*after);
+      EXPECT_TRUE(*after == *oldState || *after == *newState || (mayBeEmpty && after->empty()))
+          << "holds " << Describe(*after);
+      EXPECT_FALSE(fs::exists(dir / "progress.sqlite.new")) << "a draft left by the kill is cleared";
       std::error_code ignored;
       fs::remove_all(dir, ignored);
     }
@@ -221,6 +242,72 @@ TEST_F(StoreCrash, APurchaseInTheShopOfTheRealGameIsSavedWholeOrNotAtAll) {
                                       "--save-dir", "SAVE_DIR"},
                              before),
             0);
+}
+
+TEST_F(StoreCrash, ASaveFolderDeletedWhileTheGameRunsIsMadeAgainWholeOrNotAtAll) {
+  const fs::path before = SaveDirFrom({}, "before");
+  ASSERT_EQ(RunWatched({STORE_ACTION_BIN, before.string(), "prepare"}, -1, root / "prepare.log").exitCode, 0);
+  // Kills before the deletion find the old store; kills while the folder and
+  // its store are made again find no store, an empty one, or the whole state.
+  EXPECT_GT(KillAtEveryPoint("remake", {STORE_ACTION_BIN, "SAVE_DIR", "remake"}, before, true), 0);
+}
+
+TEST_F(StoreCrash, AFirstRunOfTheRealGameKilledAnywhereLeavesNothingToWarnAbout) {
+  const fs::path before = SaveDirFrom({}, "before");
+  EXPECT_GT(KillAtEveryPoint("first-run", {SLICEFIELD_BIN, "--headless", "--frames", "5", "--save-dir", "SAVE_DIR"},
+                             before, true),
+            0);
+}
+
+// Syncs that fail: a purchase written to the store's log before the disk
+// stopped confirming is said to have reached the file, and the next start
+// finds it; one that never got there is said to be lost, and is.
+TEST_F(StoreCrash, APurchaseWhoseSyncsFailIsCalledLostOnlyWhenItIs) {
+  // Two purchases in the shop: the first and the second entry (1280 x 720 window pixels).
+  const fs::path input = root / "two-purchases.jsonl";
+  std::ofstream(input) << R"({"t": 0.5, "type": "press", "x": 336, "y": 672})" "\n"
+                       << R"({"t": 0.6, "type": "release", "x": 336, "y": 672})" "\n"
+                       << R"({"t": 1.0, "type": "press", "x": 448, "y": 287})" "\n"
+                       << R"({"t": 1.1, "type": "release", "x": 448, "y": 287})" "\n"
+                       << R"({"t": 1.5, "type": "press", "x": 640, "y": 287})" "\n"
+                       << R"({"t": 1.6, "type": "release", "x": 640, "y": 287})" "\n";
+  const struct {
+    const char* what;
+    const char* failFrom;  // the first sync that fails, counted from 0
+    const char* owned;     // what the next start finds
+    const char* said;
+  } cases[] = {
+      // The first save starts the log afresh and syncs its header before any change is written.
+      {"every sync fails", "0", "Default", "; the last changes are lost\n"},
+      // The second purchase goes after the first in the log, and stays there.
+      {"the first purchase is synced, the second is not", "2", "Default,Mint,Ember",
+       "; the last changes reached the file, but the disk did not confirm them\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path saves = SaveDirFrom({}, std::string("unsynced-") + c.failFrom);
+    {
+      auto store = engine::SqliteKeyValueStore::Open(saves / "progress.sqlite");
+      ASSERT_TRUE(store);
+      store->SetInt("Stars", 1000);
+      store->SetString("OwnedSkins", "Default");
+      store->SetString("CurrentSkin", "Default");
+      ASSERT_TRUE(store->Flush());
+    }
+    const fs::path output = root / (std::string("unsynced-") + c.failFrom + ".out");
+    const Outcome run = RunWatched({SLICEFIELD_BIN, "--headless", "--seconds", "2", "--input", input.string(),
+                                    "--save-dir", saves.string()},
+                                   -1, saves / "calls.log", output, c.failFrom);
+    std::ifstream in(output);
+    const std::string printed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(run.exitCode, 1) << printed;
+    EXPECT_NE(printed.find("[info] Purchased skin: Ember"), std::string::npos) << printed;
+    EXPECT_NE(printed.find(c.said), std::string::npos) << printed;
+
+    auto store = engine::SqliteKeyValueStore::Open(saves / "progress.sqlite");
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetString("OwnedSkins"), c.owned) << "the store holds what the run said";
+  }
 }
 
 }  // namespace

@@ -49,4 +49,8 @@ ProgramRun RunSlicefieldWithFileSizeLimit(long long maxFileBytes, const std::vec
   return Run("trap '' XFSZ; ulimit -f " + std::to_string(maxFileBytes / 512) + " && exec ", args, {});
 }
 
+ProgramRun RunSlicefieldUnprivileged(const std::vector<std::string>& args) {
+  return Run(geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "", args, {});
+}
+
 }  // namespace e2e

@@ -27,4 +27,8 @@ ProgramRun RunSlicefield(const std::vector<std::string>& args, const std::vector
 // full disk: a write past it fails (EFBIG) instead of stopping the program.
 ProgramRun RunSlicefieldWithFileSizeLimit(long long maxFileBytes, const std::vector<std::string>& args);
 
+// The same as a user without special rights: run by root, as the account
+// "nobody", for whom permission bits hold (a read-only folder stays so).
+ProgramRun RunSlicefieldUnprivileged(const std::vector<std::string>& args);
+
 }  // namespace e2e

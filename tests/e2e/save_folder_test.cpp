@@ -5,12 +5,17 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "engine/platform/save_dir_lock.h"
 #include "engine/platform/sqlite_key_value_store.h"
@@ -238,6 +243,157 @@ TEST(SaveFolder, AWindowedRunOnAFolderThatTakesNoStoreSaysSoFirstAndStillDraws) 
   EXPECT_LT(storeError, services) << run.output;
   EXPECT_TRUE(run.Printed("[info] Stopped after 3 frames")) << run.output;
   EXPECT_TRUE(fs::is_regular_file(shot)) << run.output;
+}
+
+// A run of the program in the background, its output in a file.
+class BackgroundRun {
+public:
+  BackgroundRun(const std::vector<std::string>& args, const std::vector<std::string>& env, const fs::path& output) {
+    pid_ = fork();
+    if (pid_ == 0) {
+      for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+      if (!std::freopen(output.c_str(), "w", stdout) || dup2(fileno(stdout), fileno(stderr)) < 0) _exit(126);
+      std::vector<char*> argv{const_cast<char*>(SLICEFIELD_BIN)};
+      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execv(SLICEFIELD_BIN, argv.data());
+      _exit(127);
+    }
+  }
+  ~BackgroundRun() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  BackgroundRun(const BackgroundRun&) = delete;
+  BackgroundRun& operator=(const BackgroundRun&) = delete;
+
+  pid_t pid() const { return pid_; }
+  int Wait() {
+    int status = 0;
+    if (pid_ <= 0 || waitpid(pid_, &status, 0) != pid_) return -1;
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+private:
+  pid_t pid_ = -1;
+};
+
+std::string ReadWholeFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The menu's Shop button, then the first entry of the shop (1280 x 720 window
+// pixels), from `at` seconds on.
+void WriteShopPurchase(const fs::path& file, double at) {
+  std::ofstream(file) << fmt::format(R"({{"t": {}, "type": "press", "x": 336, "y": 672}})" "\n", at)
+                      << fmt::format(R"({{"t": {}, "type": "release", "x": 336, "y": 672}})" "\n", at + 0.1)
+                      << fmt::format(R"({{"t": {}, "type": "press", "x": 448, "y": 287}})" "\n", at + 0.5)
+                      << fmt::format(R"({{"t": {}, "type": "release", "x": 448, "y": 287}})" "\n", at + 0.6);
+}
+
+void SeedProgress(const fs::path& saves) {
+  auto store = engine::SqliteKeyValueStore::Open(saves / "progress.sqlite");
+  ASSERT_TRUE(store);
+  store->SetInt("Stars", 1000);
+  store->SetString("OwnedSkins", "Default");
+  store->SetString("CurrentSkin", "Default");
+  store->SetString("LevelStarsCollected_0", "100");
+  store->SetInt("LevelBestScore_0", 123);
+  ASSERT_TRUE(store->Flush());
+}
+
+TEST(SaveFolder, AFolderDeletedWhileTheGameRunsIsMadeAgainWithTheWholeProgress) {
+  const engine::testing::TempDir dir{"deleted-folder"};
+  const fs::path saves = dir / "saves";
+  SeedProgress(saves);
+  const fs::path input = dir / "shop.jsonl";
+  // The purchase comes well after the folder is gone: a window's frames
+  // follow the wall clock.
+  WriteShopPurchase(input, 4.5);
+  std::vector<std::string> env(e2e::kOffscreenWindow.begin(), e2e::kOffscreenWindow.end());
+  BackgroundRun run({"--seconds", "5.5", "--input", input.string(), "--save-dir", saves.string()}, env,
+                    dir / "output.txt");
+  const fs::path lockFile = engine::SaveDirLock::LockFilePath(saves);
+  bool locked = false;
+  for (int i = 0; i < 400 && !locked; ++i) {
+    locked = HoldsFlock(run.pid(), lockFile);
+    if (!locked) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_TRUE(locked);
+  // The store opens right after the lock is taken.
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  fs::remove_all(saves);
+  const int exitCode = run.Wait();
+  const std::string output = ReadWholeFile(dir / "output.txt");
+  EXPECT_EQ(exitCode, 0) << output;
+  EXPECT_NE(output.find("[info] Purchased skin: Mint"), std::string::npos) << output;
+  EXPECT_NE(output.find("[warning] Key-value store " + (saves / "progress.sqlite").string() +
+                        " is no longer in its folder (deleted or replaced while the game ran); the whole progress is "
+                        "written into a new one there"),
+            std::string::npos)
+      << output;
+
+  auto store = engine::SqliteKeyValueStore::Open(saves / "progress.sqlite");
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->GetString("OwnedSkins"), "Default,Mint");
+  EXPECT_LT(store->GetInt("Stars"), 1000);
+  EXPECT_EQ(store->GetInt("LevelBestScore_0"), 123) << "the progress from before the deletion is kept too";
+  EXPECT_EQ(store->GetString("LevelStarsCollected_0"), "100");
+}
+
+TEST(SaveFolder, AReadOnlyFolderIsPlayedWithAndTheRunSaysNothingWasKept) {
+  const engine::testing::TempDir dir{"read-only"};
+  const fs::path saves = dir / "saves";
+  SeedProgress(saves);
+  const fs::path input = dir / "shop.jsonl";
+  WriteShopPurchase(input, 0.5);
+  const fs::path file = saves / "progress.sqlite";
+  const std::string bytes = ReadWholeFile(file);
+  // Readable by all, writable by none but root, who runs it as another user.
+  fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(saves, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+  const auto run = e2e::RunSlicefieldUnprivileged(
+      {"--headless", "--seconds", "1.5", "--input", input.string(), "--save-dir", saves.string()});
+  fs::permissions(saves, fs::perms::owner_all);
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_TRUE(run.Printed("[warning] Key-value store " + file.string() + " can be read but not written")) << run.output;
+  EXPECT_TRUE(run.Printed("[info] Purchased skin: Mint")) << "the stored balance pays for it\n" << run.output;
+  EXPECT_TRUE(run.Printed("[error] Key-value store " + file.string() +
+                          " could not be saved: it can be read but not written"))
+      << run.output;
+  EXPECT_TRUE(run.Printed(" of the progress in " + saves.string() + " failed (see the log above); the last changes are lost\n"))
+      << run.output;
+  EXPECT_EQ(ReadWholeFile(file), bytes) << "the file is left as it is";
+}
+
+TEST(SaveFolder, AStoreOfANewerVersionStopsTheStartAndIsLeftAsItIs) {
+  const engine::testing::TempDir dir{"newer"};
+  const fs::path saves = dir / "saves";
+  SeedProgress(saves);
+  const fs::path file = saves / "progress.sqlite";
+  // The format number a later build would write, in the file's header (byte 60, big-endian).
+  {
+    std::fstream header(file, std::ios::binary | std::ios::in | std::ios::out);
+    header.seekp(60);
+    header.write("\0\0\0\2", 4);
+  }
+  const std::string bytes = ReadWholeFile(file);
+  const auto changed = fs::last_write_time(file);
+
+  const auto run = e2e::RunSlicefield({"--headless", "--frames", "5", "--save-dir", saves.string()});
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_EQ(run.output, "slicefield: the saved progress in " + saves.string() +
+                            " comes from a newer Slicefield; this one cannot read it and leaves it as it is\n");
+  EXPECT_EQ(ReadWholeFile(file), bytes);
+  EXPECT_EQ(fs::last_write_time(file), changed);
+  EXPECT_FALSE(fs::exists(saves / "progress.sqlite-wal"));
 }
 
 }  // namespace

@@ -5,13 +5,17 @@
 //   store_action SAVE_DIR prepare    first run, then a balance of 5 stars
 //   store_action SAVE_DIR purchase   buys "Ember" (price 2), as the shop does
 //   store_action SAVE_DIR level-end  a best score of 300 on level 1, three stars credited
+//   store_action SAVE_DIR remake     the save folder deleted while the game runs, then
+//                                    the purchase, which makes the folder and its store again
 //
 // Exits 0 when the action was saved, 1 otherwise.
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <system_error>
 #include <utility>
 
 #include "engine/core/component.h"
@@ -50,11 +54,12 @@ struct Action : engine::Component {
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: store_action SAVE_DIR prepare|purchase|level-end\n");
+    std::fprintf(stderr, "usage: store_action SAVE_DIR prepare|purchase|level-end|remake\n");
     return 2;
   }
   const std::string what = argv[2];
-  auto store = engine::SqliteKeyValueStore::Open(std::filesystem::path(argv[1]) / "progress.sqlite");
+  const std::filesystem::path saveDir(argv[1]);
+  auto store = engine::SqliteKeyValueStore::Open(saveDir / "progress.sqlite");
   if (!store) return 1;
 
   const SkinScheme ember = Skin("Ember", 2), light = Skin("Light", 3), ocean = Skin("Ocean", 5);
@@ -77,6 +82,13 @@ int main(int argc, char** argv) {
       action.act = [stats] { stats->SetStars(5); };
     } else if (what == "purchase") {
       action.act = [stats, &ember] { stats->PurchaseSkin(ember.skinName); };
+    } else if (what == "remake") {
+      action.act = [stats, &ember, &saveDir] {
+        std::error_code ec;
+        std::filesystem::remove_all(saveDir, ec);
+        if (ec) std::exit(3);
+        stats->PurchaseSkin(ember.skinName);
+      };
     } else if (what == "level-end") {
       action.act = [stats] {
         stats->UpdateLevelBestScore(1, 300);

@@ -6,12 +6,16 @@
 //
 //   STORE_KILL_LOG=FILE   append one line per watched call: "<n> <call> <file>"
 //   STORE_KILL_AT=K       kill point K: 2n is just before call n, 2n+1 just after
+//   STORE_FAIL_SYNCS=N    every sync of a watched file from the N-th on
+//                         (counted from 0) fails (EIO) having done nothing,
+//                         as on a disk that stopped confirming writes
 //
-// Watched calls: open (creating or opening the file), write, sync and unlink,
-// counted from 0 in the order the program makes them.
+// Watched calls: open (creating or opening the file), write, sync, rename
+// and unlink, counted from 0 in the order the program makes them.
 
 #define _GNU_SOURCE
 #include <dlfcn.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <stdarg.h>
@@ -29,12 +33,16 @@ static long calls;
 static long killAt = -1;
 static int logFd = -1;
 static int ready;
+static long failSyncsFrom = -1;
+static long syncs;
 
 static void Setup(void) {
   if (ready) return;
   ready = 1;
   const char* at = getenv("STORE_KILL_AT");
   if (at && *at) killAt = atol(at);
+  const char* fail = getenv("STORE_FAIL_SYNCS");
+  if (fail && *fail) failSyncsFrom = atol(fail);
   const char* log = getenv("STORE_KILL_LOG");
   if (log && *log) {
     int (*realOpen)(const char*, int, ...) = (int (*)(const char*, int, ...))dlsym(RTLD_NEXT, "open");
@@ -148,8 +156,28 @@ FD_CALL(ssize_t, write, "write", (int fd, const void* buffer, size_t size), (fd,
 FD_CALL(ssize_t, pwrite, "write", (int fd, const void* buffer, size_t size, off_t offset), (fd, buffer, size, offset))
 FD_CALL(ssize_t, pwrite64, "write", (int fd, const void* buffer, size_t size, off64_t offset),
         (fd, buffer, size, offset))
-FD_CALL(int, fsync, "sync", (int fd), (fd))
-FD_CALL(int, fdatasync, "sync", (int fd), (fd))
+// A sync: with STORE_FAIL_SYNCS, it fails without syncing.
+#define SYNC_CALL(name)                                            \
+  int name(int fd) {                                               \
+    static int (*real)(int);                                       \
+    if (!real) real = (int (*)(int))dlsym(RTLD_NEXT, #name);       \
+    if (!Watched(fd)) return real(fd);                             \
+    Point("sync", paths[fd], 0);                                   \
+    int result;                                                    \
+    if (failSyncsFrom >= 0 && syncs++ >= failSyncsFrom) {          \
+      errno = EIO;                                                 \
+      result = -1;                                                 \
+    } else {                                                       \
+      result = real(fd);                                           \
+    }                                                              \
+    const int saved = errno;                                       \
+    Point("sync", paths[fd], 1);                                   \
+    errno = saved;                                                 \
+    return result;                                                 \
+  }
+
+SYNC_CALL(fsync)
+SYNC_CALL(fdatasync)
 FD_CALL(int, ftruncate, "truncate", (int fd, off_t length), (fd, length))
 
 int unlink(const char* path) {
@@ -160,5 +188,18 @@ int unlink(const char* path) {
   Point("unlink", base, 0);
   const int rc = real(path);
   Point("unlink", base, 1);
+  return rc;
+}
+
+int rename(const char* from, const char* to) {
+  static int (*real)(const char*, const char*);
+  if (!real) real = (int (*)(const char*, const char*))dlsym(RTLD_NEXT, "rename");
+  if (!IsStoreFile(from) && !IsStoreFile(to)) return real(from, to);
+  const char* base = strrchr(to, '/') ? strrchr(to, '/') + 1 : to;
+  Point("rename", base, 0);
+  const int rc = real(from, to);
+  const int saved = errno;
+  Point("rename", base, 1);
+  errno = saved;
   return rc;
 }

@@ -102,19 +102,20 @@ TEST_F(SceneLoading, ButtonCallsAreBoundToComponentsOfTheScene) {
   EXPECT_FALSE(button->onClick[0].Invoke());
 }
 
-TEST_F(SceneLoading, AComponentsSceneRequirementRefusesTheScene) {
+// What a scene's components require of it is checked when the content loads:
+// each scene is built once in a world of its own, where no hook runs.
+TEST_F(SceneLoading, AComponentsSceneRequirementRefusesTheContentWhenItLoads) {
   // Manager's own Validate wants its time bar; this scene gives none.
   content.Write("scenes/Game.json", R"({"objects": [
       {"name": "Root", "children": [{"name": "Managers", "components": [{"type": "Manager"}]}]}]})");
-  Load();
-  auto op = w.world().BeginLoadScene("Game");
-  Await(op);
-  EXPECT_TRUE(op->failed());
-  EXPECT_EQ(w.world().FindScene("Game"), nullptr);
+  EXPECT_FALSE(db.Load(content.path()));
+  const std::string error =
+      "scenes/Game.json at /objects/0/children/0/components/0: Manager on \"Root/Managers\": its timeBar is not set";
+  EXPECT_EQ(db.error().Text(), error);
+  EXPECT_TRUE(w.log().Contains(engine::LogLevel::Error, error));
+  EXPECT_FALSE(db.loaded());
   EXPECT_EQ(w.world().Find("Root"), nullptr);
-  EXPECT_TRUE(w.log().Contains(engine::LogLevel::Error,
-                               "scenes/Game.json at /objects/0/children/0/components/0: Manager on \"Root/Managers\": "
-                               "its timeBar is not set"));
+  EXPECT_TRUE(journal.empty()) << "no hook of the scene's components ran";
 }
 
 struct RequirementCase {
@@ -126,51 +127,55 @@ TEST_F(SceneLoading, ARequiredObjectMustBeActiveInTheSameScene) {
   const std::vector<RequirementCase> cases = {
       {R"({"objects": [{"name": "P", "tag": "CanvasPause"}, {"name": "U", "components": [{"type": "PanelUser"}]}]})", ""},
       {R"({"objects": [{"name": "U", "components": [{"type": "PanelUser"}]}]})",
-       "scenes/S1.json at /objects/0/components/0: PanelUser on \"U\": needs an active object tagged \"CanvasPause\" in "
+       "scenes/S.json at /objects/0/components/0: PanelUser on \"U\": needs an active object tagged \"CanvasPause\" in "
        "the scene"},
       {R"({"objects": [{"name": "P", "active": false, "children": [{"name": "Q", "tag": "CanvasPause"}]},
                        {"name": "U", "components": [{"type": "PanelUser"}]}]})",
-       "scenes/S2.json at /objects/1/components/0: PanelUser on \"U\": needs an active object tagged \"CanvasPause\" in "
+       "scenes/S.json at /objects/1/components/0: PanelUser on \"U\": needs an active object tagged \"CanvasPause\" in "
        "the scene"},
       {R"({"objects": [{"name": "Canvas", "children": [{"name": "TimeBar"}]},
                        {"name": "U", "components": [{"type": "PathUser"}]}]})", ""},
       {R"({"objects": [{"name": "Canvas", "children": [{"name": "TimeBar", "active": false}]},
                        {"name": "U", "components": [{"type": "PathUser"}]}]})",
-       "scenes/S4.json at /objects/1/components/0: PathUser on \"U\": needs an active object \"Canvas/TimeBar\" in the "
+       "scenes/S.json at /objects/1/components/0: PathUser on \"U\": needs an active object \"Canvas/TimeBar\" in the "
        "scene"},
       {R"({"objects": [{"name": "U", "children": [{"name": "V", "components": [{"type": "PathUser"}]}]}]})",
-       "scenes/S5.json at /objects/0/children/0/components/0: PathUser on \"U/V\": needs an active object "
+       "scenes/S.json at /objects/0/children/0/components/0: PathUser on \"U/V\": needs an active object "
        "\"Canvas/TimeBar\" in the scene"},
   };
-  for (std::size_t i = 0; i < cases.size(); ++i) content.Write("scenes/S" + std::to_string(i) + ".json", cases[i].scene);
-  // What another loaded scene holds does not count.
+  // What the playing world holds does not count.
   w.Create("Elsewhere").tag("CanvasPause");
   w.Create("TimeBar", &w.Create("Canvas"));
-  Load();
   for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(i);
+    const engine::testing::TempDir folder{"content"};
+    folder.Write("scenes/S.json", cases[i].scene);
+    engine::ContentDatabase database{registry};
     w.log().Clear();
-    auto op = w.world().BeginLoadScene("S" + std::to_string(i));
-    Await(op);
     const bool refused = cases[i].error[0] != '\0';
-    EXPECT_EQ(op->failed(), refused) << i;
+    EXPECT_EQ(database.Load(folder.path()), !refused);
     if (refused) {
-      EXPECT_EQ(w.log().messages(), std::vector<std::string>{cases[i].error}) << i;
-    } else {
-      Await(w.world().BeginUnloadScene("S" + std::to_string(i)));
+      EXPECT_EQ(w.log().messages(), std::vector<std::string>{cases[i].error});
+      continue;
     }
+    // A scene that passes loads in play as well.
+    engine::ContentSceneSource source{database};
+    w.world().SetSceneSource(&source);
+    auto op = w.world().BeginLoadScene("S");
+    Await(op);
+    EXPECT_FALSE(op->failed());
+    Await(w.world().BeginUnloadScene("S"));
+    w.world().SetSceneSource(nullptr);
   }
 }
 
 TEST_F(SceneLoading, ARequirementOfATemplatesComponentIsReportedAtTheInstance) {
   content.Write("templates/panel_user.json", R"({"name": "PU", "components": [{"type": "PanelUser"}]})");
   content.Write("scenes/Game.json", R"({"objects": [{"name": "X"}, {"template": "panel_user"}]})");
-  Load();
-  auto op = w.world().BeginLoadScene("Game");
-  Await(op);
-  EXPECT_TRUE(op->failed());
-  EXPECT_TRUE(w.log().Contains(engine::LogLevel::Error,
-                               "scenes/Game.json at /objects/1: PanelUser on \"PU\": needs an active object tagged "
-                               "\"CanvasPause\" in the scene"));
+  EXPECT_FALSE(db.Load(content.path()));
+  EXPECT_EQ(db.error().Text(),
+            "scenes/Game.json at /objects/1: PanelUser on \"PU\": needs an active object tagged \"CanvasPause\" in the "
+            "scene");
 }
 
 TEST_F(SceneLoading, ASceneTheContentLacksGivesNoOperation) {

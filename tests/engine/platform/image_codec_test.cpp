@@ -599,5 +599,6 @@ TEST(ImageCodecRegressions, FuzzFindingsAreRefusedCheaply) {
   const std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(bomb)), std::istreambuf_iterator<char>());
   std::string error;
   EXPECT_FALSE(engine::DecodeImage(data, &error));
-  EXPECT_EQ(error, "invalid JPEG data: the image has more pixels than a picture may have");
+  EXPECT_EQ(error.rfind("invalid JPEG data: the image is ", 0), 0u) << error;
+  EXPECT_NE(error.find(" MiB decoded, more than the 64 MiB a picture may take"), std::string::npos) << error;
 }

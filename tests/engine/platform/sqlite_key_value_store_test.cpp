@@ -284,16 +284,11 @@ INSTANTIATE_TEST_SUITE_P(
                      for (std::size_t i = 4096; i < bytes.size(); i += 7) bytes[i] = static_cast<char>(i * 31);
                      WriteBytes(f, bytes);
                    }},
-        DamageCase{"NewerSchemaVersion", [](const fs::path& f) { RunSql(f, "PRAGMA user_version = 7"); }},
         DamageCase{"MissingTable", [](const fs::path& f) { RunSql(f, "DROP TABLE entries; CREATE TABLE other (x)"); }},
         DamageCase{"ForeignDatabase",
                    [](const fs::path& f) {
                      fs::remove(f);
                      RunSql(f, "CREATE TABLE scores (name TEXT, points INTEGER)");
-                   }},
-        DamageCase{"IntegerOutOfRange",
-                   [](const fs::path& f) {
-                     RunSql(f, "UPDATE entries SET int_value = 4294967296 WHERE key = 'Stars'");
                    }}),
     [](const ::testing::TestParamInfo<DamageCase>& tested) { return std::string(tested.param.name); });
 
@@ -504,6 +499,137 @@ public:
 private:
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
+
+TEST_F(SqliteStoreTest, OneOddValueIsReadAsAbsentAndTheRestOfTheStoreIsKept) {
+  struct Case {
+    const char* what;
+    const char* sql;  // on a store holding "Stars" = 6 and "OwnedSkins" = "Default,Light"
+    std::string key;
+    std::string why;
+  };
+  const std::vector<Case> cases = {
+      {"real number", "UPDATE entries SET int_value = 2.5 WHERE key = 'Stars'", "Stars", "it holds a real number"},
+      {"bytes", "UPDATE entries SET text_value = x'00ff' WHERE key = 'OwnedSkins'", "OwnedSkins", "it holds bytes"},
+      {"nothing", "UPDATE entries SET int_value = NULL WHERE key = 'Stars'", "Stars", "it holds nothing"},
+      {"both kinds", "UPDATE entries SET text_value = 'x' WHERE key = 'Stars'", "Stars",
+       "it holds both an integer and a text"},
+      {"past 32 bits", "UPDATE entries SET int_value = 4294967296 WHERE key = 'Stars'", "Stars",
+       "the integer 4294967296 is not 32-bit"},
+      {"below 32 bits", "UPDATE entries SET int_value = -2147483649 WHERE key = 'Stars'", "Stars",
+       "the integer -2147483649 is not 32-bit"},
+      {"a key of bytes", "INSERT INTO entries VALUES (x'41', 1, NULL)", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(file);
+    {
+      auto store = Open();
+      store->SetInt("Stars", 6);
+      store->SetString("OwnedSkins", "Default,Light");
+      ASSERT_TRUE(store->Flush());
+    }
+    RunSql(file, (std::string("PRAGMA ignore_check_constraints = ON; ") + c.sql).c_str());
+    log.Clear();
+    auto store = Open();
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(AsideFiles().empty()) << "the store is not set aside";
+    ASSERT_EQ(log.records().size(), 1u) << ::testing::PrintToString(log.messages());
+    EXPECT_EQ(log.records()[0].level, LogLevel::Warning);
+    if (c.key.empty()) {
+      EXPECT_EQ(log.records()[0].message,
+                "Key-value store " + file.string() + ": an entry whose key \"A\" is not a text is left out");
+      EXPECT_EQ(store->size(), 2u);
+      continue;
+    }
+    EXPECT_EQ(log.records()[0].message, "Key-value store " + file.string() + ": the value of \"" + c.key +
+                                            "\" reads as absent (" + c.why +
+                                            ", where an integer of 32 bits or a text belongs); the rest of the store "
+                                            "is read");
+    EXPECT_FALSE(store->HasKey(c.key));
+    EXPECT_EQ(store->size(), 1u) << "the other key is kept";
+    // The next save of the key replaces the odd value.
+    if (c.key == "Stars") store->SetInt("Stars", 7); else store->SetString(c.key, "Default");
+    ASSERT_TRUE(store->Flush());
+    store.reset();
+    log.Clear();
+    EXPECT_TRUE(Open()->HasKey(c.key));
+    ExpectNoWarningsOrErrors();
+  }
+}
+
+TEST_F(SqliteStoreTest, AStoreOfANewerFormatIsRefusedAndLeftExactlyAsItIs) {
+  {
+    auto store = Open();
+    store->SetInt("Stars", 6);
+    ASSERT_TRUE(store->Flush());
+  }
+  RunSql(file, "PRAGMA user_version = 2");
+  const std::string bytes = ReadBytes(file);
+  const auto changed = fs::last_write_time(file);
+  log.Clear();
+  SqliteKeyValueStore::OpenFailure failure{};
+  EXPECT_EQ(SqliteKeyValueStore::Open(file, SqliteKeyValueStore::kDefaultBusyTimeoutMs, &failure), nullptr);
+  EXPECT_EQ(failure, SqliteKeyValueStore::OpenFailure::NewerFormat);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Key-value store " + file.string() +
+                                                " cannot be opened: it is of format 2, newer than the 1 this build "
+                                                "writes"))
+      << ::testing::PrintToString(log.messages());
+  EXPECT_EQ(ReadBytes(file), bytes);
+  EXPECT_EQ(fs::last_write_time(file), changed);
+  EXPECT_TRUE(AsideFiles().empty());
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"progress.sqlite"}) << "no log or index is left beside it";
+}
+
+TEST_F(SqliteStoreTest, AFlushAfterTheFileWasReplacedKeepsTheNewFileAsideAndWritesEverything) {
+  auto store = Open();
+  store->SetInt("Stars", 6);
+  store->SetString("OwnedSkins", "Default");
+  ASSERT_TRUE(store->Flush());
+  // Another file put in its place while the store is open (a backup restored by hand).
+  fs::remove(file);
+  WriteBytes(file, "someone else's file");
+  store->SetInt("Stars", 7);
+  ASSERT_TRUE(store->Flush());
+  const std::vector<fs::path> replaced = [&] {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(dir))
+      if (entry.path().filename().string().rfind("progress.sqlite.replaced-", 0) == 0) found.push_back(entry.path());
+    return found;
+  }();
+  ASSERT_EQ(replaced.size(), 1u);
+  EXPECT_EQ(ReadBytes(replaced[0]), "someone else's file");
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "Key-value store " + file.string() +
+                                                  ": the file put in its place is moved to " + replaced[0].string()));
+  store.reset();
+  auto reopened = Open();
+  EXPECT_EQ(reopened->GetInt("Stars"), 7);
+  EXPECT_EQ(reopened->GetString("OwnedSkins"), "Default") << "keys not changed since are written too";
+}
+
+TEST_F(SqliteStoreTest, AFirstRunKilledAtAnyMomentLeavesNoEmptyFileToWarnAbout) {
+  // Killed at the moment the file exists and nothing is in it yet, or right
+  // after: either no file is there, or a whole empty store.
+  const fs::path path = file;
+  for (int run = 0; run < 2; ++run) {
+    fs::remove(file);
+    ASSERT_TRUE(RunKilledChild([path, run] {
+      if (run == 0) {
+        // As far as SQLite itself gets before its first commit.
+        sqlite3* db = nullptr;
+        sqlite3_open_v2((path.string() + ".new").c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        return;
+      }
+      if (!SqliteKeyValueStore::Open(path)) _exit(1);
+    }));
+    log.Clear();
+    auto store = Open();
+    ASSERT_NE(store, nullptr);
+    ExpectNoWarningsOrErrors();
+    EXPECT_FALSE(fs::exists(path.string() + ".new"));
+  }
+}
 
 TEST(SaveDir, FollowsTheDataHomeOfTheUser) {
   struct Case {

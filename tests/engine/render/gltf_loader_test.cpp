@@ -179,6 +179,22 @@ TEST_F(GltfTest, PercentEscapesInBufferPathsAreDecoded) {
   ExpectLoadedQuad(LoadGltf(WriteExternal(g)));
 }
 
+TEST_F(GltfTest, ABufferLinkedFromOutsideTheModelsFolderIsNotRead) {
+  GltfDoc g = QuadDoc();
+  const fs::path model = WriteExternal(g);
+  // The buffer beside the model is a link to a file elsewhere.
+  const fs::path elsewhere = dir_.path().parent_path() / (dir_.path().filename().string() + "-elsewhere.bin");
+  fs::rename(dir_ / "quad.bin", elsewhere);
+  fs::create_symlink(elsewhere, dir_ / "quad.bin");
+  EXPECT_EQ(LoadGltf(model).error, "quad.gltf at /buffers/0/uri: \"quad.bin\" leads out of the model's folder");
+  fs::remove(elsewhere);
+  // A link that stays inside the folder is followed.
+  fs::remove(dir_ / "quad.bin");
+  Write("real.bin", g.bin);
+  fs::create_symlink(dir_ / "real.bin", dir_ / "quad.bin");
+  ExpectLoadedQuad(LoadGltf(model));
+}
+
 TEST_F(GltfTest, PrimitivesAreJoinedAndMissingNormalsComputed) {
   GltfDoc g = QuadDoc();
   json second = g.doc["meshes"][0]["primitives"][0];

@@ -361,17 +361,12 @@ TEST_F(SpawnerTest, ASceneWhoseSpawnerCannotBeGivenAWaypointIsRefused) {
     folder.Write("templates/enemies/blob.json", EnemyTemplate("Blob"));
     folder.Write("templates/enemies/slug.json", EnemyTemplate("Slug"));
     folder.Write("scenes/Game.json", LevelScene(c.level));
-    engine::ContentDatabase database(registry);
-    ASSERT_TRUE(database.Load(folder.path())) << database.error().Text();
-    engine::ContentSceneSource source(database);
+    // Refused with the content, before the game could ask for the scene.
     engine::testing::HeadlessWorld world(3, kStep);
-    world.world().SetSceneSource(&source);
-    auto load = world.world().BeginLoadScene("Game");
-    for (int i = 0; i < 10 && load && !load->isDone(); ++i) world.StepFrames(1);
-    ASSERT_TRUE(load && load->isDone());
-    EXPECT_TRUE(load->failed());
+    engine::ContentDatabase database(registry);
+    EXPECT_FALSE(database.Load(folder.path()));
+    EXPECT_EQ(database.error().Text(), c.message);
     EXPECT_TRUE(world.log().Contains(LogLevel::Error, c.message)) << ::testing::PrintToString(world.log().messages());
-    EXPECT_EQ(world.world().FindScene("Game"), nullptr);
   }
   // An empty group no spawner sends enemies to is no fault.
   LevelOptions harmless;

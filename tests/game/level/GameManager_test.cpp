@@ -563,20 +563,22 @@ std::string LevelSceneJson(const char* pauseTag) {
 TEST_F(LevelPlay, ALevelSceneFromContentRunsItsControlsOrIsRefused) {
   level.displayTuto = 2;
   AddProgress(&level);
+  // A level scene without its pause panel is refused with the content.
+  {
+    engine::testing::TempDir broken{"broken-level"};
+    broken.Write("scenes/Broken.json", LevelSceneJson("Untagged"));
+    engine::ContentDatabase refused{registry};
+    EXPECT_FALSE(refused.Load(broken.path()));
+    EXPECT_TRUE(w.log().Contains(LogLevel::Error,
+                                 "scenes/Broken.json at /objects/0/components/0: GameManager on \"Managers\": "
+                                 "needs an active object tagged \"CanvasPause\" in the scene"));
+  }
   engine::testing::TempDir folder{"level"};
   folder.Write("scenes/Game.json", LevelSceneJson("CanvasPause"));
-  folder.Write("scenes/Broken.json", LevelSceneJson("Untagged"));
   engine::ContentDatabase content{registry};
   ASSERT_TRUE(content.Load(folder.path())) << content.error().Text();
   engine::ContentSceneSource scenes{content};
   w.world().SetSceneSource(&scenes);
-
-  auto broken = w.world().BeginLoadScene("Broken");
-  for (int i = 0; i < 5 && !broken->isDone(); ++i) w.StepFrames(1);
-  EXPECT_TRUE(broken->failed());
-  EXPECT_TRUE(w.log().Contains(LogLevel::Error,
-                               "scenes/Broken.json at /objects/0/components/0: GameManager on \"Managers\": "
-                               "needs an active object tagged \"CanvasPause\" in the scene"));
 
   auto op = w.world().BeginLoadScene("Game");
   for (int i = 0; i < 5 && !op->isDone(); ++i) w.StepFrames(1);

@@ -104,17 +104,21 @@ TEST(MenuContent, AMenuSceneLackingAPieceItReliesOnIsRefusedWithWhatIsMissing) {
     engine::Registry registry;
     slicefield::RegisterContentTypes(registry, w.audio());
     engine::ContentDatabase db{registry};
-    ASSERT_TRUE(db.Load(content.root())) << db.error().Text();
+    // A menu the game could not open is refused with the content, at start.
+    const bool loaded = db.Load(content.root());
+    EXPECT_EQ(loaded, c.error.empty()) << db.error().Text();
+    if (!c.error.empty()) {
+      bool found = false;
+      for (const std::string& message : w.log().messages()) found = found || message.find(c.error) != std::string::npos;
+      EXPECT_TRUE(found) << "expected an error ending in: " << c.error << "\nlogged: " << ::testing::PrintToString(w.log().messages());
+      continue;
+    }
     engine::ContentSceneSource scenes{db};
     w.world().SetSceneSource(&scenes);
     auto load = w.world().BeginLoadScene("Menu");
     for (int i = 0; i < 5 && !load->isDone(); ++i) w.StepFrames(1);
     ASSERT_TRUE(load->isDone());
-    EXPECT_EQ(load->failed(), !c.error.empty());
-    if (c.error.empty()) continue;
-    bool found = false;
-    for (const std::string& message : w.log().messages()) found = found || message.find(c.error) != std::string::npos;
-    EXPECT_TRUE(found) << "expected an error ending in: " << c.error << "\nlogged: " << ::testing::PrintToString(w.log().messages());
+    EXPECT_FALSE(load->failed());
   }
 }
 

@@ -3,7 +3,9 @@
 
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +16,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/memory_key_value_store.h"
 #include "engine/platform/sqlite_key_value_store.h"
+#include "engine/platform/unsaved_key_value_store.h"
 #include "engine/testing/headless_world.h"
 #include "game/progress/PlayerStatsManager.h"
 #include "game/progress/SaveFailureNotice.h"
@@ -246,21 +249,33 @@ TEST_F(PlayerProgress, StoredSkinNamesResolveAgainstTheAvailableSkins) {
     std::string savedOwned;
     std::string savedCurrent;
     bool fallsBack;
+    // The one warning about owned names this content does not offer; empty for none.
+    std::string unknownNames;
   };
+  // A name the content does not offer (a newer version's skin, a mod's) is
+  // not owned in play but stays in the list written back: it was paid for.
   const std::vector<Case> cases{
-      {"withdrawn name dropped", {&light, &ocean}, "Default,Light,Gone", "Light", {builtIn, &light}, &light,
-       "Default,Light", "Light", false},
+      {"withdrawn name kept in the save, not owned", {&light, &ocean}, "Default,Light,Gone", "Light",
+       {builtIn, &light}, &light, "Default,Light,Gone", "Light", false, "\"Gone\""},
       {"first available skin named Default is used", {&contentDefault, &light}, "Default", "Default",
-       {&contentDefault}, &contentDefault, "Default", "Default", false},
+       {&contentDefault}, &contentDefault, "Default", "Default", false, ""},
       {"Default later in the list is not", {&light, &contentDefault}, "Default", "Default", {builtIn}, builtIn,
-       "Default", "Default", false},
+       "Default", "Default", false, ""},
       {"a name given twice is owned twice", {&light, &ocean}, "Light,Light", "Light", {&light, &light}, &light,
-       "Light,Light", "Light", false},
+       "Light,Light", "Light", false, ""},
       {"withdrawn current skin leaves none current", {&light, &ocean}, "Ocean", "Gone", {&ocean}, nullptr, "Ocean",
-       "", false},
-      {"no name resolves", {&light, &ocean}, "Gone,Lost", "Gone", {builtIn}, builtIn, "Default", "Default", true},
-      {"no skin offered at all", {}, "Default", "Default", {builtIn}, builtIn, "Default", "Default", true},
-      {"owned key missing", {&light}, std::nullopt, "Light", {builtIn}, builtIn, "Default", "Default", true},
+       "", false, ""},
+      {"no name resolves", {&light, &ocean}, "Gone,Lost", "Gone", {builtIn}, builtIn, "Default,Gone,Lost", "Default",
+       true, "\"Gone\", \"Lost\""},
+      {"no skin offered at all", {}, "Default", "Default", {builtIn}, builtIn, "Default", "Default", true, ""},
+      {"owned key missing", {&light}, std::nullopt, "Light", {builtIn}, builtIn, "Default", "Default", true, ""},
+      {"empty names are no names", {&light}, ",Light,", "Light", {&light}, &light, "Light", "Light", false, ""},
+  };
+  const auto unknownWarnings = [](const engine::LogCapture& log) {
+    std::vector<std::string> found;
+    for (const engine::LogRecord& r : log.records())
+      if (r.message.find("are not offered by this content") != std::string::npos) found.push_back(r.message);
+    return found;
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -277,7 +292,18 @@ TEST_F(PlayerProgress, StoredSkinNamesResolveAgainstTheAvailableSkins) {
           EXPECT_EQ(stats.GetOwnedSkins(), c.expectOwned);
           EXPECT_EQ(stats.GetCurrentSkin(), c.expectCurrent);
           EXPECT_EQ(w.log().Contains(engine::LogLevel::Warning, fallbackWarning), c.fallsBack);
+          if (c.unknownNames.empty()) {
+            EXPECT_TRUE(unknownWarnings(w.log()).empty());
+          } else {
+            EXPECT_EQ(unknownWarnings(w.log()),
+                      std::vector<std::string>{"PlayerStatsManager: the owned skins " + c.unknownNames +
+                                               " are not offered by this content; they cannot be used and are kept "
+                                               "in the save"});
+          }
           stats.SetStars(stats.GetStars());
+          // Saved again: still kept, and still said only once.
+          stats.SetStars(stats.GetStars());
+          EXPECT_LE(unknownWarnings(w.log()).size(), 1u);
         },
         withSkins);
     auto store = Open();
@@ -636,6 +662,138 @@ TEST_F(PlayerProgress, TheInstanceAndItsProgressSurviveASceneUnload) {
     EXPECT_EQ(stats.GetStars(), 1);
     EXPECT_EQ(stats.currentLevelToPlay, nullptr) << "the chosen level is not persisted";
   });
+}
+
+// Whether a save-failure banner is up in the world.
+bool NoticeShown(engine::World& world) {
+  for (engine::SceneObject* root : world.AllRoots())
+    if (root->Find<Global::SaveFailureNotice>() != nullptr) return true;
+  return false;
+}
+
+std::vector<fs::path> FilesStartingWith(const fs::path& dir, const std::string& prefix) {
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::directory_iterator(dir))
+    if (entry.path().filename().string().rfind(prefix, 0) == 0) found.push_back(entry.path());
+  return found;
+}
+
+TEST_F(PlayerProgress, AStoreWithProgressButNoBalanceIsKeptAsideBeforeTheFirstRunSave) {
+  Seed([](engine::KeyValueStore& s) {
+    s.SetString("OwnedSkins", "Default,Light");
+    s.SetString("CurrentSkin", "Light");
+    s.SetString("LevelStarsCollected_0", "111");
+    s.SetInt("LevelBestScore_0", 420);
+  });
+  std::string warning;
+  PlayOnDisk([&](PlayerStatsManager& stats, engine::testing::HeadlessWorld& w) {
+    // The outcome of a first run stays: the defaults, saved.
+    EXPECT_EQ(stats.GetOwnedSkins(), std::vector<const SkinScheme*>{&PlayerStatsManager::BuiltInDefaultSkin()});
+    EXPECT_EQ(stats.GetLevelBestScore(0), "0");
+    for (const engine::LogRecord& r : w.log().records())
+      if (r.level == engine::LogLevel::Warning) warning = r.message;
+  });
+  const std::vector<fs::path> aside = FilesStartingWith(dir.path(), "progress.sqlite.damaged-");
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(warning, "PlayerStatsManager: the store holds 4 keys but no \"Stars\", so it is taken as a first run; a "
+                     "copy of it as it was is kept at " + aside[0].string());
+  {
+    auto copy = engine::SqliteKeyValueStore::Open(aside[0]);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->GetString("OwnedSkins"), "Default,Light");
+    EXPECT_EQ(copy->GetInt("LevelBestScore_0"), 420);
+    EXPECT_FALSE(copy->HasKey("Stars"));
+  }
+  auto store = Open();
+  EXPECT_EQ(store->GetString("OwnedSkins"), "Default");
+  EXPECT_EQ(store->GetInt("LevelBestScore_0"), 0);
+
+  // An empty store is a plain first run: nothing to keep.
+  fs::remove(file);
+  fs::remove(aside[0]);
+  PlayOnDisk([](PlayerStatsManager&, engine::testing::HeadlessWorld& w) {
+    for (const engine::LogRecord& r : w.log().records()) ADD_FAILURE() << r.message;
+  });
+  EXPECT_TRUE(FilesStartingWith(dir.path(), "progress.sqlite.damaged-").empty());
+}
+
+TEST_F(ProgressInMemory, ABalanceAtTheTopOfItsRangeStaysThereAndOddStoredNumbersAreReported) {
+  constexpr int kTop = std::numeric_limits<int>::max();
+  store.SetInt("Stars", kTop - 1);
+  store.SetString("OwnedSkins", "Default");
+  store.SetString("CurrentSkin", "Default");
+  store.SetInt("LevelBestScore_0", 50);
+  store.SetInt("LevelBestScore_1", -7);
+  {
+    GameRun run(&store, config);
+    EXPECT_FALSE(run.w.log().Contains(engine::LogLevel::Warning,
+                                      "PlayerStatsManager: the stored balance is negative (2147483646); it is kept as "
+                                      "it is"));
+    EXPECT_TRUE(run.w.log().Contains(engine::LogLevel::Warning,
+                                     "PlayerStatsManager: the stored best score of level 1 is negative (-7); it is "
+                                     "kept as it is"));
+    EXPECT_EQ(run.stats->CreditLevelStars(2, 3), 3);
+    EXPECT_EQ(run.stats->GetStars(), kTop);
+    EXPECT_EQ(store.GetInt("Stars"), kTop);
+    EXPECT_EQ(store.GetString("LevelStarsCollected_2"), "111");
+  }
+  store.SetInt("Stars", -5);
+  GameRun again(&store, config);
+  EXPECT_TRUE(again.w.log().Contains(engine::LogLevel::Warning,
+                                     "PlayerStatsManager: the stored balance is negative (-5); it is kept as it is"));
+}
+
+TEST_F(PlayerProgress, AFolderDeletedWhileTheGameRunsIsMadeAgainWithTheWholeProgress) {
+  const fs::path folder = dir.path() / "saves";
+  file = folder / "progress.sqlite";
+  Seed([](engine::KeyValueStore& s) {
+    s.SetInt("Stars", 9);
+    s.SetString("OwnedSkins", "Default");
+    s.SetString("CurrentSkin", "Default");
+    s.SetString("LevelStarsCollected_0", "110");
+    s.SetInt("LevelBestScore_0", 250);
+  });
+  PlayOnDisk([&](PlayerStatsManager& stats, engine::testing::HeadlessWorld& w) {
+    fs::remove_all(folder);
+    EXPECT_TRUE(stats.PurchaseSkin("Light"));
+    EXPECT_FALSE(NoticeShown(w.world()));
+    EXPECT_TRUE(w.log().Contains(engine::LogLevel::Warning,
+                                 "Key-value store " + file.string() +
+                                     " is no longer in its folder (deleted or replaced while the game ran); the whole "
+                                     "progress is written into a new one there"));
+  });
+  auto store = Open();
+  EXPECT_EQ(store->GetInt("Stars"), 6);
+  EXPECT_EQ(store->GetString("OwnedSkins"), "Default,Light");
+  EXPECT_EQ(store->GetString("LevelStarsCollected_0"), "110") << "what was saved before the deletion is there too";
+  EXPECT_EQ(store->GetInt("LevelBestScore_0"), 250);
+}
+
+TEST_F(PlayerProgress, AFolderThatCannotBeMadeAgainShowsTheNotice) {
+  const fs::path folder = dir.path() / "saves";
+  file = folder / "progress.sqlite";
+  Seed([](engine::KeyValueStore& s) {
+    s.SetInt("Stars", 9);
+    s.SetString("OwnedSkins", "Default");
+    s.SetString("CurrentSkin", "Default");
+  });
+  auto store = Open();
+  ASSERT_TRUE(store);
+  GameRun run(store.get(), config);
+  // Deleted, and a plain file now where the folder was: no folder can be made there.
+  fs::remove_all(folder);
+  std::ofstream(folder) << "in the way";
+  EXPECT_TRUE(run.stats->PurchaseSkin("Light"));
+  EXPECT_TRUE(NoticeShown(run.w.world()));
+  EXPECT_EQ(store->failedFlushCount(), 1);
+  EXPECT_TRUE(store->hasPendingChanges());
+  EXPECT_EQ(fs::file_size(folder), 10u) << "the file in the way is left as it is";
+}
+
+TEST_F(ProgressInMemory, AStoreThatCanNeverSaveShowsTheNoticeAtOnce) {
+  engine::UnsavedKeyValueStore unsaved("a read-only folder");
+  GameRun run(&unsaved, config);
+  EXPECT_TRUE(NoticeShown(run.w.world()));
 }
 
 }  // namespace
