@@ -87,10 +87,12 @@ engine::Vec3 CutPatternDetector::ProjectOntoPlane(engine::Vec3 point) const {
 }
 
 void CutPatternDetector::UpdateMovement(engine::Vec3 point) {
-  if (!IsMissing(_lastPosition)) {
+  // A frame that took no time (the level paused) gives no speed.
+  const float frameTime = world().time().frameTime();
+  if (!IsMissing(_lastPosition) && frameTime > 0.0f) {
     const float step = glm::distance(_lastPosition, point);
     _totalDistanceTraveled += step;
-    _currentSpeed = step / world().time().frameTime();
+    _currentSpeed = step / frameTime;
     if (_currentSpeed >= minSpeedForCut && step > 0.001f && _totalDistanceTraveled >= minCutDistance)
       DetectEnemiesAlongPath(_lastPosition, point);
   }
