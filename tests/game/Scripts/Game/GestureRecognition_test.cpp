@@ -23,6 +23,7 @@
 #include "engine/render/camera.h"
 #include "game/Scripts/Game/CursorController.h"
 #include "game/Scripts/Game/GestureLog.h"
+#include "game/Scripts/Global/LevelLaunch.h"
 #include "tests/game/Scripts/Game/human_strokes.h"
 #include "tests/game/Scripts/Menu/shipped_game.h"
 
@@ -171,6 +172,41 @@ TEST_F(RecognitionRates, OnAPhoneHeldUprightLoopsReadAsCirclesAndOpenStrokesDoNo
   Open(true, 720, 1280);
   ExpectLoopsAndOnlyLoops(ReadShapes(200, 51), "upright phone");
 }
+
+class LabCameras : public RecognitionRates, public ::testing::WithParamInterface<std::tuple<bool, int, int>> {};
+
+// The lab reads strokes as a level does only if it sees the field through
+// the same camera: each field point shows at the same pixel in both.
+TEST_P(LabCameras, TheLabShowsTheFieldAsTheLevelDoes) {
+  const auto [mobile, width, height] = GetParam();
+  const std::vector<engine::Vec3> field = {{0, 0, 0}, {-6, 0, -3}, {6, 0, 3}, {-6, 0, 3}, {6, 0, -3}, {0, 1, 0}};
+  const auto seen = [&](const engine::Camera& camera) {
+    std::vector<Vec2> out;
+    for (const engine::Vec3& p : field) {
+      const engine::Vec3 s = camera.WorldToScreen(p);
+      out.emplace_back(s.x, s.y);
+    }
+    return out;
+  };
+  Open(mobile, width, height);
+  const std::vector<Vec2> inTheLab = seen(*cursor_->GetCamera());
+
+  Start(mobile).BootTo("Menu");
+  ASSERT_TRUE(LaunchLevel(1));
+  ASSERT_TRUE(run().WaitForScene("Game"));
+  const auto* level = run().world().FindObjectOfType<Game::CursorController>();
+  ASSERT_NE(level, nullptr);
+  ASSERT_NE(level->GetCamera(), nullptr);
+  const std::vector<Vec2> inTheLevel = seen(*level->GetCamera());
+  for (std::size_t i = 0; i < field.size(); ++i)
+    EXPECT_LT(glm::distance(inTheLab[i], inTheLevel[i]), 0.5f)
+        << "field point " << i << ": lab " << inTheLab[i].x << "," << inTheLab[i].y << ", level " << inTheLevel[i].x
+        << "," << inTheLevel[i].y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LabCameras,
+                         ::testing::Values(std::tuple{false, 1280, 720}, std::tuple{true, 1280, 720},
+                                           std::tuple{true, 720, 1280}, std::tuple{true, 390, 844}));
 
 class TapsAndCuts : public RecognitionRates, public ::testing::WithParamInterface<std::tuple<bool, int, int>> {};
 
