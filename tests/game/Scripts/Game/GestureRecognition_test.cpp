@@ -42,6 +42,7 @@ struct Reading {
 struct Rate {
   int read = 0;
   int drawn = 0;
+  int closed = 0;
   float value() const { return drawn ? static_cast<float>(read) / static_cast<float>(drawn) : 0.0f; }
   void Add(bool hit) {
     ++drawn;
@@ -118,35 +119,45 @@ protected:
             random.Uniform(m, static_cast<float>(engine::Screen::height()) - m)};
   }
 
-  // Loops and open strokes of every kind, `each` of a kind; the rates by kind.
+  void Read(Rate& rate, const feel::HumanStroke& stroke) {
+    const Reading reading = Draw(stroke.stroke);
+    rate.Add(reading.circle);
+    rate.closed += reading.closed ? 1 : 0;
+  }
+
+  // Loops, open strokes and swipes of every kind, `each` of a kind; the rates by kind.
   std::map<Kind, Rate> ReadShapes(int each, std::uint64_t seed) {
     feel::StrokeGenerator generator(seed);
     Bot::BotRandom where(seed + 1);
     std::map<Kind, Rate> rates;
     for (int i = 0; i < each; ++i) {
       for (Kind kind : feel::kLoops) {
-        const feel::HumanStroke h = generator.Make(kind, Somewhere(where, 320.0f));
-        const bool c = Draw(h.stroke).circle;
-        rates[kind].Add(c);
+        Read(rates[kind], generator.Make(kind, Somewhere(where, 320.0f)));
       }
-      for (Kind kind : feel::kOpen) rates[kind].Add(Draw(generator.Make(kind, Somewhere(where, 350.0f)).stroke).circle);
+      for (Kind kind : feel::kOpen) Read(rates[kind], generator.Make(kind, Somewhere(where, 350.0f)));
+      // Swipes of 100-600 pixels, or as long as the screen allows.
+      const float longest = std::min(600.0f, 0.8f * static_cast<float>(std::min(engine::Screen::width(),
+                                                                              engine::Screen::height())));
+      for (Kind kind : feel::kSwipes)
+        Read(rates[kind], generator.Make(kind, Somewhere(where, longest), 100.0f, longest));
     }
     return rates;
   }
 
   static void ExpectLoopsAndOnlyLoops(const std::map<Kind, Rate>& rates, std::string_view camera) {
-    Rate loops, open;
+    Rate loops, open, swipes;
     for (const auto& [kind, rate] : rates) {
-      std::cout << fmt::format("[{}] {}: read as a circle {}/{} ({:.1f}%)\n", camera, feel::KindName(kind), rate.read,
-                               rate.drawn, 100.0f * rate.value());
-      Rate& group = feel::IsLoop(kind) ? loops : open;
+      std::cout << fmt::format("[{}] {}: read as a circle {}/{} ({:.1f}%, {} closed)\n", camera, feel::KindName(kind),
+                               rate.read, rate.drawn, 100.0f * rate.value(), rate.closed);
+      Rate& group = feel::IsLoop(kind) ? loops : feel::IsOpen(kind) ? open : swipes;
       group.read += rate.read;
       group.drawn += rate.drawn;
     }
-    std::cout << fmt::format("[{}] loops {:.1f}%, open strokes {:.1f}%\n", camera, 100.0f * loops.value(),
-                             100.0f * open.value());
+    std::cout << fmt::format("[{}] loops {:.1f}%, open strokes {:.1f}%, swipes {:.1f}%\n", camera,
+                             100.0f * loops.value(), 100.0f * open.value(), 100.0f * swipes.value());
     EXPECT_GE(loops.value(), 0.95f) << camera << ": " << loops.read << "/" << loops.drawn;
     EXPECT_LE(open.value(), 0.03f) << camera << ": " << open.read << "/" << open.drawn;
+    EXPECT_LE(swipes.value(), 0.01f) << camera << ": " << swipes.read << "/" << swipes.drawn;
   }
 
   Game::CursorController* cursor_ = nullptr;
@@ -210,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, LabCameras,
 
 class TapsAndCuts : public RecognitionRates, public ::testing::WithParamInterface<std::tuple<bool, int, int>> {};
 
-TEST_P(TapsAndCuts, TapsReadAsTapsAndFastStraightStrokesAsCuts) {
+TEST_P(TapsAndCuts, TapsReadAsTapsAndFastStraightStrokesAsCutsButSlowDragsDoNotCut) {
   const auto [mobile, width, height] = GetParam();
   Open(mobile, width, height);
   feel::StrokeGenerator generator(41);
@@ -219,7 +230,7 @@ TEST_P(TapsAndCuts, TapsReadAsTapsAndFastStraightStrokesAsCuts) {
   ASSERT_NE(runner, nullptr);
   const engine::Camera& camera = *cursor_->GetCamera();
 
-  Rate taps, tapsAsCircles, cuts, cutsAsOther;
+  Rate taps, tapsAsCircles, cuts, cutsAsOther, slowCuts;
   for (int i = 0; i < 300; ++i) {
     // Where the enemies walk: a point of the field, on the screen.
     const engine::Vec3 ground(where.Uniform(-6.0f, 6.0f), 0.0f, where.Uniform(-3.0f, 3.0f));
@@ -247,15 +258,28 @@ TEST_P(TapsAndCuts, TapsReadAsTapsAndFastStraightStrokesAsCuts) {
     cuts.Add(cut.cuts >= 1);
     cutsAsOther.Add(cut.circle || cut.tap);
     if (enemy) run().world().DestroyImmediate(*enemy);
+
+    // The same through a deliberate, slow drag: no cut.
+    feel::HumanStroke drag = generator.Make(Kind::SlowDrag, onScreen);
+    for (int tries = 0; tries < 50 && !(OnScreen(drag.stroke.points.front().position) &&
+                                         OnScreen(drag.stroke.points.back().position));
+         ++tries)
+      drag = generator.Make(Kind::SlowDrag, onScreen);
+    const engine::Ref<engine::SceneObject> still =
+        run().database().Create(run().world(), *runner, ground, engine::IdentityRotation());
+    ASSERT_TRUE(still);
+    slowCuts.Add(Draw(drag.stroke).cuts >= 1);
+    if (still) run().world().DestroyImmediate(*still);
   }
   std::cout << fmt::format("taps read as taps {:.1f}%, as circles {:.1f}%; fast lines cut {:.1f}%, read as "
-                           "a tap or circle {:.1f}%\n",
+                           "a tap or circle {:.1f}%; slow drags cut {:.1f}%\n",
                            100.0f * taps.value(), 100.0f * tapsAsCircles.value(), 100.0f * cuts.value(),
-                           100.0f * cutsAsOther.value());
+                           100.0f * cutsAsOther.value(), 100.0f * slowCuts.value());
   EXPECT_GE(taps.value(), 0.99f);
   EXPECT_EQ(tapsAsCircles.read, 0);
   EXPECT_GE(cuts.value(), 0.99f);
   EXPECT_EQ(cutsAsOther.read, 0);
+  EXPECT_LE(slowCuts.value(), 0.03f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TapsAndCuts,
