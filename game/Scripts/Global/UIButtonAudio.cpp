@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
+#include "game/Scripts/Global/SoundManager.h"
 
 void UIButtonAudio::OnCreate() { audioSource = &object().Attach<engine::AudioSource>(); }
 
@@ -19,5 +20,9 @@ void BindClick(engine::World& world, engine::Button& button) {
 }
 
 void UIButtonAudio::PlayClick() {
+  if (Global::SoundManager* player = Global::SoundManager::Instance.get()) {
+    player->PlayClick(clickSound);
+    return;
+  }
   if (audioSource) audioSource->PlayOneShot(clickSound);
 }
