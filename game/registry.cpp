@@ -72,6 +72,8 @@
 #include "game/Scripts/Global/SoundManager.h"
 #include "game/Scripts/Global/StartGame.h"
 #include "game/Scripts/Global/TargetRefreshRatemanager.h"
+#include "game/Scripts/Global/MasterVolume.h"
+#include "game/Scripts/Global/SoundToggle.h"
 #include "game/Scripts/Global/UIButtonAudio.h"
 #include "game/Scripts/Menu/CurrencyCanvas.h"
 #include "game/Scripts/Menu/CustomizeCanvas.h"
@@ -146,6 +148,8 @@ void RegisterGame(engine::Registry& registry) {
   registry.Component<TargetRefreshRateManager>("TargetRefreshRateManager");
   registry.Component<Global::SoundManager>("SoundManager");
   registry.Component<UIButtonAudio>("UIButtonAudio");
+  registry.Component<Global::MasterVolume>("MasterVolume");
+  registry.Component<Global::SoundToggle>("SoundToggle");
   registry.Component<Game::GameManager>("GameManager");
   registry.Component<TutorialCanvas>("TutorialCanvas");
   registry.Component<TutorialPage>("TutorialPage");
