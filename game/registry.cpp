@@ -57,10 +57,12 @@
 #include "game/menus/ShopItem.h"
 #include "game/progress/PlayerStatsManager.h"
 #include "game/shell/LoadingScreen.h"
+#include "game/shell/MasterVolume.h"
 #include "game/shell/SceneTransitionManager.h"
 #include "game/shell/SoundAsset.h"
 #include "game/shell/SoundCollection.h"
 #include "game/shell/SoundManager.h"
+#include "game/shell/SoundToggle.h"
 #include "game/shell/StartGame.h"
 #include "game/shell/TargetRefreshRatemanager.h"
 #include "game/shell/UIButtonAudio.h"
@@ -82,6 +84,8 @@ void RegisterGame(engine::Registry& registry) {
   registry.Component<StartGame>("StartGame");
   registry.Component<TargetRefreshRateManager>("TargetRefreshRateManager");
   registry.Component<Global::SoundManager>("SoundManager");
+  registry.Component<Global::MasterVolume>("MasterVolume");
+  registry.Component<Global::SoundToggle>("SoundToggle");
   registry.Component<UIButtonAudio>("UIButtonAudio");
   registry.Component<Game::GameManager>("GameManager");
   registry.Component<TutorialCanvas>("TutorialCanvas");

@@ -17,7 +17,8 @@ SkillSettings SettingsFor(Skill skill) {
   s.readingTime = {0.8f, 1.5f};
   s.aimNoise = 9.0f;
   s.tapHold = {0.05f, 0.16f};
-  s.cutDuration = {0.18f, 0.35f};
+  // Cuts are flicks, as the tutorial asks ("Swipe fast"): a slow drag does not cut.
+  s.cutDuration = {0.11f, 0.18f};
   s.cutRunUp = {0.9f, 1.6f};
   s.cutFollowThrough = {0.5f, 1.4f};
   s.loopDuration = {0.6f, 1.2f};

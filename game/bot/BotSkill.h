@@ -34,7 +34,7 @@ struct SkillSettings {
   Range tapHold{0.06f, 0.12f};
   // Seconds a cut takes, and how far it runs on the ground before and after
   // the enemy (world units).
-  Range cutDuration{0.14f, 0.22f};
+  Range cutDuration{0.08f, 0.14f};
   Range cutRunUp{1.2f, 1.6f};
   Range cutFollowThrough{0.8f, 1.4f};
   // Seconds a loop takes; its radius in pixels of a 1280 x 720 screen;

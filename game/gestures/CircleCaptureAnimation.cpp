@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
+#include "engine/render/line_style.h"
 #include "engine/render/trail_renderer.h"
 #include "game/gestures/CirclePatternDetector.h"
 #include "game/level/Enemy.h"
@@ -61,10 +62,9 @@ engine::LineRenderer& CirclePatternDetector::SetupLineRenderer(engine::SceneObje
     } else {
       lr.material(_trail->material());
     }
-    lr.startColor = _trail->startColor;
-    lr.endColor = _trail->endColor;
-    lr.startWidth = _trail->startWidth;
-    lr.endWidth = _trail->endWidth;
+    // The whole look, width multiplier and texture settings included: the
+    // skin sets those, and without them the line is a band many times wider.
+    static_cast<engine::LineStyle&>(lr) = static_cast<const engine::LineStyle&>(*_trail);
   }
   lr.useWorldSpace = true;
   lr.positionCount(static_cast<int>(points.size()));

@@ -42,6 +42,10 @@ void CirclePatternDetector::Detect() {
     return;
   }
   if (!_crossings.Update(_points)) return;
+  // A swipe there and back, or a brace's cusp, crosses itself too; a crossing
+  // counts once the trail lies round enough on its own scale. Until the
+  // crossing expires it is looked at again each frame, as the stroke goes on.
+  if (!RoundOnItsOwnScale(_points, CalculateCenterAndRadius(_points))) return;
 
   _circleFormedThisSlice = true;
   engine::Log::Info("Forme de cercle fermée détectée !");
@@ -60,12 +64,23 @@ void CirclePatternDetector::TryDetectUnclosedCircle(const std::vector<engine::Ve
   const Circle fit = CalculateCenterAndRadius(points);
   const bool round = fit.radius >= minimumRadius &&
                      CalculateRadiusVariance(points, fit.center, fit.radius) < shapeCircularityTolerance &&
-                     CalculateTotalAngle(points, fit.center) >= minimumAngleCoverage;
+                     RoundOnItsOwnScale(points, fit) && CalculateTotalAngle(points, fit.center) >= minimumAngleCoverage;
   if (round) {
     _circleFormedThisSlice = true;
     Recognise(CircleKind::Unclosed, points);
   }
   if (_trail) _trail->Clear();
+}
+
+bool CirclePatternDetector::RoundOnItsOwnScale(const std::vector<engine::Vec3>& points, const Circle& fit) const {
+  if (points.empty()) return false;
+  const float diameter = 2.0f * fit.radius;
+  if (maximumGapPerDiameter > 0.0f && glm::distance(points.front(), points.back()) > maximumGapPerDiameter * diameter)
+    return false;
+  if (maximumRadiusSpread > 0.0f &&
+      std::sqrt(CalculateRadiusVariance(points, fit.center, fit.radius)) > maximumRadiusSpread * fit.radius)
+    return false;
+  return true;
 }
 
 void CirclePatternDetector::Recognise(CircleKind kind, std::vector<engine::Vec3> points) {

@@ -40,6 +40,17 @@ public:
   float minimumRadius = 0.5f;
   // Degrees; the unclosed test needs at least this total swept angle.
   float minimumAngleCoverage = 270.0f;
+  // Two tests on the stroke's own scale, so they hold for a stroke drawn
+  // large as for one drawn small, taken by both the closed and the unclosed
+  // test; 0 leaves a test off. The trail's ends may lie at most this part of
+  // the fitted circle's diameter apart (a question mark's ends lie farther
+  // apart than a loop's, and a brace's cusp crosses far from its start)...
+  float maximumGapPerDiameter = 0.0f;
+  // ...and the points' distances to the centre may spread by at most this
+  // part of the radius (their standard deviation over the mean radius: a
+  // line swiped there and back spreads by 58%, a drawn loop by a fraction
+  // of that).
+  float maximumRadiusSpread = 0.0f;
 
   // Seconds of scaled time the closed test stays off after a recognition.
   static constexpr float kCooldownSeconds = 0.5f;
@@ -51,6 +62,8 @@ public:
     v("shapeCircularityTolerance", shapeCircularityTolerance);
     v("minimumRadius", minimumRadius);
     v("minimumAngleCoverage", minimumAngleCoverage);
+    v("maximumGapPerDiameter", maximumGapPerDiameter);
+    v("maximumRadiusSpread", maximumRadiusSpread);
   }
 
   struct Circle {
@@ -94,6 +107,9 @@ public:
 
 private:
   void TryDetectUnclosedCircle(const std::vector<engine::Vec3>& points);
+  // The tests on the stroke's own scale (maximumGapPerDiameter,
+  // maximumRadiusSpread), which the closed and unclosed tests share.
+  bool RoundOnItsOwnScale(const std::vector<engine::Vec3>& points, const Circle& fit) const;
   void Recognise(CircleKind kind, std::vector<engine::Vec3> points);
   engine::LineRenderer& SetupLineRenderer(engine::SceneObject& object, const std::vector<engine::Vec3>& points) const;
   static engine::Vec3 CalculateTargetCenter(const EnemyList& enemies, engine::Vec3 fallback);

@@ -12,6 +12,7 @@
 #include "game/gestures/CirclePatternDetector.h"
 #include "game/gestures/CutPatternDetector.h"
 #include "game/level/Enemy.h"
+#include "game/level/GameManager.h"
 #include "game/gestures/GestureLog.h"
 #include "game/gestures/MissFlash.h"
 #include "game/gestures/TapPatternDetector.h"
@@ -67,6 +68,13 @@ void CursorController::OnPointerPosition(engine::Vec2 screenPosition) {
 }
 
 void CursorController::OnPointerPress() {
+  if (!FieldInPlay()) {
+    // A slice left from before (a second press) goes too.
+    if (_isSlicing) DropSlice();
+    _pressDropped = true;
+    return;
+  }
+  _pressDropped = false;
   if (!_circleDetector) {
     engine::Log::Warning("CircleDetector is NULL in CursorController");
   } else {
@@ -90,6 +98,11 @@ void CursorController::OnPointerPress() {
 }
 
 void CursorController::OnPointerRelease() {
+  if (_isSlicing && (PressTakenByUi() || !FieldInPlay())) DropSlice();
+  if (_pressDropped || !FieldInPlay()) {
+    _pressDropped = false;
+    return;
+  }
   const bool endsSlice = _isSlicing;
   _isSlicing = false;
   engine::Log::Info("OnPointerRelease called.");
@@ -98,14 +111,30 @@ void CursorController::OnPointerRelease() {
   EndSlice();
   if (!endsSlice) return;
   ReportSlice(points);
-  if (_missFlash && _enemiesHandedThisSlice == 0 && !PressTakenByUi()) _missFlash->Show(node().position(), _cam.get());
+  if (_missFlash && _enemiesHandedThisSlice == 0) _missFlash->Show(node().position(), _cam.get());
 }
 
 bool CursorController::PressTakenByUi() const {
-  // The cursor hears the release before the UI does, so the router still
-  // holds the object the press went to, if it went to one.
+  // The cursor hears each pointer action before the UI does: the frame after
+  // a press, and at the release, the router holds the object the press went
+  // to, if it went to one.
   const engine::PointerRouter* router = world().Service<engine::PointerRouter>();
   return router && router->pressedObject();
+}
+
+bool CursorController::FieldInPlay() const {
+  const GameManager* level = GameManager::instance.get();
+  return !level || (level->state() == State::Playing && !level->gameOver());
+}
+
+void CursorController::DropSlice() {
+  _isSlicing = false;
+  _pressDropped = true;
+  if (_trail) {
+    _trail->emitting = false;
+    _trail->Clear();
+  }
+  if (_cutDetector) _cutDetector->Retire();
 }
 
 void CursorController::BeginSlice() {
@@ -145,6 +174,10 @@ void CursorController::OnUpdate() {
   if (!_cam) return;
   _currPosWs = node().position();
   if (!_isSlicing) return;
+  if (!FieldInPlay() || PressTakenByUi()) {
+    DropSlice();
+    return;
+  }
   if (_circleDetector) _circleDetector->Detect();
   if (_cutDetector) _cutDetector->AddPoint(_currPosWs);
 }

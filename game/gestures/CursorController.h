@@ -11,7 +11,11 @@
 // trail stops, then the unclosed circle, then the cut state ends. A slice
 // that handed no enemy over shows the MissFlash on a child, if there is one.
 //
-// The level state is never consulted: while paused, gestures still count.
+// The field takes strokes only while a level is in play (or when there is no
+// level, as in the gesture lab): while the level is paused, on its tutorial
+// page or over, a press starts no slice, and a slice under way when play
+// stops is dropped without a reading. A press that a UI control takes is
+// never also a stroke on the field.
 
 #include <vector>
 
@@ -78,6 +82,11 @@ private:
   void EndSlice();
   void ReportSlice(int points);
   bool PressTakenByUi() const;
+  // Whether strokes on the field count now.
+  bool FieldInPlay() const;
+  // Ends the slice under way with no reading: no tap, circle, cut or miss,
+  // and no gesture log line.
+  void DropSlice();
 
   engine::Vec3 _currPosWs{0.0f};
   engine::Vec2 _screenPos{0.0f};
@@ -95,6 +104,9 @@ private:
   // Enemies handed over (hit, captured or flashed) since the press: none at
   // the release makes the slice a miss.
   int _enemiesHandedThisSlice = 0;
+  // The last press started no slice, or its slice was dropped: its release
+  // is no stroke.
+  bool _pressDropped = false;
 };
 
 }  // namespace Game

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/log.h"
+#include "engine/core/screen.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
@@ -62,6 +63,8 @@ void CutPatternDetector::OnBeginSlice() {
   _isSlicing = true;
   if (_detectionSphere) _detectionSphere->active(true);
   _currentSpeed = 0.0f;
+  _currentScreenSpeed = 0.0f;
+  _recentScreen.clear();
   _totalDistanceTraveled = 0.0f;
   _lastPosition = engine::Vec3(0.0f);
   _cutsThisSlice = 0;
@@ -71,6 +74,7 @@ void CutPatternDetector::AddPoint(engine::Vec3 point) {
   if (!_isSlicing || !_cam) return;
   const engine::Vec3 ground = ProjectOntoPlane(point);
   if (IsMissing(ground)) return;
+  UpdateScreenSpeed(point);
   UpdateMovement(ground);
   if (_detectionSphere) _detectionSphere->node().position(ground);
   if (_sphereCollider) _sphereCollider->enabled(IsValidCutMovement());
@@ -86,19 +90,40 @@ engine::Vec3 CutPatternDetector::ProjectOntoPlane(engine::Vec3 point) const {
   return ray.origin + ray.direction * t;
 }
 
+void CutPatternDetector::UpdateScreenSpeed(engine::Vec3 point) {
+  const engine::Vec3 seen = _cam->WorldToScreen(point);
+  const float frameTime = world().time().frameTime();
+  if (!(frameTime > 0.0f)) return;
+  // Over the last few frames, so a device's jitter in one frame is no flick.
+  _recentScreen.push_back({engine::Vec2(seen.x, seen.y), frameTime});
+  if (_recentScreen.size() > kScreenSpeedFrames + 1) _recentScreen.erase(_recentScreen.begin());
+  if (_recentScreen.size() < 2) return;
+  float time = 0.0f;
+  for (std::size_t i = 1; i < _recentScreen.size(); ++i) time += _recentScreen[i].frameTime;
+  const float side = static_cast<float>(std::max(1, std::min(engine::Screen::width(), engine::Screen::height())));
+  _currentScreenSpeed = glm::distance(_recentScreen.back().point, _recentScreen.front().point) / side / time;
+}
+
+bool CutPatternDetector::FastEnough() const {
+  return _currentSpeed >= minSpeedForCut &&
+         (!(minScreenSpeedForCut > 0.0f) || _currentScreenSpeed >= minScreenSpeedForCut);
+}
+
 void CutPatternDetector::UpdateMovement(engine::Vec3 point) {
-  if (!IsMissing(_lastPosition)) {
+  // A frame that took no time (the level paused) gives no speed.
+  const float frameTime = world().time().frameTime();
+  if (!IsMissing(_lastPosition) && frameTime > 0.0f) {
     const float step = glm::distance(_lastPosition, point);
     _totalDistanceTraveled += step;
-    _currentSpeed = step / world().time().frameTime();
-    if (_currentSpeed >= minSpeedForCut && step > 0.001f && _totalDistanceTraveled >= minCutDistance)
+    _currentSpeed = step / frameTime;
+    if (FastEnough() && step > 0.001f && _totalDistanceTraveled >= minCutDistance)
       DetectEnemiesAlongPath(_lastPosition, point);
   }
   _lastPosition = point;
 }
 
 bool CutPatternDetector::IsValidCutMovement() const {
-  return _currentSpeed >= minSpeedForCut && _totalDistanceTraveled >= minCutDistance;
+  return FastEnough() && _totalDistanceTraveled >= minCutDistance;
 }
 
 void CutPatternDetector::DetectEnemiesAlongPath(engine::Vec3 start, engine::Vec3 end) {
@@ -124,7 +149,7 @@ void CutPatternDetector::CheckEnemiesAtPosition(engine::Vec3 position) {
 
 void CutPatternDetector::OnEnemyEnter(Enemy* enemy) {
   if (!_isSlicing || !enemy) return;
-  if (!(_currentSpeed >= minSpeedForCut) || !(_totalDistanceTraveled >= minCutDistance)) return;
+  if (!FastEnough() || !(_totalDistanceTraveled >= minCutDistance)) return;
   if (_enemiesHit.insert(enemy->object().id()).second) ProcessCutImmediate(*enemy);
 }
 
@@ -138,6 +163,7 @@ void CutPatternDetector::ProcessCut() {
   _isSlicing = false;
   if (_detectionSphere) _detectionSphere->active(false);
   _currentSpeed = 0.0f;
+  _currentScreenSpeed = 0.0f;
   _totalDistanceTraveled = 0.0f;
   _enemiesHit.clear();
 }

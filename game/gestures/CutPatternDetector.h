@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -48,6 +49,10 @@ public:
   float sphereRadius = 0.5f;
   // World units per second on the ground plane.
   float minSpeedForCut = 1.0f;
+  // The same on the screen: the cursor's speed in lengths of the screen's
+  // shorter side per second, so a flick cuts and a slow, deliberate drag
+  // does not, whatever the camera and screen; 0 leaves this test off.
+  float minScreenSpeedForCut = 0.0f;
   // World units of ground path since the press before anything is cut.
   float minCutDistance = 0.5f;
   // World units between path samples.
@@ -60,6 +65,7 @@ public:
     v("projectionPlaneY", projectionPlaneY);
     v("sphereRadius", sphereRadius);
     v("minSpeedForCut", minSpeedForCut);
+    v("minScreenSpeedForCut", minScreenSpeedForCut);
     v("minCutDistance", minCutDistance);
     v("interpolationStep", interpolationStep);
     v("enemyLayer", enemyLayer);
@@ -91,6 +97,9 @@ public:
 private:
   void CreateDetectionSphere();
   void UpdateMovement(engine::Vec3 point);
+  void UpdateScreenSpeed(engine::Vec3 point);
+  // Both speed limits met this frame.
+  bool FastEnough() const;
   void DetectEnemiesAlongPath(engine::Vec3 start, engine::Vec3 end);
   void CheckEnemiesAtPosition(engine::Vec3 position);
   void ProcessCutImmediate(Enemy& enemy);
@@ -104,6 +113,15 @@ private:
   bool _isSlicing = false;
   engine::Vec3 _lastPosition{0.0f};
   float _currentSpeed = 0.0f;
+  // Screen lengths per second (see minScreenSpeedForCut), over the cursor's
+  // last few screen points.
+  static constexpr std::size_t kScreenSpeedFrames = 3;
+  struct ScreenSample {
+    engine::Vec2 point;
+    float frameTime;
+  };
+  float _currentScreenSpeed = 0.0f;
+  std::vector<ScreenSample> _recentScreen;
   float _totalDistanceTraveled = 0.0f;
   int _cutsThisSlice = 0;
 };

@@ -10,11 +10,13 @@
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
-#include "game/shell/SoundManager.h"
+#include "engine/audio/audio_source.h"
 
 namespace Game {
 
 void MissFlash::OnCreate() {
+  _voice = Find<engine::AudioSource>();
+  if (!_voice) _voice = &object().Attach<engine::AudioSource>();
   _ring = Find<engine::LineRenderer>();
   if (!_ring) {
     engine::Log::Warning("MissFlash: no LineRenderer on its object, a miss will only be heard");
@@ -39,7 +41,10 @@ void MissFlash::Show(engine::Vec3 centre, const engine::Camera* camera) {
     _ring->enabled(_remaining > 0.0f);
     DrawRing(0.0f);
   }
-  if (Global::SoundManager::Instance) Global::SoundManager::Instance->PlaySoundAsset(missSound);
+  if (_voice && missSound) {
+    _voice->clip(missSound);
+    _voice->Play();
+  }
 }
 
 void MissFlash::OnUpdate() {

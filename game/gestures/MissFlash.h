@@ -1,9 +1,11 @@
 #pragma once
 // The reaction to a slice that touched no enemy (a tap on empty ground, a cut
 // through nothing, a loop around nothing): a ring that widens and thins out
-// where the stroke ended, facing the camera, and a soft "miss" clip played
-// through the SoundManager. The cursor controller calls Show at such a
-// release; presses the UI took (a page's or a panel's buttons) show nothing.
+// where the stroke ended, facing the camera, and a soft "miss" clip played on
+// an AudioSource of its own (added if its object has none), so a miss never
+// cuts what the sound player is playing. The cursor controller calls Show at
+// such a release; presses the UI took (a page's or a panel's buttons) show
+// nothing.
 //
 // Sits on a child of the cursor with a LineRenderer (the ring). It runs on
 // unscaled time, so the ring also plays out while the level is paused.
@@ -14,6 +16,7 @@
 
 namespace engine {
 class AudioClip;
+class AudioSource;
 class Camera;
 class LineRenderer;
 }  // namespace engine
@@ -57,6 +60,7 @@ private:
   void DrawRing(float progress);
 
   engine::Ref<engine::LineRenderer> _ring;
+  engine::Ref<engine::AudioSource> _voice;
   engine::Vec3 _centre{0.0f};
   engine::Vec3 _right{1.0f, 0.0f, 0.0f};
   engine::Vec3 _up{0.0f, 1.0f, 0.0f};

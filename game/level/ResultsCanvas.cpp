@@ -2,18 +2,24 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/scene_node.h"
 #include "engine/core/scene_object.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_node.h"
 #include "engine/ui/text.h"
 #include "game/level/GameManager.h"
 #include "game/shell/LevelLaunch.h"
 #include "game/progress/PlayerStatsManager.h"
 #include "game/shell/SoundManager.h"
 #include "game/level/LevelComposition.h"
+#include "game/level/LevelSet.h"
 #include "game/shell/Sound.h"
 
 namespace Game {
@@ -127,8 +133,14 @@ void ResultsCanvas::OnActivated() {
     if (!inLevelSet) {
       engine::Log::Warning("ResultsCanvas: the level played is not in the level set; its best score and stars are not recorded");
     } else {
-      if (s > ParseScore(stats->GetLevelBestScore(idx))) stats->UpdateLevelBestScore(idx, s);
+      const bool newBest = s > ParseScore(stats->GetLevelBestScore(idx));
+      if (newBest) stats->UpdateLevelBestScore(idx, s);
       if (starsEarned > before) stats->CreditLevelStars(idx, starsEarned);
+      // The title judges the stars alone; this says what else the run did.
+      if (engine::Text* summary = runSummary.get())
+        summary->text = std::string(newBest ? "New best score!  " : "") + "Stars collected: " +
+                        std::to_string(CountCollected(stats->GetLevelStarsCollected(idx))) + "/" +
+                        std::to_string(kStarCount);
     }
   }
 
@@ -147,9 +159,39 @@ void ResultsCanvas::ShowDetails(const LevelComposition& level, int idx) {
   const Global::PlayerStatsManager* stats = Global::PlayerStatsManager::instance.get();
   if (idx >= 0 && stats) say(bestScore, "Best: " + stats->GetLevelBestScore(idx));
   // The next level opens once this one holds a star.
-  const bool nextOpen = idx >= 0 && stats && stats->GetLevelByIndex(idx + 1) &&
+  // The last level has none after it (asked for, it would log an error).
+  const bool nextOpen = idx >= 0 && stats && stats->levels &&
+                        idx + 1 < static_cast<int>(stats->levels->levels.size()) && stats->GetLevelByIndex(idx + 1) &&
                         CountCollected(stats->GetLevelStarsCollected(idx)) > 0;
   if (engine::SceneObject* next = nextLevelButton.get()) next->active(nextOpen);
+  CentreButtonRow();
+}
+
+void ResultsCanvas::CentreButtonRow() {
+  engine::SceneObject* next = nextLevelButton.get();
+  engine::SceneObject* parent = next ? next->parent() : nullptr;
+  const engine::RectNode* nextRect = next ? next->Find<engine::RectNode>() : nullptr;
+  if (!parent || !nextRect) return;
+  const float rowY = nextRect->anchoredPosition().y;
+  std::vector<engine::RectNode*> row;
+  for (engine::SceneNode* node : parent->node().children()) {
+    engine::SceneObject& child = node->object();
+    auto* rect = child.Find<engine::RectNode>();
+    if (rect && child.Find<engine::Button>() && std::abs(rect->anchoredPosition().y - rowY) < 0.5f) row.push_back(rect);
+  }
+  std::sort(row.begin(), row.end(), [](const engine::RectNode* a, const engine::RectNode* b) {
+    return a->anchoredPosition().x < b->anchoredPosition().x;
+  });
+  if (_buttonSpacing <= 0.0f && row.size() > 1)
+    _buttonSpacing = (row.back()->anchoredPosition().x - row.front()->anchoredPosition().x) /
+                     static_cast<float>(row.size() - 1);
+  std::vector<engine::RectNode*> shown;
+  for (engine::RectNode* rect : row)
+    if (rect->object().active()) shown.push_back(rect);
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const float x = (static_cast<float>(i) - 0.5f * static_cast<float>(shown.size() - 1)) * _buttonSpacing;
+    shown[i]->anchoredPosition({x, rowY});
+  }
 }
 
 void ResultsCanvas::PlayNextLevel() {

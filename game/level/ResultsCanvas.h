@@ -8,8 +8,10 @@
 // Layout: the first child of this object's parent (the results frame) holds
 // the title Text, the Images of stars one to three, and the score Text, in
 // this order. Optional labels beside them, once the level is over: the
-// level's name, the score each star asks for, the best score; and a button
-// to the next level, shown when that level is open to play.
+// level's name, the score each star asks for, the best score, and under the
+// title what the run did (a new best score, the stars the level holds now);
+// and a button to the next level, shown when that level is open to play.
+// When it is hidden, the buttons of its row close up around the middle.
 
 #include <string>
 
@@ -35,6 +37,7 @@ public:
   engine::Ref<engine::Text> star2Threshold;
   engine::Ref<engine::Text> star3Threshold;
   engine::Ref<engine::Text> bestScore;
+  engine::Ref<engine::Text> runSummary;
   engine::Ref<engine::SceneObject> nextLevelButton;
 
   template <class V>
@@ -46,6 +49,7 @@ public:
     v("star2Threshold", star2Threshold);
     v("star3Threshold", star3Threshold);
     v("bestScore", bestScore);
+    v("runSummary", runSummary);
     v("nextLevelButton", nextLevelButton);
   }
   template <class V>
@@ -67,6 +71,12 @@ public:
 private:
   // The labels around the stars and the next-level button, for level `idx`.
   void ShowDetails(const LevelComposition& level, int idx);
+  // Spreads the shown buttons of the next-level button's row evenly about
+  // the row's middle, at the row's own spacing.
+  void CentreButtonRow();
+
+  // The row's spacing, read from the layout the first time.
+  float _buttonSpacing = 0.0f;
 };
 
 }  // namespace Game

@@ -17,6 +17,7 @@
 //   "OwnedSkins"              text  owned skinNames joined with ","
 //   "LevelStarsCollected_<i>" text  one "1"/"0" per star, e.g. "110"
 //   "LevelBestScore_<i>"      int   best score of level i
+//   "MasterVolume"            int   master volume in hundredths (kept by MasterVolume)
 
 #include <array>
 #include <string>

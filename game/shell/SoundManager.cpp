@@ -16,6 +16,7 @@ void SoundManager::OnCreate() {
   if (claimed) world().KeepAcrossScenes(object());
   _audioSource = Find<engine::AudioSource>();
   if (claimed && !_audioSource) engine::Log::Warning("SoundManager: no AudioSource on its object, no sound will play");
+  if (claimed) _clicks = &object().Attach<engine::AudioSource>();
 }
 
 void SoundManager::PlaySound(Sound sound) {
@@ -27,6 +28,10 @@ void SoundManager::PlaySound(Sound sound) {
 }
 
 void SoundManager::PlaySoundAsset(const engine::AudioClip* soundAsset) { PlayOnChannel(soundAsset); }
+
+void SoundManager::PlayClick(const engine::AudioClip* click) {
+  if (_clicks) _clicks->PlayOnce(click);
+}
 
 void SoundManager::PlayOnChannel(const engine::AudioClip* clip) {
   if (!_audioSource) return;

@@ -3,6 +3,9 @@
 // cuts the one playing (several enemies hit in one frame: only the last is
 // heard). It plays either a kind looked up in its sound table or a clip
 // handed to it. The channel is the AudioSource on the player's own object.
+// A second channel, added to that object, plays the buttons' clicks: the
+// player is kept across scenes, so a click on a button that leaves the scene
+// plays whole, and a click never cuts the sound playing.
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
@@ -32,11 +35,14 @@ public:
   void PlaySound(Sound sound);
   // A null clip silences the channel.
   void PlaySoundAsset(const engine::AudioClip* soundAsset);
+  // A one-shot on the clicks' channel: clicks overlap each other.
+  void PlayClick(const engine::AudioClip* click);
 
 private:
   void PlayOnChannel(const engine::AudioClip* clip);
 
   engine::Ref<engine::AudioSource> _audioSource;
+  engine::Ref<engine::AudioSource> _clicks;
   const SoundCollection* _soundCollection = nullptr;
 };
 

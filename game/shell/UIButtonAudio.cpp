@@ -4,6 +4,7 @@
 
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
+#include "game/shell/SoundManager.h"
 
 void UIButtonAudio::OnCreate() { audioSource = &object().Attach<engine::AudioSource>(); }
 
@@ -22,5 +23,9 @@ void BindClick(engine::World& world, engine::Button& button) {
 }
 
 void UIButtonAudio::PlayClick() {
+  if (Global::SoundManager* player = Global::SoundManager::Instance.get()) {
+    player->PlayClick(clickSound);
+    return;
+  }
   if (audioSource) audioSource->PlayOnce(clickSound);
 }

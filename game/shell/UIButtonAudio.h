@@ -1,7 +1,9 @@
 #pragma once
 // Gives every button of the scenes loaded at its start, hidden ones included,
-// a click sound. Clicks are one-shots on a channel of this component's own,
-// so they overlap each other and never cut the sound player. Buttons made
+// a click sound. Clicks play on the sound player's clicks channel, which
+// outlives the scene, so a button that changes the scene still clicks whole;
+// with no sound player they are one-shots on a channel of this component's
+// own. Either way they never cut the sound player. Buttons made
 // later click once code that makes them hands them to Bind (BindClick finds
 // the world's one UIButtonAudio); each UIButtonAudio adds its own listener,
 // so two of them make every click sound twice.

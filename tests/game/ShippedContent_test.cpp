@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/render/camera.h"
+#include "engine/render/line_renderer.h"
 #include "engine/render/trail_renderer.h"
 #include "game/gestures/CursorController.h"
 #include "game/level/Enemy.h"
@@ -116,5 +117,76 @@ TEST(ShippedContent, EverySkinDrawsATrailAFingersWidthHighOnScreen) {
     EXPECT_LE(pixels, 48.0f) << name;
   }
 }
+
+}  // namespace
+
+namespace {
+
+// The on-screen height, in pixels of a 720-pixel window, of the head of a
+// ribbon of the given look drawn on the cursor's plane.
+float HeadPixels(const Game::CursorController& cursor, const engine::LineStyle& look) {
+  const float planeHeight =
+      2.0f * cursor.planeDistance * std::tan(glm::radians(cursor.GetCamera()->fieldOfView) / 2.0f);
+  return look.WidthAt(0.0f) / planeHeight * 720.0f;
+}
+
+struct CaptureLook {
+  const char* name;
+  const char* stored;  // the stored current skin
+  bool owned;          // whether it is owned, or a leftover the store no longer offers
+};
+
+void PrintTo(const CaptureLook& c, std::ostream* os) { *os << c.name; }
+
+class CaptureLineLook : public ::testing::TestWithParam<CaptureLook> {};
+
+// A circle drawn in a level leaves a capture line drawn as thin as the
+// trail it came from, whatever skin (or none) dresses the trail.
+TEST_P(CaptureLineLook, TheCaptureLineIsAsWideOnScreenAsTheTrail) {
+  const CaptureLook& c = GetParam();
+  gametest::ShippedGame game;
+  if (!c.owned) game.store.SetString("CurrentSkin", c.stored);
+  ASSERT_TRUE(game.Boot());
+  if (c.owned) {
+    Global::PlayerStatsManager::instance->AddOwnedSkin(c.stored);
+    Global::PlayerStatsManager::instance->SetCurrentSkin(c.stored);
+  }
+  ASSERT_TRUE(LaunchLevel(1));
+  ASSERT_TRUE(game.SettleIn("Game"));
+  if (game.manager()->state() == Game::State::Tutorial) game.manager()->StartFromTutorial();
+  game.w.StepFrames(2);
+  const auto* cursor = game.w.world().FindFirst<Game::CursorController>();
+  ASSERT_NE(cursor, nullptr);
+  ASSERT_NE(cursor->GetCamera(), nullptr);
+  const auto* trail = cursor->object().FindInChildren<engine::TrailRenderer>();
+  ASSERT_NE(trail, nullptr);
+
+  // A loop of 240 pixels across, a little past its start, one move a frame.
+  const double start = game.w.world().time().unscaledTime() + 0.02;
+  for (int i = 0; i <= 40; ++i) {
+    const float a = 6.2831853f * 1.15f * static_cast<float>(i) / 40.0f;
+    const engine::Vec2 p(640.0f + 120.0f * std::cos(a), 360.0f + 120.0f * std::sin(a));
+    const auto type = i == 0 ? engine::PointerActionType::Press : engine::PointerActionType::Move;
+    game.w.pointer().Add(start + i / 60.0, type, p);
+  }
+  game.w.StepSeconds(41.0 / 60.0 + 0.05);
+  const engine::SceneObject* line = game.w.world().Find("AnimatedCircle");
+  ASSERT_NE(line, nullptr) << "the loop was not read as a circle";
+  const auto* lr = line->Find<engine::LineRenderer>();
+  ASSERT_NE(lr, nullptr);
+  const float trailPixels = HeadPixels(*cursor, *trail);
+  EXPECT_GE(trailPixels, 8.0f);
+  EXPECT_LE(trailPixels, 48.0f);
+  EXPECT_NEAR(HeadPixels(*cursor, *lr), trailPixels, 0.01f);
+  EXPECT_NEAR(lr->WidthAt(1.0f), trail->WidthAt(1.0f), 1e-6f);
+  EXPECT_EQ(lr->textureScale, trail->textureScale);
+}
+
+INSTANTIATE_TEST_SUITE_P(Skins, CaptureLineLook,
+                         ::testing::Values(CaptureLook{"default_skin", "Default", true},
+                                           CaptureLook{"light_skin", "Light", true},
+                                           CaptureLook{"ember_skin", "Ember", true},
+                                           CaptureLook{"stored_skin_not_owned", "Gone", false}),
+                         [](const ::testing::TestParamInfo<CaptureLook>& tested) { return std::string(tested.param.name); });
 
 }  // namespace

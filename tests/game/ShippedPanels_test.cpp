@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
+#include "engine/ui/rect_node.h"
 #include "engine/ui/text.h"
 #include "game/level/ScoreBoard.h"
 #include "game/progress/PlayerStatsManager.h"
@@ -74,5 +76,62 @@ TEST(ShippedResults, NoNextLevelWithoutAStar) {
   ASSERT_EQ(game.manager()->state(), Game::State::GameOver);
   EXPECT_EQ(game.w.world().Find("Canvas GameOver/Next"), nullptr);  // hidden: not found among active objects
 }
+
+// What a run did, under the title: the title judges only the stars a run
+// raises, so a better run that raises none still reads as progress here.
+struct RunCase {
+  const char* name;
+  int level;
+  int starsBefore;
+  int bestBefore;
+  int starsScored;  // the score reaches this star's threshold (0: scores nothing)
+  const char* title;
+  const char* summary;
+};
+
+void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
+
+class ShippedRunSummary : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(ShippedRunSummary, TheResultsSayWhatTheRunDid) {
+  const RunCase& c = GetParam();
+  gametest::ShippedGame game;
+  ASSERT_TRUE(game.Boot());
+  Global::PlayerStatsManager& stats = *Global::PlayerStatsManager::instance;
+  if (c.starsBefore > 0) stats.UpdateLevelStarsCollected(c.level, c.starsBefore);
+  if (c.bestBefore > 0) stats.UpdateLevelBestScore(c.level, c.bestBefore);
+  ASSERT_TRUE(LaunchLevel(c.level));
+  ASSERT_TRUE(game.SettleIn("Game"));
+  if (game.manager()->state() == Game::State::Tutorial) game.manager()->StartFromTutorial();
+  const LevelComposition& level = *stats.currentLevelToPlay;
+  const int thresholds[] = {0, level.scoreForStar1, level.scoreForStar2, level.scoreForStar3};
+  game.manager()->score = thresholds[c.starsScored];
+  game.w.StepSeconds(game.manager()->timeBeforeEnd + 0.5);
+  ASSERT_EQ(game.manager()->state(), Game::State::GameOver);
+
+  EXPECT_EQ(TextAt(game, "Canvas GameOver/Frame/Title"), c.title);
+  EXPECT_EQ(TextAt(game, "Canvas GameOver/Frame/Summary"), c.summary);
+  for (const auto& record : game.w.log().records())
+    EXPECT_FALSE(record.level == engine::LogLevel::Error) << record.message;
+
+  // The buttons shown stand evenly about the middle of the screen.
+  std::vector<float> centres;
+  for (const char* path : {"Canvas GameOver/Restart", "Canvas GameOver/Menu", "Canvas GameOver/Next"})
+    if (const engine::SceneObject* button = game.w.world().Find(path))
+      centres.push_back(button->Find<engine::RectNode>()->screenRect().center().x);
+  ASSERT_GE(centres.size(), 2u);
+  EXPECT_NEAR(centres.front() + centres.back(), static_cast<float>(engine::Screen::width()), 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, ShippedRunSummary,
+    ::testing::Values(
+        RunCase{"a_first_three_star_run", 1, 0, 0, 3, "Victory !", "New best score!  Stars collected: 3/3"},
+        RunCase{"three_stars_again_with_a_new_best", 1, 3, 10, 3, "Defeat...", "New best score!  Stars collected: 3/3"},
+        RunCase{"a_weaker_run", 1, 2, 100000, 1, "Defeat...", "Stars collected: 2/3"},
+        RunCase{"the_last_level_with_no_level_after_it", 9, 0, 0, 1, "Victory !",
+                "New best score!  Stars collected: 1/3"},
+        RunCase{"the_last_level_without_a_star", 9, 0, 0, 0, "Defeat...", "Stars collected: 0/3"}),
+    [](const ::testing::TestParamInfo<RunCase>& tested) { return std::string(tested.param.name); });
 
 }  // namespace

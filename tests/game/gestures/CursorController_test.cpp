@@ -149,7 +149,7 @@ TEST_F(CursorControllerTest, AReleaseWithoutAPressStillTriesATapFromTheLastPress
   EXPECT_FALSE(enemy.isDead);
 }
 
-TEST_F(CursorControllerTest, GesturesCountWhileTheLevelIsPaused) {
+TEST_F(CursorControllerTest, GesturesDoNothingWhileTheLevelIsPausedAndCountOnceItResumes) {
   LoadLevel();
   Enemy& tapper = Spawn("test/tap", {-1, 0, 0});
   Enemy& cutter = Spawn("test/cut", {2, 0, 2});
@@ -157,15 +157,26 @@ TEST_F(CursorControllerTest, GesturesCountWhileTheLevelIsPaused) {
   w.StepFrames(1);
   ASSERT_EQ(manager->state(), Game::State::Pause);
 
-  Press(Aim(tapper));
-  Release(Aim(tapper));
-  EXPECT_TRUE(tapper.isDead);
-  // With no time passing, any movement is infinitely fast.
   std::vector<Vec2> stroke;
   for (int i = 0; i <= 12; ++i) stroke.emplace_back(100.0f + 90.0f * static_cast<float>(i), Aim(cutter).y);
-  Stroke(stroke);
+  const auto strokes = [&] {
+    Press(Aim(tapper));
+    Release(Aim(tapper));
+    Stroke(stroke);
+  };
+  strokes();
+  EXPECT_FALSE(tapper.isDead);
+  EXPECT_FALSE(cutter.isDead);
+  EXPECT_EQ(CountLines("CutPatternDetector: Cut on"), 0);
+  EXPECT_EQ(CountLines("OnPointerRelease called."), 0);
+
+  manager->TogglePause();
+  w.StepFrames(1);
+  strokes();
+  EXPECT_TRUE(tapper.isDead);
   EXPECT_TRUE(cutter.isDead);
-  EXPECT_EQ(CountLines("CutPatternDetector: Cut on Cutter (speed: inf)"), 1);
+  EXPECT_EQ(CountLines("CutPatternDetector: Cut on Cutter"), 1);
+  EXPECT_EQ(CountLines("speed: inf"), 0);
 }
 
 TEST_F(CursorControllerTest, TheTapAimsWhereTheCursorStandsWhateverTheCamerasViewport) {

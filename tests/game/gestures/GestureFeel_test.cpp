@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <iostream>
 #include <map>
 
 #include "tests/game/gestures/human_strokes.h"
@@ -39,6 +41,55 @@ TEST(GestureFeel, GeneratedStrokesFollowWhatPeopleDraw) {
   for (Kind kind : {Kind::Check, Kind::LeftBrace, Kind::QuestionMark, Kind::Hook, Kind::Caret}) {
     EXPECT_GE(Percentile(gaps[kind], 0.05f), 0.55f) << feel::KindName(kind);
     EXPECT_LE(Percentile(gaps[kind], 0.95f), 1.15f) << feel::KindName(kind);
+  }
+}
+
+// Degrees, unsigned, swept by consecutive points about the mean of all of them.
+float SweptAboutTheMean(const Bot::Stroke& stroke) {
+  engine::Vec2 mean(0.0f);
+  for (const auto& p : stroke.points) mean += p.position;
+  mean /= static_cast<float>(stroke.points.size());
+  float total = 0.0f;
+  for (std::size_t i = 1; i < stroke.points.size(); ++i) {
+    const engine::Vec2 a = stroke.points[i - 1].position - mean;
+    const engine::Vec2 b = stroke.points[i].position - mean;
+    if (glm::length(a) < 1e-4f || glm::length(b) < 1e-4f) continue;
+    total += std::abs(std::atan2(a.x * b.y - a.y * b.x, glm::dot(a, b)));
+  }
+  return total * 57.29578f;
+}
+
+// The spread people's strokes of a kind were measured to have: their ends'
+// distance over their size, and the angle they sweep about the mean of their
+// points, each at the 10th, 50th and 90th percentiles.
+struct MeasuredKind {
+  Kind kind;
+  float gap[3];
+  float swept[3];
+};
+
+TEST(GestureFeel, GeneratedOpenStrokesSpreadAsPeoplesDo) {
+  const MeasuredKind measured[] = {
+      {Kind::Circle, {0.04f, 0.14f, 0.30f}, {326.0f, 347.0f, 394.0f}},
+      {Kind::QuestionMark, {0.58f, 0.70f, 0.88f}, {259.0f, 298.0f, 325.0f}},
+      {Kind::LeftBrace, {0.88f, 0.96f, 1.00f}, {248.0f, 400.0f, 580.0f}},
+      {Kind::RightBrace, {0.88f, 0.96f, 1.00f}, {248.0f, 400.0f, 580.0f}},
+  };
+  feel::StrokeGenerator generator(17);
+  for (const MeasuredKind& m : measured) {
+    std::vector<float> gaps, swept;
+    for (int i = 0; i < 600; ++i) {
+      const feel::HumanStroke s = generator.Make(m.kind, {640, 360});
+      gaps.push_back(s.endGap);
+      swept.push_back(SweptAboutTheMean(s.stroke));
+    }
+    const float at[3] = {0.1f, 0.5f, 0.9f};
+    for (int k = 0; k < 3; ++k) {
+      std::cout << feel::KindName(m.kind) << " p" << at[k] * 100 << ": gap " << Percentile(gaps, at[k]) << " swept "
+                << Percentile(swept, at[k]) << "\n";
+      EXPECT_NEAR(Percentile(gaps, at[k]), m.gap[k], 0.06f) << feel::KindName(m.kind) << " p" << at[k] * 100;
+      EXPECT_NEAR(Percentile(swept, at[k]), m.swept[k], 0.12f * m.swept[k]) << feel::KindName(m.kind) << " p" << at[k] * 100;
+    }
   }
 }
 

@@ -23,6 +23,7 @@
 #include "engine/render/camera.h"
 #include "game/gestures/CursorController.h"
 #include "game/gestures/GestureLog.h"
+#include "game/shell/LevelLaunch.h"
 #include "tests/game/gestures/human_strokes.h"
 #include "tests/game/shipped_game.h"
 
@@ -41,6 +42,7 @@ struct Reading {
 struct Rate {
   int read = 0;
   int drawn = 0;
+  int closed = 0;
   float value() const { return drawn ? static_cast<float>(read) / static_cast<float>(drawn) : 0.0f; }
   void Add(bool hit) {
     ++drawn;
@@ -121,7 +123,13 @@ protected:
   // shrink with it: sizes are for a screen whose shorter side is 720 pixels.
   static float HandScale() { return Bot::PixelScale(); }
 
-  // Loops and open strokes of every kind, `each` of a kind; the rates by kind.
+  void Read(Rate& rate, const feel::HumanStroke& stroke) {
+    const Reading reading = Draw(stroke.stroke);
+    rate.Add(reading.circle);
+    rate.closed += reading.closed ? 1 : 0;
+  }
+
+  // Loops, open strokes and swipes of every kind, `each` of a kind; the rates by kind.
   std::map<Kind, Rate> ReadShapes(int each, std::uint64_t seed) {
     feel::StrokeGenerator generator(seed);
     Bot::BotRandom where(seed + 1);
@@ -129,30 +137,33 @@ protected:
     std::map<Kind, Rate> rates;
     for (int i = 0; i < each; ++i) {
       for (Kind kind : feel::kLoops) {
-        const feel::HumanStroke h = generator.Make(kind, Somewhere(where, 320.0f * s), 100.0f * s, 320.0f * s);
-        const bool c = Draw(h.stroke).circle;
-        rates[kind].Add(c);
+        Read(rates[kind], generator.Make(kind, Somewhere(where, 320.0f * s), 100.0f * s, 320.0f * s));
       }
       for (Kind kind : feel::kOpen)
-        rates[kind].Add(
-            Draw(generator.Make(kind, Somewhere(where, 350.0f * s), 100.0f * s, 320.0f * s).stroke).circle);
+        Read(rates[kind], generator.Make(kind, Somewhere(where, 350.0f * s), 100.0f * s, 320.0f * s));
+      // Swipes of 100-600 pixels, or as long as the screen allows.
+      const float longest = std::min(600.0f, 0.8f * static_cast<float>(std::min(engine::Screen::width(),
+                                                                              engine::Screen::height())));
+      for (Kind kind : feel::kSwipes)
+        Read(rates[kind], generator.Make(kind, Somewhere(where, longest), 100.0f, longest));
     }
     return rates;
   }
 
   static void ExpectLoopsAndOnlyLoops(const std::map<Kind, Rate>& rates, std::string_view camera) {
-    Rate loops, open;
+    Rate loops, open, swipes;
     for (const auto& [kind, rate] : rates) {
-      std::cout << fmt::format("[{}] {}: read as a circle {}/{} ({:.1f}%)\n", camera, feel::KindName(kind), rate.read,
-                               rate.drawn, 100.0f * rate.value());
-      Rate& group = feel::IsLoop(kind) ? loops : open;
+      std::cout << fmt::format("[{}] {}: read as a circle {}/{} ({:.1f}%, {} closed)\n", camera, feel::KindName(kind),
+                               rate.read, rate.drawn, 100.0f * rate.value(), rate.closed);
+      Rate& group = feel::IsLoop(kind) ? loops : feel::IsOpen(kind) ? open : swipes;
       group.read += rate.read;
       group.drawn += rate.drawn;
     }
-    std::cout << fmt::format("[{}] loops {:.1f}%, open strokes {:.1f}%\n", camera, 100.0f * loops.value(),
-                             100.0f * open.value());
+    std::cout << fmt::format("[{}] loops {:.1f}%, open strokes {:.1f}%, swipes {:.1f}%\n", camera,
+                             100.0f * loops.value(), 100.0f * open.value(), 100.0f * swipes.value());
     EXPECT_GE(loops.value(), 0.95f) << camera << ": " << loops.read << "/" << loops.drawn;
     EXPECT_LE(open.value(), 0.03f) << camera << ": " << open.read << "/" << open.drawn;
+    EXPECT_LE(swipes.value(), 0.01f) << camera << ": " << swipes.read << "/" << swipes.drawn;
   }
 
   Game::CursorController* cursor_ = nullptr;
@@ -189,9 +200,44 @@ INSTANTIATE_TEST_SUITE_P(Screens, UprightRates,
                          ::testing::Values(std::tuple{true, 720, 1280}, std::tuple{true, 390, 844},
                                            std::tuple{false, 390, 844}));
 
+class LabCameras : public RecognitionRates, public ::testing::WithParamInterface<std::tuple<bool, int, int>> {};
+
+// The lab reads strokes as a level does only if it sees the field through
+// the same camera: each field point shows at the same pixel in both.
+TEST_P(LabCameras, TheLabShowsTheFieldAsTheLevelDoes) {
+  const auto [mobile, width, height] = GetParam();
+  const std::vector<engine::Vec3> field = {{0, 0, 0}, {-6, 0, -3}, {6, 0, 3}, {-6, 0, 3}, {6, 0, -3}, {0, 1, 0}};
+  const auto seen = [&](const engine::Camera& camera) {
+    std::vector<Vec2> out;
+    for (const engine::Vec3& p : field) {
+      const engine::Vec3 s = camera.WorldToScreen(p);
+      out.emplace_back(s.x, s.y);
+    }
+    return out;
+  };
+  Open(mobile, width, height);
+  const std::vector<Vec2> inTheLab = seen(*cursor_->GetCamera());
+
+  Start(mobile).BootTo("Menu");
+  ASSERT_TRUE(LaunchLevel(1));
+  ASSERT_TRUE(run().WaitForScene("Game"));
+  const auto* level = run().world().FindFirst<Game::CursorController>();
+  ASSERT_NE(level, nullptr);
+  ASSERT_NE(level->GetCamera(), nullptr);
+  const std::vector<Vec2> inTheLevel = seen(*level->GetCamera());
+  for (std::size_t i = 0; i < field.size(); ++i)
+    EXPECT_LT(glm::distance(inTheLab[i], inTheLevel[i]), 0.5f)
+        << "field point " << i << ": lab " << inTheLab[i].x << "," << inTheLab[i].y << ", level " << inTheLevel[i].x
+        << "," << inTheLevel[i].y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LabCameras,
+                         ::testing::Values(std::tuple{false, 1280, 720}, std::tuple{true, 1280, 720},
+                                           std::tuple{true, 720, 1280}, std::tuple{true, 390, 844}));
+
 class TapsAndCuts : public RecognitionRates, public ::testing::WithParamInterface<std::tuple<bool, int, int>> {};
 
-TEST_P(TapsAndCuts, TapsReadAsTapsAndFastStraightStrokesAsCuts) {
+TEST_P(TapsAndCuts, TapsReadAsTapsAndFastStraightStrokesAsCutsButSlowDragsDoNotCut) {
   const auto [mobile, width, height] = GetParam();
   Open(mobile, width, height);
   feel::StrokeGenerator generator(41);
@@ -200,7 +246,7 @@ TEST_P(TapsAndCuts, TapsReadAsTapsAndFastStraightStrokesAsCuts) {
   ASSERT_NE(runner, nullptr);
   const engine::Camera& camera = *cursor_->GetCamera();
 
-  Rate taps, tapsAsCircles, cuts, cutsAsOther;
+  Rate taps, tapsAsCircles, cuts, cutsAsOther, slowCuts;
   for (int i = 0; i < 300; ++i) {
     // Where the enemies walk: a point of the field, on the screen.
     const engine::Vec3 ground(where.Uniform(-6.0f, 6.0f), 0.0f, where.Uniform(-3.0f, 3.0f));
@@ -229,15 +275,47 @@ TEST_P(TapsAndCuts, TapsReadAsTapsAndFastStraightStrokesAsCuts) {
     cuts.Add(cut.cuts >= 1);
     cutsAsOther.Add(cut.circle || cut.tap);
     if (enemy) run().world().DestroyNow(*enemy);
+
+    // The same through a deliberate, slow drag: no cut. The hand scale
+    // shrinks it with the screen and keeps its pace in screen terms too, so
+    // a drag as slow to the player is as slow to the threshold.
+    // The stretched stroke is sampled again once a frame, as a screen reports.
+    const auto slowDrag = [&] {
+      feel::HumanStroke made = generator.Make(Kind::SlowDrag, onScreen, 100.0f * s, 320.0f * s);
+      const std::vector<Bot::StrokePoint> drawn = made.stroke.points;
+      const double stretch = 1.0 / static_cast<double>(s);
+      made.stroke.points.clear();
+      for (double t = 0.0;; t += 1.0 / 60.0) {
+        const double at = std::min(t / stretch, drawn.back().time);
+        std::size_t k = 1;
+        while (k + 1 < drawn.size() && drawn[k].time < at) ++k;
+        const double span = drawn[k].time - drawn[k - 1].time;
+        const float f = span > 0.0 ? static_cast<float>((at - drawn[k - 1].time) / span) : 1.0f;
+        made.stroke.points.push_back({t, glm::mix(drawn[k - 1].position, drawn[k].position, std::clamp(f, 0.0f, 1.0f))});
+        if (at >= drawn.back().time) break;
+      }
+      return made;
+    };
+    feel::HumanStroke drag = slowDrag();
+    for (int tries = 0; tries < 50 && !(OnScreen(drag.stroke.points.front().position) &&
+                                         OnScreen(drag.stroke.points.back().position));
+         ++tries)
+      drag = slowDrag();
+    const engine::Ref<engine::SceneObject> still =
+        run().database().Create(run().world(), *runner, ground, engine::IdentityRotation());
+    ASSERT_TRUE(still);
+    slowCuts.Add(Draw(drag.stroke).cuts >= 1);
+    if (still) run().world().DestroyNow(*still);
   }
   std::cout << fmt::format("taps read as taps {:.1f}%, as circles {:.1f}%; fast lines cut {:.1f}%, read as "
-                           "a tap or circle {:.1f}%\n",
+                           "a tap or circle {:.1f}%; slow drags cut {:.1f}%\n",
                            100.0f * taps.value(), 100.0f * tapsAsCircles.value(), 100.0f * cuts.value(),
-                           100.0f * cutsAsOther.value());
+                           100.0f * cutsAsOther.value(), 100.0f * slowCuts.value());
   EXPECT_GE(taps.value(), 0.99f);
   EXPECT_EQ(tapsAsCircles.read, 0);
   EXPECT_GE(cuts.value(), 0.99f);
   EXPECT_EQ(cutsAsOther.read, 0);
+  EXPECT_LE(slowCuts.value(), 0.03f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TapsAndCuts,

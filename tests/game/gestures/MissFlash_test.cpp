@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
+#include "game/gestures/CursorController.h"
 #include "game/level/Enemy.h"
 #include "game/gestures/MissFlash.h"
 #include "tests/game/gestures/gesture_level_test.h"
@@ -147,6 +149,37 @@ TEST_F(MissFlashTest, AHitOrAWrongGestureOnAnEnemyIsNoMissButEmptyGroundIs) {
   EXPECT_TRUE(flash->showing());
   EXPECT_EQ(PlaysOf(w, "miss"), 1);
   EXPECT_LT(glm::distance(ScreenOf(flash->centre()), empty), 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The miss has a voice of its own: right after a cut kills an enemy, a tap on
+// empty ground sounds the miss over the enemy's sound instead of cutting it.
+TEST(ShippedMissFlash, AMissSoundsOverTheSoundPlayerWithoutCuttingIt) {
+  gametest::ShippedGame game;
+  ASSERT_TRUE(game.BootLevel(1));
+  const engine::Template* runner = game.db.FindTemplate("enemies/runner");
+  ASSERT_NE(runner, nullptr);
+  ASSERT_TRUE(game.db.Create(game.w.world(), *runner, Vec3(0.0f), engine::IdentityRotation()));
+  const auto* cursor = game.w.world().FindFirst<Game::CursorController>();
+  ASSERT_NE(cursor, nullptr);
+  const Vec3 seen = cursor->GetCamera()->WorldToScreen(Vec3(0.0f, 0.5f, 0.0f));
+  const float y = static_cast<float>(engine::Screen::height()) - seen.y;
+  std::vector<Vec2> cut;
+  for (int i = 0; i <= 12; ++i) cut.emplace_back(seen.x - 300.0f + 50.0f * static_cast<float>(i), y);
+  Stroke(game.w, cut);
+  const auto sounding = [&](const std::string& clip) {
+    for (const engine::SoundingVoice& v : game.w.audioHistory().voices())
+      if (v.clip.find(clip) != std::string::npos) return true;
+    return false;
+  };
+  ASSERT_TRUE(sounding("enemy_destroyed"));
+  Stroke(game.w, TapAt({seen.x, y - 200.0f}));
+  EXPECT_EQ(PlaysOf(game.w, "miss"), 1);
+  EXPECT_TRUE(sounding("miss"));
+  EXPECT_TRUE(sounding("enemy_destroyed"));
 }
 
 }  // namespace

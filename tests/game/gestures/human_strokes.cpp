@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace feel {
 
@@ -71,47 +72,6 @@ std::vector<Vec2> LoopOutline(Kind kind, float aspect) {
   return corners;
 }
 
-// Open strokes of unit size as corners, in the order they are drawn.
-std::vector<Vec2> OpenOutline(Kind kind, float aspect) {
-  const float w = aspect;
-  std::vector<Vec2> arc;
-  auto addArc = [&](Vec2 centre, float radius, float from, float to, int steps) {
-    for (int i = 0; i <= steps; ++i) {
-      const float a = from + (to - from) * static_cast<float>(i) / static_cast<float>(steps);
-      arc.push_back(centre + radius * Vec2(std::cos(a), std::sin(a)));
-    }
-  };
-  switch (kind) {
-    case Kind::Check: return {{-0.45f * w, 0.05f}, {-0.12f * w, -0.45f}, {0.45f * w, 0.5f}};
-    case Kind::Caret: return {{-0.5f * w, -0.45f}, {0.0f, 0.5f}, {0.5f * w, -0.45f}};
-    case Kind::Vee: return {{-0.5f * w, 0.5f}, {0.0f, -0.45f}, {0.5f * w, 0.5f}};
-    case Kind::LeftBracket: return {{0.3f, 0.5f}, {-0.2f, 0.5f}, {-0.2f, -0.5f}, {0.3f, -0.5f}};
-    case Kind::RightBracket: return {{-0.3f, 0.5f}, {0.2f, 0.5f}, {0.2f, -0.5f}, {-0.3f, -0.5f}};
-    case Kind::LeftBrace:
-    case Kind::RightBrace: {
-      // Down the top half, out to the point and straight back (the cusp),
-      // then down the bottom half.
-      addArc({0.2f, 0.35f}, 0.15f, kPi * 0.5f, kPi, 6);
-      arc.push_back({0.05f, 0.1f});
-      arc.push_back({-0.2f, 0.0f});
-      arc.push_back({0.05f, -0.1f});
-      addArc({0.2f, -0.35f}, 0.15f, kPi, kPi * 1.5f, 6);
-      if (kind == Kind::RightBrace)
-        for (Vec2& p : arc) p.x = -p.x;
-      return arc;
-    }
-    case Kind::QuestionMark:
-      addArc({0.0f, 0.22f}, 0.28f, kPi * 0.95f, -kPi * 0.5f, 24);
-      arc.push_back({0.0f, -0.2f});
-      arc.push_back({0.0f, -0.45f});
-      return arc;
-    case Kind::Hook:
-      // Down, a sharp turn back up along itself, then away to the right.
-      return {{-0.15f, 0.5f}, {-0.15f, -0.5f}, {-0.13f, -0.36f}, {0.35f, 0.0f}};
-    default: return {{-0.5f, 0.0f}, {0.5f, 0.0f}};
-  }
-}
-
 }  // namespace
 
 std::string_view KindName(Kind kind) {
@@ -130,12 +90,15 @@ std::string_view KindName(Kind kind) {
     case Kind::Hook: return "hook";
     case Kind::Tap: return "tap";
     case Kind::FastLine: return "fast line";
+    case Kind::BackAndForth: return "back and forth";
+    case Kind::OutBackOut: return "out, back and out";
+    case Kind::SlowDrag: return "slow drag";
   }
   return "?";
 }
 
 bool IsLoop(Kind kind) { return kind == Kind::Circle || kind == Kind::Rectangle || kind == Kind::Triangle; }
-bool IsOpen(Kind kind) { return !IsLoop(kind) && kind != Kind::Tap && kind != Kind::FastLine; }
+bool IsOpen(Kind kind) { return std::find(std::begin(kOpen), std::end(kOpen), kind) != std::end(kOpen); }
 
 float StrokeGenerator::LogNormal(float median, float sigma) { return median * std::exp(random_.Gaussian(sigma)); }
 
@@ -144,6 +107,8 @@ HumanStroke StrokeGenerator::Make(Kind kind, Vec2 centre, float minSize, float m
   if (IsLoop(kind)) return MakeLoop(kind, centre, size);
   if (kind == Kind::Tap) return MakeTap(centre);
   if (kind == Kind::FastLine) return MakeFastLine(centre, size);
+  if (kind == Kind::BackAndForth || kind == Kind::OutBackOut) return MakeSwipe(kind, centre, size);
+  if (kind == Kind::SlowDrag) return MakeSlowDrag(centre, size);
   return MakeOpen(kind, centre, size);
 }
 
@@ -248,6 +213,39 @@ HumanStroke StrokeGenerator::MakeFastLine(Vec2 centre, float size) {
   return out;
 }
 
+HumanStroke StrokeGenerator::MakeSwipe(Kind kind, Vec2 centre, float size) {
+  HumanStroke out;
+  out.kind = kind;
+  out.size = size;
+  const float angle = random_.Uniform(0.0f, 2.0f * kPi);
+  const Vec2 along(std::cos(angle), std::sin(angle));
+  const Vec2 across(-along.y, along.x);
+  // The way back runs up to 8% of the length beside the way out.
+  const float beside = random_.Gaussian(0.04f) * size;
+  const float reach = random_.Uniform(0.9f, 1.05f);
+  std::vector<Vec2> corners = {centre - along * (0.5f * size), centre + along * (0.5f * size),
+                               centre - along * ((reach - 0.5f) * size) + across * beside};
+  if (kind == Kind::OutBackOut) corners.push_back(centre + along * (0.5f * size) + across * (2.0f * beside));
+  const auto legs = static_cast<double>(corners.size() - 1);
+  const double duration = legs * random_.Uniform(0.15f, 0.4f);
+  out.stroke = Draw(corners, duration, size);
+  out.endGap = glm::length(out.stroke.points.back().position - out.stroke.points.front().position) / size;
+  return out;
+}
+
+HumanStroke StrokeGenerator::MakeSlowDrag(Vec2 centre, float size) {
+  HumanStroke out;
+  out.kind = Kind::SlowDrag;
+  out.size = size * 1.5f;
+  const float angle = random_.Uniform(0.0f, 2.0f * kPi);
+  const Vec2 half = 0.5f * out.size * Vec2(std::cos(angle), std::sin(angle));
+  // A hand that moves on purpose: 300-750 pixels a second on average.
+  const double duration = out.size / random_.Uniform(300.0f, 750.0f);
+  out.stroke = Draw({centre - half, centre + half}, duration, out.size);
+  out.endGap = 1.0f;
+  return out;
+}
+
 Bot::Stroke StrokeGenerator::Draw(const std::vector<Vec2>& corners, double duration, float size) {
   std::vector<Vec2> path = Soften(Resample(corners, size * 0.004f), 3);
   const std::size_t n = path.size();
@@ -300,5 +298,71 @@ Bot::Stroke StrokeGenerator::Draw(const std::vector<Vec2>& corners, double durat
   }
   return stroke;
 }
+
+// Open strokes of unit size as corners, in the order they are drawn.
+std::vector<Vec2> StrokeGenerator::OpenOutline(Kind kind, float aspect) {
+  const float w = aspect;
+  std::vector<Vec2> arc;
+  auto addArc = [&](Vec2 centre, float radius, float from, float to, int steps) {
+    for (int i = 0; i <= steps; ++i) {
+      const float a = from + (to - from) * static_cast<float>(i) / static_cast<float>(steps);
+      arc.push_back(centre + radius * Vec2(std::cos(a), std::sin(a)));
+    }
+  };
+  switch (kind) {
+    case Kind::Check: return {{-0.45f * w, 0.05f}, {-0.12f * w, -0.45f}, {0.45f * w, 0.5f}};
+    case Kind::Caret: return {{-0.5f * w, -0.45f}, {0.0f, 0.5f}, {0.5f * w, -0.45f}};
+    case Kind::Vee: return {{-0.5f * w, 0.5f}, {0.0f, -0.45f}, {0.5f * w, 0.5f}};
+    case Kind::LeftBracket: return {{0.3f, 0.5f}, {-0.2f, 0.5f}, {-0.2f, -0.5f}, {0.3f, -0.5f}};
+    case Kind::RightBracket: return {{-0.3f, 0.5f}, {0.2f, 0.5f}, {0.2f, -0.5f}, {-0.3f, -0.5f}};
+    case Kind::LeftBrace:
+    case Kind::RightBrace: {
+      // Down the top half, out to the point and back (the cusp: a sharp turn
+      // or, half the time, a tiny loop), then down the bottom half; either
+      // end may curl past its quarter turn or stop short of it.
+      const float top = random_.Uniform(0.3f, 1.0f) * kPi * 0.5f;
+      const float bottom = random_.Uniform(0.3f, 1.0f) * kPi * 0.5f;
+      const float topCurl = random_.Chance(0.6f) ? random_.Uniform(0.3f, 1.9f) * kPi : 0.0f;
+      const float bottomCurl = random_.Chance(0.6f) ? random_.Uniform(0.3f, 1.9f) * kPi : 0.0f;
+      const float tip = random_.Uniform(0.15f, 0.3f);
+      if (topCurl > 0.0f) addArc({0.28f, 0.47f}, 0.06f, kPi - topCurl, kPi, 8);
+      addArc({0.2f, 0.35f}, 0.15f, kPi - top, kPi, 8);
+      // Where the stroke turns out to the point, about the spine.
+      const float inX = random_.Uniform(0.08f, 0.2f);
+      const float inY = 0.08f * std::pow(random_.Uniform(0.0f, 1.0f), 2.0f);
+      arc.push_back({inX, inY});
+      if (random_.Chance(0.5f)) {
+        const float r = random_.Uniform(0.01f, 0.04f);
+        addArc({-tip + r, 0.0f}, r, kPi * 0.6f, kPi * 2.6f, 10);
+      } else {
+        arc.push_back({-tip, random_.Uniform(-0.02f, 0.02f)});
+      }
+      arc.push_back({inX + random_.Uniform(-0.04f, 0.04f), -inY});
+      addArc({0.2f, -0.35f}, 0.15f, kPi, kPi + bottom, 8);
+      if (bottomCurl > 0.0f) addArc({0.28f, -0.47f}, 0.06f, kPi, kPi + bottomCurl, 8);
+      if (kind == Kind::RightBrace)
+        for (Vec2& p : arc) p.x = -p.x;
+      return arc;
+    }
+    case Kind::QuestionMark: {
+      // The hook from the left round over the top and down the right, back
+      // in under the middle, then the stem straight down.
+      const float from = random_.Uniform(0.85f, 1.15f) * kPi;
+      const float to = -random_.Uniform(0.45f, 0.72f) * kPi;
+      const float radius = 0.28f * random_.Uniform(0.85f, 1.15f);
+      addArc({0.0f, 0.22f}, radius, from, to, 24);
+      const float stem = random_.Uniform(0.3f, 0.55f);
+      const Vec2 end = arc.back();
+      arc.push_back({end.x * 0.3f, end.y - stem * 0.4f});
+      arc.push_back({end.x * 0.3f, end.y - stem});
+      return arc;
+    }
+    case Kind::Hook:
+      // Down, a sharp turn back up along itself, then away to the right.
+      return {{-0.15f, 0.5f}, {-0.15f, -0.5f}, {-0.13f, -0.36f}, {0.35f, 0.0f}};
+    default: return {{-0.5f, 0.0f}, {0.5f, 0.0f}};
+  }
+}
+
 
 }  // namespace feel

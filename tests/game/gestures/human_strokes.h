@@ -7,9 +7,14 @@
 // wide, rectangles and triangles up to 1.7:1; a circle takes 0.4-2.9 s
 // (median 0.7 s), a rectangle a median of 1.4 s; open strokes keep their ends
 // 60-110% of their size apart, and braces and hooks double back on
-// themselves in cusps. Hands wobble, slow down in corners, start and stop at
-// rest, and a mouse or finger reports its position once a frame with a
-// little jitter.
+// themselves in cusps. Question marks keep their ends 58-88% of their size
+// apart (median 70%) and sweep 259-325 degrees about the mean of their
+// points (median 298); braces 88-100% apart, sweeping 248-580 degrees
+// (median 400), their middle cusp drawn now as a sharp turn, now as a tiny
+// loop. Swipes run 100-600 pixels there and back (or there, back and there
+// again) in 0.15-0.4 s a leg, the way back a little beside the way out.
+// Hands wobble, slow down in corners, start and stop at rest, and a mouse or
+// finger reports its position once a frame with a little jitter.
 
 #include <string_view>
 #include <vector>
@@ -38,6 +43,12 @@ enum class Kind {
   // Meant as taps and as cuts.
   Tap,
   FastLine,
+  // Swipes: there and back (ending near the start), and there, back and
+  // there again; meant as cuts at most, never as circles.
+  BackAndForth,
+  OutBackOut,
+  // A deliberate, slow straight drag: meant as nothing.
+  SlowDrag,
 };
 
 std::string_view KindName(Kind kind);
@@ -45,6 +56,7 @@ bool IsLoop(Kind kind);
 bool IsOpen(Kind kind);
 
 inline constexpr Kind kLoops[] = {Kind::Circle, Kind::Rectangle, Kind::Triangle};
+inline constexpr Kind kSwipes[] = {Kind::BackAndForth, Kind::OutBackOut};
 inline constexpr Kind kOpen[] = {Kind::Check,     Kind::Caret,     Kind::Vee,          Kind::LeftBracket,
                                  Kind::RightBracket, Kind::LeftBrace, Kind::RightBrace, Kind::QuestionMark,
                                  Kind::Hook};
@@ -71,6 +83,9 @@ private:
   HumanStroke MakeOpen(Kind kind, engine::Vec2 centre, float size);
   HumanStroke MakeTap(engine::Vec2 centre);
   HumanStroke MakeFastLine(engine::Vec2 centre, float size);
+  HumanStroke MakeSwipe(Kind kind, engine::Vec2 centre, float size);
+  HumanStroke MakeSlowDrag(engine::Vec2 centre, float size);
+  std::vector<engine::Vec2> OpenOutline(Kind kind, float aspect);
   // Times a dense path the way a hand draws it and samples it once a frame.
   Bot::Stroke Draw(const std::vector<engine::Vec2>& path, double duration, float size);
   float LogNormal(float median, float sigma);
