@@ -58,6 +58,7 @@
 #include "game/Scripts/Game/EnemyEndTrigger.h"
 #include "game/Scripts/Game/EnemySpawner.h"
 #include "game/Scripts/Game/GameManager.h"
+#include "game/Scripts/Game/KillFeedback.h"
 #include "game/Scripts/Game/MissFlash.h"
 #include "game/Scripts/Game/ResultsCanvas.h"
 #include "game/Scripts/Game/ScoreBoard.h"
@@ -161,6 +162,8 @@ void RegisterGame(engine::Registry& registry) {
   registry.Component<Game::TapPatternDetector>("TapPatternDetector");
   registry.Component<Game::ClickAndKill>("ClickAndKill");
   registry.Component<Game::MissFlash>("MissFlash");
+  registry.Component<Game::CaptureRing>("CaptureRing");
+  registry.Component<Game::KillFeedback>("KillFeedback");
   registry.Component<TrailSkinManager>("TrailSkinManager");
   registry.Component<Menu::MenuManager>("MenuManager");
   registry.Component<Menu::LevelButtonLook>("LevelButtonLook");

@@ -9,7 +9,7 @@ namespace Menu {
 
 namespace {
 
-engine::Text* LabelOf(const engine::SceneObject& counter) {
+engine::Text* CounterLabelOf(const engine::SceneObject& counter) {
   const engine::SceneObject* parent = counter.parent();
   const engine::SceneObject* frame = parent ? parent->GetChild(0) : nullptr;
   const engine::SceneObject* label = frame ? frame->GetChild(1) : nullptr;
@@ -21,7 +21,7 @@ engine::Text* LabelOf(const engine::SceneObject& counter) {
 engine::Ref<CurrencyCanvas> CurrencyCanvas::instance;
 
 bool CurrencyCanvas::Validate(const engine::SceneObject& object, std::string& error) {
-  if (LabelOf(object)) return true;
+  if (CounterLabelOf(object)) return true;
   error = "the balance label must be a Text on child 1 of child 0 of the counter's parent";
   return false;
 }
@@ -32,7 +32,7 @@ void CurrencyCanvas::OnEnable() { UpdateCurrencyDisplay(); }
 
 void CurrencyCanvas::UpdateCurrencyDisplay() {
   const Global::PlayerStatsManager* stats = Global::PlayerStatsManager::instance.get();
-  engine::Text* label = LabelOf(object());
+  engine::Text* label = CounterLabelOf(object());
   if (stats && label) label->text = std::to_string(stats->GetStars());
 }
 
