@@ -70,6 +70,7 @@
 #include "game/Scripts/Global/PlayerStatsManager.h"
 #include "game/Scripts/Global/SceneTransitionManager.h"
 #include "game/Scripts/Global/SoundCollection.h"
+#include "game/Scripts/Global/MusicPlayer.h"
 #include "game/Scripts/Global/SoundManager.h"
 #include "game/Scripts/Global/StartGame.h"
 #include "game/Scripts/Global/TargetRefreshRatemanager.h"
@@ -146,6 +147,7 @@ void RegisterGame(engine::Registry& registry) {
   registry.Component<StartGame>("StartGame");
   registry.Component<TargetRefreshRateManager>("TargetRefreshRateManager");
   registry.Component<Global::SoundManager>("SoundManager");
+  registry.Component<Global::MusicPlayer>("MusicPlayer");
   registry.Component<UIButtonAudio>("UIButtonAudio");
   registry.Component<Game::GameManager>("GameManager");
   registry.Component<TutorialCanvas>("TutorialCanvas");
