@@ -140,9 +140,9 @@ def ground():
     """The grass under everything, the arena's dirt a little above it and a
     kerb of stones round the arena, so its edge is sharp."""
     m = Mesh()
-    grid(m, axis(-GROUND_X, GROUND_X, -14.0, 14.0, 0.56, 2.8), axis(GROUND_NEAR, HORIZON_Z, -20.0, HORIZON_Z, 0.56, 2.8),
+    grid(m, axis(-GROUND_X, GROUND_X, -12.0, 12.0, 1.0, 4.0), axis(GROUND_NEAR, HORIZON_Z, -14.0, HORIZON_Z, 1.0, 4.0),
          0.0, grass_color)
-    grid(m, axis(-ARENA_X, ARENA_X, -ARENA_X, ARENA_X, 0.35, 1), axis(-ARENA_Z, ARENA_Z, -ARENA_Z, ARENA_Z, 0.35, 1),
+    grid(m, axis(-ARENA_X, ARENA_X, -ARENA_X, ARENA_X, 0.5, 1), axis(-ARENA_Z, ARENA_Z, -ARENA_Z, ARENA_Z, 0.5, 1),
          0.01, dirt_color)
     k = 0
     for side in (-1, 1):
@@ -164,7 +164,7 @@ def hills():
     m = Mesh()
     for row, (z, height, color, seed) in enumerate(((HORIZON_Z + 0.6, 1.6, (0.36, 0.5, 0.52), 7),
                                                    (HORIZON_Z, 0.9, (0.3, 0.5, 0.3), 8))):
-        xs = [-60.0 + 1.0 * i for i in range(121)]
+        xs = [-50.0 + 2.0 * i for i in range(51)]
         for a, b in zip(xs, xs[1:]):
             ha = height * (0.45 + 0.55 * noise(a, 0, 6.0, seed))
             hb = height * (0.45 + 0.55 * noise(b, 0, 6.0, seed))
@@ -177,12 +177,12 @@ def hills():
             continue
         r = 0.35 + 0.3 * hash01(i, 2, 9)
         cx, cy, cz = x, 0.5 + r, HORIZON_Z - 0.15
-        ring = [(cx + r * math.cos(2 * math.pi * k / 10), cy + r * math.sin(2 * math.pi * k / 10)) for k in range(10)]
+        ring = [(cx + r * math.cos(2 * math.pi * k / 8), cy + r * math.sin(2 * math.pi * k / 8)) for k in range(8)]
         top = m.vertex((cx, cy, cz - 0.01), (0.22, 0.42, 0.2))
-        for k in range(10):
-            (ax, ay), (bx, by) = ring[k], ring[(k + 1) % 10]
-            ca = shade((0.2, 0.4, 0.2), 0.75 + 0.35 * math.sin(2 * math.pi * k / 10))
-            cb = shade((0.2, 0.4, 0.2), 0.75 + 0.35 * math.sin(2 * math.pi * (k + 1) / 10))
+        for k in range(8):
+            (ax, ay), (bx, by) = ring[k], ring[(k + 1) % 8]
+            ca = shade((0.2, 0.4, 0.2), 0.75 + 0.35 * math.sin(2 * math.pi * k / 8))
+            cb = shade((0.2, 0.4, 0.2), 0.75 + 0.35 * math.sin(2 * math.pi * (k + 1) / 8))
             m.indices += [top, m.vertex((bx, by, cz), cb), m.vertex((ax, ay, cz), ca)]
         trunk = [m.vertex(p, WOOD) for p in ((cx - 0.06, 0, cz), (cx - 0.06, cy - r, cz), (cx + 0.06, cy - r, cz), (cx + 0.06, 0, cz))]
         m.quad(*trunk)
@@ -237,7 +237,7 @@ def gate():
     return m
 
 
-def disc(rings=6, segments=24):
+def disc(rings=3, segments=16):
     """A unit disc on the ground whose alpha falls from the centre to the rim: the blob shadow."""
     m = Mesh()
     centre = m.vertex((0, 0, 0), (1, 1, 1), 1.0)
