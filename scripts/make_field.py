@@ -162,15 +162,6 @@ def ground():
 def hills():
     """Two rows of rolling hills with a few round trees, standing on the ground's far edge."""
     m = Mesh()
-    for row, (z, height, color, seed) in enumerate(((HORIZON_Z + 0.6, 1.6, (0.36, 0.5, 0.52), 7),
-                                                   (HORIZON_Z, 0.9, (0.3, 0.5, 0.3), 8))):
-        xs = [-50.0 + 2.0 * i for i in range(51)]
-        for a, b in zip(xs, xs[1:]):
-            ha = height * (0.45 + 0.55 * noise(a, 0, 6.0, seed))
-            hb = height * (0.45 + 0.55 * noise(b, 0, 6.0, seed))
-            ids = [m.vertex((a, -0.05, z), shade(color, 0.8)), m.vertex((a, ha, z), color),
-                   m.vertex((b, hb, z), color), m.vertex((b, -0.05, z), shade(color, 0.8))]
-            m.quad(*ids)
     for i in range(-24, 25):
         x = i * 1.3 + 0.6 * (hash01(i, 0, 9) - 0.5)
         if hash01(i, 1, 9) < 0.45:
@@ -186,6 +177,15 @@ def hills():
             m.indices += [top, m.vertex((bx, by, cz), cb), m.vertex((ax, ay, cz), ca)]
         trunk = [m.vertex(p, WOOD) for p in ((cx - 0.06, 0, cz), (cx - 0.06, cy - r, cz), (cx + 0.06, cy - r, cz), (cx + 0.06, 0, cz))]
         m.quad(*trunk)
+    # Nearest first: the trees, the near row, the far row.
+    for z, height, color, seed in ((HORIZON_Z, 0.9, (0.3, 0.5, 0.3), 8), (HORIZON_Z + 0.6, 1.6, (0.36, 0.5, 0.52), 7)):
+        xs = [-50.0 + 2.0 * i for i in range(51)]
+        for a, b in zip(xs, xs[1:]):
+            ha = height * (0.45 + 0.55 * noise(a, 0, 6.0, seed))
+            hb = height * (0.45 + 0.55 * noise(b, 0, 6.0, seed))
+            ids = [m.vertex((a, -0.05, z), shade(color, 0.8)), m.vertex((a, ha, z), color),
+                   m.vertex((b, hb, z), color), m.vertex((b, -0.05, z), shade(color, 0.8))]
+            m.quad(*ids)
     return m
 
 
@@ -206,34 +206,38 @@ def sky():
 def gate():
     """The left gate, its opening towards +x; the right one is its mirror.
     A dark tunnel under a stone lintel with a wooden beam and portcullis
-    teeth, between two towers with merlons."""
+    teeth, between two towers with merlons. Parts are listed nearest the
+    camera first, so what they hide is never shaded."""
     m = Mesh()
     x0, x1 = -0.9, 0.9
     half = 3.25
-    # The tunnel: floor, back wall and inner ceiling in the dark.
-    m.box((x0, 0.0, -half), (x1 - 0.05, 0.02, half), TUNNEL, "t")
-    m.box((x0, 0.0, -half), (x0 + 0.05, 1.25, half), TUNNEL, "e")
-    # The lintel over it.
-    m.box((x0, 1.25, -half), (x1, 1.85, half), shade(STONE, 0.82), "tse")
-    # A walk along its top behind merlons.
-    for k in range(7):
-        z = -half + 0.3 + k * (2 * half - 0.6) / 6
-        m.box((x1 - 0.28, 1.85, z - 0.22), (x1, 2.1, z + 0.22), STONE, "tnsew")
-    m.box((x1 - 0.02, 1.02, -half), (x1 + 0.06, 1.25, half), WOOD, "tse")
-    for k in range(13):
-        z = -half + 0.25 + k * (2 * half - 0.5) / 12
-        m.box((x1 - 0.01, 0.7, z - 0.04), (x1 + 0.04, 1.02, z + 0.04), shade(WOOD, 0.8), "tse")
-    # Courses of stone on the lintel's face.
-    for y in (1.45, 1.65):
-        m.box((x1, y - 0.015, -half), (x1 + 0.005, y + 0.015, half), STONE_DARK, "e")
-    for side in (-1, 1):
+
+    def tower(side):
         za, zb = sorted((side * half, side * (half + 1.25)))
-        m.box((x0 - 0.1, 0.0, za), (x1 + 0.1, 2.3, zb), STONE, "tnsew")
-        for (ma, mb) in ((x0 - 0.1, x0 + 0.35), (x1 - 0.35, x1 + 0.1)):
+        for (ma, mb) in ((x1 - 0.35, x1 + 0.1), (x0 - 0.1, x0 + 0.35)):
             for (na, nb) in ((za, za + 0.4), (zb - 0.4, zb)):
                 m.box((ma, 2.3, na), (mb, 2.6, nb), shade(STONE, 1.05), "tnsew")
         # A darker band at the tower's foot.
         m.box((x1 + 0.1, 0.0, za), (x1 + 0.11, 0.35, zb), STONE_DARK, "e")
+        m.box((x0 - 0.1, 0.0, za), (x1 + 0.1, 2.3, zb), STONE, "tnsew")
+
+    tower(-1)
+    # Portcullis teeth and the beam they hang from, in front of the lintel.
+    for k in range(13):
+        z = -half + 0.25 + k * (2 * half - 0.5) / 12
+        m.box((x1 - 0.01, 0.7, z - 0.04), (x1 + 0.04, 1.02, z + 0.04), shade(WOOD, 0.8), "tse")
+    m.box((x1 - 0.02, 1.02, -half), (x1 + 0.06, 1.25, half), WOOD, "tse")
+    # A walk along the lintel's top behind merlons, and courses of stone on its face.
+    for k in range(7):
+        z = -half + 0.3 + k * (2 * half - 0.6) / 6
+        m.box((x1 - 0.28, 1.85, z - 0.22), (x1, 2.1, z + 0.22), STONE, "tnsew")
+    for y in (1.45, 1.65):
+        m.box((x1, y - 0.015, -half), (x1 + 0.005, y + 0.015, half), STONE_DARK, "e")
+    m.box((x0, 1.25, -half), (x1, 1.85, half), shade(STONE, 0.82), "tse")
+    tower(1)
+    # The tunnel in the dark, behind all of it: its back wall and floor.
+    m.box((x0, 0.0, -half), (x0 + 0.05, 1.25, half), TUNNEL, "e")
+    m.box((x0, 0.0, -half), (x1 - 0.05, 0.02, half), TUNNEL, "t")
     return m
 
 
