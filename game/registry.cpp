@@ -25,6 +25,7 @@
 #include "game/garden/props/Rotate.h"
 #include "game/garden/props/Roulotte.h"
 #include "game/garden/props/Set.h"
+#include "game/gestures/CaptureRing.h"
 #include "game/gestures/CirclePatternDetector.h"
 #include "game/gestures/ClickAndKill.h"
 #include "game/gestures/CursorController.h"
@@ -38,6 +39,7 @@
 #include "game/level/EnemySpawner.h"
 #include "game/level/EnemyStats.h"
 #include "game/level/GameManager.h"
+#include "game/level/KillFeedback.h"
 #include "game/level/LevelComposition.h"
 #include "game/level/LevelSet.h"
 #include "game/level/ResultsCanvas.h"
@@ -58,6 +60,7 @@
 #include "game/progress/PlayerStatsManager.h"
 #include "game/shell/LoadingScreen.h"
 #include "game/shell/MasterVolume.h"
+#include "game/shell/MusicPlayer.h"
 #include "game/shell/SceneTransitionManager.h"
 #include "game/shell/SoundAsset.h"
 #include "game/shell/SoundCollection.h"
@@ -84,6 +87,7 @@ void RegisterGame(engine::Registry& registry) {
   registry.Component<StartGame>("StartGame");
   registry.Component<TargetRefreshRateManager>("TargetRefreshRateManager");
   registry.Component<Global::SoundManager>("SoundManager");
+  registry.Component<Global::MusicPlayer>("MusicPlayer");
   registry.Component<Global::MasterVolume>("MasterVolume");
   registry.Component<Global::SoundToggle>("SoundToggle");
   registry.Component<UIButtonAudio>("UIButtonAudio");
@@ -102,6 +106,8 @@ void RegisterGame(engine::Registry& registry) {
   registry.Component<Game::TapPatternDetector>("TapPatternDetector");
   registry.Component<Game::ClickAndKill>("ClickAndKill");
   registry.Component<Game::MissFlash>("MissFlash");
+  registry.Component<Game::CaptureRing>("CaptureRing");
+  registry.Component<Game::KillFeedback>("KillFeedback");
   registry.Component<TrailSkinManager>("TrailSkinManager");
   registry.Component<Menu::MenuManager>("MenuManager");
   registry.Component<Menu::LevelButtonLook>("LevelButtonLook");

@@ -86,11 +86,28 @@ def ring(colour):
         "material": "enemies/ring", "positions": points}}]}
 
 
-STAR_HIT = {"name": "Star hit", "active": False, "position": [0, 1, 0], "components": [{"type": "ParticleSystem", "fields": {
-    "main": {"duration": 0.5, "loop": False, "startLifetime": {"constantMin": 0.3, "constantMax": 0.5},
-             "startSpeed": {"constantMin": 2, "constantMax": 3}, "startSize": {"constantMin": 0.15, "constantMax": 0.25},
-             "startColor": [1, 0.85, 0.2, 1]},
-    "emission": {"rateOverTime": 0, "bursts": [{"time": 0, "count": 12}]}}}]}
+def star_hit(colour):
+    """The kill burst: a puff in the enemy's own colour round a few white sparks."""
+    def burst(name, colour, count, speed, size, lifetime):
+        return {"name": name, "components": [{"type": "ParticleSystem", "fields": {
+            "main": {"duration": 0.5, "loop": False, "startLifetime": {"constantMin": lifetime[0], "constantMax": lifetime[1]},
+                     "startSpeed": {"constantMin": speed[0], "constantMax": speed[1]},
+                     "startSize": {"constantMin": size[0], "constantMax": size[1]},
+                     "startColor": list(colour) + [1], "gravityModifier": 0.6},
+            "emission": {"rateOverTime": 0, "bursts": [{"time": 0, "count": count}]},
+            "shape": {"shapeType": "Sphere", "radius": 0.3},
+            "material": "field/spark"}}]}
+    bright = tuple(round(min(1.0, c * 1.15 + 0.08), 3) for c in colour)
+    root = burst("Star hit", bright, 16, (2.5, 4.0), (0.3, 0.5), (0.35, 0.55))
+    root["active"] = False
+    root["position"] = [0, 0.8, 0]
+    root["children"] = [burst("Sparks", (1.0, 1.0, 0.9), 8, (3.5, 5.0), (0.12, 0.2), (0.25, 0.4))]
+    return root
+
+
+# Soft and flat on the ground, so the enemy stands on the field rather than floating over it.
+SHADOW = {"name": "Shadow", "position": [0, 0.02, 0], "scale": [0.85, 1, 0.85], "components": [
+    {"type": "MeshRenderer", "fields": {"mesh": "field/shadow", "material": "field/shadow"}}]}
 
 SWEAT_HIT = {"name": "Sweat hit", "position": [0, 1.1, 0], "components": [{"type": "ParticleSystem", "fields": {
     "main": {"duration": 0.4, "loop": False, "playOnAwake": False, "startLifetime": {"constantMin": 0.3, "constantMax": 0.4},
@@ -99,10 +116,10 @@ SWEAT_HIT = {"name": "Sweat hit", "position": [0, 1.1, 0], "components": [{"type
     "emission": {"rateOverTime": 0, "bursts": [{"time": 0, "count": 6}]}}}]}
 
 
-def template(kind, gesture, label):
-    children = [body(gesture, kind), STAR_HIT, SWEAT_HIT]
+def template(kind, gesture, label, colour):
+    children = [SHADOW, body(gesture, kind), star_hit(colour), SWEAT_HIT]
     if gesture == "Circle":
-        children.insert(1, ring((0.95, 0.85, 1.0)))
+        children.insert(2, ring((0.95, 0.85, 1.0)))
     return {"name": label, "tag": "Enemy", "layer": 8, "components": [
         {"type": "Enemy", "fields": {"enemyStats": f"enemies/{kind}", "capturePattern": gesture,
                                      "hitSound": "enemy_hit", "deathSound": "enemy_destroyed"}},
@@ -120,7 +137,7 @@ def main():
         material(kind, colour)
         write(f"records/enemies/{kind}.json", {"type": "EnemyStats", "fields": {
             "scoreValue": score, "size": size, "name": label, "speed": speed, "health": health}})
-        write(f"templates/enemies/{kind}.json", template(kind, gesture, label))
+        write(f"templates/enemies/{kind}.json", template(kind, gesture, label, colour))
 
 
 if __name__ == "__main__":

@@ -160,14 +160,76 @@ SOUNDS = [
 
 # Sounds quieter than the rest, by their peak.
 PEAKS = {"miss": 0.4}
+# Under every effect: the music's peak, before its source's own volume.
+MUSIC_PEAK = 0.5
 
 
-def write_wav(path, samples):
+# The music: 16 bars of 4/4 at 120 beats a minute (32 s) over C, G, Am, F,
+# two bars each, twice. A soft bass on the beats, a plucked arpeggio in
+# eighths, a hushed tick on the off-beats and, the second time round, a
+# simple tune above. At a lower rate than the effects: it holds nothing high.
+MUSIC_RATE = 16000
+BEAT = 0.5
+BARS = 16
+CHORDS = [(-9, [3, 7, 10]), (-14, [-2, 2, 5]), (-12, [0, 3, 7]), (-16, [-4, 0, 3])]  # root, triad (from A4)
+TUNE = [(15, 2), (14, 1), (12, 1), (10, 4), (14, 2), (12, 2), (10, 2), (7, 2),
+        (12, 2), (10, 1), (8, 1), (7, 4), (8, 2), (7, 2), (5, 3), (3, 1)]  # (semitones, beats)
+PLUCK = (1.0, 0.45, 0.2, 0.08)
+SOFT = (1.0, 0.3, 0.08)
+
+
+def music_note(freq, seconds, harmonics, attack, decay):
+    n = int(seconds * MUSIC_RATE)
+    step = TWO_PI * freq / MUSIC_RATE
+    out = []
+    for i in range(n):
+        t = i / MUSIC_RATE
+        phase = step * i
+        s = sum(a * math.sin((k + 1) * phase) for k, a in enumerate(harmonics))
+        out.append(s * min(1.0, t / attack) * math.exp(-t / decay) * min(1.0, (n - i) / (0.01 * MUSIC_RATE)))
+    return out
+
+
+def music(rng):
+    length = int(BARS * 4 * BEAT * MUSIC_RATE)
+    track = [0.0] * length
+
+    def add(samples, at_seconds, gain):
+        start = int(round(at_seconds * MUSIC_RATE))
+        for i, v in enumerate(samples):
+            track[(start + i) % length] += v * gain
+
+    cache = {}
+
+    def note(semis, seconds, harmonics, attack, decay):
+        key = (semis, seconds, harmonics, attack, decay)
+        if key not in cache:
+            cache[key] = music_note(note_hz(semis), seconds, harmonics, attack, decay)
+        return cache[key]
+
+    tick = noise(0.04, 0.008, rng, smoothing=0.3)
+    for bar in range(BARS):
+        root, triad = CHORDS[(bar // 2) % len(CHORDS)]
+        at = bar * 4 * BEAT
+        for beat in range(4):
+            add(note(root, 0.45, SOFT, 0.01, 0.25), at + beat * BEAT, 0.55)
+            add(tick, at + beat * BEAT + BEAT / 2, 0.06)
+        pattern = [triad[0], triad[1], triad[2], triad[1] + 12, triad[2], triad[1], triad[0] + 12, triad[2]]
+        for k, semis in enumerate(pattern):
+            add(note(semis, 0.6, PLUCK, 0.004, 0.18), at + k * BEAT / 2, 0.28)
+    at = BARS // 2 * 4 * BEAT
+    for semis, beats in TUNE:
+        add(note(semis, beats * BEAT + 0.3, SOFT, 0.03, 0.5 + 0.2 * beats), at, 0.3)
+        at += beats * BEAT
+    return track
+
+
+def write_wav(path, samples, rate=RATE):
     frames = b"".join(struct.pack("<h", int(round(max(-1.0, min(1.0, s)) * 32767))) for s in samples)
     with wave.open(path, "wb") as w:
         w.setnchannels(1)
         w.setsampwidth(2)
-        w.setframerate(RATE)
+        w.setframerate(rate)
         w.writeframes(frames)
 
 
@@ -286,6 +348,11 @@ def main():
         path = os.path.join(args.out, name + ".wav")
         write_wav(path, samples)
         print(f"wrote {os.path.normpath(path)} ({len(samples) / RATE:.2f} s)")
+    # No fade at the ends: the loop's last sample runs on into its first.
+    samples = normalise(music(random.Random("music")), MUSIC_PEAK)
+    path = os.path.join(args.out, "music.wav")
+    write_wav(path, samples, MUSIC_RATE)
+    print(f"wrote {os.path.normpath(path)} ({len(samples) / MUSIC_RATE:.2f} s)")
 
     libs = vorbis_libraries()
     if libs is None:

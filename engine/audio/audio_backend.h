@@ -33,6 +33,9 @@ public:
   // Stops everything the channel plays; the id is not used again.
   virtual void CloseChannel(AudioChannelId channel) = 0;
   virtual void SetChannelVolume(AudioChannelId channel, float volume) = 0;
+  // Whether the channel's clip, from its next Play on, starts over each time
+  // it ends (until stopped or cut) instead of playing once. One-shots always play once.
+  virtual void SetChannelLooping(AudioChannelId channel, bool looping) = 0;
 
   // Cuts what the channel's clip was playing, then starts `clip` from its
   // beginning (nothing when null).

@@ -52,6 +52,7 @@ void AudioSource::Play() {
   AudioSystem* system = Connect();
   if (!system) return;
   system->SetChannelVolume(channel_, ClampVolume(volume_, 1.0f));
+  system->SetChannelLooping(channel_, loop);
   system->Play(channel_, clip_);
 }
 

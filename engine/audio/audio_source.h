@@ -1,7 +1,8 @@
 #pragma once
 // An audio channel on a scene object. It holds one clip: Play starts it from
 // the beginning (playing again restarts it, cutting what it played), Stop
-// silences the channel. PlayOnce plays any clip once on top, overlapping
+// silences the channel; with `loop` the clip starts over each time it ends.
+// PlayOnce plays any clip once on top, overlapping
 // other one-shots and the channel's clip, and leaves the channel's clip as it
 // is. Everything it plays is heard at `volume` x the master volume
 // (AudioListener), and stops when the source is disabled or destroyed; a
@@ -27,6 +28,8 @@ public:
   const AudioClip* clip() const { return clip_; }
   // Takes effect at the next Play; what is sounding goes on.
   void clip(const AudioClip* clip) { clip_ = clip; }
+  // Takes effect at the next Play.
+  bool loop = false;
   float volume() const { return volume_; }
   // Clamped to 0..1 (NaN is ignored); reaches what is already playing.
   void volume(float value);
@@ -44,6 +47,7 @@ public:
   void Fields(V& v) {
     v("clip", clip_);
     v("volume", volume_);
+    v("loop", loop);
   }
   template <class V>
   void Methods(V& v) {

@@ -37,6 +37,10 @@ void AudioSystem::SetChannelVolume(AudioChannelId channel, float volume) {
   Synced().SetChannelVolume(channel, volume);
 }
 
+void AudioSystem::SetChannelLooping(AudioChannelId channel, bool looping) {
+  Synced().SetChannelLooping(channel, looping);
+}
+
 void AudioSystem::Play(AudioChannelId channel, const AudioClip* clip) { Synced().Play(channel, clip); }
 
 void AudioSystem::PlayOnce(AudioChannelId channel, const AudioClip& clip, float volumeScale) {

@@ -38,6 +38,7 @@ public:
   AudioChannelId OpenChannel();
   void CloseChannel(AudioChannelId channel);
   void SetChannelVolume(AudioChannelId channel, float volume);
+  void SetChannelLooping(AudioChannelId channel, bool looping);
   void Play(AudioChannelId channel, const AudioClip* clip);
   void PlayOnce(AudioChannelId channel, const AudioClip& clip, float volumeScale);
   void Stop(AudioChannelId channel);

@@ -9,6 +9,7 @@
 #include "engine/render/trail_renderer.h"
 #include "engine/ui/pointer_router.h"
 #include "game/level/CameraRectPoint.h"
+#include "game/gestures/CaptureRing.h"
 #include "game/gestures/CirclePatternDetector.h"
 #include "game/gestures/CutPatternDetector.h"
 #include "game/level/Enemy.h"
@@ -27,6 +28,7 @@ void CursorController::OnCreate() {
   _tapDetector = Find<TapPatternDetector>();
   _cutDetector = Find<CutPatternDetector>();
   _missFlash = object().FindInChildren<MissFlash>(true);
+  _captureRing = object().FindInChildren<CaptureRing>(true);
 
   OnMessage("OnPointerPosition", [this](const engine::MessageValue& value) {
     if (const auto* position = std::get_if<engine::Vec2>(&value)) OnPointerPosition(*position);
@@ -94,6 +96,8 @@ void CursorController::OnPointerPress() {
   ++_sliceNumber;
   _pressTime = world().time().unscaledTime();
   _enemiesHandedThisSlice = 0;
+  _cutKillsThisSlice = 0;
+  _cutKillSum = engine::Vec3(0.0f);
   BeginSlice();
 }
 
@@ -110,6 +114,8 @@ void CursorController::OnPointerRelease() {
   if (_tapDetector) _tapDetector->PerformTap(_screenPos, node().position());
   EndSlice();
   if (!endsSlice) return;
+  if (_cutKillsThisSlice >= 2)
+    SeveralKilled.Raise(_cutKillsThisSlice, _cutKillSum / static_cast<float>(_cutKillsThisSlice));
   ReportSlice(points);
   if (_missFlash && _enemiesHandedThisSlice == 0) _missFlash->Show(node().position(), _cam.get());
 }
@@ -187,6 +193,8 @@ bool CursorController::CircleFormedThisSlice() const {
 }
 
 void CursorController::HandleEnemiesHit(const EnemyList& enemies, PatternType patternType) {
+  int kills = 0;
+  engine::Vec3 killSum{0.0f};
   for (const engine::Ref<Enemy>& enemy : enemies) {
     if (!enemy) continue;
     ++_enemiesHandedThisSlice;
@@ -194,23 +202,37 @@ void CursorController::HandleEnemiesHit(const EnemyList& enemies, PatternType pa
                       std::string(PatternTypeName(patternType)) + ", requires " +
                       std::string(PatternTypeName(enemy->capturePattern)));
     if (patternType == enemy->capturePattern) {
+      const bool wasDead = enemy->isDead;
       enemy->TakeDamage();
+      if (!wasDead && enemy->isDead) {
+        ++kills;
+        killSum += enemy->node().position();
+      }
     } else {
       StartRoutine(enemy->ShowOutline());
     }
   }
+  if (patternType == PatternType::Cut) {
+    _cutKillsThisSlice += kills;
+    _cutKillSum += killSum;
+  } else if (kills >= 2) {
+    SeveralKilled.Raise(kills, killSum / static_cast<float>(kills));
+  }
 }
 
 void CursorController::HandleEnemiesCaptured(const EnemyList& enemies, PatternType patternType) {
+  std::vector<const Enemy*> captured;
   for (const engine::Ref<Enemy>& enemy : enemies) {
     if (!enemy) continue;
     ++_enemiesHandedThisSlice;
     if (patternType == enemy->capturePattern) {
       enemy->Capture();
+      captured.push_back(enemy.get());
     } else {
       StartRoutine(enemy->ShowOutline());
     }
   }
+  if (_captureRing && !captured.empty()) _captureRing->Show(captured);
 }
 
 }  // namespace Game

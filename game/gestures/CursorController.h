@@ -9,7 +9,11 @@
 // frame of a slice the circle recogniser looks at the trail and the cut
 // recogniser gets the cursor; at release the tap is tried first, then the
 // trail stops, then the unclosed circle, then the cut state ends. A slice
-// that handed no enemy over shows the MissFlash on a child, if there is one.
+// that handed no enemy over shows the MissFlash on a child, if there is one;
+// a circle that captured enemies shows the CaptureRing on a child, if any.
+//
+// One gesture that kills several enemies (one circle's hit, or all the cuts
+// of one slice) is announced through SeveralKilled; scoring is untouched.
 //
 // The field takes strokes only while a level is in play (or when there is no
 // level, as in the gesture lab): while the level is paused, on its tutorial
@@ -20,6 +24,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "game/level/GameTypes.h"
@@ -31,6 +36,7 @@ class TrailRenderer;
 
 namespace Game {
 
+class CaptureRing;
 class CirclePatternDetector;
 class CutPatternDetector;
 class Enemy;
@@ -43,6 +49,10 @@ using EnemyList = std::vector<engine::Ref<Enemy>>;
 
 class CursorController : public engine::Component {
 public:
+  // How many enemies one gesture killed (two or more) and the middle of
+  // where they stood, in the world.
+  static inline engine::Event<int, engine::Vec3> SeveralKilled;
+
   engine::Ref<engine::Camera> camMobile;
   engine::Ref<engine::Camera> camPC;
   // World units along the camera's viewing axis.
@@ -97,6 +107,7 @@ private:
   engine::Ref<CutPatternDetector> _cutDetector;
   engine::Ref<TapPatternDetector> _tapDetector;
   engine::Ref<MissFlash> _missFlash;
+  engine::Ref<CaptureRing> _captureRing;
 
   // What the gesture log needs of the slice under way.
   int _sliceNumber = 0;
@@ -107,6 +118,9 @@ private:
   // The last press started no slice, or its slice was dropped: its release
   // is no stroke.
   bool _pressDropped = false;
+  // The kills of this slice's cuts, announced together at the release.
+  int _cutKillsThisSlice = 0;
+  engine::Vec3 _cutKillSum{0.0f};
 };
 
 }  // namespace Game

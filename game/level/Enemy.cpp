@@ -111,6 +111,7 @@ void Enemy::KillEnemy() {
     engine::Log::Warning("Enemy \"" + object().name() + "\" was killed with no GameManager to score it");
   }
   world().Destroy(object(), RemovalDelay);
+  Killed.Raise(*this, Stats().scoreValue);
 }
 
 engine::Routine Enemy::ShowOutline() {

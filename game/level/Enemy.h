@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene_object.h"
@@ -43,6 +44,9 @@ public:
   static constexpr float StunDuration = 0.4f;
   // Seconds of scaled time between a kill and the removal of the enemy.
   static constexpr float RemovalDelay = 0.6f;
+  // Raised by every kill once its score is added, with the enemy and the
+  // points it scored: what the level's feedback shows.
+  static inline engine::Event<const Enemy&, int> Killed;
 
   // The waypoint's scene object; its node is where the enemy walks to.
   engine::Ref<engine::SceneObject> targetWaypoint;

@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/platform/image_codec.h"
 #include "engine/testing/temp_dir.h"
@@ -33,26 +30,36 @@ TEST(Screenshot, NeedsFramesAndAWindow) {
   }
 }
 
-// The colour of a material file's "_Color" lit from straight above its
-// plane by the renderer's default light: the default light's colour times
-// how square it falls on an upward face, plus the default ambient.
-engine::Rgba8 LitFromAbove(const std::string& materialFile) {
-  std::ifstream in(std::string(SLICEFIELD_SOURCE_DIR) + "/content/materials/" + materialFile);
-  const auto color = nlohmann::json::parse(in).at("colors").at("_Color");
-  const float toLight = 0.75f / std::sqrt(0.3f * 0.3f + 0.75f * 0.75f + 0.6f * 0.6f);
-  const float light[3] = {1.0f, 0.96f, 0.9f};
-  const float ambient[3] = {0.25f, 0.26f, 0.3f};
-  std::uint8_t channel[3];
-  for (int i = 0; i < 3; ++i)
-    channel[i] = static_cast<std::uint8_t>(
-        std::lround(255.0f * color.at(static_cast<std::size_t>(i)).get<float>() * (light[i] * toLight + ambient[i])));
-  return {channel[0], channel[1], channel[2], 255};
+// What a pixel of the field reads as, by its colour alone.
+enum class Looks { Grass, Dirt, Stone, Dark, Sky };
+
+const char* Name(Looks looks) {
+  switch (looks) {
+    case Looks::Grass: return "grass";
+    case Looks::Dirt: return "dirt";
+    case Looks::Stone: return "stone";
+    case Looks::Dark: return "dark";
+    case Looks::Sky: return "sky";
+  }
+  return "?";
 }
 
-// The first level opens on its tutorial page over the still field: the ground
-// (under everything), the path (just above the ground, so drawn first and
-// hiding it) and the top of the left gate, each one flat colour edge to edge.
-TEST(Screenshot, TheLevelShowsItsGroundPathAndGatesInTheirLitColours) {
+bool Reads(const engine::Rgba8& c, Looks looks) {
+  const int r = c.r, g = c.g, b = c.b;
+  switch (looks) {
+    case Looks::Grass: return g > r + 25 && g > b + 25;
+    case Looks::Dirt: return r > g + 10 && g > b + 15;
+    case Looks::Stone: return std::max({r, g, b}) - std::min({r, g, b}) < 25 && r > 90;
+    case Looks::Dark: return r < 40 && g < 40 && b < 40;
+    case Looks::Sky: return b > r + 25 && b >= g;
+  }
+  return false;
+}
+
+// The first level opens on its tutorial page over the still field: grass in
+// front, the dirt arena, the gates' stone and the dark of their tunnels, and
+// sky above the hills at the very top.
+TEST(Screenshot, TheLevelShowsItsGrassArenaGatesAndSky) {
   const engine::testing::TempDir dirDir{"level-shot"};
   const std::string dir = dirDir.path().string();
   const std::string png = dir + "/level.png";
@@ -62,26 +69,32 @@ TEST(Screenshot, TheLevelShowsItsGroundPathAndGatesInTheirLitColours) {
   auto picture = engine::LoadImageFile(png, &error);
   ASSERT_TRUE(picture) << error;
   ASSERT_EQ(picture->width(), 1280);
+  auto at = [&](int x, int y) { return picture->GetPixel(x, picture->height() - 1 - y); };
 
-  const engine::Rgba8 ground = LitFromAbove("ground.json");
-  const engine::Rgba8 path = LitFromAbove("path.json");
-  const engine::Rgba8 gate = LitFromAbove("gate.json");
   struct Probe {
     const char* what;
     int x, y;  // from the top left, in pixels
-    engine::Rgba8 expected;
+    Looks looks;
   };
   const Probe probes[] = {
-      {"near ground", 640, 700, ground}, {"far ground", 640, 20, ground}, {"path left", 280, 450, path},
-      {"path right", 1000, 450, path},   {"path near", 400, 610, path},    {"gate top", 140, 400, gate},
+      {"near grass", 640, 700, Looks::Grass}, {"grass beside", 1180, 120, Looks::Grass},
+      {"arena right", 1000, 450, Looks::Dirt}, {"arena near", 300, 610, Looks::Dirt},
+      {"left gate", 140, 400, Looks::Stone},   {"left tower", 100, 600, Looks::Stone},
+      {"left tunnel", 250, 450, Looks::Dark},  {"sky", 640, 3, Looks::Sky},
   };
   for (const Probe& p : probes) {
-    SCOPED_TRACE(p.what);
-    const engine::Rgba8 seen = picture->GetPixel(p.x, picture->height() - 1 - p.y);
-    EXPECT_NEAR(seen.r, p.expected.r, 1);
-    EXPECT_NEAR(seen.g, p.expected.g, 1);
-    EXPECT_NEAR(seen.b, p.expected.b, 1);
+    const engine::Rgba8 seen = at(p.x, p.y);
+    EXPECT_TRUE(Reads(seen, p.looks)) << p.what << " at (" << p.x << ", " << p.y << ") should read as " << Name(p.looks)
+                                      << ", is " << int(seen.r) << " " << int(seen.g) << " " << int(seen.b);
   }
+
+  // Painted, not a flat fill: down the arena's right half the dirt changes.
+  int lo = 255, hi = 0;
+  for (int y = 350; y <= 560; y += 5) {
+    lo = std::min<int>(lo, at(1000, y).g);
+    hi = std::max<int>(hi, at(1000, y).g);
+  }
+  EXPECT_GE(hi - lo, 10);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/testing/screen_fit.h"
 #include "engine/ui/rect_node.h"
 #include "engine/ui/button.h"
+#include "game/level/KillFeedback.h"
 #include "game/shell/LevelLaunch.h"
 #include "game/progress/PlayerStatsManager.h"
 #include "game/level/LevelComposition.h"
@@ -155,7 +156,9 @@ TEST_P(PhoneScreens, TheHudAndTheMenusRowsKeepClearOfThePhonesNotchAndBars) {
   game.w.StepFrames(2);
   const engine::SceneObject* hud = game.w.world().Find("Canvas Play");
   ASSERT_NE(hud, nullptr);
-  for (int i = 0; const engine::SceneObject* part = hud->child(i); ++i) ExpectInside(*part, insets);
+  // The kill feedback follows the enemies over the whole field: it is no part of the HUD.
+  for (int i = 0; const engine::SceneObject* part = hud->child(i); ++i)
+    if (!part->Find<Game::KillFeedback>()) ExpectInside(*part, insets);
   Check("play");
   engine::Screen::SetSafeAreaInsets({});
 }

@@ -1,6 +1,7 @@
 // Checks of the shipped content as a whole: each enemy kind a level brings has
 // been introduced by a tutorial page no later than the first level it walks in,
-// and the shop's skins are complete and draw a trail a finger could have made.
+// the shop's skins are complete and draw a trail a finger could have made, and
+// every kind stands on a shadow and bursts in its own colour when killed.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/trail_renderer.h"
 #include "game/gestures/CursorController.h"
 #include "game/level/Enemy.h"
@@ -188,5 +191,51 @@ INSTANTIATE_TEST_SUITE_P(Skins, CaptureLineLook,
                                            CaptureLook{"ember_skin", "Ember", true},
                                            CaptureLook{"stored_skin_not_owned", "Gone", false}),
                          [](const ::testing::TestParamInfo<CaptureLook>& tested) { return std::string(tested.param.name); });
+
+// How close two colours' hues are: the cosine between their rgb directions.
+float SameHue(engine::Color a, engine::Color b) {
+  const engine::Vec3 u(a.r, a.g, a.b), v(b.r, b.g, b.b);
+  return glm::dot(u, v) / (glm::length(u) * glm::length(v));
+}
+
+// Every kind a level brings stands on a soft shadow on the ground, and its
+// kill bursts in its own colour.
+TEST(ShippedContent, EveryEnemyKindStandsOnAShadowAndBurstsInItsOwnColour) {
+  gametest::ShippedGame game;
+  ASSERT_TRUE(game.BootLevel(1));
+  std::set<std::string> seen;
+  for (const LevelSet* set : game.db.FindAll<LevelSet>())
+    for (const LevelComposition* level : set->levels)
+      for (const engine::Template* t : level->EnemiesPrefabs) {
+        if (!seen.insert(t->name()).second) continue;
+        SCOPED_TRACE(t->name());
+        engine::SceneObject* made = game.db.Create(game.w.world(), *t, engine::Vec3(0, 0, 0), engine::IdentityRotation());
+        ASSERT_NE(made, nullptr);
+        auto* enemy = made->Find<Game::Enemy>();
+        engine::SceneObject* body = made->FindChild("Body/Shape");
+        ASSERT_NE(body, nullptr);
+        const engine::Color colour = body->Find<engine::MeshRenderer>()->material()->color();
+
+        engine::SceneObject* shadow = made->FindChild("Shadow");
+        ASSERT_NE(shadow, nullptr);
+        auto* shade = shadow->Find<engine::MeshRenderer>();
+        ASSERT_NE(shade, nullptr);
+        EXPECT_LT(shade->material()->color().a, 1.0f) << "blended over the ground";
+        EXPECT_LT(shadow->node().position().y, 0.05f);
+        EXPECT_GT(shadow->node().worldScale().x, enemy->node().worldScale().x * 0.5f) << "wider than a speck";
+
+        enemy->KillEnemy();
+        game.w.StepFrames(2);
+        const engine::SceneObject* burst = made->FindChild("Star hit");
+        ASSERT_NE(burst, nullptr);
+        const auto* particles = burst->Find<engine::ParticleSystem>();
+        ASSERT_NE(particles, nullptr);
+        ASSERT_GT(particles->particleCount(), 0);
+        for (const engine::Particle& p : particles->particles()) EXPECT_GT(SameHue(p.color, colour), 0.98f);
+        game.w.world().Destroy(*made);
+        game.w.StepFrames(1);
+      }
+  EXPECT_EQ(seen.size(), 6u);
+}
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/audio/null/null_audio_backend.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/audio/audio_file_info.h"
 #include "engine/audio/audio_volume.h"
@@ -32,6 +33,10 @@ void NullAudioBackend::SetChannelVolume(AudioChannelId channel, float volume) {
   if (auto it = channels_.find(channel); it != channels_.end()) it->second.volume = ClampVolume(volume);
 }
 
+void NullAudioBackend::SetChannelLooping(AudioChannelId channel, bool looping) {
+  if (auto it = channels_.find(channel); it != channels_.end()) it->second.looping = looping;
+}
+
 void NullAudioBackend::Play(AudioChannelId channel, const AudioClip* clip) {
   if (!channels_.contains(channel)) return;
   std::erase_if(voices_, [channel](const Voice& v) { return v.channel == channel && !v.oneShot; });
@@ -46,7 +51,11 @@ void NullAudioBackend::PlayOnce(AudioChannelId channel, const AudioClip& clip, f
 void NullAudioBackend::Start(AudioChannelId channel, const AudioClip& clip, bool oneShot, float scale) {
   const float heard = Heard(channels_[channel], scale);
   history_.push_back({clip.name(), channel, heard, oneShot, now_});
-  if (clip.length() > 0.0f) voices_.push_back({clip.name(), channel, oneShot, scale, now_, now_ + clip.length()});
+  if (clip.length() <= 0.0f) return;
+  // A looping clip sounds until it is stopped or cut.
+  const bool loops = !oneShot && channels_[channel].looping;
+  const double ends = loops ? std::numeric_limits<double>::infinity() : now_ + clip.length();
+  voices_.push_back({clip.name(), channel, oneShot, scale, now_, ends});
 }
 
 void NullAudioBackend::Stop(AudioChannelId channel) {

@@ -45,6 +45,7 @@ public:
   AudioChannelId OpenChannel() override;
   void CloseChannel(AudioChannelId channel) override;
   void SetChannelVolume(AudioChannelId channel, float volume) override;
+  void SetChannelLooping(AudioChannelId channel, bool looping) override;
 
   void Play(AudioChannelId channel, const AudioClip* clip) override;
   void PlayOnce(AudioChannelId channel, const AudioClip& clip, float volumeScale) override;
@@ -74,6 +75,7 @@ private:
   };
   struct Channel {
     float volume = 1.0f;
+    bool looping = false;
   };
 
   void Start(AudioChannelId channel, const AudioClip& clip, bool oneShot, float scale);

@@ -187,6 +187,10 @@ void SdlAudioBackend::SetChannelVolume(AudioChannelId channel, float volume) {
   }
 }
 
+void SdlAudioBackend::SetChannelLooping(AudioChannelId channel, bool looping) {
+  if (const auto it = channels_.find(channel); it != channels_.end()) it->second.looping = looping;
+}
+
 Mix_Chunk* SdlAudioBackend::ChunkOf(const AudioClip& clip) const {
   const auto* data = dynamic_cast<const SdlClipData*>(clip.data());
   if (data && data->device() == device_) return data->chunk();
@@ -194,11 +198,11 @@ Mix_Chunk* SdlAudioBackend::ChunkOf(const AudioClip& clip) const {
   return nullptr;
 }
 
-void SdlAudioBackend::StartOn(int slot, const AudioClip& clip, float volume) {
+void SdlAudioBackend::StartOn(int slot, const AudioClip& clip, float volume, bool looping) {
   Mix_Chunk* chunk = ChunkOf(clip);
   if (!chunk) return;
   Mix_Volume(slot, ToMixerVolume(volume));
-  if (Mix_PlayChannel(slot, chunk, 0) < 0)
+  if (Mix_PlayChannel(slot, chunk, looping ? -1 : 0) < 0)
     Log::Error(fmt::format("Audio clip '{}' could not be played: {}", clip.name(), Mix_GetError()));
 }
 
@@ -206,7 +210,7 @@ void SdlAudioBackend::Play(AudioChannelId channel, const AudioClip* clip) {
   const auto it = channels_.find(channel);
   if (it == channels_.end()) return;
   Mix_HaltChannel(it->second.slot);
-  if (clip) StartOn(it->second.slot, *clip, it->second.volume);
+  if (clip) StartOn(it->second.slot, *clip, it->second.volume, it->second.looping);
 }
 
 void SdlAudioBackend::PlayOnce(AudioChannelId channel, const AudioClip& clip, float volumeScale) {

@@ -39,6 +39,7 @@ public:
   AudioChannelId OpenChannel() override;
   void CloseChannel(AudioChannelId channel) override;
   void SetChannelVolume(AudioChannelId channel, float volume) override;
+  void SetChannelLooping(AudioChannelId channel, bool looping) override;
 
   void Play(AudioChannelId channel, const AudioClip* clip) override;
   void PlayOnce(AudioChannelId channel, const AudioClip& clip, float volumeScale) override;
@@ -64,13 +65,14 @@ private:
   struct Channel {
     int slot = -1;
     float volume = 1.0f;
+    bool looping = false;
   };
 
   SdlAudioBackend(std::uint64_t device, int frequency, int outputChannels, int bytesPerFrame);
   int IdleSlot();
   // The decoded samples of a clip this device loaded, or nullptr (logged).
   Mix_Chunk* ChunkOf(const AudioClip& clip) const;
-  void StartOn(int slot, const AudioClip& clip, float volume);
+  void StartOn(int slot, const AudioClip& clip, float volume, bool looping = false);
 
   std::uint64_t device_;
   int frequency_;

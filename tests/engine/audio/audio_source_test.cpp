@@ -207,6 +207,35 @@ TEST_F(AudioSourceTest, OneShotScaleMultipliesTheSourceVolumeUpToFull) {
   }
 }
 
+// A looping source's clip sounds on past its length until it is stopped or
+// cut; its one-shots, and a source that does not loop, end with their clips.
+TEST_F(AudioSourceTest, ALoopingClipSoundsUntilStoppedWhileItsOneShotsEndWithTheirClips) {
+  struct Case {
+    const char* name;
+    bool loop;
+    bool soundingAfterThreeLengths;
+  };
+  for (const Case c : {Case{"looping", true, true}, Case{"once", false, false}}) {
+    source.Stop();
+    source.loop = c.loop;
+    source.clip(&fanfare);
+    source.Play();
+    source.PlayOnce(&click);
+    hw.StepSeconds(3.0 * fanfare.length());
+    EXPECT_EQ(source.isPlaying(), c.soundingAfterThreeLengths) << c.name;
+    for (const auto& voice : null.voices()) EXPECT_FALSE(voice.oneShot) << c.name << ": the click still sounds";
+    source.Stop();
+    EXPECT_FALSE(source.isPlaying()) << c.name;
+    EXPECT_TRUE(null.voices().empty()) << c.name;
+  }
+  // Play again cuts the loop and starts it over, once.
+  source.loop = true;
+  source.Play();
+  hw.StepSeconds(2.5);
+  source.Play();
+  EXPECT_EQ(null.voices().size(), 1u);
+}
+
 TEST_F(AudioSourceTest, VolumeWrittenByContentIsClampedWhenTheSourceIsCreated) {
   struct VolumeOnly {
     float* volume = nullptr;
@@ -214,6 +243,7 @@ TEST_F(AudioSourceTest, VolumeWrittenByContentIsClampedWhenTheSourceIsCreated) {
       if (std::string(name) == "volume") volume = &field;
     }
     void operator()(const char*, const AudioClip*&) {}
+    void operator()(const char*, bool&) {}
   };
   engine::SceneObject* loaded = nullptr;
   {

@@ -70,6 +70,20 @@ nlohmann::json LevelScene(const GestureSceneOptions& options) {
     objects.back()["children"].push_back(
         {{"name", "MissFlash"},
          {"components", {{{"type", "LineRenderer"}}, {{"type", "MissFlash"}, {"fields", {{"missSound", "miss"}}}}}}});
+  if (options.captureRing)
+    objects.back()["children"].push_back(
+        {{"name", "CaptureRing"}, {"components", {{{"type", "LineRenderer"}}, {{"type", "CaptureRing"}}}}});
+  if (options.killFeedback) {
+    const nlohmann::json fill = {{"type", "RectNode"},
+                                 {"fields", {{"anchors", {{"min", {0, 0}}, {"max", {1, 1}}}}, {"sizeOffset", {0, 0}}}}};
+    objects.push_back(
+        {{"name", "Feedback"},
+         {"components", {fill, {{"type", "Canvas"}}}},
+         {"children",
+          {{{"name", "Kill Feedback"},
+            {"components",
+             {fill, {{"type", "KillFeedback"}, {"fields", {{"scorePopup", "test/popup"}, {"callout", "test/callout"}}}}}}}}}});
+  }
   // First, so that kept single instances such as the progress store exist before the cursor is made.
   objects.insert(objects.begin(), options.extraObjects.begin(), options.extraObjects.end());
   return {{"objects", objects}};
@@ -92,6 +106,10 @@ void GestureLevelTest::SetUp() {
   content.Write("templates/test/cut.json", EnemyTemplate("Cutter", "test/one", "Cut"));
   content.Write("templates/test/circle.json", EnemyTemplate("Circler", "test/one", "Circle"));
   content.Write("templates/test/circle3.json", EnemyTemplate("Tough", "test/three", "Circle"));
+  for (const char* label : {"popup", "callout"})
+    content.Write(std::string("templates/test/") + label + ".json", R"({"name": ")" + std::string(label) + R"(",
+      "components": [{"type": "RectNode", "fields": {"anchors": {"min": [0, 0], "max": [0, 0]}, "sizeOffset": [120, 40]}},
+                     {"type": "Text", "fields": {"pointerTarget": false}}]})");
 }
 
 void GestureLevelTest::LoadLevel(const SceneOptions& options) {

@@ -39,6 +39,12 @@ struct GestureSceneOptions {
   bool skinnedTrail = false;
   // The cursor reacts to a slice that touched no enemy (child "MissFlash", its clip "miss").
   bool missFlash = false;
+  // A circle's capture shows a ring (child "CaptureRing" of the cursor).
+  bool captureRing = false;
+  // Kills show their points and one gesture's several kills a callout: the
+  // KillFeedback on "Feedback/Kill Feedback", an overlay canvas in screen
+  // pixels, with the templates "test/popup" and "test/callout".
+  bool killFeedback = false;
 };
 
 class GestureLevelTest : public LevelContentTest {
