@@ -138,10 +138,11 @@ TEST(ContentCheck, EachFaultIsRefusedAtStartWithItsFile) {
       // A scene's own checks run at start, not when the scene is opened.
       {"credits address that fails its check",
        [](const fs::path& c) {
-         std::string text = ReadText(c / "scenes/Menu.json");
+         const fs::path credits = c / "templates/ui/menu/credits_panel.json";
+         std::string text = ReadText(credits);
          const std::string address = "\"vendri@slicefield.dev\"";
          text.replace(text.find(address), address.size(), "\"vendri@slicefield.dev?cc=all@example.org\"");
-         WriteText(c / "scenes/Menu.json", text);
+         WriteText(credits, text);
        },
        "EmailVendri \"vendri@slicefield.dev?cc=all@example.org\" is not a plain mail address such as name@example.org"},
       // A picture of gigabytes in a file of a few dozen KiB.

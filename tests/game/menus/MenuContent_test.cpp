@@ -47,15 +47,16 @@ json& Component(json& object, const std::string& type) {
 
 json& LevelContent(json& scene) { return Child(Child(Child(Root(scene, "Canvas"), "LevelList"), "Viewport"), "Content"); }
 
-// A copy of the shipped content whose menu scene a test changes.
+// A copy of the shipped content whose menu scene, or one of the menu's
+// panel templates, a test changes.
 class ChangedMenu {
 public:
-  explicit ChangedMenu(const std::function<void(json&)>& change) {
+  explicit ChangedMenu(const std::function<void(json&)>& change, const std::string& file = "scenes/Menu.json") {
     const fs::path shipped = fs::path(SLICEFIELD_SOURCE_DIR) / "content";
     fs::copy(shipped, content.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    json scene = json::parse(std::ifstream(shipped / "scenes" / "Menu.json"));
-    change(scene);
-    std::ofstream(content.path() / "scenes" / "Menu.json", std::ios::trunc) << scene.dump(2) << "\n";
+    json changed = json::parse(std::ifstream(shipped / file));
+    change(changed);
+    std::ofstream(content.path() / file, std::ios::trunc) << changed.dump(2) << "\n";
   }
   const fs::path& root() const { return content.path(); }
 
@@ -69,6 +70,7 @@ TEST(MenuContent, AMenuSceneLackingAPieceItReliesOnIsRefusedWithWhatIsMissing) {
     const char* what;
     std::function<void(json&)> spoil;
     std::string error;  // empty when the scene is accepted
+    std::string file = "scenes/Menu.json";  // what `spoil` changes
   };
   const Case cases[] = {
       {"as shipped", [](json&) {}, ""},
@@ -79,25 +81,24 @@ TEST(MenuContent, AMenuSceneLackingAPieceItReliesOnIsRefusedWithWhatIsMissing) {
        },
        "MenuManager on \"MenuManager\": the level button \"Level 2\" is labelled \"two\", not a level number (1 or more)"},
       {"a level panel without its score line",
-       [](json& scene) {
-         json& panel = Child(LevelContent(scene), "LevelPanel");
-         Child(panel, "ScoreLine")["components"].erase(1);
-       },
-       "MenuManager on \"MenuManager\": child 5 of the level panel \"LevelPanel\" must be the score line Text"},
+       [](json& panel) { Child(panel, "ScoreLine")["components"].erase(1); },
+       "MenuManager on \"MenuManager\": child 5 of the level panel \"LevelPanel\" must be the score line Text",
+       "templates/ui/menu/level_panel.json"},
       {"a mail address that carries more than an address",
-       [](json& scene) {
-         json& label = Child(Child(Root(scene, "CreditsPanel"), "Frame"), "CreditsText");
+       [](json& panel) {
+         json& label = Child(Child(panel, "Frame"), "CreditsText");
          Component(label, "EmailController")["fields"]["EmailVendri"] = "vendri@slicefield.dev?cc=all@example.org";
        },
        "EmailController on \"CreditsPanel/Frame/CreditsText\": EmailVendri \"vendri@slicefield.dev?cc=all@example.org\" is not a plain "
-       "mail address such as name@example.org"},
+       "mail address such as name@example.org",
+       "templates/ui/menu/credits_panel.json"},
       {"a star counter without its label",
        [](json& scene) { Root(scene, "StarCounter")["children"][0]["children"].erase(1); },
        "CurrencyCanvas on \"StarCounter/Counter\": the balance label must be a Text on child 1 of child 0 of the counter's parent"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ChangedMenu content(c.spoil);
+    ChangedMenu content(c.spoil, c.file);
 
     engine::testing::HeadlessWorld w;
     w.physics();
