@@ -1,4 +1,4 @@
-#include "engine/platform/window.h"
+#include "engine/platform/sdl/window.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
