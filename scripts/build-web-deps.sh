@@ -78,7 +78,8 @@ if ! built jpeg; then
 fi
 
 if ! built freetype; then
-  cmake_lib freetype "$(src_of freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+  # With the zlib above: without one it compiles a copy of zlib into itself.
+  cmake_lib freetype "$(src_of freetype)" -DFT_REQUIRE_ZLIB=ON -DZLIB_ROOT="$PREFIX" -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
   done_with freetype
 fi

@@ -22,7 +22,7 @@
 
 namespace engine {
 class Material;
-class Sprite;
+struct Sprite;
 class Texture;
 }  // namespace engine
 

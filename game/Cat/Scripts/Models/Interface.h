@@ -13,7 +13,7 @@
 
 namespace engine {
 class Material;
-class Sprite;
+struct Sprite;
 class Template;
 class Texture;
 }  // namespace engine

@@ -12,7 +12,7 @@
 
 namespace engine {
 class Material;
-class Sprite;
+struct Sprite;
 }  // namespace engine
 
 class Item {

@@ -10,7 +10,7 @@
 #include "engine/core/math.h"
 
 namespace engine {
-class Sprite;
+struct Sprite;
 }  // namespace engine
 
 enum class SETS_TYPE : std::int32_t {

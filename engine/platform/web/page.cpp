@@ -1,0 +1,17 @@
+#include "engine/platform/web/page.h"
+
+#include <emscripten/emscripten.h>
+
+namespace engine::web {
+
+namespace {
+EM_JS(void, web_page_say, (const char* what), {
+  var name = UTF8ToString(what);
+  if (Module["onGame"]) Module["onGame"](name);
+});
+}  // namespace
+
+void SayStarted() { web_page_say("started"); }
+void SayStopped() { web_page_say("stopped"); }
+
+}  // namespace engine::web
