@@ -68,6 +68,7 @@
       printErr: function (text) { console.warn(text); },
       onGame: function (what) {
         if (what === "started") { message.classList.add("hidden"); document.documentElement.dataset.state = "playing"; }
+        if (what === "first frame") console.log("[page] first frame");
         if (what === "stopped") document.documentElement.dataset.state = "stopped";
       },
       onAbort: function () { say("The game stopped because of an error. Reload the page to play again."); },

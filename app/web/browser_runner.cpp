@@ -71,6 +71,7 @@ void Frame(void* arg) {
   }
   run.world->Step();
   run.window->Present();
+  if (run.world->time().frameCount() == 1) engine::web::SayFirstFrame();
 }
 
 // A page that is hidden may be closed without another word: what is not

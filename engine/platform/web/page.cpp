@@ -12,6 +12,7 @@ EM_JS(void, web_page_say, (const char* what), {
 }  // namespace
 
 void SayStarted() { web_page_say("started"); }
+void SayFirstFrame() { web_page_say("first frame"); }
 void SayStopped() { web_page_say("stopped"); }
 
 }  // namespace engine::web
