@@ -9,7 +9,7 @@ import { decodePng, countColour } from "./png.mjs";
 const BACKGROUND = [26, 36, 56];    // the menu's backdrop
 const TITLE = [255, 217, 102];      // the title's gold
 const OPEN_LEVEL = [51, 69, 115];   // an open level's button
-const STAR = [255, 217, 102];       // an earned star
+const STAR = [255, 205, 40];        // an earned star (one not earned is grey)
 const REFUSED = "Slicefield is already open in another tab or window. Close it there to play here.";
 
 let server;
@@ -97,6 +97,7 @@ test("the bot earns a star, the progress is kept across a reload, a second tab i
   if (process.env.WEB_TEST_SHOTS) (await import("node:fs")).writeFileSync(process.env.WEB_TEST_SHOTS + "/reloaded.png", await page.screenshot());
   assert.ok(countColour(shot, STAR, { left: 0.3, right: 0.7, top: 0.88, bottom: 0.93 }, 6) > 300, "level 1's star");
   assert.ok(countColour(shot, STAR, { left: 0.74, right: 1, top: 0, bottom: 0.06 }, 6) > 300, "the star count");
+  assert.ok(countColour(shot, OPEN_LEVEL, { left: 0.48, right: 0.76, top: 0.75, bottom: 0.81 }, 4) > 20000, "level 2 open");
 
   // While it plays, another tab of the game is turned away.
   const second = await openGame(browser, server.url);
@@ -115,5 +116,24 @@ test("a browser without WebGL 2 shows a message instead of the game", async () =
     assert.match(await page.$eval("#message", (m) => m.textContent), /needs WebGL 2/);
   } finally {
     await plain.close();
+  }
+});
+
+test("a browser that refuses storage plays on and says the progress could not be saved", async () => {
+  const refusing = await launch();
+  try {
+    const page = await refusing.newPage();
+    // As a private window whose storage is full from the start.
+    await page.evaluateOnNewDocument(() => {
+      Storage.prototype.setItem = function () { throw new DOMException("The quota has been exceeded.", "QuotaExceededError"); };
+    });
+    const log = [];
+    page.on("console", (m) => log.push(m.text()));
+    await page.goto(server.url + "?autoplay", { waitUntil: "load" });
+    await waitForLog(log, /Key-value store flush failed: the page's storage \("slicefield-progress"\) refused the write \(QuotaExceededError\)/, 400000);
+    await waitForLog(log, /Autoplay: back at the menu; open levels: 1, 2/, 400000);
+    assert.equal(await page.evaluate(() => localStorage.getItem("slicefield-progress")), null);
+  } finally {
+    await refusing.close();
   }
 });
