@@ -82,6 +82,23 @@ test("touches open level 1 from the menu and play it to its results", async () =
   await closed(page);
 });
 
+test("the browser's back gesture pauses the level, as Escape does, and the page stays", async () => {
+  const { page } = await openGame(browser, server.url + "?level=0");
+  await started(page);
+  await page.touchscreen.tap(195, 590);  // the tutorial page's Play
+  await sleep(3000);
+  const brightness = (shot) => shot.at(Math.round(shot.width * 0.05), Math.round(shot.height * 0.3)).reduce((a, b) => a + b);
+  const playing = brightness(await picture(page));
+  const address = page.url();
+  await page.evaluate(() => history.back());
+  await sleep(2000);
+  // The pause panel dims the field behind it.
+  const paused = brightness(await picture(page));
+  assert.ok(paused < 0.6 * playing, `field brightness ${playing} -> ${paused}`);
+  assert.equal(page.url(), address);
+  await closed(page);
+});
+
 test("the bot earns a star, the progress is kept across a reload, a second tab is refused", async () => {
   const { page, log } = await openGame(browser, server.url + "?autoplay");
   await started(page);
