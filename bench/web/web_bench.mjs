@@ -1,7 +1,7 @@
 // The browser build against its floors, both sides alternating in one run:
 //   frame:  a level's frame in the browser against the native game's at the
 //           same pixel size (1170x2532: 390x844 at device scale 3), both on
-//           software rasterisers, the bot playing level 1 in each;
+//           Mesa's llvmpipe, the bot playing level 1 in each;
 //   start:  page opened to the first menu frame, against a page that opens
 //           a WebGL 2 canvas and draws once;
 //   bytes:  what the first load transfers, compressed as served.
@@ -19,7 +19,11 @@ const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
 copyFileSync("bench/web/empty_webgl2.html", "build/web/empty_webgl2.html");
 const server = await serve("build/web");
-const browser = await launch();
+// Mesa's llvmpipe draws both sides of the frame figure (the start and the
+// load are the same on either rasteriser).
+// Frames are not held to the display's rate either, as the native game's
+// offscreen window's are not: each side draws as fast as it can.
+const browser = await launch({ rasteriser: "llvmpipe", extraArgs: ["--disable-gpu-vsync", "--disable-frame-rate-limit"] });
 
 async function browserRun(query, until) {
   const t0 = performance.now();

@@ -21,17 +21,21 @@ export function chromiumPath() {
 }
 
 // Starts a browser with an empty profile of its own; `webgl` false starts
-// it with WebGL turned off.
-export async function launch({ webgl = true } = {}) {
+// it with WebGL turned off. WebGL is drawn in software: by SwiftShader with
+// the GPU process's GPU off, or (`rasteriser: "llvmpipe"`, for comparing
+// with the native game) by Mesa's llvmpipe through EGL, as the native
+// game's offscreen window is.
+export async function launch({ webgl = true, rasteriser = "swiftshader", extraArgs = [] } = {}) {
   const profile = mkdtempSync(join(tmpdir(), "slicefield-chromium-"));
   const args = [
-    "--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+    "--headless", "--disable-quic", "--no-first-run", "--disable-background-networking",
     "--disable-component-update", "--disable-sync", `--user-data-dir=${profile}`,
-    // Software WebGL: the GPU is off, SwiftShader draws.
-    "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
-    "--autoplay-policy=user-gesture-required",
+    "--ignore-gpu-blocklist", "--autoplay-policy=user-gesture-required",
   ];
+  if (rasteriser === "llvmpipe") args.push("--use-angle=gl-egl");
+  else args.push("--disable-gpu", "--use-angle=swiftshader", "--enable-unsafe-swiftshader");
   if (!webgl) args.push("--disable-webgl", "--disable-webgl2");
+  args.push(...extraArgs);
   // Chromium's sandbox will not start as root; users are not root.
   if (process.getuid?.() === 0) args.push("--no-sandbox");
   const browser = await puppeteer.launch({ executablePath: chromiumPath(), headless: true, args, ignoreDefaultArgs: ["--headless=new"], defaultViewport: PHONE, protocolTimeout: 180000 });

@@ -111,7 +111,6 @@ test("the bot earns a star, the progress is kept across a reload, a second tab i
   await page.goto(server.url, { waitUntil: "load" });
   await started(page);
   const shot = await picture(page);
-  if (process.env.WEB_TEST_SHOTS) (await import("node:fs")).writeFileSync(process.env.WEB_TEST_SHOTS + "/reloaded.png", await page.screenshot());
   assert.ok(countColour(shot, STAR, { left: 0.3, right: 0.7, top: 0.88, bottom: 0.93 }, 6) > 300, "level 1's star");
   assert.ok(countColour(shot, STAR, { left: 0.74, right: 1, top: 0, bottom: 0.06 }, 6) > 300, "the star count");
   assert.ok(countColour(shot, OPEN_LEVEL, { left: 0.48, right: 0.76, top: 0.75, bottom: 0.81 }, 4) > 20000, "level 2 open");
