@@ -4,7 +4,9 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <locale>
 #include <ostream>
+#include <sstream>
 #include <system_error>
 
 #include <CLI/CLI.hpp>
@@ -38,11 +40,24 @@ T WholeNumber(const std::string& flag, const std::string& text, T min) {
   return value;
 }
 
-double Seconds(const std::string& flag, const std::string& text) {
-  double value = 0.0;
+// The whole text as a number, whatever the user's locale.
+bool ReadDouble(const std::string& text, double& value) {
+#if defined(__cpp_lib_to_chars)
   const char* end = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc{} || ptr != end || !std::isfinite(value))
+  return ec == std::errc{} && ptr == end;
+#else
+  // The browser build's library reads no floating point with from_chars.
+  std::istringstream in(text);
+  in.imbue(std::locale::classic());
+  in >> std::noskipws >> value;
+  return !in.fail() && in.peek() == std::char_traits<char>::eof();
+#endif
+}
+
+double Seconds(const std::string& flag, const std::string& text) {
+  double value = 0.0;
+  if (!ReadDouble(text, value) || !std::isfinite(value))
     throw Refusal{flag + " must be a number of seconds, such as 2.5"};
   if (value < 0.0) throw Refusal{flag + " must be 0 or more"};
   return value;

@@ -29,7 +29,7 @@
 #include "engine/platform/save_dir_lock.h"
 #include "engine/platform/sqlite_key_value_store.h"
 #include "engine/platform/unsaved_key_value_store.h"
-#include "engine/platform/window.h"
+#include "engine/platform/sdl/window.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/gl/screenshot.h"
 #include "engine/render/texture.h"

@@ -20,7 +20,7 @@
 #include <epoxy/gl.h>
 
 #include "engine/platform/process_end.h"
-#include "engine/platform/window.h"
+#include "engine/platform/sdl/window.h"
 
 namespace {
 

@@ -31,7 +31,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/sqlite_key_value_store.h"
-#include "engine/platform/window.h"
+#include "engine/platform/sdl/window.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/gl/shader_program.h"
 #include "game/level/GameManager.h"

@@ -19,19 +19,29 @@ function(slicefield_warnings target)
   if(unity AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()
+  if(EMSCRIPTEN)
+    # The browser build's libc++ has only the experimental coroutine header
+    # (engine/core/coroutine.h takes it), which clang 14 calls deprecated;
+    # the physics checks combine booleans with `&` on purpose (no branches).
+    target_compile_options(${target} PRIVATE -Wno-deprecated-experimental-coroutine -Wno-bitwise-instead-of-logical)
+  endif()
   if(SLICEFIELD_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
 endfunction()
 
 # A library made of every source file in the listed folders (relative to the
-# calling CMakeLists), so adding a file needs no edit here.
+# calling CMakeLists), so adding a file needs no edit here; EXCLUDE names
+# files (relative too) that this build leaves out.
 function(slicefield_library name)
-  cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DIRS;DEPS;EXCLUDE" ${ARGN})
   set(sources "")
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
     list(APPEND sources ${found})
+  endforeach()
+  foreach(file IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${file})
   endforeach()
   if(NOT sources)
     # A layer whose sources are not written yet still links as a dependency.

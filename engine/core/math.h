@@ -6,12 +6,13 @@
 // camera looking along +z sees +x on its right). Content gives Euler angles in
 // degrees, applied about z, then x, then y.
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/bit_cast.h"
 
 namespace engine {
 
@@ -45,7 +46,7 @@ namespace detail {
 // call to the next, where a guessed branch would often be wrong.
 inline float Pick(bool first, float a, float b) {
   const std::uint32_t mask = 0u - static_cast<std::uint32_t>(first);
-  return std::bit_cast<float>((std::bit_cast<std::uint32_t>(a) & mask) | (std::bit_cast<std::uint32_t>(b) & ~mask));
+  return BitCast<float>((BitCast<std::uint32_t>(a) & mask) | (BitCast<std::uint32_t>(b) & ~mask));
 }
 
 }  // namespace detail

@@ -13,6 +13,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/shortest_text.h"
+
 namespace engine {
 
 namespace {
@@ -154,9 +156,7 @@ bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t\r") == 
 
 template <class T>
 std::string Shortest(T value) {
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
+  return ShortestText(value);
 }
 
 }  // namespace

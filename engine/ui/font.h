@@ -1,13 +1,12 @@
 #pragma once
-// A TrueType font file, opened through SDL2_ttf at whatever pixel sizes and
-// styles labels ask for. Fonts are loaded once per path and kept for the
+// A TrueType font file, opened at whatever pixel sizes and styles labels ask
+// for; the platform library's rasteriser (font_face.h) draws the glyphs. Fonts are loaded once per path and kept for the
 // whole run, so labels can hold plain pointers to them.
 //
 // Bold and italic are synthesised from the one face. Sizes are pixels of the
 // em square (points at 72 dpi). The file is read once, when the font is
 // opened; every size is a face made from those bytes in memory.
 
-#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,30 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/render/rgba8.h"
+#include "engine/ui/font_face.h"
 
 namespace engine {
-
-struct FontStyle {
-  bool bold = false;
-  bool italic = false;
-
-  friend bool operator==(const FontStyle&, const FontStyle&) = default;
-};
-
-struct FontMetrics {
-  int ascent = 0;
-  int descent = 0;   // negative: below the baseline
-  int height = 0;    // of one rendered line of glyphs
-  int lineSkip = 0;  // from one baseline to the next
-};
-
-// Pixels of rendered text, top row first (as a glyph rasteriser gives them).
-struct TextBitmap {
-  int width = 0;
-  int height = 0;
-  std::vector<Rgba8> pixels;
-};
 
 class Font {
 public:
@@ -68,16 +46,15 @@ public:
   TextBitmap Render(std::string_view utf8, int pixelSize, FontStyle style, Rgba8 colour) const;
 
 private:
-  struct Face;
   explicit Font(std::string path);
   // Reads the file and opens the first face from it: false when the file
   // cannot be read or is not a font.
   bool Load();
-  Face* Open(int pixelSize, FontStyle style) const;
+  const FontFace* Open(int pixelSize, FontStyle style) const;
 
   std::string path_;
   std::vector<unsigned char> file_;  // the whole font file; every face reads from it
-  mutable std::map<std::pair<int, int>, std::unique_ptr<Face>> faces_;
+  mutable std::map<std::pair<int, int>, std::unique_ptr<FontFace>> faces_;
 };
 
 }  // namespace engine

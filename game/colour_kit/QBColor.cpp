@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/core/shortest_text.h"
 
 QBColor::QBColor() = default;
 
@@ -179,11 +180,7 @@ void QBColor::Verify() const {
 namespace {
 
 // The shortest text that reads back as the same float.
-void AppendFloat(std::string& out, float value) {
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  out.append(buffer, result.ptr);
-}
+void AppendFloat(std::string& out, float value) { engine::AppendShortest(out, value); }
 
 void AppendGroup(std::string& out, std::string_view name, float a, float b, float c) {
   out += name;

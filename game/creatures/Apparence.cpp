@@ -1,11 +1,11 @@
 #include "game/creatures/Apparence.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 #include <fmt/format.h>
 
+#include "engine/core/bit_cast.h"
 #include "engine/core/random.h"
 #include "engine/render/material.h"
 #include "game/creatures/Cat.h"
@@ -31,7 +31,7 @@ int SkewedIndex(int n) {
 bool Patterned(CAT_SHAPE shape) { return shape != CAT_SHAPE::NONE && shape != CAT_SHAPE::INVALID; }
 
 // A float's hash that equal floats share: its bit pattern, with -0 as 0.
-std::int32_t FloatHash(float value) { return std::bit_cast<std::int32_t>(value == 0.0f ? 0.0f : value); }
+std::int32_t FloatHash(float value) { return engine::BitCast<std::int32_t>(value == 0.0f ? 0.0f : value); }
 
 std::uint32_t U(std::int32_t value) { return static_cast<std::uint32_t>(value); }
 

@@ -27,8 +27,10 @@ const char* ErrorName(GLenum error) {
 }  // namespace
 
 void LetEpoxyFindLibGl() {
+#if !defined(__EMSCRIPTEN__)
   // Loaded once and kept for the process, as epoxy keeps its handle.
   [[maybe_unused]] static void* const libGl = dlopen("libGL.so.1", RTLD_LAZY | RTLD_LOCAL);
+#endif
 }
 
 ContextInfo QueryContext() {

@@ -29,7 +29,8 @@ bool SupportsBackend(const ContextInfo& info, std::string& error);
 // loads libGL under EGL, so a start paid about 200 such searches, some 10 ms.
 // With libGL loaded the first look finds it and epoxy keeps the handle; it
 // then sees no GLX context and goes on to EGL as before. Harmless where libGL
-// is missing (nothing changes) or already loaded (GLX).
+// is missing (nothing changes) or already loaded (GLX). In the browser there
+// is no epoxy, and nothing to do.
 void LetEpoxyFindLibGl();
 
 // Every pending GL error as text ("GL_INVALID_ENUM, GL_OUT_OF_MEMORY"), or

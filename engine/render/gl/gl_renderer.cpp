@@ -125,6 +125,11 @@ void GlRenderer::DrawFrame(const DrawList& list) {
 }
 
 void GlRenderer::WaitForEarlierFrames() {
+#if defined(__EMSCRIPTEN__)
+  // The browser paces the page's frames itself, and WebGL waits on no fence
+  // (its longest wait is none).
+  return;
+#endif
   // Bounded all the same: a driver that stalls must not hang the game.
   constexpr GLuint64 kOneSecond = 1'000'000'000;
   void*& oldest = framesDrawn_[nextFrameFence_];

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/input/sdl_pointer_source.h"
+#include "engine/platform/sdl/sdl_pointer_source.h"
 
 namespace {
 

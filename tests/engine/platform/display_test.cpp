@@ -11,7 +11,7 @@
 
 #include "engine/core/log_sinks.h"
 #include "engine/platform/frame_limiter.h"
-#include "engine/platform/sdl_display.h"
+#include "engine/platform/sdl/sdl_display.h"
 #include "engine/platform/url_opener.h"
 
 namespace engine {

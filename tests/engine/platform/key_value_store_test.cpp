@@ -9,6 +9,7 @@
 
 #include "engine/core/log_sinks.h"
 #include "engine/platform/memory_key_value_store.h"
+#include "engine/platform/snapshot_key_value_store.h"
 #include "engine/platform/sqlite_key_value_store.h"
 #include "engine/testing/temp_dir.h"
 
@@ -41,12 +42,34 @@ protected:
   std::unique_ptr<KeyValueStore> made;
 };
 
-using Makers = ::testing::Types<MemoryStoreMaker, SqliteStoreMaker>;
+// A slot that holds its text in memory, as the browser's storage would.
+class HeldSlot : public ValueSlot {
+public:
+  bool Read(std::optional<std::string>& text, std::string&) override {
+    text = held;
+    return true;
+  }
+  bool Write(const std::string& text, std::string&) override {
+    held = text;
+    return true;
+  }
+  bool SetAside(const std::string&, std::string&) override { return true; }
+  std::string name() const override { return "memory"; }
+  std::optional<std::string> held;
+};
+
+struct SnapshotStoreMaker {
+  std::unique_ptr<KeyValueStore> Make() { return std::make_unique<SnapshotKeyValueStore>(std::make_unique<HeldSlot>()); }
+};
+
+using Makers = ::testing::Types<MemoryStoreMaker, SqliteStoreMaker, SnapshotStoreMaker>;
 class MakerNames {
 public:
   template <class T>
   static std::string GetName(int) {
-    return std::is_same_v<T, MemoryStoreMaker> ? "Memory" : "Sqlite";
+    if constexpr (std::is_same_v<T, MemoryStoreMaker>) return "Memory";
+    if constexpr (std::is_same_v<T, SqliteStoreMaker>) return "Sqlite";
+    return "Snapshot";
   }
 };
 TYPED_TEST_SUITE(KeyValueStoreContract, Makers, MakerNames);

@@ -9,7 +9,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "engine/platform/window.h"
+#include "engine/platform/sdl/window.h"
 
 namespace engine::gl::testing {
 

@@ -1,4 +1,4 @@
-#include "engine/platform/window.h"
+#include "engine/platform/sdl/window.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 #include "engine/core/screen.h"
 #include "engine/input/pointer_source.h"
 #include "engine/platform/display.h"
-#include "engine/platform/window_surface_size.h"
+#include "engine/platform/sdl/window_surface_size.h"
 #include "engine/render/texture.h"
 #include "gl_test_context.h"
 

@@ -1,4 +1,4 @@
-#include "engine/input/sdl_pointer_source.h"
+#include "engine/platform/sdl/sdl_pointer_source.h"
 
 #include <SDL.h>
 

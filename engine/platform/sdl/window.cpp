@@ -1,4 +1,4 @@
-#include "engine/platform/window.h"
+#include "engine/platform/sdl/window.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,11 +10,11 @@
 
 #include "engine/core/app_signals.h"
 #include "engine/core/screen.h"
-#include "engine/input/sdl_pointer_source.h"
+#include "engine/platform/sdl/sdl_pointer_source.h"
 #include "engine/platform/display.h"
 #include "engine/platform/quiet_stderr.h"
-#include "engine/platform/sdl_display.h"
-#include "engine/platform/window_surface_size.h"
+#include "engine/platform/sdl/sdl_display.h"
+#include "engine/platform/sdl/window_surface_size.h"
 #include "engine/render/texture.h"
 
 namespace engine {

@@ -1,13 +1,19 @@
-#include "engine/platform/window_surface_size.h"
+#include "engine/platform/sdl/window_surface_size.h"
 
+#ifndef __EMSCRIPTEN__
 // The GLX header brings Xlib's macros (None, Bool, Status, ...); this file
 // comes last of its folder, so in a unity batch no other file follows it.
 #include <epoxy/egl.h>
 #include <epoxy/glx.h>
+#endif
 
 namespace engine {
 
 std::optional<glm::ivec2> CurrentGlSurfaceSize() {
+#ifdef __EMSCRIPTEN__
+  // A canvas is the size the page gives it; SDL reports that size itself.
+  return std::nullopt;
+#else
   if (epoxy_has_egl() && eglGetCurrentContext() != EGL_NO_CONTEXT) {
     EGLint w = 0, h = 0;
     const EGLDisplay display = eglGetCurrentDisplay();
@@ -26,6 +32,7 @@ std::optional<glm::ivec2> CurrentGlSurfaceSize() {
     if (w > 0 && h > 0) return glm::ivec2(static_cast<int>(w), static_cast<int>(h));
   }
   return std::nullopt;
+#endif
 }
 
 }  // namespace engine

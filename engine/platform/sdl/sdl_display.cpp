@@ -1,4 +1,4 @@
-#include "engine/platform/sdl_display.h"
+#include "engine/platform/sdl/sdl_display.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "engine/platform/sdl_url_opener.h"
+#include "engine/platform/sdl/sdl_url_opener.h"
 
 #include <SDL.h>
 

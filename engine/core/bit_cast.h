@@ -1,0 +1,24 @@
+#pragma once
+// std::bit_cast, where the standard library has it; the browser build's
+// library is older and has not, so there the bytes are copied (which the
+// compiler turns into the same single move).
+
+#include <bit>
+#include <cstring>
+#include <type_traits>
+
+namespace engine {
+
+template <class To, class From>
+To BitCast(const From& from) {
+  static_assert(sizeof(To) == sizeof(From) && std::is_trivially_copyable_v<To> && std::is_trivially_copyable_v<From>);
+#if defined(__cpp_lib_bit_cast)
+  return std::bit_cast<To>(from);
+#else
+  To to;
+  std::memcpy(&to, &from, sizeof(To));
+  return to;
+#endif
+}
+
+}  // namespace engine

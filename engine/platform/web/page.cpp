@@ -1,0 +1,18 @@
+#include "engine/platform/web/page.h"
+
+#include <emscripten/emscripten.h>
+
+namespace engine::web {
+
+namespace {
+EM_JS(void, web_page_say, (const char* what), {
+  var name = UTF8ToString(what);
+  if (Module["onGame"]) Module["onGame"](name);
+});
+}  // namespace
+
+void SayStarted() { web_page_say("started"); }
+void SayFirstFrame() { web_page_say("first frame"); }
+void SayStopped() { web_page_say("stopped"); }
+
+}  // namespace engine::web
