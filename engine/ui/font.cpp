@@ -14,7 +14,7 @@ namespace {
 constexpr int kMaxPixelSize = 2048;
 
 std::string& DefaultPathSlot() {
-  static std::string path = std::string(SLICEFIELD_SOURCE_DIR) + "/content/fonts/DejaVuSans.ttf";
+  static std::string path;
   return path;
 }
 
@@ -53,7 +53,7 @@ std::unique_ptr<Font> Font::Open(const std::string& path, std::string& error) {
   return font;
 }
 
-const Font* Font::Default() { return Get(DefaultPathSlot()); }
+const Font* Font::Default() { return DefaultPathSlot().empty() ? nullptr : Get(DefaultPathSlot()); }
 
 void Font::SetDefaultPath(std::string path) { DefaultPathSlot() = std::move(path); }
 

@@ -30,8 +30,9 @@ public:
   // A font of its own, for holders that keep it (content assets). nullptr
   // with the reason in `error` when the file is missing or not a font.
   static std::unique_ptr<Font> Open(const std::string& path, std::string& error);
-  // The font labels use when they name none: the shipped DejaVu Sans, from
-  // the source tree's content/fonts unless SetDefaultPath says otherwise.
+  // The font labels use when they name none, as the program that reads the
+  // content sets it (SetDefaultPath); nullptr until then, and labels without
+  // a font draw no glyphs.
   static const Font* Default();
   static void SetDefaultPath(std::string path);
   static const std::string& DefaultPath();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/log_sinks.h"
+#include "engine/testing/shipped_font.h"
 #include "engine/testing/temp_dir.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/text.h"
@@ -288,8 +289,19 @@ TEST(Font, AMissingFontFileIsReportedOnceAndGivesNoFont) {
   EXPECT_EQ(engine::Font::Get(missing), nullptr);
   EXPECT_EQ(engine::Font::Get(missing), nullptr);
   EXPECT_EQ(log.Count(engine::LogLevel::Error, "Font could not be loaded: " + missing), 1u);
+}
+
+// Labels that name no font use the one the program set, and none before it
+// set one: the engine looks for no font of its own.
+TEST(Font, TheDefaultIsTheFontTheProgramSet) {
+  const std::string before = engine::Font::DefaultPath();
+  engine::Font::SetDefaultPath("");
+  EXPECT_EQ(engine::Font::Default(), nullptr);
+  const std::string shipped = engine::testing::ShippedFontPath();
+  engine::Font::SetDefaultPath(shipped);
   ASSERT_NE(engine::Font::Default(), nullptr);
-  EXPECT_EQ(engine::Font::Default(), engine::Font::Get(engine::Font::DefaultPath()));
+  EXPECT_EQ(engine::Font::Default(), engine::Font::Get(shipped));
+  engine::Font::SetDefaultPath(before);
 }
 
 TEST(Font, AFontIsReadOnceSoNewSizesDrawAfterItsFileIsGone) {
@@ -298,12 +310,12 @@ TEST(Font, AFontIsReadOnceSoNewSizesDrawAfterItsFileIsGone) {
   // same as the shipped file's.
   const engine::testing::TempDir dir{"font-copy"};
   const std::filesystem::path copy = dir / "copy.ttf";
-  std::filesystem::copy_file(engine::Font::DefaultPath(), copy);
+  std::filesystem::copy_file(engine::testing::ShippedFontPath(), copy);
   std::string error;
   const auto font = engine::Font::Open(copy.string(), error);
   ASSERT_NE(font, nullptr) << error;
   std::filesystem::remove(copy);
-  const engine::Font& shipped = *engine::Font::Default();
+  const engine::Font& shipped = *engine::Font::Get(engine::testing::ShippedFontPath());
   for (const int size : {11, 37}) {
     for (const engine::FontStyle style : {engine::FontStyle{}, engine::FontStyle{true, true}}) {
       const engine::TextBitmap drawn = font->Render("Wavy 1234", size, style, {200, 100, 50, 255});
