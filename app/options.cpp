@@ -86,14 +86,15 @@ void WindowSize(const std::string& flag, const std::string& text, AppOptions& op
 std::array<float, 4> SafeArea(const std::string& flag, const std::string& text) {
   const std::string shape = flag + " must be TOP,RIGHT,BOTTOM,LEFT in screen points, such as 47,0,34,0";
   std::array<float, 4> out{};
-  const char* at = text.data();
-  const char* end = text.data() + text.size();
+  std::size_t at = 0;
   for (std::size_t i = 0; i < out.size(); ++i) {
-    const auto [ptr, ec] = std::from_chars(at, end, out[i]);
-    if (ec != std::errc{} || !std::isfinite(out[i]) || (i + 1 < out.size() ? ptr == end || *ptr != ',' : ptr != end))
-      throw Refusal{shape};
-    if (out[i] < 0.0f || out[i] > 1000.0f) throw Refusal{flag + " must be between 0 and 1000 points on each edge"};
-    at = ptr + 1;
+    const std::size_t comma = i + 1 < out.size() ? text.find(',', at) : text.size();
+    if (comma == std::string::npos) throw Refusal{shape};
+    double edge = 0.0;
+    if (!ReadDouble(text.substr(at, comma - at), edge) || !std::isfinite(edge)) throw Refusal{shape};
+    if (edge < 0.0 || edge > 1000.0) throw Refusal{flag + " must be between 0 and 1000 points on each edge"};
+    out[i] = static_cast<float>(edge);
+    at = comma + 1;
   }
   return out;
 }

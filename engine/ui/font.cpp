@@ -66,7 +66,7 @@ bool Font::Load() {
   if (size <= 0 || size > std::numeric_limits<int>::max()) return false;
   file_.resize(static_cast<std::size_t>(size));
   in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(file_.data()), size)) return false;
+  if (!in.read(reinterpret_cast<char*>(file_.data()), static_cast<std::streamsize>(size))) return false;
   return Open(16, {}) != nullptr;
 }
 
