@@ -16,11 +16,24 @@
 
 namespace engine {
 
+// Content pictures are checked now but decoded when first read or drawn, from their file: a
+// run that never draws one (headless, or a screen it never opens) never holds its pixels, and
+// a backend may drop them once they are on the GPU.
 std::unique_ptr<Texture> LoadTextureAsset(const std::filesystem::path& file, std::string& error) {
-  auto texture = LoadImageFile(file, &error);
-  if (!texture) return nullptr;
+  const auto info = ReadImageFileInfo(file, &error);
+  if (!info) return nullptr;
+  auto texture = std::make_unique<Texture>();
+  texture->ReinitializeFromSource(info->width, info->height, info->format, true,
+                                  [file](std::vector<Rgba8>& pixels, std::string& why) {
+                                    auto decoded = LoadImageFile(file, &why);
+                                    if (!decoded) return false;
+                                    const auto all = decoded->pixels();
+                                    pixels.assign(all.begin(), all.end());
+                                    return true;
+                                  });
+  texture->name(file.stem().string());
   texture->Upload();
-  return std::make_unique<Texture>(std::move(*texture));
+  return texture;
 }
 
 std::unique_ptr<Mesh> LoadMeshAsset(const std::filesystem::path& file, std::string& error) {
