@@ -1,7 +1,10 @@
 #include "engine/ui/font.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <limits>
 #include <set>
 
@@ -29,6 +32,25 @@ bool InitTtf() {
     return false;
   }();
   return ok;
+}
+
+// The bytes of a font file, shared by every font open on it, read once while any lives.
+// Null when the file cannot be read.
+std::shared_ptr<const std::vector<unsigned char>> ReadFontFile(const std::string& path) {
+  static std::map<std::filesystem::path, std::weak_ptr<const std::vector<unsigned char>>> open;
+  std::error_code ec;
+  std::filesystem::path key = std::filesystem::weakly_canonical(path, ec);
+  if (ec) key = path;
+  if (auto shared = open[key].lock()) return shared;
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return nullptr;
+  const std::streamoff size = in.tellg();
+  if (size <= 0 || size > std::numeric_limits<int>::max()) return nullptr;
+  auto bytes = std::make_shared<std::vector<unsigned char>>(static_cast<std::size_t>(size));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(bytes->data()), size)) return nullptr;
+  open[key] = bytes;
+  return bytes;
 }
 
 std::string& DefaultPathSlot() {
@@ -80,14 +102,8 @@ void Font::SetDefaultPath(std::string path) { DefaultPathSlot() = std::move(path
 const std::string& Font::DefaultPath() { return DefaultPathSlot(); }
 
 bool Font::Load() {
-  std::ifstream in(path_, std::ios::binary | std::ios::ate);
-  if (!in) return false;
-  const std::streamoff size = in.tellg();
-  if (size <= 0 || size > std::numeric_limits<int>::max()) return false;
-  file_.resize(static_cast<std::size_t>(size));
-  in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(file_.data()), size)) return false;
-  return Open(16, {}) != nullptr;
+  file_ = ReadFontFile(path_);
+  return file_ && Open(16, {}) != nullptr;
 }
 
 Font::Face* Font::Open(int pixelSize, FontStyle style) const {
@@ -99,7 +115,7 @@ Font::Face* Font::Open(int pixelSize, FontStyle style) const {
     // Opening from memory spares each size the file's reads and seeks, and
     // glyphs are loaded from the bytes already there. The stream is freed
     // with the face (or at once when it is not a font).
-    SDL_RWops* bytes = SDL_RWFromConstMem(file_.data(), static_cast<int>(file_.size()));
+    SDL_RWops* bytes = SDL_RWFromConstMem(file_->data(), static_cast<int>(file_->size()));
     face->font = bytes ? TTF_OpenFontRW(bytes, 1, pixelSize) : nullptr;
     if (!face->font) {
       faces_.erase({pixelSize, bits});

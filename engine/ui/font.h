@@ -76,7 +76,9 @@ private:
   Face* Open(int pixelSize, FontStyle style) const;
 
   std::string path_;
-  std::vector<unsigned char> file_;  // the whole font file; every face reads from it
+  // The whole font file; every face reads from it. Fonts of the same file share it (the
+  // default font is often a content font too).
+  std::shared_ptr<const std::vector<unsigned char>> file_;
   mutable std::map<std::pair<int, int>, std::unique_ptr<Face>> faces_;
 };
 
