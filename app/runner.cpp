@@ -129,22 +129,9 @@ int RunGame(const AppOptions& options, std::ostream& err, RunOutcome* outcome) {
     return read;
   });
 
-  if (!options.headless) {
-    std::string reason;
-    engine::WindowOptions windowOptions;
-    windowOptions.width = options.windowWidth.value_or(windowOptions.width);
-    windowOptions.height = options.windowHeight.value_or(windowOptions.height);
-    windowOptions.minWidth = kMinWindowWidth;
-    windowOptions.minHeight = kMinWindowHeight;
-    window = engine::Window::Open(windowOptions, reason);
-    if (!window) {
-      err << "slicefield: no display to open a window on (" << reason << "); run with --headless\n";
-      return 1;
-    }
-  }
-
   // The save folder is locked and its store opened on a thread of their own
-  // while the renderer builds its shaders: opening waits on the disk's syncs.
+  // while the window opens and the renderer builds its shaders: opening waits
+  // on the disk's syncs (a new save's several), the window on the driver.
   // Their messages are held and written where they came when both were done
   // first; a folder in use by another copy stops the run before anything
   // else is said.
@@ -176,6 +163,20 @@ int RunGame(const AppOptions& options, std::ostream& err, RunOutcome* outcome) {
     opened.messages = hold.Take();
     return opened;
   });
+
+  if (!options.headless) {
+    std::string reason;
+    engine::WindowOptions windowOptions;
+    windowOptions.width = options.windowWidth.value_or(windowOptions.width);
+    windowOptions.height = options.windowHeight.value_or(windowOptions.height);
+    windowOptions.minWidth = kMinWindowWidth;
+    windowOptions.minHeight = kMinWindowHeight;
+    window = engine::Window::Open(windowOptions, reason);
+    if (!window) {
+      err << "slicefield: no display to open a window on (" << reason << "); run with --headless\n";
+      return 1;
+    }
+  }
 
   // Drawing goes before the services and the world's objects (it is declared
   // after them) and is unset from the world when it goes. Why it could not be
