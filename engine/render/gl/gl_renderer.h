@@ -112,6 +112,9 @@ public:
 private:
   explicit GlRenderer(World& world);
   bool Init(std::string& error);
+  // The scene's pass, its programs built on the first call (a menu of UI
+  // alone never waits for them); null, said once, if they cannot be built.
+  ScenePass* EnsureScenePass();
   bool EnsureFrame(std::string& error);
   Framebuffer* TargetFramebuffer(const std::shared_ptr<RenderTarget>& target);
   void DrawFrame(const DrawList& list);
@@ -158,8 +161,9 @@ private:
   World& world_;
   std::unique_ptr<TextureCache> textures_;
   std::unique_ptr<MeshCache> meshes_;
-  // Every built-in program, in BuiltinShaders() order.
+  // The built-in programs built so far: the UI's, then the scene's once needed.
   std::vector<std::unique_ptr<ShaderProgram>> programs_;
+  bool sceneProgramsFailed_ = false;
   std::unique_ptr<UiPass> uiPass_;
   std::unique_ptr<ScenePass> scenePass_;
   std::unique_ptr<Framebuffer> frame_;

@@ -87,7 +87,7 @@ const Mesh* ScenePass::MeshOf(Renderer& renderer) {
   return nullptr;
 }
 
-void ScenePass::Draw(const DrawList& list, const CameraView& view, const Lighting& lighting, FrameStats& stats) {
+void ScenePass::SetDrawState() {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
@@ -95,6 +95,10 @@ void ScenePass::Draw(const DrawList& list, const CameraView& view, const Lightin
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
   glDisable(GL_STENCIL_TEST);
+}
+
+void ScenePass::Draw(const DrawList& list, const CameraView& view, const Lighting& lighting, FrameStats& stats) {
+  SetDrawState();
 
   struct Deferred {
     Renderer* renderer;

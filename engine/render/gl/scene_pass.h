@@ -53,6 +53,9 @@ struct ScenePrograms {
 class ScenePass {
 public:
   // Needs a current context; everything given must outlive the pass.
+  // The GL state the scene is drawn in (depth test, culling, no blend), which a
+  // world canvas drawn after it finds; Draw sets it first.
+  static void SetDrawState();
   ScenePass(ScenePrograms programs, TextureCache& textures, MeshCache& meshes)
       : programs_(programs), textures_(textures), meshes_(meshes) {}
 
