@@ -99,7 +99,8 @@ int RunGame(const AppOptions& options, std::ostream& err, RunOutcome* outcome) {
   engine::World world(worldOptions);
   GameServices services;
 
-  // The content is read and checked (every picture, sound and font decoded)
+  // The content is read and checked (every sound and font decoded, every
+  // picture's header read)
   // on a thread of its own while the window opens and the renderer builds
   // its shaders. Its messages are held and written out once it is done,
   // where they came when it was read after the renderer; they are dropped if

@@ -60,6 +60,35 @@ TEST_F(AssetLoaders, MaterialTexturesBelongToTheirDatabase) {
   EXPECT_EQ(material->mainTexture()->GetPixel(0, 0), red) << "the first database keeps its own picture";
 }
 
+TEST_F(AssetLoaders, PicturesAreCheckedAtLoadAndDecodedWhenFirstRead) {
+  const engine::Rgba8 red{255, 0, 0, 255};
+  content.Write("textures/red.png", OnePixelPng(red));
+  // A whole header, damaged pixel data: only a decode can tell.
+  std::string damaged = OnePixelPng(red);
+  damaged[damaged.size() - 20] = static_cast<char>(damaged[damaged.size() - 20] ^ 0x5A);
+  content.Write("textures/damaged.png", damaged);
+  engine::ContentDatabase db(registry);
+  ASSERT_TRUE(db.Load(content.path())) << db.error().Text();
+  w.log().Clear();
+
+  const auto* picture = db.Find<engine::Texture>("red");
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->width(), 1);
+  EXPECT_FALSE(picture->holdsPixels()) << "nothing read it yet";
+  EXPECT_EQ(picture->GetPixel(0, 0), red);
+  picture->ReleaseCpuCopy();
+  EXPECT_FALSE(picture->holdsPixels());
+  EXPECT_EQ(picture->GetPixel(0, 0), red) << "decoded again from its file";
+
+  const auto* broken = db.Find<engine::Texture>("damaged");
+  ASSERT_NE(broken, nullptr);
+  EXPECT_TRUE(w.log().messages().empty());
+  EXPECT_EQ(broken->GetPixel(0, 0), engine::Rgba8{}) << "black, as a new texture";
+  ASSERT_EQ(w.log().messages().size(), 1u);
+  const std::string expected = "Texture \"damaged\": " + (content.path() / "textures" / "damaged.png").string() + ": invalid PNG data";
+  EXPECT_EQ(w.log().messages()[0].rfind(expected, 0), 0u) << w.log().messages()[0];
+}
+
 TEST_F(AssetLoaders, RefuseFilesTheyCannotRead) {
   content.Write("materials/lost.json", R"({"textures": {"_MainTex": {"texture": "nowhere"}}})");
   content.Write("materials/escape.json", R"({"textures": {"_MainTex": {"texture": "../secrets"}}})");
