@@ -34,25 +34,6 @@ bool InitTtf() {
   return ok;
 }
 
-// The bytes of a font file, shared by every font open on it, read once while any lives.
-// Null when the file cannot be read.
-std::shared_ptr<const std::vector<unsigned char>> ReadFontFile(const std::string& path) {
-  static std::map<std::filesystem::path, std::weak_ptr<const std::vector<unsigned char>>> open;
-  std::error_code ec;
-  std::filesystem::path key = std::filesystem::weakly_canonical(path, ec);
-  if (ec) key = path;
-  if (auto shared = open[key].lock()) return shared;
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return nullptr;
-  const std::streamoff size = in.tellg();
-  if (size <= 0 || size > std::numeric_limits<int>::max()) return nullptr;
-  auto bytes = std::make_shared<std::vector<unsigned char>>(static_cast<std::size_t>(size));
-  in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(bytes->data()), size)) return nullptr;
-  open[key] = bytes;
-  return bytes;
-}
-
 std::string& DefaultPathSlot() {
   static std::string path = std::string(SLICEFIELD_SOURCE_DIR) + "/content/fonts/DejaVuSans.ttf";
   return path;
@@ -63,6 +44,31 @@ int StyleBits(FontStyle style) {
 }
 
 }  // namespace
+
+struct Font::File {
+  std::vector<unsigned char> bytes;
+  // After the bytes they read, so they close first.
+  std::map<std::pair<int, int>, std::unique_ptr<Face>> faces;
+};
+
+// Read once while any font of the file lives; null when it cannot be read.
+std::shared_ptr<Font::File> Font::ReadFile(const std::string& path) {
+  static std::map<std::filesystem::path, std::weak_ptr<File>> open;
+  std::error_code ec;
+  std::filesystem::path key = std::filesystem::weakly_canonical(path, ec);
+  if (ec) key = path;
+  if (auto shared = open[key].lock()) return shared;
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return nullptr;
+  const std::streamoff size = in.tellg();
+  if (size <= 0 || size > std::numeric_limits<int>::max()) return nullptr;
+  auto file = std::make_shared<File>();
+  file->bytes.resize(static_cast<std::size_t>(size));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(file->bytes.data()), size)) return nullptr;
+  open[key] = file;
+  return file;
+}
 
 Font::Font(std::string path) : path_(std::move(path)) {}
 
@@ -102,23 +108,24 @@ void Font::SetDefaultPath(std::string path) { DefaultPathSlot() = std::move(path
 const std::string& Font::DefaultPath() { return DefaultPathSlot(); }
 
 bool Font::Load() {
-  file_ = ReadFontFile(path_);
+  file_ = ReadFile(path_);
   return file_ && Open(16, {}) != nullptr;
 }
 
 Font::Face* Font::Open(int pixelSize, FontStyle style) const {
   pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
   const int bits = StyleBits(style);
-  auto& slot = faces_[{pixelSize, bits}];
+  auto& faces = file_->faces;
+  auto& slot = faces[{pixelSize, bits}];
   if (!slot) {
     auto face = std::make_unique<Face>();
     // Opening from memory spares each size the file's reads and seeks, and
     // glyphs are loaded from the bytes already there. The stream is freed
     // with the face (or at once when it is not a font).
-    SDL_RWops* bytes = SDL_RWFromConstMem(file_->data(), static_cast<int>(file_->size()));
+    SDL_RWops* bytes = SDL_RWFromConstMem(file_->bytes.data(), static_cast<int>(file_->bytes.size()));
     face->font = bytes ? TTF_OpenFontRW(bytes, 1, pixelSize) : nullptr;
     if (!face->font) {
-      faces_.erase({pixelSize, bits});
+      faces.erase({pixelSize, bits});
       return nullptr;
     }
     TTF_SetFontStyle(face->font, bits);

@@ -76,10 +76,12 @@ private:
   Face* Open(int pixelSize, FontStyle style) const;
 
   std::string path_;
-  // The whole font file; every face reads from it. Fonts of the same file share it (the
-  // default font is often a content font too).
-  std::shared_ptr<const std::vector<unsigned char>> file_;
-  mutable std::map<std::pair<int, int>, std::unique_ptr<Face>> faces_;
+  // The font file's bytes and the faces open on them, shared by every font
+  // of the file (the default font is often a content font too), so a size
+  // is opened, and its glyphs cached, once.
+  struct File;
+  static std::shared_ptr<File> ReadFile(const std::string& path);
+  std::shared_ptr<File> file_;
 };
 
 }  // namespace engine
