@@ -36,42 +36,30 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(World& world, std::string& error)
 }
 
 bool GlRenderer::Init(std::string& error) {
-  // The UI's programs now, for the first frame; the scene's when a camera first has
-  // something to draw (EnsureScenePass), so a start to a menu compiles only what it shows.
+  // The UI's programs now, for the first frame; each of the scene's when a frame first
+  // draws with it, so a start to a menu compiles only what the menu shows.
   const ShaderSource* ui[] = {&kUiShader, &kUiSolidShader};
   programs_ = ShaderProgram::BuildAll(ui, error);
   if (programs_.empty()) return false;
   textures_ = std::make_unique<TextureCache>();
   meshes_ = std::make_unique<MeshCache>();
   uiPass_ = std::make_unique<UiPass>(*programs_[0], *programs_[1], *textures_);
+  scenePass_ = std::make_unique<ScenePass>(
+      ScenePrograms([this](const ShaderSource& source) { return BuildProgram(source); }), *textures_, *meshes_);
   windowTakesScenes_ = WindowHasFrameDepth();
   return true;
 }
 
-ScenePass* GlRenderer::EnsureScenePass() {
-  if (scenePass_ || sceneProgramsFailed_) return scenePass_.get();
-  std::vector<const ShaderSource*> sources;
-  for (const ShaderSource* source : BuiltinShaders())
-    if (source != &kUiShader && source != &kUiSolidShader) sources.push_back(source);
+const ShaderProgram* GlRenderer::BuildProgram(const ShaderSource& source) {
+  const ShaderSource* one[] = {&source};
   std::string error;
-  auto built = ShaderProgram::BuildAll(sources, error);
+  auto built = ShaderProgram::BuildAll(one, error);
   if (built.empty()) {
-    sceneProgramsFailed_ = true;
-    Log::Error("Renderer: cannot build the scene's programs: " + error);
+    Log::Error("Renderer: cannot build a program, its meshes are not drawn: " + error);
     return nullptr;
   }
-  auto program = [&](const ShaderSource& source) -> const ShaderProgram& {
-    return *built[static_cast<std::size_t>(std::find(sources.begin(), sources.end(), &source) - sources.begin())];
-  };
-  ScenePrograms scene;
-  for (MeshLighting lit : {MeshLighting::PerPixel, MeshLighting::PerVertex, MeshLighting::Unlit})
-    for (bool textured : {false, true})
-      scene.mesh[static_cast<std::size_t>(lit)][textured ? 1 : 0] = &program(MeshShader(lit, textured));
-  scene.outline = &program(kOutlineShader);
-  scene.coat = &program(kCoatShader);
-  for (auto& p : built) programs_.push_back(std::move(p));
-  scenePass_ = std::make_unique<ScenePass>(scene, *textures_, *meshes_);
-  return scenePass_.get();
+  programs_.push_back(std::move(built.front()));
+  return programs_.back().get();
 }
 
 bool GlRenderer::WindowHasFrameDepth() {
@@ -270,12 +258,7 @@ void GlRenderer::DrawCamera(Camera& camera, const DrawList& list, Framebuffer* i
   BindTarget(into);
   if (!ClearCameraView(camera, r, into == nullptr)) return;
 
-  // Until a camera first has something to draw, nothing needs the scene's programs.
-  if (list.renderers.empty() && list.outlines.empty() && !scenePass_) {
-    ScenePass::SetDrawState();
-  } else if (ScenePass* pass = EnsureScenePass()) {
-    pass->Draw(list, view, lighting, stats_);
-  }
+  scenePass_->Draw(list, view, lighting, stats_);
 
   const Mat4 viewProjection = view.projection * view.view;
   for (Canvas* canvas : CanvasesInDrawOrder(world_)) {

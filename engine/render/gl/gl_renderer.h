@@ -39,6 +39,7 @@ class Framebuffer;
 class MeshCache;
 class ScenePass;
 class ShaderProgram;
+struct ShaderSource;
 class TextureCache;
 class UiPass;
 
@@ -112,9 +113,9 @@ public:
 private:
   explicit GlRenderer(World& world);
   bool Init(std::string& error);
-  // The scene's pass, its programs built on the first call (a menu of UI
-  // alone never waits for them); null, said once, if they cannot be built.
-  ScenePass* EnsureScenePass();
+  // One of the scene's programs, kept as long as the renderer; null (said once
+  // by the scene's programs, which ask once) when it cannot be built.
+  const ShaderProgram* BuildProgram(const ShaderSource& source);
   bool EnsureFrame(std::string& error);
   Framebuffer* TargetFramebuffer(const std::shared_ptr<RenderTarget>& target);
   void DrawFrame(const DrawList& list);
@@ -161,9 +162,8 @@ private:
   World& world_;
   std::unique_ptr<TextureCache> textures_;
   std::unique_ptr<MeshCache> meshes_;
-  // The built-in programs built so far: the UI's, then the scene's once needed.
+  // The built-in programs built so far: the UI's, then the scene's as they are needed.
   std::vector<std::unique_ptr<ShaderProgram>> programs_;
-  bool sceneProgramsFailed_ = false;
   std::unique_ptr<UiPass> uiPass_;
   std::unique_ptr<ScenePass> scenePass_;
   std::unique_ptr<Framebuffer> frame_;
