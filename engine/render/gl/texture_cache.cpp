@@ -24,8 +24,9 @@ const GpuTexture& TextureCache::Get(const Texture* texture) {
     if (!entry.gpu->Upload(*texture, error)) Log::Warning("Renderer: " + error);
     // The GPU copy is the one drawn now. Pixels the texture can make again (a content
     // picture's file, a label's text) are dropped; should this entry be freed and the
-    // texture drawn later, the upload makes them afresh.
-    texture->ReleaseCpuCopy();
+    // texture drawn later, the upload makes them afresh. Any other texture keeps its
+    // data, non-readable ones too: a freed entry is uploaded again from it.
+    if (texture->hasPixelSource()) texture->ReleaseCpuCopy();
   }
   return *entry.gpu;
 }

@@ -183,6 +183,13 @@ TEST_F(GlTest, PicturesThatCanBeMadeAgainAreDroppedAfterUploadAndMadeAgainWhenTh
   written.Upload();
   EXPECT_EQ(ReadTexels(cache.Get(&written), 1, 1), std::vector<Rgba8>{kGreen});
   EXPECT_EQ(written.GetPixel(0, 0), kGreen);
+  // So do pixels nobody may read any more, for an upload after the cache freed its entry.
+  Texture sealed(1, 1);
+  sealed.SetPixel(0, 0, kBlue);
+  sealed.Upload(true);
+  cache.Get(&sealed);
+  for (std::uint64_t i = 0; i <= ResourceCache<Texture, GpuTexture, int>::kIdleFrames + 1; ++i) cache.EndFrame();
+  EXPECT_EQ(ReadTexels(cache.Get(&sealed), 1, 1), std::vector<Rgba8>{kBlue});
   EXPECT_TRUE(log.messages().empty());
   EXPECT_EQ(TakeErrors(), "");
 }
