@@ -27,9 +27,10 @@ std::filesystem::path ResolveContentDir(const std::string& given);
 
 class GameContent {
 public:
-  // Reads and checks the whole folder, decoding every picture, sound and
-  // font, and reads the labels' default font (engine::Font::Default); false
-  // (with the error logged) when it is refused. Touches no world, so it may
+  // Reads and checks the whole folder (every sound and font decoded, every
+  // picture's header read: pictures decode when first drawn or read) and
+  // the labels' default font (engine::Font::Default); false (with the
+  // error logged) when it is refused. Touches no world, so it may
   // run on a thread of its own while the window opens, as long as nothing
   // else uses `audio`, fonts or steps its world meanwhile.
   bool Read(const std::filesystem::path& folder, engine::AudioSystem& audio);

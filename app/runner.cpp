@@ -100,8 +100,8 @@ public:
   int Go(RunOutcome* outcome) {
     StartAudio();
     BeginReadingContent();
-    if (const auto failed = OpenWindow()) return *failed;
     BeginOpeningStore();
+    if (const auto failed = OpenWindow()) return *failed;
     MakeRenderer();
     if (const auto failed = FinishOpeningStore()) return *failed;
     if (const auto failed = StartServices()) return *failed;
@@ -139,9 +139,9 @@ private:
     audioMessages_ = hold.Take();
   }
 
-  // The content is read and checked (every picture, sound and font decoded)
-  // on a thread of its own while the window opens and the renderer builds
-  // its shaders. Its messages are held and written out once it is done,
+  // The content is read and checked (every picture, sound and font decoded;
+  // pictures dropped again until drawn) on a thread of its own while the
+  // window opens and the renderer builds its shaders. Its messages are held and written out once it is done,
   // where they came when it was read after the renderer; they are dropped if
   // the program stops before that.
   void BeginReadingContent() {
@@ -180,9 +180,10 @@ private:
     return std::nullopt;
   }
 
-  // The save folder is locked and its store opened while the renderer
-  // builds its shaders; their messages are written where they came when
-  // both were done first.
+  // The save folder is locked and its store opened while the window opens
+  // and the renderer builds its shaders: opening waits on the disk's syncs
+  // (a new save's several), the window on the driver. Their messages are
+  // written where they came when both were done first.
   void BeginOpeningStore() {
     opening_ = std::async(std::launch::async, [this] { return OpenSaveStore(saveDir_, saveLock_, fileStore_); });
   }

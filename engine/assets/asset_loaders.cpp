@@ -16,15 +16,31 @@
 
 namespace engine {
 
+// Content pictures are checked whole now, so content with a damaged one is
+// refused at start, and then dropped: their pixels are made again from the
+// file when first read or drawn. A run that never draws one (headless, or a
+// screen it never opens) does not hold its pixels, and a backend may drop
+// them once they are on the GPU.
 std::unique_ptr<Texture> LoadTextureAsset(const std::filesystem::path& file, const AssetContext& content,
                                           std::string& error) {
-  auto texture = LoadImageFile(file, &error);
-  if (!texture) return nullptr;
-  const std::uint64_t decoded = std::uint64_t{static_cast<std::uint32_t>(texture->width())} *
-                                static_cast<std::uint32_t>(texture->height()) * 4;
+  const auto info = ReadImageFileInfo(file, &error);
+  if (!info) return nullptr;
+  const std::uint64_t decoded =
+      std::uint64_t{static_cast<std::uint32_t>(info->width)} * static_cast<std::uint32_t>(info->height) * 4;
   if (!content.ChargeDecodedBytes(decoded, error)) return nullptr;
+  if (!LoadImageFile(file, &error)) return nullptr;
+  auto texture = std::make_unique<Texture>();
+  texture->ReinitializeFromSource(info->width, info->height, info->format, true,
+                                  [file](std::vector<Rgba8>& pixels, std::string& why) {
+                                    auto picture = LoadImageFile(file, &why);
+                                    if (!picture) return false;
+                                    const auto all = picture->pixels();
+                                    pixels.assign(all.begin(), all.end());
+                                    return true;
+                                  });
+  texture->name(file.stem().string());
   texture->Upload();
-  return std::make_unique<Texture>(std::move(*texture));
+  return texture;
 }
 
 std::unique_ptr<Mesh> LoadMeshAsset(const std::filesystem::path& file, std::string& error) {

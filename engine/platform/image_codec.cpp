@@ -90,6 +90,7 @@ struct PngReader {
   png_uint_32 width = 0;
   png_uint_32 height = 0;
   bool hasAlpha = false;
+  bool headerOnly = false;  // stop once the size and the alpha are known and checked
   std::vector<Rgba8> pixels;  // bottom row first
   std::vector<png_bytep> rows;  // file row order, pointing into pixels
 
@@ -130,6 +131,11 @@ bool ReadPng(PngReader& r) {
 
   r.hasAlpha =
       (colourType & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(r.png, r.info, PNG_INFO_tRNS) != 0;
+  if (r.headerOnly) {
+    r.width = width;
+    r.height = height;
+    return true;
+  }
   png_set_expand(r.png);
   png_set_scale_16(r.png);
   if ((colourType & PNG_COLOR_MASK_COLOR) == 0) {
@@ -230,6 +236,7 @@ struct JpegReader {
   JpegError error{};
   std::size_t width = 0;
   std::size_t height = 0;
+  bool headerOnly = false;  // stop once the size is known and checked
   // Top row first; grows row by row, so a truncated file never costs its full claimed size.
   std::vector<Rgba8> pixels;
   char message[kMessageCapacity] = "";
@@ -252,6 +259,11 @@ bool ReadJpeg(JpegReader& r, std::span<const std::uint8_t> data) {
     return false;
   }
   if (DecodedSizeTooLarge(r.info.image_width, r.info.image_height, r.message)) return false;
+  if (r.headerOnly) {
+    r.width = r.info.image_width;
+    r.height = r.info.image_height;
+    return true;
+  }
   r.info.out_color_space = JCS_EXT_RGBA;
   jpeg_start_decompress(&r.info);
   if (r.info.output_components != static_cast<int>(sizeof(Rgba8))) {
@@ -323,6 +335,54 @@ std::optional<Texture> MakeTexture(std::size_t width, std::size_t height, Textur
   return texture;
 }
 
+bool RunPngReader(PngReader& r, std::span<const std::uint8_t> data, std::string* error) {
+  if (!HasPngSignature(data)) {
+    SetError(error, "invalid PNG data: not a PNG file");
+    return false;
+  }
+  r.data = data;
+  r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, r.message, OnPngError, OnPngWarning);
+  r.info = r.png != nullptr ? png_create_info_struct(r.png) : nullptr;
+  if (r.info == nullptr) {
+    SetError(error, "invalid PNG data: out of memory");
+    return false;
+  }
+  if (!ReadPng(r)) {
+    SetError(error, std::string("invalid PNG data: ") + r.message);
+    return false;
+  }
+  return true;
+}
+
+bool RunJpegReader(JpegReader& r, std::span<const std::uint8_t> data, std::string* error) {
+  if (!ReadJpeg(r, data)) {
+    SetError(error, std::string("invalid JPEG data: ") + r.message);
+    return false;
+  }
+  return true;
+}
+
+// The whole file, or nullopt with the reason (prefixed with the path) in *error.
+std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& path, std::string* error) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    SetError(error, path.string() + ": cannot open the file");
+    return std::nullopt;
+  }
+  std::vector<std::uint8_t> data;
+  try {
+    data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  } catch (const std::bad_alloc&) {
+    SetError(error, path.string() + ": out of memory");
+    return std::nullopt;
+  }
+  if (file.bad()) {
+    SetError(error, path.string() + ": cannot read the file");
+    return std::nullopt;
+  }
+  return data;
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> EncodePng(const Texture& texture, std::string* error) {
@@ -378,23 +438,9 @@ std::vector<std::uint8_t> EncodeJpeg(const Texture& texture, int quality, std::s
 }
 
 std::optional<Texture> DecodePng(std::span<const std::uint8_t> data, std::string* error) {
-  if (!HasPngSignature(data)) {
-    SetError(error, "invalid PNG data: not a PNG file");
-    return std::nullopt;
-  }
   try {
     PngReader r;
-    r.data = data;
-    r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, r.message, OnPngError, OnPngWarning);
-    r.info = r.png != nullptr ? png_create_info_struct(r.png) : nullptr;
-    if (r.info == nullptr) {
-      SetError(error, "invalid PNG data: out of memory");
-      return std::nullopt;
-    }
-    if (!ReadPng(r)) {
-      SetError(error, std::string("invalid PNG data: ") + r.message);
-      return std::nullopt;
-    }
+    if (!RunPngReader(r, data, error)) return std::nullopt;
     return MakeTexture(r.width, r.height, r.hasAlpha ? TextureFormat::RGBA32 : TextureFormat::RGB24,
                        std::move(r.pixels));
   } catch (const std::bad_alloc&) {
@@ -406,10 +452,7 @@ std::optional<Texture> DecodePng(std::span<const std::uint8_t> data, std::string
 std::optional<Texture> DecodeJpeg(std::span<const std::uint8_t> data, std::string* error) {
   try {
     JpegReader r;
-    if (!ReadJpeg(r, data)) {
-      SetError(error, std::string("invalid JPEG data: ") + r.message);
-      return std::nullopt;
-    }
+    if (!RunJpegReader(r, data, error)) return std::nullopt;
     // Rows turned bottom first in place, so the image is held once.
     for (std::size_t top = 0, bottom = r.height; top + 1 < bottom; ++top) {
       --bottom;
@@ -435,25 +478,43 @@ std::optional<Texture> DecodeImage(std::span<const std::uint8_t> data, std::stri
   return std::nullopt;
 }
 
-std::optional<Texture> LoadImageFile(const std::filesystem::path& path, std::string* error) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    SetError(error, path.string() + ": cannot open the file");
-    return std::nullopt;
-  }
-  std::vector<std::uint8_t> data;
+std::optional<ImageInfo> ReadImageInfo(std::span<const std::uint8_t> data, std::string* error) {
   try {
-    data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    if (HasPngSignature(data)) {
+      PngReader r;
+      r.headerOnly = true;
+      if (!RunPngReader(r, data, error)) return std::nullopt;
+      return ImageInfo{static_cast<int>(r.width), static_cast<int>(r.height),
+                       r.hasAlpha ? TextureFormat::RGBA32 : TextureFormat::RGB24};
+    }
+    if (HasJpegSignature(data)) {
+      JpegReader r;
+      r.headerOnly = true;
+      if (!RunJpegReader(r, data, error)) return std::nullopt;
+      return ImageInfo{static_cast<int>(r.width), static_cast<int>(r.height), TextureFormat::RGB24};
+    }
   } catch (const std::bad_alloc&) {
-    SetError(error, path.string() + ": out of memory");
+    SetError(error, "invalid image data: out of memory");
     return std::nullopt;
   }
-  if (file.bad()) {
-    SetError(error, path.string() + ": cannot read the file");
-    return std::nullopt;
-  }
+  SetError(error, "unrecognised image data: neither PNG nor JPEG");
+  return std::nullopt;
+}
+
+std::optional<ImageInfo> ReadImageFileInfo(const std::filesystem::path& path, std::string* error) {
+  const auto data = ReadFileBytes(path, error);
+  if (!data) return std::nullopt;
   std::string reason;
-  std::optional<Texture> texture = DecodeImage(data, &reason);
+  auto info = ReadImageInfo(*data, &reason);
+  if (!info) SetError(error, path.string() + ": " + reason);
+  return info;
+}
+
+std::optional<Texture> LoadImageFile(const std::filesystem::path& path, std::string* error) {
+  const auto data = ReadFileBytes(path, error);
+  if (!data) return std::nullopt;
+  std::string reason;
+  std::optional<Texture> texture = DecodeImage(*data, &reason);
   if (!texture) {
     SetError(error, path.string() + ": " + reason);
     return std::nullopt;

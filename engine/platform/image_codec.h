@@ -42,6 +42,18 @@ std::optional<Texture> DecodeJpeg(std::span<const std::uint8_t> data,
 std::optional<Texture> DecodeImage(std::span<const std::uint8_t> data,
                                      std::string* error = nullptr);
 
+// What a picture's header says, read with the checks a decode makes before it makes any pixel
+// (signature, header, size limits): the cheap way to know a file is a picture of this size.
+// Damage further into the data shows only when the file is decoded.
+struct ImageInfo {
+  int width = 0;
+  int height = 0;
+  TextureFormat format = TextureFormat::RGBA32;  // as DecodeImage would give it
+};
+std::optional<ImageInfo> ReadImageInfo(std::span<const std::uint8_t> data, std::string* error = nullptr);
+// The same for a file; errors start with the path, as LoadImageFile's do.
+std::optional<ImageInfo> ReadImageFileInfo(const std::filesystem::path& path, std::string* error = nullptr);
+
 // Reads and decodes a PNG or JPEG file; the texture is named after the file's stem.
 std::optional<Texture> LoadImageFile(const std::filesystem::path& path,
                                        std::string* error = nullptr);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 
+#include "engine/core/log.h"
+
 namespace engine {
 
 namespace {
@@ -43,7 +45,38 @@ int Texture::mipmapCount() const {
 }
 
 bool Texture::HasPixelAccess() const {
-  return readable_ && !IsCompressedFormat(format_) && !pixels_.empty();
+  if (!readable_ || IsCompressedFormat(format_)) {
+    return false;
+  }
+  MakePixels();
+  return !pixels_.empty();
+}
+
+void Texture::MakePixels() const {
+  if (!source_ || !pixels_.empty()) {
+    return;
+  }
+  const std::size_t count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+  std::vector<Rgba8> made;
+  std::string error;
+  if (!source_(made, error) || made.size() != count) {
+    if (error.empty()) error = "its source made pixels of another size";
+    Log::Error("Texture \"" + name_ + "\": " + error);
+    // Black, as a new texture is, and not tried again every frame.
+    made.assign(count, Stored(Rgba8{}));
+    source_ = nullptr;
+  } else if (format_ == TextureFormat::RGB24) {
+    for (Rgba8& p : made) p = Stored(p);
+  }
+  pixels_ = std::move(made);
+}
+
+void Texture::TakePixels() {
+  if (!readable_) {
+    return;  // the write is refused; the source stays
+  }
+  MakePixels();
+  source_ = nullptr;
 }
 
 std::size_t Texture::IndexOf(int x, int y) const {
@@ -70,6 +103,7 @@ Rgba8 Texture::GetPixel(int x, int y) const {
 glm::vec4 Texture::GetPixelColor(int x, int y) const { return ToColor(GetPixel(x, y)); }
 
 bool Texture::SetPixel(int x, int y, Rgba8 colour) {
+  TakePixels();
   if (!HasPixelAccess()) {
     return false;
   }
@@ -89,9 +123,13 @@ std::span<const Rgba8> Texture::pixels() const {
 }
 
 bool Texture::pixels(std::span<const Rgba8> pixels) {
-  if (!readable_ || IsCompressedFormat(format_) || pixels.size() != pixels_.size()) {
+  const std::size_t count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+  if (!readable_ || IsCompressedFormat(format_) || pixels.size() != count) {
     return false;
   }
+  // Every pixel is replaced, so none is made from the source first.
+  source_ = nullptr;
+  pixels_.resize(count);
   std::transform(pixels.begin(), pixels.end(), pixels_.begin(),
                  [this](Rgba8 colour) { return Stored(colour); });
   return true;
@@ -107,6 +145,7 @@ void Texture::Reinitialize(int width, int height, TextureFormat format, bool mip
   format_ = format;
   mipChain_ = mipChain;
   readable_ = true;
+  source_ = nullptr;
   pixels_.clear();
   blocks_.clear();
   if (IsCompressedFormat(format_)) {
@@ -132,6 +171,7 @@ void Texture::Reinitialize(int width, int height, TextureFormat format, bool mip
   format_ = format;
   mipChain_ = mipChain;
   readable_ = true;
+  source_ = nullptr;
   pixels_ = std::move(pixels);
   blocks_ = {};
   if (format_ == TextureFormat::RGB24) {
@@ -139,10 +179,27 @@ void Texture::Reinitialize(int width, int height, TextureFormat format, bool mip
   }
 }
 
+void Texture::ReinitializeFromSource(int width, int height, TextureFormat format, bool mipChain,
+                                     PixelSource source) {
+  Reinitialize(0, 0, format, mipChain);
+  if (IsCompressedFormat(format) || !source) {
+    Reinitialize(width, height, format, mipChain);
+    return;
+  }
+  width_ = ClampSize(width);
+  height_ = ClampSize(height);
+  source_ = std::move(source);
+}
+
+void Texture::SetPixelSource(PixelSource source) {
+  if (!IsCompressedFormat(format_)) source_ = std::move(source);
+}
+
 std::vector<std::uint8_t> Texture::pixelBytes() const {
   if (!readable_) {
     return {};
   }
+  MakePixels();
   if (IsCompressedFormat(format_)) {
     return blocks_;
   }
@@ -165,6 +222,7 @@ std::vector<std::uint8_t> Texture::pixelBytes() const {
 }
 
 bool Texture::SetPixelBytes(std::span<const std::uint8_t> data) {
+  TakePixels();
   if (!readable_ || data.size() != pixelByteCount(format_, width_, height_)) {
     return false;
   }
@@ -198,14 +256,15 @@ void Texture::Upload(bool makeNoLongerReadable) {
 }
 
 std::span<const std::byte> Texture::UploadData() const {
+  MakePixels();
   if (IsCompressedFormat(format_)) {
     return std::as_bytes(std::span<const std::uint8_t>(blocks_));
   }
   return std::as_bytes(std::span<const Rgba8>(pixels_));
 }
 
-void Texture::ReleaseCpuCopy() {
-  if (!readable_) {
+void Texture::ReleaseCpuCopy() const {
+  if (!readable_ || source_) {
     pixels_ = {};
     blocks_ = {};
   }

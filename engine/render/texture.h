@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -34,6 +35,10 @@ bool IsCompressedFormat(TextureFormat format);
 // Bytes of raw data a width x height texture of this format holds (see pixelBytes).
 std::size_t pixelByteCount(TextureFormat format, int width, int height);
 
+// Makes a texture's pixels again, width * height of them bottom row first: a content picture
+// decodes its file, a label rasterises its text. False, with the reason, when it cannot.
+using PixelSource = std::function<bool(std::vector<Rgba8>& pixels, std::string& error)>;
+
 // Pixel (x, y) sits at index x + width * y, with row 0 at the bottom of the image, matching
 // screen space whose origin is bottom-left. Image files store the top row first; the codecs
 // flip rows on the way in and out.
@@ -42,6 +47,12 @@ std::size_t pixelByteCount(TextureFormat format, int width, int height);
 // would be, for reads and writes alike. Operations that cannot apply (a texture with no pixels,
 // a compressed texture, a texture made non-readable by Upload) read transparent black and refuse
 // writes by returning false; none of them is undefined.
+//
+// A texture with a pixel source keeps its pixels only while something needs them: they are
+// made by the source when first read or uploaded, and ReleaseCpuCopy may drop them again (a
+// backend does once they are on the GPU). Writing any pixel ends the source: the texture's
+// pixels are then the only copy and are kept. A source that fails logs why and leaves the
+// pixels black, as a new texture's are.
 class Texture {
 public:
   // The largest side a texture may have; larger requests are clamped to it, negative ones to 0.
@@ -84,6 +95,14 @@ public:
   // format: the texture takes the vector's storage, so a decoder's or rasteriser's image is not
   // held twice. Pixels of another count than width * height leave every pixel black as above.
   void Reinitialize(int width, int height, TextureFormat format, bool mipChain, std::vector<Rgba8> pixels);
+  // The same size and format with no pixel made yet: the source makes them when first needed
+  // (uncompressed formats only; a compressed one is made black as above).
+  void ReinitializeFromSource(int width, int height, TextureFormat format, bool mipChain, PixelSource source);
+  // Says the current pixels can be made again by this source, so that they may be dropped.
+  void SetPixelSource(PixelSource source);
+  bool hasPixelSource() const { return static_cast<bool>(source_); }
+  // True while the CPU copy of the pixels (or blocks) is in memory.
+  bool holdsPixels() const { return !pixels_.empty() || !blocks_.empty(); }
 
   // The data in the format's own byte layout: 4 bytes per pixel in r, g, b, a order for RGBA32
   // and a, r, g, b for ARGB32; 3 bytes r, g, b for RGB24; the compressed blocks for ETC2_RGBA8
@@ -103,12 +122,17 @@ public:
   // For GPU backends, readable or not: uncompressed formats as RGBA bytes, 4 per pixel, bottom
   // row first (the format tag says how to upload them); ETC2_RGBA8 as its blocks.
   std::span<const std::byte> UploadData() const;
-  // A backend calls this after uploading a non-readable texture, whose CPU copy nobody can read
-  // any more; readable textures keep their data.
-  void ReleaseCpuCopy();
+  // A backend calls this after an upload. The CPU copy is dropped when nobody can read it any
+  // more (a non-readable texture) or when the pixel source can make it again; other textures
+  // keep their data. The pixels are a cache of the source here, so this is const.
+  void ReleaseCpuCopy() const;
 
 private:
   bool HasPixelAccess() const;
+  // Makes the pixels from the source if they were dropped or never made.
+  void MakePixels() const;
+  // Before a write: the pixels are made, and from now on the only copy.
+  void TakePixels();
   std::size_t IndexOf(int x, int y) const;
   Rgba8 Stored(Rgba8 colour) const;
 
@@ -118,9 +142,10 @@ private:
   bool mipChain_ = true;
   bool readable_ = true;
   std::string name_;
-  std::vector<Rgba8> pixels_;
+  mutable std::vector<Rgba8> pixels_;
   // The block data of a compressed format; uncompressed formats keep pixels_ instead.
-  std::vector<std::uint8_t> blocks_;
+  mutable std::vector<std::uint8_t> blocks_;
+  mutable PixelSource source_;
   std::uint64_t revision_ = 0;
   InstanceId instanceId_;
 };

@@ -1,7 +1,10 @@
 #include "engine/ui/font.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <limits>
 #include <set>
 
@@ -21,6 +24,31 @@ std::string& DefaultPathSlot() {
 int StyleBits(FontStyle style) { return (style.bold ? 1 : 0) | (style.italic ? 2 : 0); }
 
 }  // namespace
+
+struct Font::File {
+  std::vector<unsigned char> bytes;
+  // After the bytes they read, so they close first.
+  std::map<std::pair<int, int>, std::unique_ptr<FontFace>> faces;
+};
+
+// Read once while any font of the file lives; null when it cannot be read.
+std::shared_ptr<Font::File> Font::ReadFile(const std::string& path) {
+  static std::map<std::filesystem::path, std::weak_ptr<File>> open;
+  std::error_code ec;
+  std::filesystem::path key = std::filesystem::weakly_canonical(path, ec);
+  if (ec) key = path;
+  if (auto shared = open[key].lock()) return shared;
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return nullptr;
+  const std::streamoff size = in.tellg();
+  if (size <= 0 || size > std::numeric_limits<int>::max()) return nullptr;
+  auto file = std::make_shared<File>();
+  file->bytes.resize(static_cast<std::size_t>(size));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(file->bytes.data()), static_cast<std::streamsize>(size))) return nullptr;
+  open[key] = file;
+  return file;
+}
 
 Font::Font(std::string path) : path_(std::move(path)) {}
 
@@ -60,24 +88,19 @@ void Font::SetDefaultPath(std::string path) { DefaultPathSlot() = std::move(path
 const std::string& Font::DefaultPath() { return DefaultPathSlot(); }
 
 bool Font::Load() {
-  std::ifstream in(path_, std::ios::binary | std::ios::ate);
-  if (!in) return false;
-  const std::streamoff size = in.tellg();
-  if (size <= 0 || size > std::numeric_limits<int>::max()) return false;
-  file_.resize(static_cast<std::size_t>(size));
-  in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(file_.data()), static_cast<std::streamsize>(size))) return false;
-  return Open(16, {}) != nullptr;
+  file_ = ReadFile(path_);
+  return file_ && Open(16, {}) != nullptr;
 }
 
 const FontFace* Font::Open(int pixelSize, FontStyle style) const {
   pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
   const std::pair<int, int> key{pixelSize, StyleBits(style)};
-  auto& slot = faces_[key];
+  auto& faces = file_->faces;
+  auto& slot = faces[key];
   if (!slot) {
-    slot = OpenFontFace(file_, pixelSize, style);
+    slot = OpenFontFace(file_->bytes, pixelSize, style);
     if (!slot) {
-      faces_.erase(key);
+      faces.erase(key);
       return nullptr;
     }
   }

@@ -54,8 +54,12 @@ private:
   const FontFace* Open(int pixelSize, FontStyle style) const;
 
   std::string path_;
-  std::vector<unsigned char> file_;  // the whole font file; every face reads from it
-  mutable std::map<std::pair<int, int>, std::unique_ptr<FontFace>> faces_;
+  // The font file's bytes and the faces open on them, shared by every font
+  // of the file (the default font is often a content font too), so a size
+  // is opened, and its glyphs cached, once.
+  struct File;
+  static std::shared_ptr<File> ReadFile(const std::string& path);
+  std::shared_ptr<File> file_;
 };
 
 }  // namespace engine

@@ -1,6 +1,9 @@
 #include "engine/ui/text.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_node.h"
@@ -54,7 +57,14 @@ void Text::Refresh() const {
     options.lineSpacing = key_.lineSpacing;
     options.color = key_.color;
     layout_ = LayOutText(parsed_, *key_.font, options);
-    RasterizeText(layout_, *key_.font, key_.pixelSize, texture_);
+    // Rasterised when first drawn or read, and again should the renderer have dropped the
+    // pixels after uploading them: layout_ and key_ change only here, with the texture.
+    texture_.ReinitializeFromSource(std::max(0, layout_.width), std::max(0, layout_.height), TextureFormat::RGBA32,
+                                    false, [this](std::vector<Rgba8>& pixels, std::string&) {
+                                      pixels = RasterizeText(layout_, *key_.font, key_.pixelSize);
+                                      return true;
+                                    });
+    texture_.Upload();
   } else {
     texture_.Reinitialize(0, 0);
     texture_.Upload();

@@ -192,10 +192,11 @@ TextLayout LayOutText(const RichText& text, const Font& font, const TextLayoutOp
   return b.Finish();
 }
 
-void RasterizeText(const TextLayout& layout, const Font& font, int pixelSize, Texture& target) {
+std::vector<Rgba8> RasterizeText(const TextLayout& layout, const Font& font, int pixelSize) {
   const int w = std::max(0, layout.width);
   const int h = std::max(0, layout.height);
-  if (w > 0 && h > 0) {
+  if (w <= 0 || h <= 0) return {};
+  {
     std::vector<Rgba8> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
     for (const PlacedText& p : layout.pieces) {
       if (p.blank) continue;
@@ -226,11 +227,8 @@ void RasterizeText(const TextLayout& layout, const Font& font, int pixelSize, Te
         }
       }
     }
-    target.Reinitialize(w, h, TextureFormat::RGBA32, false, std::move(pixels));
-  } else {
-    target.Reinitialize(w, h, TextureFormat::RGBA32, false);
+    return pixels;
   }
-  target.Upload();
 }
 
 }  // namespace engine

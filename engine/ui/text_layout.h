@@ -57,8 +57,8 @@ struct TextLayout {
 
 TextLayout LayOutText(const RichText& text, const Font& font, const TextLayoutOptions& options);
 
-// Makes `target` the size of the layout's box, transparent, with the text
-// drawn over it (parts outside the box are cut off), and applies it.
-void RasterizeText(const TextLayout& layout, const Font& font, int pixelSize, Texture& target);
+// The pixels of the layout's box, bottom row first: transparent, with the text
+// drawn over it (parts outside the box are cut off). Empty for an empty box.
+std::vector<Rgba8> RasterizeText(const TextLayout& layout, const Font& font, int pixelSize);
 
 }  // namespace engine

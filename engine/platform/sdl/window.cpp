@@ -186,6 +186,8 @@ bool Window::SetIcon(const Texture& icon) {
   }
   SDL_SetWindowIcon(AsSdl(window_), surface);
   SDL_FreeSurface(surface);
+  // The window keeps its own copy; a picture that can be decoded again need not stay decoded.
+  icon.ReleaseCpuCopy();
   return true;
 }
 

@@ -36,25 +36,30 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(World& world, std::string& error)
 }
 
 bool GlRenderer::Init(std::string& error) {
-  // All at once, before the first frame, which then draws without waiting on the compiler.
-  const auto sources = BuiltinShaders();
-  programs_ = ShaderProgram::BuildAll(sources, error);
+  // The UI's programs now, for the first frame; each of the scene's when a frame first
+  // draws with it, so a start to a menu compiles only what the menu shows.
+  const ShaderSource* ui[] = {&kUiShader, &kUiSolidShader};
+  programs_ = ShaderProgram::BuildAll(ui, error);
   if (programs_.empty()) return false;
-  auto program = [&](const ShaderSource& source) -> const ShaderProgram& {
-    return *programs_[static_cast<std::size_t>(std::find(sources.begin(), sources.end(), &source) - sources.begin())];
-  };
-  ScenePrograms scene;
-  for (MeshLighting lit : {MeshLighting::PerPixel, MeshLighting::PerVertex, MeshLighting::Unlit})
-    for (bool textured : {false, true})
-      scene.mesh[static_cast<std::size_t>(lit)][textured ? 1 : 0] = &program(MeshShader(lit, textured));
-  scene.outline = &program(kOutlineShader);
-  scene.coat = &program(kCoatShader);
   textures_ = std::make_unique<TextureCache>();
   meshes_ = std::make_unique<MeshCache>();
-  uiPass_ = std::make_unique<UiPass>(program(kUiShader), program(kUiSolidShader), *textures_);
-  scenePass_ = std::make_unique<ScenePass>(scene, *textures_, *meshes_);
+  uiPass_ = std::make_unique<UiPass>(*programs_[0], *programs_[1], *textures_);
+  scenePass_ = std::make_unique<ScenePass>(
+      ScenePrograms([this](const ShaderSource& source) { return BuildProgram(source); }), *textures_, *meshes_);
   windowTakesScenes_ = WindowHasFrameDepth();
   return true;
+}
+
+const ShaderProgram* GlRenderer::BuildProgram(const ShaderSource& source) {
+  const ShaderSource* one[] = {&source};
+  std::string error;
+  auto built = ShaderProgram::BuildAll(one, error);
+  if (built.empty()) {
+    Log::Error("Renderer: cannot build a program, its meshes are not drawn: " + error);
+    return nullptr;
+  }
+  programs_.push_back(std::move(built.front()));
+  return programs_.back().get();
 }
 
 bool GlRenderer::WindowHasFrameDepth() {

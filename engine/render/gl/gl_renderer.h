@@ -39,6 +39,7 @@ class Framebuffer;
 class MeshCache;
 class ScenePass;
 class ShaderProgram;
+struct ShaderSource;
 class TextureCache;
 class UiPass;
 
@@ -112,6 +113,9 @@ public:
 private:
   explicit GlRenderer(World& world);
   bool Init(std::string& error);
+  // One of the scene's programs, kept as long as the renderer; null (said once
+  // by the scene's programs, which ask once) when it cannot be built.
+  const ShaderProgram* BuildProgram(const ShaderSource& source);
   bool EnsureFrame(std::string& error);
   Framebuffer* TargetFramebuffer(const std::shared_ptr<RenderTarget>& target);
   void DrawFrame(const DrawList& list);
@@ -158,7 +162,7 @@ private:
   World& world_;
   std::unique_ptr<TextureCache> textures_;
   std::unique_ptr<MeshCache> meshes_;
-  // Every built-in program, in BuiltinShaders() order.
+  // The built-in programs built so far: the UI's, then the scene's as they are needed.
   std::vector<std::unique_ptr<ShaderProgram>> programs_;
   std::unique_ptr<UiPass> uiPass_;
   std::unique_ptr<ScenePass> scenePass_;

@@ -76,8 +76,15 @@ void ScenePass::SetCamera(const ShaderProgram& program, const CameraView& view, 
   if (program.Has("uNormalMatrix")) program.Set("uNormalMatrix", glm::mat3(NormalMatrix(model)));
 }
 
-const ShaderProgram& ScenePass::ProgramFor(const Material& material, bool flat) const {
-  if (IsCoat(material) && programs_.coat) return *programs_.coat;
+const ShaderProgram* ScenePrograms::Get(const ShaderSource& source) const {
+  auto it = built_.find(&source);
+  if (it == built_.end()) it = built_.emplace(&source, build_(source)).first;
+  return it->second;
+}
+
+const ShaderProgram* ScenePass::ProgramFor(const Material& material, bool flat) const {
+  if (IsCoat(material))
+    if (const ShaderProgram* coat = programs_.coat()) return coat;
   return programs_.Mesh(LightingFor(material, flat), IsTextured(material));
 }
 
@@ -124,7 +131,9 @@ void ScenePass::Draw(const DrawList& list, const CameraView& view, const Lightin
     if (!gpu) continue;
     const Mat4 model = renderer->node().localToWorld();
     const float depth = view.DepthOf(Vec3(model * Vec4(mesh->bounds().center, 1.0f)));
-    opaque.push_back({gpu, model, &material, &ProgramFor(material, gpu->flatFaces()), depth});
+    const ShaderProgram* program = ProgramFor(material, gpu->flatFaces());
+    if (!program) continue;
+    opaque.push_back({gpu, model, &material, program, depth});
   }
   // Equal depths keep the list's order, as drawing in list order did.
   std::stable_sort(opaque.begin(), opaque.end(), [](const Opaque& a, const Opaque& b) {
@@ -151,7 +160,9 @@ void ScenePass::Draw(const DrawList& list, const CameraView& view, const Lightin
 
 void ScenePass::DrawMesh(const GpuMesh& gpu, const Mat4& model, const Material& material, const CameraView& view,
                          const Lighting& lighting) {
-  const ShaderProgram& program = ProgramFor(material, gpu.flatFaces());
+  const ShaderProgram* found = ProgramFor(material, gpu.flatFaces());
+  if (!found) return;
+  const ShaderProgram& program = *found;
   program.Use();
   SetCamera(program, view, model);
   if (program.Has("uToLight")) {
@@ -160,7 +171,7 @@ void ScenePass::DrawMesh(const GpuMesh& gpu, const Mat4& model, const Material& 
     program.Set("uAmbient", Vec3(lighting.ambient));
   }
   BindMaterial(program, material, textures_);
-  if (&program == programs_.coat) {
+  if (IsCoat(material) && &program == programs_.coat()) {
     program.Set("uModel", model);
     program.Set("uCameraPosition", view.position);
     BindCoat(program, material, textures_);
@@ -196,7 +207,9 @@ void ScenePass::DrawGeometry(const Material& material, const CameraView& view) {
   // Ribbons and particles are flat and seen from either side; they carry no
   // normals to light, so every shader draws them unlit.
   glDisable(GL_CULL_FACE);
-  const ShaderProgram& program = programs_.Mesh(MeshLighting::Unlit, IsTextured(material));
+  const ShaderProgram* unlit = programs_.Mesh(MeshLighting::Unlit, IsTextured(material));
+  if (!unlit) return;
+  const ShaderProgram& program = *unlit;
   program.Use();
   SetCamera(program, view, Mat4(1.0f));
   BindMaterial(program, material, textures_);
@@ -216,7 +229,9 @@ bool ScenePass::DrawOutline(const Outline& outline, const CameraView& view) {
   if (parts.empty()) return false;
 
   const OutlinePasses passes = PassesFor(outline.OutlineMode);
-  const ShaderProgram& program = *programs_.outline;
+  const ShaderProgram* outlined = programs_.outline();
+  if (!outlined) return false;
+  const ShaderProgram& program = *outlined;
   program.Use();
   program.Set("uViewProjection", view.projection * view.view);
   program.Set("uViewportSize", Vec2(std::max(view.viewport.width, 1.0f), std::max(view.viewport.height, 1.0f)));

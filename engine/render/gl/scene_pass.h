@@ -17,6 +17,9 @@
 //   SilhouetteOnly        less or equal     greater           0
 
 #include <array>
+#include <utility>
+#include <unordered_map>
+#include <functional>
 #include <vector>
 
 #include "engine/render/gl/builtin_shaders.h"
@@ -39,22 +42,30 @@ namespace engine::gl {
 struct FrameStats;
 struct Lighting;
 
-struct ScenePrograms {
-  // By MeshLighting, then untextured / textured.
-  std::array<std::array<const ShaderProgram*, 2>, 3> mesh{};
-  const ShaderProgram* outline = nullptr;
-  const ShaderProgram* coat = nullptr;
+// The scene's programs, each built the first time something is drawn with it:
+// a run that draws no coat, or no textured mesh, never compiles those. Null
+// when one cannot be built (the builder says why, once).
+class ScenePrograms {
+public:
+  using Builder = std::function<const ShaderProgram*(const ShaderSource&)>;
+  explicit ScenePrograms(Builder build) : build_(std::move(build)) {}
 
-  const ShaderProgram& Mesh(MeshLighting lighting, bool textured) const {
-    return *mesh[static_cast<std::size_t>(lighting)][textured ? 1 : 0];
-  }
+  const ShaderProgram* Mesh(MeshLighting lighting, bool textured) const { return Get(MeshShader(lighting, textured)); }
+  const ShaderProgram* outline() const { return Get(kOutlineShader); }
+  const ShaderProgram* coat() const { return Get(kCoatShader); }
+
+private:
+  const ShaderProgram* Get(const ShaderSource& source) const;
+
+  Builder build_;
+  mutable std::unordered_map<const ShaderSource*, const ShaderProgram*> built_;
 };
 
 class ScenePass {
 public:
   // Needs a current context; everything given must outlive the pass.
   ScenePass(ScenePrograms programs, TextureCache& textures, MeshCache& meshes)
-      : programs_(programs), textures_(textures), meshes_(meshes) {}
+      : programs_(std::move(programs)), textures_(textures), meshes_(meshes) {}
 
   void Draw(const DrawList& list, const CameraView& view, const Lighting& lighting, FrameStats& stats);
 
@@ -67,7 +78,7 @@ private:
   // False when the outline has nothing to draw.
   bool DrawOutline(const Outline& outline, const CameraView& view);
   void SetCamera(const ShaderProgram& program, const CameraView& view, const Mat4& model);
-  const ShaderProgram& ProgramFor(const Material& material, bool flat) const;
+  const ShaderProgram* ProgramFor(const Material& material, bool flat) const;
 
   ScenePrograms programs_;
   TextureCache& textures_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -58,6 +59,45 @@ TEST_F(AssetLoaders, MaterialTexturesBelongToTheirDatabase) {
   ASSERT_NE(reloaded, nullptr);
   EXPECT_EQ(reloaded->mainTexture()->GetPixel(0, 0), blue);
   EXPECT_EQ(material->mainTexture()->GetPixel(0, 0), red) << "the first database keeps its own picture";
+}
+
+TEST_F(AssetLoaders, PicturesAreCheckedAtLoadAndDecodedWhenFirstRead) {
+  const engine::Rgba8 red{255, 0, 0, 255};
+  content.Write("textures/red.png", OnePixelPng(red));
+  content.Write("textures/gone.png", OnePixelPng(red));
+  // A whole header, damaged pixel data: only a decode can tell.
+  std::string damaged = OnePixelPng(red);
+  damaged[damaged.size() - 20] = static_cast<char>(damaged[damaged.size() - 20] ^ 0x5A);
+  content.Write("textures/damaged.png", damaged);
+  engine::ContentDatabase db(registry);
+  ASSERT_TRUE(db.Load(content.path())) << db.error().Text();
+
+  // The damaged picture is turned away at load, as a file that is no picture is.
+  EXPECT_EQ(db.Find<engine::Texture>("damaged"), nullptr);
+  ASSERT_EQ(w.log().messages().size(), 1u);
+  EXPECT_EQ(w.log().messages()[0].rfind("Texture \"damaged\" couldn't be loaded: ", 0), 0u) << w.log().messages()[0];
+  EXPECT_NE(w.log().messages()[0].find("invalid PNG data"), std::string::npos) << w.log().messages()[0];
+  w.log().Clear();
+
+  const auto* picture = db.Find<engine::Texture>("red");
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->width(), 1);
+  EXPECT_FALSE(picture->holdsPixels()) << "nothing read it yet";
+  EXPECT_EQ(picture->GetPixel(0, 0), red);
+  picture->ReleaseCpuCopy();
+  EXPECT_FALSE(picture->holdsPixels());
+  EXPECT_EQ(picture->GetPixel(0, 0), red) << "decoded again from its file";
+
+  // A file that goes after the start leaves its picture black, and says so once.
+  const auto* gone = db.Find<engine::Texture>("gone");
+  ASSERT_NE(gone, nullptr);
+  std::filesystem::remove(content.path() / "textures" / "gone.png");
+  EXPECT_TRUE(w.log().messages().empty());
+  EXPECT_EQ(gone->GetPixel(0, 0), engine::Rgba8{}) << "black, as a new texture";
+  EXPECT_EQ(gone->GetPixel(0, 0), engine::Rgba8{});
+  ASSERT_EQ(w.log().messages().size(), 1u);
+  const std::string expected = "Texture \"gone\": " + (content.path() / "textures" / "gone.png").string();
+  EXPECT_EQ(w.log().messages()[0].rfind(expected, 0), 0u) << w.log().messages()[0];
 }
 
 TEST_F(AssetLoaders, RefuseFilesTheyCannotRead) {

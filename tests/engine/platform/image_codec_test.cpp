@@ -490,6 +490,47 @@ TEST(ImageCodec, EncodersRefuseTexturesWithoutPixels) {
   }
 }
 
+TEST(ImageCodec, TheHeaderSaysWhatTheDecoderWouldMake) {
+  const Texture rgba = MakePattern(7, 3, TextureFormat::RGBA32, 11);
+  const Texture rgb = MakePattern(5, 4, TextureFormat::RGB24, 12);
+  for (const Bytes& data : {EncodePng(rgba), EncodePng(rgb), EncodeJpeg(rgba, 80)}) {
+    const std::optional<Texture> decoded = DecodeImage(data);
+    ASSERT_TRUE(decoded.has_value());
+    std::string error;
+    const std::optional<ImageInfo> info = ReadImageInfo(data, &error);
+    ASSERT_TRUE(info.has_value()) << error;
+    EXPECT_EQ(info->width, decoded->width());
+    EXPECT_EQ(info->height, decoded->height());
+    EXPECT_EQ(info->format, decoded->format());
+  }
+}
+
+TEST(ImageCodec, TheHeaderIsRefusedAsTheDecoderRefusesItBeforeAnyPixel) {
+  const Bytes png = EncodePng(MakePattern(7, 3, TextureFormat::RGBA32, 11));
+  const Bytes jpeg = EncodeJpeg(MakePattern(7, 3, TextureFormat::RGBA32, 11), 80);
+  const Bytes cases[] = {
+      WithPngSize(png, Texture::kMaxSize + 1, 3),
+      WithPngSize(png, Texture::kMaxSize, Texture::kMaxSize),
+      WithPngSize(png, 0, 3),
+      Bytes(png.begin(), png.begin() + 20),
+      Bytes(jpeg.begin(), jpeg.begin() + 4),
+      Bytes{'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0, 0},
+      Bytes{},
+  };
+  for (const Bytes& data : cases) {
+    std::string decodeError;
+    std::string headerError;
+    EXPECT_FALSE(DecodeImage(data, &decodeError).has_value());
+    EXPECT_FALSE(ReadImageInfo(data, &headerError).has_value()) << decodeError;
+    EXPECT_EQ(headerError, decodeError);
+  }
+  // Damage past the header shows only when the pixels are decoded.
+  Bytes damaged = png;
+  damaged[damaged.size() - 20] ^= 0xFF;
+  EXPECT_TRUE(ReadImageInfo(damaged).has_value());
+  EXPECT_FALSE(DecodeImage(damaged).has_value());
+}
+
 TEST(ImageCodec, DecodeImageTellsFormatsBySignature) {
   const Texture texture = MakePattern(6, 5, TextureFormat::RGBA32, 6);
   const std::optional<Texture> png = DecodeImage(EncodePng(texture));

@@ -3,7 +3,11 @@
 #include <climits>
 #include <cmath>
 #include <cstddef>
+#include <functional>
+#include <string>
 #include <vector>
+
+#include "engine/core/log_sinks.h"
 
 #include <gtest/gtest.h>
 
@@ -259,6 +263,91 @@ TEST(Texture, ReleaseCpuCopyKeepsReadableData) {
   texture.Upload();
   texture.ReleaseCpuCopy();
   EXPECT_EQ(texture.GetPixel(2, 1), Label(2, 1));
+}
+
+// A 3 x 2 texture whose pixels come from a source that counts how often it ran.
+Texture FromCountingSource(int& made) {
+  Texture texture;
+  texture.name("counted");
+  texture.ReinitializeFromSource(3, 2, TextureFormat::RGBA32, false, [&made](std::vector<Rgba8>& pixels, std::string&) {
+    ++made;
+    const Texture labelled = MakeLabelledTexture();
+    pixels.assign(labelled.pixels().begin(), labelled.pixels().end());
+    return true;
+  });
+  return texture;
+}
+
+TEST(Texture, PixelsFromASourceAreMadeWhenFirstNeededAndAgainOnceDropped) {
+  int made = 0;
+  Texture texture = FromCountingSource(made);
+  EXPECT_EQ(texture.width(), 3);
+  EXPECT_FALSE(texture.holdsPixels());
+  EXPECT_EQ(made, 0);
+
+  EXPECT_EQ(texture.GetPixel(2, 1), Label(2, 1));
+  EXPECT_EQ(texture.pixels().size(), 6u);
+  EXPECT_EQ(texture.UploadData().size(), 6u * 4u);
+  EXPECT_EQ(made, 1) << "made once, then kept";
+
+  texture.ReleaseCpuCopy();
+  EXPECT_FALSE(texture.holdsPixels());
+  EXPECT_EQ(texture.pixelBytes().size(), 6u * 4u);
+  EXPECT_EQ(made, 2);
+}
+
+TEST(Texture, WritingAPixelMakesTheTexturesOwnCopyTheOnlyOne) {
+  struct Case {
+    const char* name;
+    std::function<bool(Texture&)> write;
+    Rgba8 expectedAt21;
+  };
+  const Rgba8 green{0, 255, 0, 255};
+  const std::vector<Rgba8> allGreen(6, green);
+  const std::vector<std::uint8_t> greenBytes = {0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255,
+                                                0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255};
+  const Case cases[] = {
+      {"SetPixel", [&](Texture& t) { return t.SetPixel(0, 0, green); }, Label(2, 1)},
+      {"pixels", [&](Texture& t) { return t.pixels(allGreen); }, green},
+      {"SetPixelBytes", [&](Texture& t) { return t.SetPixelBytes(greenBytes); }, green},
+  };
+  for (const Case& c : cases) {
+    int made = 0;
+    Texture texture = FromCountingSource(made);
+    ASSERT_TRUE(c.write(texture)) << c.name;
+    EXPECT_FALSE(texture.hasPixelSource()) << c.name;
+    texture.ReleaseCpuCopy();
+    EXPECT_EQ(texture.GetPixel(0, 0), green) << c.name << ": the written pixels are kept";
+    EXPECT_EQ(texture.GetPixel(2, 1), c.expectedAt21) << c.name;
+    EXPECT_LE(made, 1) << c.name;
+  }
+}
+
+TEST(Texture, ASourceThatFailsIsSaidOnceAndLeavesThePixelsBlack) {
+  LogCapture log;
+  Texture texture;
+  texture.name("lost");
+  int tries = 0;
+  texture.ReinitializeFromSource(2, 2, TextureFormat::RGB24, true, [&tries](std::vector<Rgba8>&, std::string& error) {
+    ++tries;
+    error = "the file is gone";
+    return false;
+  });
+  EXPECT_EQ(texture.GetPixel(1, 1), (Rgba8{0, 0, 0, 255}));
+  texture.ReleaseCpuCopy();
+  EXPECT_EQ(texture.pixels().size(), 4u);
+  EXPECT_EQ(tries, 1);
+  EXPECT_EQ(log.messages(), std::vector<std::string>{"Texture \"lost\": the file is gone"});
+}
+
+TEST(Texture, ANonReadableTextureWithASourceRefusesWritesAndKeepsItsSource) {
+  int made = 0;
+  Texture texture = FromCountingSource(made);
+  texture.Upload(true);
+  EXPECT_FALSE(texture.SetPixel(0, 0, Rgba8{1, 2, 3, 4}));
+  EXPECT_TRUE(texture.hasPixelSource());
+  EXPECT_EQ(texture.UploadData().size(), 6u * 4u) << "a backend can still upload it";
+  EXPECT_EQ(made, 1);
 }
 
 TEST(Texture, ReinitializeChangesSizeAndFormat) {

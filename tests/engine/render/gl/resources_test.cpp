@@ -140,6 +140,60 @@ TEST_F(GlTest, TexturesWithoutDataDrawWhiteAndSayWhyOncePerRevision) {
   EXPECT_EQ(TakeErrors(), "");
 }
 
+// The texels of a GPU texture's first level, bottom row first, read through a frame buffer.
+std::vector<Rgba8> ReadTexels(const GpuTexture& gpu, int width, int height) {
+  GLuint fb = 0;
+  glGenFramebuffers(1, &fb);
+  glBindFramebuffer(GL_FRAMEBUFFER, fb);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gpu.id(), 0);
+  std::vector<Rgba8> texels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDeleteFramebuffers(1, &fb);
+  return texels;
+}
+
+TEST_F(GlTest, PicturesThatCanBeMadeAgainAreDroppedAfterUploadAndMadeAgainWhenTheCacheFreedThem) {
+  LogCapture log;
+  TextureCache cache;
+  int made = 0;
+  Texture picture;
+  picture.name("picture");
+  picture.ReinitializeFromSource(2, 1, TextureFormat::RGBA32, true, [&made](std::vector<Rgba8>& pixels, std::string&) {
+    ++made;
+    pixels = {kRed, kBlue};
+    return true;
+  });
+  picture.Upload();
+  const std::vector<Rgba8> expected{kRed, kBlue};
+  EXPECT_EQ(ReadTexels(cache.Get(&picture), 2, 1), expected);
+  EXPECT_FALSE(picture.holdsPixels()) << "the GPU copy is the one drawn";
+
+  // Not drawn for a while: the cache frees its entry, and the next draw uploads
+  // the picture again, made afresh, rather than white.
+  for (std::uint64_t i = 0; i <= ResourceCache<Texture, GpuTexture, int>::kIdleFrames + 1; ++i) cache.EndFrame();
+  EXPECT_EQ(cache.size(), 0u);
+  EXPECT_EQ(ReadTexels(cache.Get(&picture), 2, 1), expected);
+  EXPECT_EQ(made, 2);
+  EXPECT_EQ(cache.uploads(), 2u);
+
+  // Pixels a program wrote have no other copy and stay.
+  Texture written(1, 1);
+  written.SetPixel(0, 0, kGreen);
+  written.Upload();
+  EXPECT_EQ(ReadTexels(cache.Get(&written), 1, 1), std::vector<Rgba8>{kGreen});
+  EXPECT_EQ(written.GetPixel(0, 0), kGreen);
+  // So do pixels nobody may read any more, for an upload after the cache freed its entry.
+  Texture sealed(1, 1);
+  sealed.SetPixel(0, 0, kBlue);
+  sealed.Upload(true);
+  cache.Get(&sealed);
+  for (std::uint64_t i = 0; i <= ResourceCache<Texture, GpuTexture, int>::kIdleFrames + 1; ++i) cache.EndFrame();
+  EXPECT_EQ(ReadTexels(cache.Get(&sealed), 1, 1), std::vector<Rgba8>{kBlue});
+  EXPECT_TRUE(log.messages().empty());
+  EXPECT_EQ(TakeErrors(), "");
+}
+
 TEST_F(RenderTest, ScreenshotWritesTheLastFrameAsAPng) {
   const engine::testing::TempDir scratch{"gl-screenshot"};
   const std::filesystem::path& dir = scratch.path();
