@@ -39,7 +39,7 @@ private:
 std::filesystem::path FreshSaveDir(int run) {
   std::error_code ec;
   auto dir = std::filesystem::temp_directory_path(ec) /
-                   fmt::format("slicefield-balance-{}-{}", static_cast<long>(getpid()), run);
+             fmt::format("slicefield-balance-{}-{}", static_cast<long>(getpid()), run);
   std::filesystem::remove_all(dir, ec);
   std::filesystem::create_directories(dir, ec);
   return dir;
@@ -78,18 +78,17 @@ bool ThresholdsMet(const LevelBalance& level) {
 }
 
 void PrintBalanceTable(const std::vector<LevelBalance>& levels, int seeds, std::ostream& out) {
-  out << fmt::format("Balance: {} levels, {} seeds each; scores min median max (stars of the lowest)\n",
-                     levels.size(), seeds);
-  out << fmt::format("{:>5} {:>5}  {:>14}  {:<20}  {:<20}  {}\n", "level", "time", "stars 1/2/3", "careful",
-                     "sloppy", "met");
+  out << fmt::format("Balance: {} levels, {} seeds each; scores min median max (stars of the lowest)\n", levels.size(),
+                     seeds);
+  out << fmt::format("{:>5} {:>5}  {:>14}  {:<20}  {:<20}  {}\n", "level", "time", "stars 1/2/3", "careful", "sloppy",
+                     "met");
   bool all = true;
   for (const LevelBalance& level : levels) {
     const bool met = ThresholdsMet(level);
     all = all && met;
     out << fmt::format("{:>5} {:>4}s  {:>4}/{:>4}/{:>4}  {:<20}  {:<20}  {}\n", level.level + 1,
                        static_cast<int>(level.seconds), level.thresholds[0], level.thresholds[1], level.thresholds[2],
-                       Cell(level.careful, level.thresholds), Cell(level.sloppy, level.thresholds),
-                       met ? "yes" : "no");
+                       Cell(level.careful, level.thresholds), Cell(level.sloppy, level.thresholds), met ? "yes" : "no");
   }
   out << (all ? "Thresholds met: careful earns three stars and sloppy at least one on every level.\n"
               : "Thresholds not met on every level (see \"no\" above).\n");

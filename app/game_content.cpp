@@ -5,8 +5,8 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/ui/font.h"
-#include "game/level/LevelSet.h"
 #include "game/game_content_checks.h"
+#include "game/level/LevelSet.h"
 #include "game/registry.h"
 
 namespace slicefield {

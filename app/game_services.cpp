@@ -13,11 +13,11 @@
 #include "engine/physics/physics_world.h"
 #include "engine/platform/display.h"
 #include "engine/platform/key_value_store.h"
-#include "engine/platform/url_opener.h"
 #include "engine/platform/sdl/sdl_url_opener.h"
 #include "engine/platform/sdl/window.h"
-#include "engine/ui/pointer_router.h"
+#include "engine/platform/url_opener.h"
 #include "engine/ui/pointer_input_bridge.h"
+#include "engine/ui/pointer_router.h"
 #include "game/bot/Autoplayer.h"
 #include "game/gestures/GestureLog.h"
 
@@ -44,7 +44,8 @@ bool GameServices::Start(const AppOptions& options, engine::World& world, engine
   if (window) window->signals(signals_.get());
 
   // Headless runs record the links they would open.
-  urls_ = window ? std::make_unique<engine::UrlOpener>(engine::SdlUrlLauncher()) : std::make_unique<engine::UrlOpener>();
+  urls_ =
+      window ? std::make_unique<engine::UrlOpener>(engine::SdlUrlLauncher()) : std::make_unique<engine::UrlOpener>();
   world.SetService<engine::UrlOpener>(urls_.get());
   world.SetService<engine::QuitRequest>(&quit_);
 

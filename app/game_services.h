@@ -29,7 +29,7 @@ class Autoplayer;
 }  // namespace Bot
 namespace Game {
 class GestureLog;
-}
+}  // namespace Game
 
 namespace slicefield {
 

@@ -9,8 +9,8 @@
 #include <sstream>
 #include <system_error>
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 
 #include "app/game_content.h"
 #include "engine/platform/save_dir.h"
@@ -29,8 +29,8 @@ T WholeNumber(const std::string& flag, const std::string& text, T min) {
   T value{};
   const char* end = text.data() + text.size();
   // Unsigned reading refuses a sign outright; a negative number still gets the plain answer.
-  const bool negative = text.size() > 1 && text.front() == '-' &&
-                        text.find_first_not_of("0123456789", 1) == std::string::npos;
+  const bool negative =
+      text.size() > 1 && text.front() == '-' && text.find_first_not_of("0123456789", 1) == std::string::npos;
   if (negative && min >= T{0}) throw Refusal{flag + " must be 0 or more"};
   const auto [ptr, ec] = std::from_chars(text.data(), end, value);
   if (ec == std::errc::result_out_of_range)
@@ -127,7 +127,8 @@ ParseOutcome ParseArguments(int argc, const char* const* argv, AppOptions& optio
   app.add_flag("--headless", options.headless, "Run without a window or sound, with a fixed time step");
   auto* framesFlag = app.add_option("--frames", frames, "Stop after N frames")->type_name("N");
   auto* secondsFlag = app.add_option("--seconds", seconds, "Stop after S seconds of unscaled time")->type_name("S");
-  auto* seedFlag = app.add_option("--seed", seed, "Seed of the world's random generator")->type_name("N")->default_str("0");
+  auto* seedFlag =
+      app.add_option("--seed", seed, "Seed of the world's random generator")->type_name("N")->default_str("0");
   app.add_option("--save-dir", options.saveDir, "Folder of the saved progress")
       ->type_name("DIR")
       ->default_str(engine::DefaultSaveDir().string());
@@ -135,22 +136,23 @@ ParseOutcome ParseArguments(int argc, const char* const* argv, AppOptions& optio
       ->type_name("DIR")
       ->default_str(ResolveContentDir("").string());
   app.add_option("--scene", options.scene, "Boot into this scene instead of the boot scene")->type_name("NAME");
-  auto* levelFlag = app.add_option("--level", level, "Boot straight into the level at this index (0 is the first)")->type_name("N");
+  auto* levelFlag =
+      app.add_option("--level", level, "Boot straight into the level at this index (0 is the first)")->type_name("N");
   auto* windowSizeFlag = app.add_option("--window-size", windowSize, "Open the window at this size in screen points")
-      ->type_name("WxH")
-      ->default_str("1280x720");
-  auto* safeAreaFlag =
-      app.add_option("--safe-area", safeArea, "Keep the HUD and menus clear of these edges, as a phone's notch and bars")
-          ->type_name("T,R,B,L")
-          ->default_str("0,0,0,0");
+                             ->type_name("WxH")
+                             ->default_str("1280x720");
+  auto* safeAreaFlag = app.add_option("--safe-area", safeArea,
+                                      "Keep the HUD and menus clear of these edges, as a phone's notch and bars")
+                           ->type_name("T,R,B,L")
+                           ->default_str("0,0,0,0");
   app.add_flag("--log-json", options.logJson, "Write the log as JSON lines");
   app.add_flag("--editor", options.editor, "Development mode");
   app.add_flag("--mobile", options.mobile, "Behave as on a phone");
-  app.add_option("--input", options.inputFile, "Replay pointer events from a JSON-lines file")
-      ->type_name("FILE");
+  app.add_option("--input", options.inputFile, "Replay pointer events from a JSON-lines file")->type_name("FILE");
   app.add_option("--record-input", options.recordInputFile, "Write the pointer events seen to a JSON-lines file")
       ->type_name("FILE");
-  app.add_option("--screenshot", options.screenshotFile, "Write a PNG of the last frame (with --frames, not --headless)")
+  app.add_option("--screenshot", options.screenshotFile,
+                 "Write a PNG of the last frame (with --frames, not --headless)")
       ->type_name("FILE");
   app.add_flag("--autoplay", options.autoplay,
                "The bot plays a level (the --level given, else the menu's next one) and returns to the menu");
@@ -159,9 +161,10 @@ ParseOutcome ParseArguments(int argc, const char* const* argv, AppOptions& optio
   auto* seedsFlag = app.add_option("--balance-seeds", balanceSeeds, "Runs per level and skill of --balance-report")
                         ->type_name("N")
                         ->default_str("5");
-  auto* skillFlag = app.add_option("--autoplay-skill", options.autoplaySkill, "How well the bot plays: careful or sloppy")
-                        ->type_name("SKILL")
-                        ->default_str("careful");
+  auto* skillFlag =
+      app.add_option("--autoplay-skill", options.autoplaySkill, "How well the bot plays: careful or sloppy")
+          ->type_name("SKILL")
+          ->default_str("careful");
   app.add_option("--gesture-log", options.gestureLogFile, "Write one JSON line per ended slice to this file")
       ->type_name("FILE");
 

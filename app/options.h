@@ -1,9 +1,9 @@
 #pragma once
 // The command line of `slicefield`.
 
+#include <array>
 #include <cstdint>
 #include <iosfwd>
-#include <array>
 #include <optional>
 #include <string>
 
@@ -38,7 +38,7 @@ struct AppOptions {
   // What a phone's notch, corners and bars cover, in screen points from the
   // top, right, bottom and left edges, for trying a phone's layout in a window.
   std::array<float, 4> safeArea{};
-  std::string gestureLogFile;   // one JSON line per ended slice
+  std::string gestureLogFile;  // one JSON line per ended slice
   // Set by the program itself, never by a flag: once a run has stopped and its
   // saves are on disk the process ends there, leaving the window, the driver,
   // the audio device and the memory to the operating system. Callers that run

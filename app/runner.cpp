@@ -27,16 +27,16 @@
 #include "engine/platform/quiet_stderr.h"
 #include "engine/platform/save_dir.h"
 #include "engine/platform/save_dir_lock.h"
+#include "engine/platform/sdl/window.h"
 #include "engine/platform/sqlite_key_value_store.h"
 #include "engine/platform/unsaved_key_value_store.h"
-#include "engine/platform/sdl/window.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/gl/screenshot.h"
 #include "engine/render/texture.h"
 #include "game/bot/Autoplayer.h"
+#include "game/level/LevelComposition.h"
 #include "game/progress/PlayerStatsManager.h"
 #include "game/shell/StartGame.h"
-#include "game/level/LevelComposition.h"
 
 namespace slicefield {
 
@@ -268,8 +268,7 @@ private:
       if (window_) {
         window_->Present();
         limiter.SceneOperationPending(world_.sceneOperationPending());
-        const double sleep =
-            limiter.SleepAfterFrame(services_.display().targetFrameRate(), frameStart, WallSeconds());
+        const double sleep = limiter.SleepAfterFrame(services_.display().targetFrameRate(), frameStart, WallSeconds());
         if (sleep > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
       }
     }

@@ -37,11 +37,11 @@
 #include "game/gestures/CirclePatternDetector.h"
 #include "game/gestures/CursorController.h"
 #include "game/gestures/CutPatternDetector.h"
+#include "game/gestures/TrailCrossingIndex.h"
 #include "game/level/Enemy.h"
 #include "game/level/GameManager.h"
-#include "game/gestures/TrailCrossingIndex.h"
-#include "game/shell/StartGame.h"
 #include "game/registry.h"
+#include "game/shell/StartGame.h"
 
 namespace {
 

@@ -60,7 +60,8 @@ std::string Waypoints(float x) {
 
 std::string Spawner(const std::string& name, const std::string& side, float x, float z) {
   return R"({"name": ")" + name + R"(", "position": )" + Vec(x, 0, z) + R"(, "scale": [1, 1, 10],
-    "components": [{"type": "EnemySpawner", "fields": {"spawnSide": ")" + side + R"("}}]})";
+    "components": [{"type": "EnemySpawner", "fields": {"spawnSide": ")" +
+         side + R"("}}]})";
 }
 
 void WriteLevel(const std::filesystem::path& root) {
@@ -96,13 +97,13 @@ void WriteLevel(const std::filesystem::path& root) {
     {"name": "CanvasGameOver", "tag": "CanvasGameOver"},
     {"name": "CanvasTutorial", "tag": "CanvasTutorial"},
     {"name": "WaypointsLeft", "children": [)" +
-                                      Waypoints(-kHalfField - 1.0f) + R"(]},
+                                       Waypoints(-kHalfField - 1.0f) + R"(]},
     {"name": "WaypointsRight", "children": [)" +
-                                      Waypoints(kHalfField + 1.0f) + R"(]},
+                                       Waypoints(kHalfField + 1.0f) + R"(]},
     )" + Spawner("LeftNorth", "Left", -spawnX, 6) +
-                                      ", " + Spawner("LeftSouth", "Left", -spawnX, -6) + ", " +
-                                      Spawner("RightNorth", "Right", spawnX, 6) + ", " +
-                                      Spawner("RightSouth", "Right", spawnX, -6) + "]}");
+                                       ", " + Spawner("LeftSouth", "Left", -spawnX, -6) + ", " +
+                                       Spawner("RightNorth", "Right", spawnX, 6) + ", " +
+                                       Spawner("RightSouth", "Right", spawnX, -6) + "]}");
 }
 
 class Level {

@@ -25,8 +25,8 @@ namespace {
 constexpr int kLevels = 10;
 
 std::filesystem::path BenchDir(const char* name) {
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("slicefield-save-bench-" + std::to_string(::getpid()) + "-" + name);
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("slicefield-save-bench-" + std::to_string(::getpid()) + "-" + name);
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;
@@ -76,8 +76,8 @@ void BM_RawWriteSync(benchmark::State& state) {
     std::string bytes;
     for (const auto& [key, value] : FullSave(++round)) bytes += key + '=' + value + '\n';
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const bool ok = fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
-                    ::fsync(fd) == 0;
+    const bool ok =
+        fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) && ::fsync(fd) == 0;
     if (fd >= 0) ::close(fd);
     if (!ok) state.SkipWithError("the raw write failed");
   }

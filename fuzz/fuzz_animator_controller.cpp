@@ -47,8 +47,8 @@ bool Sound(const engine::AnimatorController& c) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string error;
-  const auto controller =
-      engine::AnimatorController::Parse(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.json", error);
+  const auto controller = engine::AnimatorController::Parse(std::string_view(reinterpret_cast<const char*>(data), size),
+                                                            "fuzz.json", error);
   if (controller ? !Sound(*controller) : !error.starts_with("fuzz.json")) __builtin_trap();
   return 0;
 }

@@ -46,7 +46,8 @@ struct Setting {
     slicefield::RegisterContentTypes(registry, audio);
     const fs::path shipped = fs::path(SLICEFIELD_SOURCE_DIR) / "content";
     // Copies, not links, so the folder reads as any content folder does.
-    for (const char* folder : {"records", "templates", "audio", "textures", "fonts", "materials", "models", "animators"})
+    for (const char* folder :
+         {"records", "templates", "audio", "textures", "fonts", "materials", "models", "animators"})
       fs::copy(shipped / folder, content.path() / folder, fs::copy_options::recursive);
   }
 

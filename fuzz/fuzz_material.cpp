@@ -11,7 +11,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const engine::Texture picture(2, 2);
-  const engine::MaterialTextureResolver textures = [](std::string_view name, std::string& error) -> const engine::Texture* {
+  const engine::MaterialTextureResolver textures = [](std::string_view name,
+                                                      std::string& error) -> const engine::Texture* {
     if (name.starts_with("missing")) {
       error = "no such texture";
       return nullptr;
@@ -19,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return &picture;
   };
   std::string error;
-  (void)engine::ParseMaterial(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.json", textures, error);
+  (void)engine::ParseMaterial(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.json", textures,
+                              error);
   return 0;
 }

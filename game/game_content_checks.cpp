@@ -13,11 +13,11 @@
 #include "engine/content/object_description.h"
 #include "engine/content/registry.h"
 #include "engine/content/template.h"
+#include "game/gestures/SkinScheme.h"
 #include "game/level/Enemy.h"
 #include "game/level/EnemyStats.h"
 #include "game/level/LevelComposition.h"
 #include "game/level/LevelSet.h"
-#include "game/gestures/SkinScheme.h"
 
 namespace slicefield {
 
@@ -47,9 +47,9 @@ bool CheckLevel(const engine::ContentDatabase& content, const LevelComposition& 
       return false;
     }
     if (!RootHasEnemy(*enemy)) {
-      error = {RecordFile(content, &level), pointer,
-               fmt::format("the template \"{}\" ({}) has no Enemy component on its root", enemy->name(),
-                           enemy->file())};
+      error = {
+          RecordFile(content, &level), pointer,
+          fmt::format("the template \"{}\" ({}) has no Enemy component on its root", enemy->name(), enemy->file())};
       return false;
     }
   }
@@ -60,11 +60,13 @@ bool CheckLevelValues(const engine::ContentDatabase& content, const LevelComposi
                       engine::ContentError& error) {
   const std::string file = RecordFile(content, &level);
   if (!std::isfinite(level.TimeBeforeEnd) || level.TimeBeforeEnd <= 0.0f) {
-    error = {file, "/fields/TimeBeforeEnd", fmt::format("a level lasts more than 0 seconds, found {}", level.TimeBeforeEnd)};
+    error = {file, "/fields/TimeBeforeEnd",
+             fmt::format("a level lasts more than 0 seconds, found {}", level.TimeBeforeEnd)};
     return false;
   }
-  const std::pair<const char*, int> thresholds[] = {
-      {"scoreForStar1", level.scoreForStar1}, {"scoreForStar2", level.scoreForStar2}, {"scoreForStar3", level.scoreForStar3}};
+  const std::pair<const char*, int> thresholds[] = {{"scoreForStar1", level.scoreForStar1},
+                                                    {"scoreForStar2", level.scoreForStar2},
+                                                    {"scoreForStar3", level.scoreForStar3}};
   for (std::size_t k = 0; k < std::size(thresholds); ++k) {
     const auto& [field, score] = thresholds[k];
     if (score < 0) {
@@ -110,8 +112,9 @@ bool CheckSkinValues(const engine::ContentDatabase& content, const std::vector<c
       return false;
     }
     if (const auto [it, added] = named.emplace(skin->skinName, skin); !added) {
-      error = {file, "/fields/skinName",
-               fmt::format("the skin name \"{}\" is taken by {} already", skin->skinName, RecordFile(content, it->second))};
+      error = {
+          file, "/fields/skinName",
+          fmt::format("the skin name \"{}\" is taken by {} already", skin->skinName, RecordFile(content, it->second))};
       return false;
     }
     if (skin->price < 0) {
@@ -147,7 +150,8 @@ bool CheckGameContent(const engine::ContentDatabase& content, engine::ContentErr
     }
     for (std::size_t i = 0; i < set->levels.size(); ++i)
       if (set->levels[i] == nullptr) {
-        error = {RecordFile(content, set), engine::PointerStep("/fields/levels", i), "a level is needed here, found null"};
+        error = {RecordFile(content, set), engine::PointerStep("/fields/levels", i),
+                 "a level is needed here, found null"};
         return false;
       }
   }

@@ -9,7 +9,7 @@
 
 namespace engine {
 class ContentDatabase;
-}
+}  // namespace engine
 
 namespace slicefield {
 

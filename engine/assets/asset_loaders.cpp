@@ -73,8 +73,7 @@ std::unique_ptr<Material> LoadMaterialAsset(const std::filesystem::path& file, c
       file, [&content](std::string_view name, std::string& why) { return content.Find<Texture>(name, why); }, error);
 }
 
-std::unique_ptr<AnimatorController> LoadAnimatorControllerAsset(const std::filesystem::path& file,
-                                                                std::string& error) {
+std::unique_ptr<AnimatorController> LoadAnimatorControllerAsset(const std::filesystem::path& file, std::string& error) {
   auto controller = AnimatorController::Load(file, error);
   if (!controller) return nullptr;
   return std::make_unique<AnimatorController>(std::move(*controller));

@@ -32,8 +32,7 @@ std::unique_ptr<Mesh> LoadMeshAsset(const std::filesystem::path& file, std::stri
 // content folder's "Texture" assets.
 std::unique_ptr<Material> LoadMaterialAsset(const std::filesystem::path& file, const AssetContext& content,
                                             std::string& error);
-std::unique_ptr<AnimatorController> LoadAnimatorControllerAsset(const std::filesystem::path& file,
-                                                                std::string& error);
+std::unique_ptr<AnimatorController> LoadAnimatorControllerAsset(const std::filesystem::path& file, std::string& error);
 std::unique_ptr<Font> LoadFontAsset(const std::filesystem::path& file, std::string& error);
 // WAV or OGG Vorbis clips played through `audio`, which must outlive them.
 AssetLoader<AudioClip> AudioClipLoader(AudioSystem& audio);

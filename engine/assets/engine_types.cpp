@@ -46,8 +46,7 @@ void RegisterAssets(Registry& registry, AudioSystem& audio) {
   registry.Asset<Texture>("Texture", "textures", LoadTextureAsset, {".png", ".jpg", ".jpeg"});
   registry.Asset<Material>("Material", "materials", LoadMaterialAsset, {".json"});
   registry.Asset<Mesh>("Mesh", "models", LoadMeshAsset, {".gltf", ".glb", ".primitive"});
-  registry.Asset<AnimatorController>("AnimatorController", "animators", LoadAnimatorControllerAsset,
-                                             {".json"});
+  registry.Asset<AnimatorController>("AnimatorController", "animators", LoadAnimatorControllerAsset, {".json"});
   registry.Asset<Font>("Font", "fonts", LoadFontAsset, {".ttf", ".otf"});
 }
 

@@ -25,17 +25,13 @@ AudioBackend& AudioSystem::Synced() {
   return *backend_;
 }
 
-std::unique_ptr<AudioClip> AudioSystem::LoadClip(const std::filesystem::path& path) {
-  return Synced().LoadClip(path);
-}
+std::unique_ptr<AudioClip> AudioSystem::LoadClip(const std::filesystem::path& path) { return Synced().LoadClip(path); }
 
 AudioChannelId AudioSystem::OpenChannel() { return Synced().OpenChannel(); }
 
 void AudioSystem::CloseChannel(AudioChannelId channel) { Synced().CloseChannel(channel); }
 
-void AudioSystem::SetChannelVolume(AudioChannelId channel, float volume) {
-  Synced().SetChannelVolume(channel, volume);
-}
+void AudioSystem::SetChannelVolume(AudioChannelId channel, float volume) { Synced().SetChannelVolume(channel, volume); }
 
 void AudioSystem::SetChannelLooping(AudioChannelId channel, bool looping) {
   Synced().SetChannelLooping(channel, looping);

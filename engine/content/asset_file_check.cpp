@@ -62,18 +62,18 @@ bool ContentCatalog::CheckAssetFiles(const std::vector<std::string>& namesUsedBy
       const auto& exts = kind->extensions();
       if (std::find(exts.begin(), exts.end(), ext) == exts.end()) {
         if (!IsDocument(path))
-          warnings.push_back(fmt::format("{}: not a {} file ({}), so nothing can use it", shown, kind->name(),
-                                         fmt::join(exts, ", ")));
+          warnings.push_back(
+              fmt::format("{}: not a {} file ({}), so nothing can use it", shown, kind->name(), fmt::join(exts, ", ")));
         continue;
       }
       const std::string name = (path.parent_path() / path.stem()).generic_string();
       // A name picks the first extension that has a file; the others are never read.
-      const auto earlier = std::find_if(exts.begin(), std::find(exts.begin(), exts.end(), ext), [&](const std::string& e) {
-        return std::binary_search(files.begin(), files.end(), name + e);
-      });
+      const auto earlier =
+          std::find_if(exts.begin(), std::find(exts.begin(), exts.end(), ext),
+                       [&](const std::string& e) { return std::binary_search(files.begin(), files.end(), name + e); });
       if (earlier != std::find(exts.begin(), exts.end(), ext)) {
-        warnings.push_back(fmt::format("{}: hidden by {}/{}{}, which the name \"{}\" picks first", shown, kind->folder(),
-                                       name, *earlier, name));
+        warnings.push_back(fmt::format("{}: hidden by {}/{}{}, which the name \"{}\" picks first", shown,
+                                       kind->folder(), name, *earlier, name));
         continue;
       }
       if (named.count(file) > 0) continue;

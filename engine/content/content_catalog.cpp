@@ -19,7 +19,8 @@ bool SafeRelativeName(std::string_view name) {
   std::size_t at = 0;
   while (at <= name.size()) {
     const std::size_t slash = name.find('/', at);
-    const std::string_view part = name.substr(at, slash == std::string_view::npos ? std::string_view::npos : slash - at);
+    const std::string_view part =
+        name.substr(at, slash == std::string_view::npos ? std::string_view::npos : slash - at);
     if (part.empty() || part == "." || part == "..") return false;
     if (slash == std::string_view::npos) break;
     at = slash + 1;
@@ -51,9 +52,10 @@ private:
 
   bool ChargeDecodedBytes(std::uint64_t bytes, std::string& error) const override {
     if (bytes > kMaxContentDecodedBytes - std::min(catalog_.decodedBytes_, kMaxContentDecodedBytes)) {
-      error = fmt::format("decoding it ({} MiB) would take what this content decodes past the {} MiB a content "
-                          "folder may decode",
-                          (bytes + (1 << 20) - 1) >> 20, kMaxContentDecodedBytes >> 20);
+      error = fmt::format(
+          "decoding it ({} MiB) would take what this content decodes past the {} MiB a content "
+          "folder may decode",
+          (bytes + (1 << 20) - 1) >> 20, kMaxContentDecodedBytes >> 20);
       return false;
     }
     catalog_.decodedBytes_ += bytes;
@@ -111,8 +113,8 @@ const void* ContentCatalog::LoadAsset(const AssetKind& kind, std::string_view na
   // A link inside the folder may lead anywhere; nothing of such a file is read.
   if (realRoot_.empty()) realRoot_ = RealPath(root_);
   if (!RealPathInside(folder / found, realRoot_)) {
-    error = fmt::format("{} \"{}\" is refused: {}/{} leads out of the content folder", kind.name(), name,
-                        kind.folder(), found);
+    error = fmt::format("{} \"{}\" is refused: {}/{} leads out of the content folder", kind.name(), name, kind.folder(),
+                        found);
     return nullptr;
   }
   const auto key = std::make_pair(kind.type(), found);
@@ -126,7 +128,8 @@ const void* ContentCatalog::LoadAsset(const AssetKind& kind, std::string_view na
     asset = nullptr;
   }
   if (!asset) {
-    error = fmt::format("{} \"{}\" couldn't be loaded: {}", kind.name(), name, why.empty() ? "the loader gave nothing" : why);
+    error = fmt::format("{} \"{}\" couldn't be loaded: {}", kind.name(), name,
+                        why.empty() ? "the loader gave nothing" : why);
     return nullptr;
   }
   const void* loaded = assets_.emplace(key, std::move(asset)).first->second.get();

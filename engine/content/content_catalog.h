@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "engine/content/object_description.h"
-#include "engine/json/json_error.h"
 #include "engine/content/template.h"
+#include "engine/json/json_error.h"
 
 namespace engine {
 
@@ -57,7 +57,8 @@ public:
   // Loaders that need other assets get them from this catalog too. A name
   // loaded once is answered from memory after that, without the folder being
   // searched again (templates name their assets at every instance).
-  const void* LoadAsset(const AssetKind& kind, std::string_view name, std::string& error, bool* missing = nullptr) const;
+  const void* LoadAsset(const AssetKind& kind, std::string_view name, std::string& error,
+                        bool* missing = nullptr) const;
   // Whether the file (relative to the kind's folder, "sfx/click.wav") has been loaded.
   bool HasLoaded(const AssetKind& kind, const std::string& file) const;
   // Checks every file in the asset kinds' folders once content is loaded (see

@@ -7,9 +7,9 @@
 
 #include "engine/content/content_catalog.h"
 #include "engine/content/decode_context.h"
+#include "engine/content/description_tree.h"
 #include "engine/content/object_resolvers.h"
 #include "engine/content/registry.h"
-#include "engine/content/description_tree.h"
 #include "engine/content/template.h"
 
 namespace engine {
@@ -107,8 +107,9 @@ private:
     stack_.pop_back();
     if (depth < 0) return false;
     if (depth > kMaxObjectDepth) {
-      error_ = ContentError{t.file(), "",
-                            fmt::format("objects nested deeper than {} levels through template instances", kMaxObjectDepth)};
+      error_ =
+          ContentError{t.file(), "",
+                       fmt::format("objects nested deeper than {} levels through template instances", kMaxObjectDepth)};
       return false;
     }
     depth_[&t] = depth;
@@ -146,8 +147,9 @@ bool CheckSceneDocument(const SceneDescription& scene, const Registry& registry,
     const int depth = nesting.NodeDepth(root, scene.file);
     if (depth < 0) return false;
     if (depth > kMaxObjectDepth) {
-      error = ContentError{scene.file, root.pointer,
-                           fmt::format("objects nested deeper than {} levels through template instances", kMaxObjectDepth)};
+      error =
+          ContentError{scene.file, root.pointer,
+                       fmt::format("objects nested deeper than {} levels through template instances", kMaxObjectDepth)};
       return false;
     }
   }

@@ -71,7 +71,8 @@ bool HasRequirements(const ObjectDescription& desc) {
 
 bool ContentDatabase::CheckScenes(ContentError& error) const {
   for (const auto& [name, desc] : catalog_->scenes()) {
-    if (std::none_of(desc.roots.begin(), desc.roots.end(), [](const ObjectDescription& root) { return HasRequirements(root); }))
+    if (std::none_of(desc.roots.begin(), desc.roots.end(),
+                     [](const ObjectDescription& root) { return HasRequirements(root); }))
       continue;
     WorldOptions options;
     options.becomesCurrent = false;
@@ -139,9 +140,7 @@ std::string_view ContentDatabase::NameOf(const void* record) const {
   return {};
 }
 
-bool ContentDatabase::HasScene(std::string_view name) const {
-  return catalog_ && catalog_->FindScene(name) != nullptr;
-}
+bool ContentDatabase::HasScene(std::string_view name) const { return catalog_ && catalog_->FindScene(name) != nullptr; }
 
 std::vector<std::string> ContentDatabase::sceneNames() const {
   std::vector<std::string> out;
@@ -187,7 +186,7 @@ SceneObject* ContentDatabase::Create(World& world, const Template& of, SceneObje
 }
 
 SceneObject* ContentDatabase::Create(World& world, const Template& of, Vec3 position, Quat rotation,
-                                          SceneObject* parent) const {
+                                     SceneObject* parent) const {
   return Make(world, of, parent, Placement{position, rotation});
 }
 

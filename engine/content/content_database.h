@@ -91,7 +91,7 @@ public:
   SceneObject* Create(World& world, const Template& of, SceneObject* parent = nullptr) const;
   // The same, then placed at a world position and rotation before any hook runs.
   SceneObject* Create(World& world, const Template& of, Vec3 position, Quat rotation,
-                           SceneObject* parent = nullptr) const;
+                      SceneObject* parent = nullptr) const;
 
 private:
   struct Placement {

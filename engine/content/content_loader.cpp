@@ -82,12 +82,14 @@ bool ParseAll(std::vector<ContentFile>& files, ContentError& error) {
 bool CreateRecord(const ContentFile& f, const Registry& registry, ContentCatalog& catalog, ContentError& error) {
   const json& j = f.document;
   if (!j.is_object()) {
-    error = {f.file, "", fmt::format("expected record {{\"type\": ..., \"fields\": {{...}}}}, found {}", DescribeJsonValue(j))};
+    error = {f.file, "",
+             fmt::format("expected record {{\"type\": ..., \"fields\": {{...}}}}, found {}", DescribeJsonValue(j))};
     return false;
   }
   for (auto it = j.begin(); it != j.end(); ++it)
     if (it.key() != "type" && it.key() != "fields") {
-      error = {f.file, PointerStep("", it.key()), fmt::format("unknown key \"{}\" of a record (keys: type, fields)", it.key())};
+      error = {f.file, PointerStep("", it.key()),
+               fmt::format("unknown key \"{}\" of a record (keys: type, fields)", it.key())};
       return false;
     }
   auto type = j.find("type");

@@ -12,8 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/json/json_value_text.h"
 #include "engine/content/content_error.h"
+#include "engine/json/json_value_text.h"
 
 namespace engine {
 

@@ -8,7 +8,8 @@ namespace engine {
 
 namespace content_detail {
 
-std::string UnknownFieldMessage(std::string_view key, std::string_view owner, const std::vector<std::string_view>& known) {
+std::string UnknownFieldMessage(std::string_view key, std::string_view owner,
+                                const std::vector<std::string_view>& known) {
   std::string out = fmt::format("unknown field \"{}\"", key);
   if (!owner.empty()) out += fmt::format(" of {}", owner);
   if (known.empty()) return out + " (it has no fields)";

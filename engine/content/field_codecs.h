@@ -21,10 +21,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/decode_context.h"
-#include "engine/core/enum_names.h"
 #include "engine/content/field_info.h"
 #include "engine/content/method_call.h"
 #include "engine/core/component.h"
+#include "engine/core/enum_names.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 
@@ -60,7 +60,9 @@ std::string_view ComponentTypeName(const Registry& registry, std::type_index typ
 }  // namespace content_detail
 
 template <class S>
-concept HasFields = std::is_class_v<S> && requires(S& s, content_detail::FieldNames& v) { s.Fields(v); };
+concept HasFields = std::is_class_v<S> && requires(S& s, content_detail::FieldNames& v) {
+  s.Fields(v);
+};
 
 // Non-template codecs, in field_codecs.cpp and method_call_codec.cpp.
 void DecodeField(const nlohmann::json& j, bool& out, DecodeContext& ctx);
@@ -83,13 +85,12 @@ std::string DescribeType(std::type_identity<ValueMethodCall>, DescribeContext&);
 
 // Integers (int is the usual one; others are range-checked the same way).
 template <class I>
-  requires std::integral<I> && (!std::same_as<I, bool>)
-std::string DescribeType(std::type_identity<I>, DescribeContext&) {
+requires std::integral<I> &&(!std::same_as<I, bool>)std::string DescribeType(std::type_identity<I>, DescribeContext&) {
   return std::same_as<I, int> ? "int" : "integer";
 }
 template <class I>
-  requires std::integral<I> && (!std::same_as<I, bool>)
-void DecodeField(const nlohmann::json& j, I& out, DecodeContext& ctx) {
+requires std::integral<I> &&
+    (!std::same_as<I, bool>)void DecodeField(const nlohmann::json& j, I& out, DecodeContext& ctx) {
   constexpr long long lo = static_cast<long long>(std::numeric_limits<I>::min());
   constexpr long long hi = static_cast<unsigned long long>(std::numeric_limits<I>::max()) >
                                    static_cast<unsigned long long>(std::numeric_limits<long long>::max())
@@ -266,12 +267,10 @@ template <class T>
 void DecodeFieldsOf(const nlohmann::json& j, T& target, DecodeContext& ctx, std::string_view owner);
 
 template <HasFields S>
-  requires(!std::is_base_of_v<Component, S>)
-std::string DescribeType(std::type_identity<S>, DescribeContext& ctx);
+requires(!std::is_base_of_v<Component, S>) std::string DescribeType(std::type_identity<S>, DescribeContext& ctx);
 
 template <HasFields S>
-  requires(!std::is_base_of_v<Component, S>)
-void DecodeField(const nlohmann::json& j, S& out, DecodeContext& ctx) {
+requires(!std::is_base_of_v<Component, S>) void DecodeField(const nlohmann::json& j, S& out, DecodeContext& ctx) {
   DecodeFieldsOf(j, out, ctx, "");
 }
 
@@ -344,8 +343,7 @@ std::vector<FieldInfo> DescribeFieldsOf(T& instance, DescribeContext& ctx, std::
 }
 
 template <HasFields S>
-  requires(!std::is_base_of_v<Component, S>)
-std::string DescribeType(std::type_identity<S>, DescribeContext& ctx) {
+requires(!std::is_base_of_v<Component, S>) std::string DescribeType(std::type_identity<S>, DescribeContext& ctx) {
   constexpr int kMaxDescribedDepth = 8;
   if (ctx.depth >= kMaxDescribedDepth) return "object {...}";
   ++ctx.depth;

@@ -77,8 +77,8 @@ SceneObject* InstanceBuilder::BuildNode(const ObjectDescription& desc, SceneObje
     made->enabled(c.enabled);
     Component& component = object->Attach(std::move(made));
     if (!c.fields.is_null())
-      jobs_.push_back({&component, c.type, &c.fields, doc.file, PointerStep(c.pointer, "fields"),
-                       doc.scene ? nullptr : doc.root});
+      jobs_.push_back(
+          {&component, c.type, &c.fields, doc.file, PointerStep(c.pointer, "fields"), doc.scene ? nullptr : doc.root});
     made_.push_back({&component, c.type, origin ? *origin : Origin{doc.file, c.pointer}});
   }
   for (const ObjectDescription& child : desc.children)
@@ -88,7 +88,8 @@ SceneObject* InstanceBuilder::BuildNode(const ObjectDescription& desc, SceneObje
   return object;
 }
 
-bool InstanceBuilder::ApplyOverride(SceneObject& instance, const Template& of, const OverrideDescription& o, Document& doc) {
+bool InstanceBuilder::ApplyOverride(SceneObject& instance, const Template& of, const OverrideDescription& o,
+                                    Document& doc) {
   std::string error;
   SceneObject* target = content_detail::FindInInstance(instance, of, o.path, error);
   if (!target) {
@@ -110,8 +111,8 @@ bool InstanceBuilder::ApplyOverride(SceneObject& instance, const Template& of, c
   }
   if (o.enabled) component->enabled(*o.enabled);
   if (!o.fields.is_null())
-    jobs_.push_back({component, o.type, &o.fields, doc.file, PointerStep(o.pointer, "fields"),
-                     doc.scene ? nullptr : doc.root});
+    jobs_.push_back(
+        {component, o.type, &o.fields, doc.file, PointerStep(o.pointer, "fields"), doc.scene ? nullptr : doc.root});
   return true;
 }
 

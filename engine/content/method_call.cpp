@@ -29,7 +29,9 @@ bool FitArgument(ArgumentKind wanted, MethodArgument& argument) {
 MethodCall::MethodCall(Component& target, const MethodInfo& method, MethodArgument argument)
     : target_(&target), method_(&method), argument_(std::move(argument)) {}
 
-std::string_view MethodCall::methodName() const { return method_ ? std::string_view(method_->name) : std::string_view{}; }
+std::string_view MethodCall::methodName() const {
+  return method_ ? std::string_view(method_->name) : std::string_view{};
+}
 
 bool MethodCall::Invoke() const {
   Component* target = target_.get();

@@ -33,7 +33,6 @@ bool ReadArgument(const nlohmann::json& j, MethodArgument& out, DecodeContext& c
   return true;
 }
 
-
 bool TakesWidgetValue(ArgumentKind kind) {
   return kind == ArgumentKind::Bool || kind == ArgumentKind::Int || kind == ArgumentKind::Float;
 }

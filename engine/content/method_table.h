@@ -6,8 +6,8 @@
 // result is ignored.
 
 #include <string>
-#include <tuple>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <variant>
 #include <vector>

@@ -34,7 +34,7 @@ struct ComponentDescription {
 
 // Changes an instance makes inside its template's tree.
 struct OverrideDescription {
-  std::string path;                    // from the instance root; empty for the root itself
+  std::string path;                     // from the instance root; empty for the root itself
   const ComponentType* type = nullptr;  // when the target names a component
   ObjectProps props;
   std::optional<bool> enabled;

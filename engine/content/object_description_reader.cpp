@@ -15,11 +15,12 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::array<std::string_view, 11> kObjectKeys = {
-    "name", "template", "tag", "layer", "active", "position", "rotation", "scale", "components", "children", "overrides"};
+constexpr std::array<std::string_view, 11> kObjectKeys = {"name",       "template", "tag",      "layer",
+                                                          "active",     "position", "rotation", "scale",
+                                                          "components", "children", "overrides"};
 constexpr std::array<std::string_view, 3> kComponentKeys = {"type", "enabled", "fields"};
-constexpr std::array<std::string_view, 9> kOverrideKeys = {"target", "enabled", "fields", "tag",
-                                                                   "layer",  "active",  "position", "rotation", "scale"};
+constexpr std::array<std::string_view, 9> kOverrideKeys = {"target", "enabled",  "fields",   "tag",  "layer",
+                                                           "active", "position", "rotation", "scale"};
 
 std::string KeyList(std::span<const std::string_view> keys) {
   std::string out;
@@ -28,8 +29,7 @@ std::string KeyList(std::span<const std::string_view> keys) {
 }
 
 // Refuses keys outside `allowed`; `what` names the kind of entry.
-bool CheckKeys(const json& j, std::span<const std::string_view> allowed, std::string_view what,
-               DecodeContext& ctx) {
+bool CheckKeys(const json& j, std::span<const std::string_view> allowed, std::string_view what, DecodeContext& ctx) {
   for (auto it = j.begin(); it != j.end(); ++it)
     if (std::find(allowed.begin(), allowed.end(), it.key()) == allowed.end()) {
       PointerScope step(ctx, it.key());

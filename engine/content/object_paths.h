@@ -45,7 +45,8 @@ const Node* WalkObjectPath(std::string_view path, const PathScope& scope, const 
   std::size_t at = 0;
   while (true) {
     const std::size_t slash = path.find('/', at);
-    const std::string_view part = path.substr(at, slash == std::string_view::npos ? std::string_view::npos : slash - at);
+    const std::string_view part =
+        path.substr(at, slash == std::string_view::npos ? std::string_view::npos : slash - at);
     if (part.empty()) {
       error = fmt::format("malformed object path \"{}\"", path);
       return nullptr;

@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "engine/content/registry.h"
 #include "engine/content/description_tree.h"
+#include "engine/content/registry.h"
 #include "engine/content/template.h"
 
 namespace engine {
@@ -27,7 +27,8 @@ std::string_view WantedName(const ObjectRequest& request, const Registry& regist
 
 // Picks the component a request names among an object's components, given as
 // (registered type, instance) pairs. Returns the index, or -1 with `error`.
-int PickComponent(const ObjectRequest& request, const std::vector<std::pair<const ComponentType*, const Component*>>& candidates,
+int PickComponent(const ObjectRequest& request,
+                  const std::vector<std::pair<const ComponentType*, const Component*>>& candidates,
                   const Registry& registry, std::string& error) {
   if (!request.typeName.empty()) {
     const ComponentType* named = registry.FindComponentType(request.typeName);
@@ -56,7 +57,8 @@ int PickComponent(const ObjectRequest& request, const std::vector<std::pair<cons
 
 }  // namespace
 
-DescriptionResolver::DescriptionResolver(const ObjectDescription& templateRoot, std::string where) : root_(&templateRoot) {
+DescriptionResolver::DescriptionResolver(const ObjectDescription& templateRoot, std::string where)
+    : root_(&templateRoot) {
   scope_.fromRoot = true;
   scope_.where = std::move(where);
 }
@@ -68,7 +70,8 @@ DescriptionResolver::DescriptionResolver(const std::vector<ObjectDescription>& s
 
 const ObjectDescription* DescriptionResolver::Find(std::string_view path, std::string& error) const {
   return content_detail::WalkObjectPath<ObjectDescription>(
-      path, scope_, root_, sceneRoots_, [](const ObjectDescription* s) { return EffectiveChildren(*s); }, DescriptionNameOf, error);
+      path, scope_, root_, sceneRoots_, [](const ObjectDescription* s) { return EffectiveChildren(*s); },
+      DescriptionNameOf, error);
 }
 
 ObjectFound DescriptionResolver::Resolve(const ObjectRequest& request, const Registry& registry, std::string& error) {
@@ -118,7 +121,8 @@ std::string InstanceTargetText(const Template& of, std::string_view path) {
 const ObjectDescription* FindInInstance(const ObjectDescription& instance, std::string_view path, std::string& error) {
   PathScope scope{true, InstanceWhere(*instance.instanceOf), true};
   return WalkObjectPath<ObjectDescription>(
-      path, scope, &instance, {}, [](const ObjectDescription* s) { return EffectiveChildren(*s); }, DescriptionNameOf, error);
+      path, scope, &instance, {}, [](const ObjectDescription* s) { return EffectiveChildren(*s); }, DescriptionNameOf,
+      error);
 }
 
 SceneObject* FindInInstance(SceneObject& instance, const Template& of, std::string_view path, std::string& error) {

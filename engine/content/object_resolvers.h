@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/content/decode_context.h"
-#include "engine/content/object_paths.h"
 #include "engine/content/object_description.h"
+#include "engine/content/object_paths.h"
 
 namespace engine {
 

@@ -28,19 +28,22 @@ bool ComponentType::Validate(const Component& component, std::string& error) con
 bool Registry::Claim(std::string_view kind, const std::string& name, std::type_index type) {
   bool ok = true;
   if (name.empty() || name.find_first_of(":./ ") != std::string::npos) {
-    problems_.push_back(fmt::format("{} name \"{}\" can't be written in content (no ':', '.', '/' or spaces)", kind, name));
+    problems_.push_back(
+        fmt::format("{} name \"{}\" can't be written in content (no ':', '.', '/' or spaces)", kind, name));
     ok = false;
   }
-  const bool nameTaken = std::any_of(components_.begin(), components_.end(), [&](auto& t) { return t->name() == name; }) ||
-                         std::any_of(records_.begin(), records_.end(), [&](auto& t) { return t->name() == name; }) ||
-                         std::any_of(assets_.begin(), assets_.end(), [&](auto& t) { return t->name() == name; });
+  const bool nameTaken =
+      std::any_of(components_.begin(), components_.end(), [&](auto& t) { return t->name() == name; }) ||
+      std::any_of(records_.begin(), records_.end(), [&](auto& t) { return t->name() == name; }) ||
+      std::any_of(assets_.begin(), assets_.end(), [&](auto& t) { return t->name() == name; });
   if (nameTaken) {
     problems_.push_back(fmt::format("the name \"{}\" is registered twice", name));
     ok = false;
   }
-  const bool typeTaken = std::any_of(components_.begin(), components_.end(), [&](auto& t) { return t->type() == type; }) ||
-                         std::any_of(records_.begin(), records_.end(), [&](auto& t) { return t->type() == type; }) ||
-                         std::any_of(assets_.begin(), assets_.end(), [&](auto& t) { return t->type() == type; });
+  const bool typeTaken =
+      std::any_of(components_.begin(), components_.end(), [&](auto& t) { return t->type() == type; }) ||
+      std::any_of(records_.begin(), records_.end(), [&](auto& t) { return t->type() == type; }) ||
+      std::any_of(assets_.begin(), assets_.end(), [&](auto& t) { return t->type() == type; });
   if (typeTaken) {
     problems_.push_back(fmt::format("{} \"{}\": its C++ type is already registered under another name", kind, name));
     ok = false;

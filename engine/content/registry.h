@@ -127,8 +127,8 @@ template <class A>
 using AssetLoader = std::function<std::unique_ptr<A>(const std::filesystem::path& file, std::string& error)>;
 // The same, for assets made of others of the same content folder.
 template <class A>
-using ContentAssetLoader =
-    std::function<std::unique_ptr<A>(const std::filesystem::path& file, const AssetContext& content, std::string& error)>;
+using ContentAssetLoader = std::function<std::unique_ptr<A>(const std::filesystem::path& file,
+                                                            const AssetContext& content, std::string& error)>;
 
 class AssetKind {
 public:
@@ -205,7 +205,8 @@ public:
   template <class T>
   RecordType& Record(std::string name);
   template <class A>
-  AssetKind& Asset(std::string name, std::string folder, AssetLoader<A> loader, std::vector<std::string> extensions = {});
+  AssetKind& Asset(std::string name, std::string folder, AssetLoader<A> loader,
+                   std::vector<std::string> extensions = {});
   template <class A>
   AssetKind& Asset(std::string name, std::string folder, ContentAssetLoader<A> loader,
                    std::vector<std::string> extensions = {});
@@ -272,7 +273,7 @@ ComponentRegistration<T> Registry::Component(std::string name) {
       return std::vector<FieldInfo>{};
     }
   };
-  if constexpr (requires(T& t, content_detail::MethodCollector<T>& v) { t.Methods(v); }) {
+  if constexpr (requires(T & t, content_detail::MethodCollector<T> & v) { t.Methods(v); }) {
     content_detail::MethodCollector<T> collector(type->methods_);
     static_cast<T&>(*type->prototype_).Methods(collector);
   }

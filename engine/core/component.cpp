@@ -12,9 +12,7 @@ void Component::enabled(bool on) {
   if (object_) world().ComponentEnabledChanged(*this);
 }
 
-RoutineHandle Component::StartRoutine(Routine routine) {
-  return world().StartRoutine(*this, std::move(routine));
-}
+RoutineHandle Component::StartRoutine(Routine routine) { return world().StartRoutine(*this, std::move(routine)); }
 
 void Component::StopRoutine(const RoutineHandle& handle) { world().StopRoutine(handle); }
 

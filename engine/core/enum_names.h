@@ -99,23 +99,23 @@ constexpr std::optional<E> EnumFromName(std::string_view name) {
 
 }  // namespace engine
 
-#define ENGINE_ENUM_NAMES(E, ...)                                 \
-  template <>                                                     \
-  struct engine::EnumNames<E> {                                   \
-    static constexpr std::string_view typeName = #E;              \
-    static constexpr auto Members() {                             \
-      using enum E;                                               \
-      constexpr E values[] = {__VA_ARGS__};                       \
-      return ::engine::enum_detail::Zip(values, #__VA_ARGS__);    \
-    }                                                             \
+#define ENGINE_ENUM_NAMES(E, ...)                              \
+  template <>                                                  \
+  struct engine::EnumNames<E> {                                \
+    static constexpr std::string_view typeName = #E;           \
+    static constexpr auto Members() {                          \
+      using enum E;                                            \
+      constexpr E values[] = {__VA_ARGS__};                    \
+      return ::engine::enum_detail::Zip(values, #__VA_ARGS__); \
+    }                                                          \
   }
 
-#define ENGINE_ENUM_NAME_TABLE(E, ...)                                        \
-  template <>                                                                 \
-  struct engine::EnumNames<E> {                                               \
-    static constexpr std::string_view typeName = #E;                          \
-    static constexpr auto Members() {                                         \
-      using enum E;                                                           \
-      return std::to_array<::engine::EnumMember<E>>({__VA_ARGS__});           \
-    }                                                                         \
+#define ENGINE_ENUM_NAME_TABLE(E, ...)                              \
+  template <>                                                       \
+  struct engine::EnumNames<E> {                                     \
+    static constexpr std::string_view typeName = #E;                \
+    static constexpr auto Members() {                               \
+      using enum E;                                                 \
+      return std::to_array<::engine::EnumMember<E>>({__VA_ARGS__}); \
+    }                                                               \
   }

@@ -20,9 +20,9 @@ enum class FrameStage {
 };
 
 inline constexpr std::array<FrameStage, 9> kFrameOrder{
-    FrameStage::Input,   FrameStage::Start, FrameStage::Update,      FrameStage::Routines,
-    FrameStage::Physics, FrameStage::Draw,  FrameStage::EndOfFrame,  FrameStage::Destruction,
-    FrameStage::SceneOperations,
+    FrameStage::Input,      FrameStage::Start,       FrameStage::Update,
+    FrameStage::Routines,   FrameStage::Physics,     FrameStage::Draw,
+    FrameStage::EndOfFrame, FrameStage::Destruction, FrameStage::SceneOperations,
 };
 
 std::string_view FrameStageName(FrameStage stage);

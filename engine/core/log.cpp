@@ -91,9 +91,8 @@ void Log::AddSink(std::shared_ptr<LogSink> sink) {
 }
 
 void Log::RemoveSink(const LogSink* sink) {
-  Registry().Update([&](SinkList& list) {
-    std::erase_if(list, [&](const std::shared_ptr<LogSink>& s) { return s.get() == sink; });
-  });
+  Registry().Update(
+      [&](SinkList& list) { std::erase_if(list, [&](const std::shared_ptr<LogSink>& s) { return s.get() == sink; }); });
 }
 
 void Log::ClearSinks() {

@@ -79,8 +79,8 @@ void AppendJsonString(std::string& out, std::string_view text) {
 }
 
 void ReportOpenFailure(const std::filesystem::path& path, int error) {
-  const std::string line = FormatLogLine(
-      {LogLevel::Warning, "Cannot open log file " + path.string() + ": " + std::strerror(error)});
+  const std::string line =
+      FormatLogLine({LogLevel::Warning, "Cannot open log file " + path.string() + ": " + std::strerror(error)});
   std::fprintf(stderr, "%s\n", line.c_str());
 }
 
@@ -124,9 +124,7 @@ void StderrSink::Write(const LogRecord& record) {
   std::fflush(stderr);
 }
 
-FileSink::FileSink(std::filesystem::path path) : path_(std::move(path)) {
-  OpenForAppend(file_, path_);
-}
+FileSink::FileSink(std::filesystem::path path) : path_(std::move(path)) { OpenForAppend(file_, path_); }
 
 void FileSink::Write(const LogRecord& record) {
   std::lock_guard lock(mutex_);

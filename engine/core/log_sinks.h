@@ -95,12 +95,8 @@ public:
 
   std::vector<LogRecord> records() const { return sink_->records(); }
   std::vector<std::string> messages() const { return sink_->messages(); }
-  bool Contains(LogLevel level, std::string_view exactMessage) const {
-    return sink_->Contains(level, exactMessage);
-  }
-  std::size_t Count(LogLevel level, std::string_view exactMessage) const {
-    return sink_->Count(level, exactMessage);
-  }
+  bool Contains(LogLevel level, std::string_view exactMessage) const { return sink_->Contains(level, exactMessage); }
+  std::size_t Count(LogLevel level, std::string_view exactMessage) const { return sink_->Count(level, exactMessage); }
   void Clear() { sink_->Clear(); }
 
 private:

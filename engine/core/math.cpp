@@ -25,9 +25,7 @@ Quat LookRotation(Vec3 forward, Vec3 up) {
   return glm::normalize(glm::quat_cast(basis));
 }
 
-Quat Slerp(Quat from, Quat to, float t) {
-  return glm::normalize(glm::slerp(from, to, std::clamp(t, 0.0f, 1.0f)));
-}
+Quat Slerp(Quat from, Quat to, float t) { return glm::normalize(glm::slerp(from, to, std::clamp(t, 0.0f, 1.0f))); }
 
 Quat FromEulerDegrees(Vec3 degrees) {
   const Vec3 r = glm::radians(degrees);

@@ -49,14 +49,13 @@ std::uint64_t Random::NextU64() {
 
 int Random::Range(int minInclusive, int maxExclusive) {
   if (maxExclusive <= minInclusive) return minInclusive;
-  const std::uint64_t span = static_cast<std::uint64_t>(
-      static_cast<std::int64_t>(maxExclusive) - static_cast<std::int64_t>(minInclusive));
+  const std::uint64_t span =
+      static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - static_cast<std::int64_t>(minInclusive));
   // Reject the lowest 2^64 mod span draws so every value is equally likely.
   const std::uint64_t threshold = (0 - span) % span;
   std::uint64_t draw = NextU64();
   while (draw < threshold) draw = NextU64();
-  return static_cast<int>(static_cast<std::int64_t>(minInclusive) +
-                          static_cast<std::int64_t>(draw % span));
+  return static_cast<int>(static_cast<std::int64_t>(minInclusive) + static_cast<std::int64_t>(draw % span));
 }
 
 float Random::UnitFromBits(std::uint64_t bits) {

@@ -5,8 +5,7 @@
 namespace engine {
 
 std::string ToString(const Rect& rect) {
-  return fmt::format("(x:{:.2f}, y:{:.2f}, width:{:.2f}, height:{:.2f})", rect.x, rect.y, rect.width,
-                     rect.height);
+  return fmt::format("(x:{:.2f}, y:{:.2f}, width:{:.2f}, height:{:.2f})", rect.x, rect.y, rect.width, rect.height);
 }
 
 }  // namespace engine

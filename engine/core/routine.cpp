@@ -25,8 +25,7 @@ void Routine::promise_type::unhandled_exception() {
   }
 }
 
-void RoutineSlot::Suspend(coro::coroutine_handle<> at, RoutineWait kind, double wake,
-                          std::function<bool()> predicate) {
+void RoutineSlot::Suspend(coro::coroutine_handle<> at, RoutineWait kind, double wake, std::function<bool()> predicate) {
   resumePoint = at;
   wait = kind;
   wakeTime = wake;

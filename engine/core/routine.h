@@ -107,8 +107,7 @@ struct RoutineSlot {
   bool cancelled = false;
 
   // Records what the innermost routine waits for; called by the awaitables.
-  void Suspend(coro::coroutine_handle<> at, RoutineWait kind, double wake = 0.0,
-               std::function<bool()> predicate = {});
+  void Suspend(coro::coroutine_handle<> at, RoutineWait kind, double wake = 0.0, std::function<bool()> predicate = {});
 };
 
 // A handle to a started routine, for stopping it early.

@@ -13,7 +13,8 @@ class World;
 
 class Scene {
 public:
-  Scene(World& world, std::string name, bool persistent) : world_(&world), name_(std::move(name)), persistent_(persistent) {}
+  Scene(World& world, std::string name, bool persistent)
+      : world_(&world), name_(std::move(name)), persistent_(persistent) {}
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
 

@@ -52,9 +52,7 @@ public:
   void localEulerAngles(Vec3 degrees);
 
   Vec3 position() const { return parent_ ? parent_->ToWorld(localPosition_) : localPosition_; }
-  void position(Vec3 worldPosition) {
-    localPosition(parent_ ? parent_->ToLocal(worldPosition) : worldPosition);
-  }
+  void position(Vec3 worldPosition) { localPosition(parent_ ? parent_->ToLocal(worldPosition) : worldPosition); }
   Quat rotation() const {
     if (!parent_) return localRotation_;
     RefreshWorld();

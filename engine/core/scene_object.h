@@ -139,8 +139,6 @@ T* Component::Find() const {
 
 inline SceneNode& Component::node() const { return object_->node(); }
 inline World& Component::world() const { return object_->world(); }
-inline bool Component::running() const {
-  return alive() && enabled_ && object_ && object_->activeInTree();
-}
+inline bool Component::running() const { return alive() && enabled_ && object_ && object_->activeInTree(); }
 
 }  // namespace engine

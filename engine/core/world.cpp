@@ -465,8 +465,7 @@ void World::Step() {
 void World::Step(double unscaledDelta) {
   MakeCurrent();
   const double now = ClockSeconds();
-  const double realtime = options_.headless ? time_.realTime() + std::max(0.0, unscaledDelta)
-                                            : now - realClockStart_;
+  const double realtime = options_.headless ? time_.realTime() + std::max(0.0, unscaledDelta) : now - realClockStart_;
   lastRealClock_ = now;
   time_.BeginFrame(unscaledDelta, realtime);
   inFrame_ = true;

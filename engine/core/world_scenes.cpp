@@ -103,7 +103,7 @@ void World::LoadNow(SceneOperation& op) {
     ok = sceneSource_ && sceneSource_->BuildScene(scene);
     buildingScene_ = nullptr;
     if (!ok) {
-      for (auto roots = scene.roots_; SceneObject* root : roots) DestroyNow(*root);
+      for (auto roots = scene.roots_; SceneObject * root : roots) DestroyNow(*root);
     } else {
       scene.loaded_ = true;
       if (!active_) active_ = &scene;
@@ -123,7 +123,7 @@ void World::UnloadNow(SceneOperation& op) {
     return;
   }
   scene->loaded_ = false;
-  for (auto roots = scene->roots_; SceneObject* root : roots) DestroyNow(*root);
+  for (auto roots = scene->roots_; SceneObject * root : roots) DestroyNow(*root);
   DropScene(*scene);
   if (active_ == scene) active_ = scenes_.empty() ? nullptr : scenes_.front().get();
 }

@@ -25,7 +25,6 @@ void PointerInputSystem::AddSource(PointerSource& source) {
   if (std::find(sources_.begin(), sources_.end(), &source) == sources_.end()) sources_.push_back(&source);
 }
 
-
 void PointerInputSystem::RunInput() {
   const double now = world_.time().unscaledTime();
   std::vector<RawPointerEvent> events;

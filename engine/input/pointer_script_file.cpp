@@ -3,8 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
-#include <limits>
 #include <istream>
+#include <limits>
 #include <optional>
 #include <set>
 #include <string>
@@ -74,8 +74,7 @@ std::string ParseLine(std::string_view text, double previousTime, TimedPointerEv
   if (!line.is_object()) return "expected a JSON object";
   for (const auto& [key, value] : line.items()) {
     (void)value;
-    if (key != "t" && key != "type" && key != "x" && key != "y" && key != "device" && key != "button" &&
-        key != "wheel")
+    if (key != "t" && key != "type" && key != "x" && key != "y" && key != "device" && key != "button" && key != "wheel")
       return fmt::format("unknown key \"{}\"", key);
   }
 
@@ -87,7 +86,8 @@ std::string ParseLine(std::string_view text, double previousTime, TimedPointerEv
 
   const auto type = line.find("type");
   if (type == line.end()) return "missing \"type\"";
-  const auto parsedType = type->is_string() ? ParsePointerActionType(type->get_ref<const std::string&>()) : std::nullopt;
+  const auto parsedType =
+      type->is_string() ? ParsePointerActionType(type->get_ref<const std::string&>()) : std::nullopt;
   if (!parsedType) return "\"type\" must be \"move\", \"press\", \"release\" or \"wheel\"";
 
   const auto x = Coordinate(line, "x", error);
@@ -170,8 +170,8 @@ PointerScript ParsePointerScript(std::istream& in, std::string_view sourceName) 
     ++lineNumber;
     if (read == LineRead::TooLong) {
       script.events.clear();
-      script.error = fmt::format("{}:{}: the line is longer than {} bytes", sourceName, lineNumber,
-                                 kMaxPointerScriptLine);
+      script.error =
+          fmt::format("{}:{}: the line is longer than {} bytes", sourceName, lineNumber, kMaxPointerScriptLine);
       return script;
     }
     if (IsBlank(text)) continue;
@@ -210,9 +210,9 @@ PointerScript ReadPointerScriptFile(const std::filesystem::path& path) {
 
 std::string FormatPointerScriptLine(const TimedPointerEvent& event) {
   const RawPointerEvent& e = event.event;
-  std::string line = fmt::format(R"({{"t": {}, "type": "{}", "x": {}, "y": {})", Shortest(event.time),
-                                 PointerActionTypeName(e.type), Shortest(e.windowPosition.x),
-                                 Shortest(e.windowPosition.y));
+  std::string line =
+      fmt::format(R"({{"t": {}, "type": "{}", "x": {}, "y": {})", Shortest(event.time), PointerActionTypeName(e.type),
+                  Shortest(e.windowPosition.x), Shortest(e.windowPosition.y));
   if (e.device != PointerDevice::Script) line += fmt::format(R"(, "device": "{}")", PointerDeviceName(e.device));
   if (e.button != 0) line += fmt::format(R"(, "button": {})", e.button);
   if (e.type == PointerActionType::Wheel) line += fmt::format(R"(, "wheel": {})", Shortest(e.wheel.y));

@@ -45,9 +45,7 @@ public:
         }
         return true;
       }
-      case json::parse_event_t::value:
-        CountElement();
-        return true;
+      case json::parse_event_t::value: CountElement(); return true;
     }
     return true;
   }
@@ -123,8 +121,7 @@ std::optional<json> ParseCheckedJson(std::string_view text, const std::string& f
   try {
     result = json::parse(
         text.begin(), text.end(),
-        [&watch](int, json::parse_event_t event, json& parsed) { return watch.OnEvent(event, parsed); }, true,
-        false);
+        [&watch](int, json::parse_event_t event, json& parsed) { return watch.OnEvent(event, parsed); }, true, false);
   } catch (const json::parse_error& e) {
     if (!watch.fault.empty()) {
       error = {file, watch.pointer, watch.fault};

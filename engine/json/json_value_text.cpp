@@ -13,7 +13,8 @@ std::string DescribeJsonValue(const nlohmann::json& value) {
       const auto& s = value.get_ref<const std::string&>();
       constexpr std::size_t kShown = 40;
       if (s.size() <= kShown) return "string " + value.dump();
-      return "string " + nlohmann::json(s.substr(0, kShown)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "...";
+      return "string " +
+             nlohmann::json(s.substr(0, kShown)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "...";
     }
     case nlohmann::json::value_t::boolean: return value.get<bool>() ? "boolean true" : "boolean false";
     case nlohmann::json::value_t::number_integer:

@@ -39,7 +39,9 @@ btDefaultCollisionConstructionInfo SmallPools() {
 
 ColliderRegistry::ColliderRegistry()
     : configuration_(SmallPools()),
-      dispatcher_(&configuration_), broadphase_(&pairCache_), world_(&dispatcher_, &broadphase_, &configuration_) {
+      dispatcher_(&configuration_),
+      broadphase_(&pairCache_),
+      world_(&dispatcher_, &broadphase_, &configuration_) {
   // A moving body's box in the broadphase tree reaches ahead of it by its own
   // half size, so walking bodies are re-filed in the tree every few dozen
   // frames rather than every few: the tree only ever narrows the candidates.
@@ -197,7 +199,6 @@ void ColliderRegistry::Move(ColliderEntry& entry, const ColliderShape& shape) {
   entry.treeBox = proxy.leaf->volume;
 }
 
-
 void ColliderRegistry::Unplace(ColliderEntry& entry) {
   if (!entry.placed) return;
   world_.removeCollisionObject(entry.body.get());
@@ -237,8 +238,8 @@ public:
 
   btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
                            const btCollisionObjectWrapper* b, int, int) override {
-    const btCollisionObject* other = a->getCollisionObject() == &probe_ ? b->getCollisionObject()
-                                                                        : a->getCollisionObject();
+    const btCollisionObject* other =
+        a->getCollisionObject() == &probe_ ? b->getCollisionObject() : a->getCollisionObject();
     if (point.getDistance() <= kTouchTolerance) {
       ColliderEntry* entry = ColliderRegistry::EntryOf(other);
       if (entry && std::find(found.begin(), found.end(), entry) == found.end()) found.push_back(entry);

@@ -2,8 +2,8 @@
 // Inside the physics layer only: the Bullet collision world and one entry per
 // registered collider. Game code uses physics_world.h.
 
-#include <btBulletCollisionCommon.h>
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <btBulletCollisionCommon.h>
 
 #include <compare>
 #include <cstdint>

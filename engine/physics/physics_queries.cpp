@@ -19,7 +19,8 @@ struct QueryFilter {
     return c && mask.Contains(c->object().layer()) && (hitTriggers || !c->isTrigger);
   }
   bool Accepts(const btBroadphaseProxy* proxy) const {
-    const ColliderEntry* entry = ColliderRegistry::EntryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    const ColliderEntry* entry =
+        ColliderRegistry::EntryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     return entry && Accepts(*entry);
   }
 };
@@ -109,7 +110,7 @@ std::vector<ColliderEntry*> OverlapsOfSphere(ColliderRegistry& registry, Vec3 ce
 }  // namespace
 
 std::optional<RayHit> PhysicsWorld::CastRay(Vec3 origin, Vec3 direction, float maxDistance, LayerMask layerMask,
-                                                TriggerHits triggers) {
+                                            TriggerHits triggers) {
   const auto dir = UsableDirection(origin, direction, maxDistance);
   if (!dir) return std::nullopt;
   registry_->Sync();
@@ -129,7 +130,7 @@ std::optional<RayHit> PhysicsWorld::CastRay(Vec3 origin, Vec3 direction, float m
 }
 
 std::optional<RayHit> PhysicsWorld::SweepSphere(Vec3 origin, float radius, Vec3 direction, float maxDistance,
-                                                   LayerMask layerMask, TriggerHits triggers) {
+                                                LayerMask layerMask, TriggerHits triggers) {
   const auto dir = UsableDirection(origin, direction, maxDistance);
   if (!dir || !std::isfinite(radius) || radius < 0.0f) return std::nullopt;
   registry_->Sync();

@@ -7,9 +7,7 @@
 namespace engine {
 
 PhysicsWorld::PhysicsWorld(World& world)
-    : world_(&world),
-      registry_(std::make_unique<ColliderRegistry>()),
-      triggers_(std::make_unique<TriggerTracker>()) {
+    : world_(&world), registry_(std::make_unique<ColliderRegistry>()), triggers_(std::make_unique<TriggerTracker>()) {
   world.SetService<PhysicsWorld>(this);
   hook_ = world.AddStageHook(FrameStage::Physics, [this] { RunPhysicsStage(); });
   // Colliders switched on before this world existed.

@@ -69,8 +69,8 @@ public:
   // `direction` need not be unit length; a zero or non-finite direction, a
   // negative maxDistance or a non-finite origin hit nothing.
   std::optional<RayHit> CastRay(Vec3 origin, Vec3 direction, float maxDistance = kInfinity,
-                                    LayerMask layerMask = LayerMask::DefaultQueryLayers(),
-                                    TriggerHits triggers = TriggerHits::AsWorldSays);
+                                LayerMask layerMask = LayerMask::DefaultQueryLayers(),
+                                TriggerHits triggers = TriggerHits::AsWorldSays);
 
   // The first collider met by a sphere of `radius` swept from `origin` along
   // `direction` for maxDistance. A sphere that already overlaps a collider at
@@ -78,15 +78,14 @@ public:
   // normal opposite the direction. A radius of 0 sweeps a point; a negative
   // radius hits nothing.
   std::optional<RayHit> SweepSphere(Vec3 origin, float radius, Vec3 direction, float maxDistance = kInfinity,
-                                       LayerMask layerMask = LayerMask::DefaultQueryLayers(),
-                                       TriggerHits triggers = TriggerHits::AsWorldSays);
+                                    LayerMask layerMask = LayerMask::DefaultQueryLayers(),
+                                    TriggerHits triggers = TriggerHits::AsWorldSays);
 
   // Every collider overlapping or touching the sphere, each once, in creation
   // order: by scene object (the order objects were made in), then by the
   // collider's place among its object's components. A negative or non-finite
   // radius or centre finds nothing.
-  std::vector<Collider*> OverlapSphere(Vec3 center, float radius,
-                                       LayerMask layerMask = LayerMask::DefaultQueryLayers(),
+  std::vector<Collider*> OverlapSphere(Vec3 center, float radius, LayerMask layerMask = LayerMask::DefaultQueryLayers(),
                                        TriggerHits triggers = TriggerHits::AsWorldSays);
 
   // Called by colliders as they are switched on and off.

@@ -90,8 +90,8 @@ struct PngReader {
   png_uint_32 width = 0;
   png_uint_32 height = 0;
   bool hasAlpha = false;
-  bool headerOnly = false;  // stop once the size and the alpha are known and checked
-  std::vector<Rgba8> pixels;  // bottom row first
+  bool headerOnly = false;      // stop once the size and the alpha are known and checked
+  std::vector<Rgba8> pixels;    // bottom row first
   std::vector<png_bytep> rows;  // file row order, pointing into pixels
 
   ~PngReader() { png_destroy_read_struct(&png, &info, nullptr); }
@@ -118,8 +118,7 @@ bool ReadPng(PngReader& r) {
   int depth = 0;
   int colourType = 0;
   png_get_IHDR(r.png, r.info, &width, &height, &depth, &colourType, nullptr, nullptr, nullptr);
-  if (width > static_cast<png_uint_32>(Texture::kMaxSize) ||
-      height > static_cast<png_uint_32>(Texture::kMaxSize)) {
+  if (width > static_cast<png_uint_32>(Texture::kMaxSize) || height > static_cast<png_uint_32>(Texture::kMaxSize)) {
     png_error(r.png, "the image is larger than a texture may be");
   }
   const std::uint64_t pixelBits =
@@ -129,8 +128,7 @@ bool ReadPng(PngReader& r) {
   }
   if (DecodedSizeTooLarge(width, height, r.message)) png_longjmp(r.png, 1);
 
-  r.hasAlpha =
-      (colourType & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(r.png, r.info, PNG_INFO_tRNS) != 0;
+  r.hasAlpha = (colourType & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(r.png, r.info, PNG_INFO_tRNS) != 0;
   if (r.headerOnly) {
     r.width = width;
     r.height = height;
@@ -192,9 +190,8 @@ bool WritePng(PngWriter& w, png_uint_32 width, png_uint_32 height, bool withAlph
     return false;
   }
   png_set_write_fn(w.png, &w, WritePngBytes, FlushPng);
-  png_set_IHDR(w.png, w.info, width, height, 8,
-               withAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(w.png, w.info, width, height, 8, withAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(w.png, w.info);
   if (!withAlpha) {
     png_set_filler(w.png, 0, PNG_FILLER_AFTER);
@@ -329,7 +326,7 @@ bool HasJpegSignature(std::span<const std::uint8_t> data) {
 }
 
 std::optional<Texture> MakeTexture(std::size_t width, std::size_t height, TextureFormat format,
-                                     std::vector<Rgba8> pixels) {
+                                   std::vector<Rgba8> pixels) {
   Texture texture;
   texture.Reinitialize(static_cast<int>(width), static_cast<int>(height), format, true, std::move(pixels));
   return texture;
@@ -407,8 +404,7 @@ std::vector<std::uint8_t> EncodePng(const Texture& texture, std::string* error) 
       w.rows[y] = const_cast<png_bytep>(reinterpret_cast<const png_byte*>(row));
     }
     const bool withAlpha = texture.format() != TextureFormat::RGB24;
-    if (!WritePng(w, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
-                  withAlpha)) {
+    if (!WritePng(w, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), withAlpha)) {
       SetError(error, std::string("cannot encode PNG: ") + w.message);
       return {};
     }

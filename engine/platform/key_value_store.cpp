@@ -8,7 +8,9 @@ int KeyValueStore::GetInt(std::string_view key, int defaultValue) const {
   return number != nullptr ? *number : defaultValue;
 }
 
-void KeyValueStore::SetInt(std::string_view key, int value) { Put(key, KeyValue(std::in_place_type<std::int32_t>, value)); }
+void KeyValueStore::SetInt(std::string_view key, int value) {
+  Put(key, KeyValue(std::in_place_type<std::int32_t>, value));
+}
 
 std::string KeyValueStore::GetString(std::string_view key, std::string_view defaultValue) const {
   const KeyValue* value = Find(key);

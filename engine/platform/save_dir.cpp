@@ -33,8 +33,7 @@ std::filesystem::path HomeDir() {
 }  // namespace
 
 std::filesystem::path DefaultSaveDir() {
-  if (std::filesystem::path data = AbsoluteFromEnvironment("XDG_DATA_HOME"); !data.empty())
-    return data / kFolderName;
+  if (std::filesystem::path data = AbsoluteFromEnvironment("XDG_DATA_HOME"); !data.empty()) return data / kFolderName;
   if (std::filesystem::path home = HomeDir(); !home.empty()) return home / ".local" / "share" / kFolderName;
   return std::filesystem::path(kFolderName);
 }

@@ -17,8 +17,7 @@ public:
   // Takes the folder's lock, creating the folder and its lock file when
   // missing. InUse when another process holds it; Failed (with `reason`) when
   // the lock cannot be had at all. Nothing in the folder is changed on InUse.
-  static Outcome Acquire(const std::filesystem::path& saveDir, std::unique_ptr<SaveDirLock>& lock,
-                         std::string& reason);
+  static Outcome Acquire(const std::filesystem::path& saveDir, std::unique_ptr<SaveDirLock>& lock, std::string& reason);
 
   ~SaveDirLock();
   SaveDirLock(const SaveDirLock&) = delete;

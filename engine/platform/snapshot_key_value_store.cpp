@@ -32,9 +32,10 @@ SnapshotKeyValueStore::SnapshotKeyValueStore(std::unique_ptr<ValueSlot> slot) : 
   if (!slot_->SetAside(*text, asideError)) {
     // Writing over it would lose what may still be rescued.
     unreadable_ = true;
-    Log::Error(fmt::format("The saved progress in {} is damaged ({}) and cannot be set aside ({}); this run's "
-                           "progress will not be kept",
-                           slot_->name(), error, asideError));
+    Log::Error(
+        fmt::format("The saved progress in {} is damaged ({}) and cannot be set aside ({}); this run's "
+                    "progress will not be kept",
+                    slot_->name(), error, asideError));
     return;
   }
   Log::Warning(fmt::format("The saved progress in {} was damaged ({}); it was set aside and play starts afresh",
@@ -53,7 +54,7 @@ std::string SnapshotKeyValueStore::Encode(const Values& values) {
 }
 
 std::optional<SnapshotKeyValueStore::Values> SnapshotKeyValueStore::Decode(const std::string& text,
-                                                                            std::string& error) {
+                                                                           std::string& error) {
   const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
   if (doc.is_discarded()) {
     error = "not JSON";

@@ -453,11 +453,12 @@ private:
       const int intType = sqlite3_column_type(statement, 1);
       const int textType = sqlite3_column_type(statement, 2);
       const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-      std::string key = keyText != nullptr ? std::string(keyText, static_cast<std::size_t>(sqlite3_column_bytes(statement, 0)))
-                                           : std::string();
+      std::string key = keyText != nullptr
+                            ? std::string(keyText, static_cast<std::size_t>(sqlite3_column_bytes(statement, 0)))
+                            : std::string();
       if (keyType != SQLITE_TEXT) {
-        Log::Warning(fmt::format("Key-value store {}: an entry whose key {} is not a text is left out", file_,
-                                 ShownKey(key)));
+        Log::Warning(
+            fmt::format("Key-value store {}: an entry whose key {} is not a text is left out", file_, ShownKey(key)));
         continue;
       }
       std::string odd;
@@ -488,9 +489,10 @@ private:
                   ? fmt::format("it holds both {} and {}", kind(intType), kind(textType))
                   : fmt::format("it holds {}", kind(intType != SQLITE_NULL ? intType : textType));
       }
-      Log::Warning(fmt::format("Key-value store {}: the value of {} reads as absent ({}, where an integer of 32 bits "
-                               "or a text belongs); the rest of the store is read",
-                               file_, ShownKey(key), odd));
+      Log::Warning(
+          fmt::format("Key-value store {}: the value of {} reads as absent ({}, where an integer of 32 bits "
+                      "or a text belongs); the rest of the store is read",
+                      file_, ShownKey(key), odd));
     }
     if (rc != SQLITE_DONE) {
       error = {IsDamage(rc), sqlite3_errmsg(db_), rc};
@@ -564,8 +566,8 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::filesy
   // a first run that was stopped.
   std::error_code sizeError;
   const bool present = std::filesystem::exists(std::filesystem::symlink_status(file, sizeError));
-  if (present && std::filesystem::is_regular_file(file, sizeError) && std::filesystem::file_size(file, sizeError) == 0 &&
-      !sizeError)
+  if (present && std::filesystem::is_regular_file(file, sizeError) &&
+      std::filesystem::file_size(file, sizeError) == 0 && !sizeError)
     Log::Warning(fmt::format("Key-value store {} is an empty file (no bytes); a fresh store is made in it", name));
 
   Values values;
@@ -585,10 +587,12 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::filesy
     values.clear();
     OpenError readError;
     if (Connection::ReadCopy(file, busyTimeoutMs, values, readError)) {
-      Log::Warning(fmt::format("Key-value store {} can be read but not written ({}); its progress is played with "
-                               "and nothing of this run can be kept",
-                               name, reason));
-      auto store = std::unique_ptr<SqliteKeyValueStore>(new SqliteKeyValueStore(file, nullptr, std::move(values), true));
+      Log::Warning(
+          fmt::format("Key-value store {} can be read but not written ({}); its progress is played with "
+                      "and nothing of this run can be kept",
+                      name, reason));
+      auto store =
+          std::unique_ptr<SqliteKeyValueStore>(new SqliteKeyValueStore(file, nullptr, std::move(values), true));
       return store;
     }
     if (readError.newer) {
@@ -604,8 +608,8 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::filesy
     std::error_code ec;
     std::filesystem::rename(file, aside, ec);
     if (ec) {
-      Log::Error(fmt::format("Key-value store {} is damaged ({}) and cannot be moved to {}: {}", name,
-                             error.reason, aside.string(), ec.message()));
+      Log::Error(fmt::format("Key-value store {} is damaged ({}) and cannot be moved to {}: {}", name, error.reason,
+                             aside.string(), ec.message()));
       return fail(OpenFailure::Unavailable);
     }
     // A write-ahead log belongs to its file: left here it would be replayed
@@ -700,9 +704,10 @@ bool SqliteKeyValueStore::WriteChanges() {
 bool SqliteKeyValueStore::Remake() {
   const std::string name = file_.string();
   if (connection_) {
-    Log::Warning(fmt::format("Key-value store {} is no longer in its folder (deleted or replaced while the game ran); "
-                             "the whole progress is written into a new one there",
-                             name));
+    Log::Warning(
+        fmt::format("Key-value store {} is no longer in its folder (deleted or replaced while the game ran); "
+                    "the whole progress is written into a new one there",
+                    name));
     // What the old file had goes with it; closing it touches nothing at the path.
     connection_.reset();
   }
@@ -720,8 +725,9 @@ bool SqliteKeyValueStore::Remake() {
     const std::filesystem::path aside = FreeAsideName(file_, "replaced");
     std::filesystem::rename(file_, aside, ec);
     if (ec) {
-      Log::Error(fmt::format("Key-value store {} could not be saved: the file now in its place cannot be moved to {}: {}",
-                             name, aside.string(), ec.message()));
+      Log::Error(
+          fmt::format("Key-value store {} could not be saved: the file now in its place cannot be moved to {}: {}",
+                      name, aside.string(), ec.message()));
       return false;
     }
     SetLogAside(file_, aside);
@@ -736,9 +742,10 @@ bool SqliteKeyValueStore::Remake() {
     connection_ = Connection::Open(file_, kDefaultBusyTimeoutMs, ignored, error);
   }
   if (!connection_) {
-    Log::Error(fmt::format("Key-value store {} could not be saved: no new store could be made there ({}); the changes "
-                           "are kept for the next flush",
-                           name, error.reason));
+    Log::Error(
+        fmt::format("Key-value store {} could not be saved: no new store could be made there ({}); the changes "
+                    "are kept for the next flush",
+                    name, error.reason));
     return false;
   }
   RememberIdentity();
@@ -754,8 +761,8 @@ bool SqliteKeyValueStore::Remake() {
   }
   const std::string reason = connection_->lastError();
   connection_->Rollback();
-  Log::Error(fmt::format("Key-value store {} could not be saved: {}; the changes are kept for the next flush", name,
-                         reason));
+  Log::Error(
+      fmt::format("Key-value store {} could not be saved: {}; the changes are kept for the next flush", name, reason));
   return false;
 }
 

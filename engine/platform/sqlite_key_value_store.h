@@ -89,8 +89,7 @@ private:
   class Connection;
   using Values = std::map<std::string, KeyValue, std::less<>>;
 
-  SqliteKeyValueStore(std::filesystem::path file, std::unique_ptr<Connection> connection, Values values,
-                      bool readOnly);
+  SqliteKeyValueStore(std::filesystem::path file, std::unique_ptr<Connection> connection, Values values, bool readOnly);
 
   bool WritePending();
   // Whether the file at the path is still the one this store opened.

@@ -9,8 +9,8 @@ Vec3 AnimationCurve::Evaluate(float time) const {
   if (keys.empty()) return Vec3(0.0f);
   if (time <= keys.front().time) return keys.front().value;
   if (time >= keys.back().time) return keys.back().value;
-  auto after = std::upper_bound(keys.begin(), keys.end(), time,
-                                [](float t, const AnimationKey& key) { return t < key.time; });
+  auto after =
+      std::upper_bound(keys.begin(), keys.end(), time, [](float t, const AnimationKey& key) { return t < key.time; });
   auto before = after - 1;
   const float span = after->time - before->time;
   const float f = span > 0.0f ? (time - before->time) / span : 1.0f;
@@ -18,8 +18,8 @@ Vec3 AnimationCurve::Evaluate(float time) const {
 }
 
 std::size_t AnimationCurve::SegmentAt(float time) const {
-  auto after = std::upper_bound(keys.begin(), keys.end(), time,
-                                [](float t, const AnimationKey& key) { return t < key.time; });
+  auto after =
+      std::upper_bound(keys.begin(), keys.end(), time, [](float t, const AnimationKey& key) { return t < key.time; });
   return static_cast<std::size_t>(after - keys.begin()) - 1;
 }
 

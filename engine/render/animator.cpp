@@ -162,8 +162,8 @@ bool Animator::ConditionHolds(const AnimatorCondition& condition) const {
   const Value& v = values_[static_cast<std::size_t>(condition.parameter)];
   if (condition.mode == AnimatorConditionMode::If) return v.b;
   if (condition.mode == AnimatorConditionMode::IfNot) return !v.b;
-  const bool isInt = controller_->parameters()[static_cast<std::size_t>(condition.parameter)].type ==
-                     AnimatorParameterType::Int;
+  const bool isInt =
+      controller_->parameters()[static_cast<std::size_t>(condition.parameter)].type == AnimatorParameterType::Int;
   const float number = isInt ? static_cast<float>(v.i) : v.f;
   switch (condition.mode) {
     case AnimatorConditionMode::If: return v.b;
@@ -198,8 +198,8 @@ void Animator::TakeTransition(const AnimatorTransition& transition) {
   for (const AnimatorCondition& c : transition.conditions)
     if (controller_->parameters()[static_cast<std::size_t>(c.parameter)].type == AnimatorParameterType::Trigger)
       values_[static_cast<std::size_t>(c.parameter)].b = false;
-  const float seconds = transition.fixedDuration ? transition.duration
-                                                 : transition.duration * StateLength(current_.state);
+  const float seconds =
+      transition.fixedDuration ? transition.duration : transition.duration * StateLength(current_.state);
   FadeTo(transition.to, seconds, transition.offset);
 }
 
@@ -305,8 +305,7 @@ void Animator::Pose() {
   std::vector<Sampled>& to = sampledTo_;
   sample(current_, from);
   sample(next_, to);
-  const float w =
-      fadeDuration_ > 0.0 ? static_cast<float>(std::clamp(fadeElapsed_ / fadeDuration_, 0.0, 1.0)) : 0.0f;
+  const float w = fadeDuration_ > 0.0 ? static_cast<float>(std::clamp(fadeElapsed_ / fadeDuration_, 0.0, 1.0)) : 0.0f;
 
   for (std::size_t k = 0; k < targets_.size(); ++k) {
     const Sampled& a = from[k];

@@ -90,16 +90,24 @@ public:
 
   // An unknown name or id, or one of another type, logs a warning and does nothing.
   // Fire sets a trigger, which the first transition that takes it consumes.
-  void Fire(std::string_view name) { SetValue(StringToHash(name), name, AnimatorParameterType::Trigger, {0.0f, 0, true}); }
+  void Fire(std::string_view name) {
+    SetValue(StringToHash(name), name, AnimatorParameterType::Trigger, {0.0f, 0, true});
+  }
   void Fire(int id) { SetValue(id, {}, AnimatorParameterType::Trigger, {0.0f, 0, true}); }
   void ResetTrigger(std::string_view name) { SetValue(StringToHash(name), name, AnimatorParameterType::Trigger, {}); }
   void ResetTrigger(int id) { SetValue(id, {}, AnimatorParameterType::Trigger, {}); }
   // The value's type chooses the parameter's: a bool, a float or an int.
-  void Set(std::string_view name, bool value) { SetValue(StringToHash(name), name, AnimatorParameterType::Bool, {0.0f, 0, value}); }
+  void Set(std::string_view name, bool value) {
+    SetValue(StringToHash(name), name, AnimatorParameterType::Bool, {0.0f, 0, value});
+  }
   void Set(int id, bool value) { SetValue(id, {}, AnimatorParameterType::Bool, {0.0f, 0, value}); }
-  void Set(std::string_view name, float value) { SetValue(StringToHash(name), name, AnimatorParameterType::Float, {value, 0, false}); }
+  void Set(std::string_view name, float value) {
+    SetValue(StringToHash(name), name, AnimatorParameterType::Float, {value, 0, false});
+  }
   void Set(int id, float value) { SetValue(id, {}, AnimatorParameterType::Float, {value, 0, false}); }
-  void Set(std::string_view name, int value) { SetValue(StringToHash(name), name, AnimatorParameterType::Int, {0.0f, value, false}); }
+  void Set(std::string_view name, int value) {
+    SetValue(StringToHash(name), name, AnimatorParameterType::Int, {0.0f, value, false});
+  }
   void Set(int id, int value) { SetValue(id, {}, AnimatorParameterType::Int, {0.0f, value, false}); }
   // A double would otherwise choose between float and int ambiguously.
   void Set(std::string_view name, double value) = delete;
@@ -112,7 +120,9 @@ public:
   int GetInteger(std::string_view name) const { return GetInteger(StringToHash(name)); }
   int GetInteger(int id) const { return GetValue(id, AnimatorParameterType::Int).i; }
   // Whether a trigger is set and not yet consumed.
-  bool IsTriggerSet(std::string_view name) const { return GetValue(StringToHash(name), AnimatorParameterType::Trigger).b; }
+  bool IsTriggerSet(std::string_view name) const {
+    return GetValue(StringToHash(name), AnimatorParameterType::Trigger).b;
+  }
   bool HasParameter(std::string_view name) const { return controller_ && controller_->FindParameter(name) >= 0; }
 
   // Jumps to the state, ending any cross-fade. With kKeepTime a state that

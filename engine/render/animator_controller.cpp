@@ -1,22 +1,22 @@
 #include "engine/render/animator_controller.h"
 
 #include <cmath>
-#include <limits>
 #include <initializer_list>
+#include <limits>
 #include <set>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/render/animator_hash.h"
 #include "engine/json/checked_json.h"
 #include "engine/json/json_value_text.h"
+#include "engine/render/animator_hash.h"
 #include "engine/render/json_errors.h"
 
 namespace engine {
 
-using nlohmann::json;
 using json_errors::Failure;
+using nlohmann::json;
 
 // "\"float\", \"int\", \"bool\" or \"trigger\"", from the one list of names.
 std::string ParameterTypeChoices() {
@@ -39,13 +39,16 @@ public:
     const std::string top;
     CheckKeys(root, top, {"parameters", "clips", "states", "defaultState", "transitions"});
     const json& parameters = OptionalArray(root, "parameters", top);
-    for (std::size_t i = 0; i < parameters.size(); ++i) out.parameters_.push_back(ReadParameter(parameters[i], PointerStep("/parameters", i), out));
+    for (std::size_t i = 0; i < parameters.size(); ++i)
+      out.parameters_.push_back(ReadParameter(parameters[i], PointerStep("/parameters", i), out));
     const json& clips = OptionalArray(root, "clips", top);
-    for (std::size_t i = 0; i < clips.size(); ++i) out.clips_.push_back(ReadClip(clips[i], PointerStep("/clips", i), out));
+    for (std::size_t i = 0; i < clips.size(); ++i)
+      out.clips_.push_back(ReadClip(clips[i], PointerStep("/clips", i), out));
     if (!root.contains("states")) Fail("", "missing \"states\"");
     const json& states = OptionalArray(root, "states", top);
     if (states.empty()) Fail("/states", "expected at least one state");
-    for (std::size_t i = 0; i < states.size(); ++i) out.states_.push_back(ReadState(states[i], PointerStep("/states", i), out));
+    for (std::size_t i = 0; i < states.size(); ++i)
+      out.states_.push_back(ReadState(states[i], PointerStep("/states", i), out));
     if (root.contains("defaultState")) {
       const std::string name = String(root.at("defaultState"), "/defaultState");
       out.defaultState_ = out.FindState(name);
@@ -70,7 +73,8 @@ private:
       if (!found) {
         std::string list;
         for (std::string_view k : known) list += (list.empty() ? "" : ", ") + std::string(k);
-        Fail(PointerStep(pointer, it.key()), fmt::format("unknown member \"{}\" (expected one of: {})", it.key(), list));
+        Fail(PointerStep(pointer, it.key()),
+             fmt::format("unknown member \"{}\" (expected one of: {})", it.key(), list));
       }
     }
   }
@@ -131,7 +135,8 @@ private:
     CheckKeys(value, at, {"name", "type", "default"});
     AnimatorParameter p;
     p.name = Name(value, at);
-    if (out.FindParameter(p.name) >= 0) Fail(PointerStep(at, "name"), fmt::format("a parameter named \"{}\" already exists", p.name));
+    if (out.FindParameter(p.name) >= 0)
+      Fail(PointerStep(at, "name"), fmt::format("a parameter named \"{}\" already exists", p.name));
     p.nameHash = AnimatorNameHash(p.name);
     if (out.FindParameter(p.nameHash) >= 0)
       Fail(PointerStep(at, "name"), fmt::format("\"{}\" has the same hash as an earlier parameter", p.name));
@@ -159,7 +164,8 @@ private:
     AnimationClip clip;
     clip.name = Name(value, at);
     for (const AnimationClip& other : out.clips_)
-      if (other.name == clip.name) Fail(PointerStep(at, "name"), fmt::format("a clip named \"{}\" already exists", clip.name));
+      if (other.name == clip.name)
+        Fail(PointerStep(at, "name"), fmt::format("a clip named \"{}\" already exists", clip.name));
     if (auto it = value.find("loop"); it != value.end()) clip.loop = Bool(*it, PointerStep(at, "loop"));
     const json& curves = OptionalArray(value, "curves", at);
     float lastKey = 0.0f;
@@ -169,12 +175,18 @@ private:
       AnimationCurve curve;
       if (auto it = curves[c].find("path"); it != curves[c].end()) curve.path = String(*it, PointerStep(cat, "path"));
       const std::string property = String(Required(curves[c], "property", cat), PointerStep(cat, "property"));
-      if (property == "position") curve.property = AnimatedProperty::Position;
-      else if (property == "rotation") curve.property = AnimatedProperty::Rotation;
-      else if (property == "scale") curve.property = AnimatedProperty::Scale;
-      else Fail(PointerStep(cat, "property"), fmt::format("expected \"position\", \"rotation\" or \"scale\", found \"{}\"", property));
+      if (property == "position")
+        curve.property = AnimatedProperty::Position;
+      else if (property == "rotation")
+        curve.property = AnimatedProperty::Rotation;
+      else if (property == "scale")
+        curve.property = AnimatedProperty::Scale;
+      else
+        Fail(PointerStep(cat, "property"),
+             fmt::format("expected \"position\", \"rotation\" or \"scale\", found \"{}\"", property));
       const json& keys = Required(curves[c], "keys", cat);
-      if (!keys.is_array() || keys.empty()) Fail(PointerStep(cat, "keys"), "expected an array of at least one key, found " + DescribeJsonValue(keys));
+      if (!keys.is_array() || keys.empty())
+        Fail(PointerStep(cat, "keys"), "expected an array of at least one key, found " + DescribeJsonValue(keys));
       for (std::size_t k = 0; k < keys.size(); ++k) {
         const std::string kat = PointerStep(PointerStep(cat, "keys"), k);
         CheckKeys(keys[k], kat, {"time", "value"});
@@ -201,7 +213,8 @@ private:
     CheckKeys(value, at, {"name", "clip", "speed", "speedParameter"});
     AnimatorState state;
     state.name = Name(value, at);
-    if (out.FindState(state.name) >= 0) Fail(PointerStep(at, "name"), fmt::format("a state named \"{}\" already exists", state.name));
+    if (out.FindState(state.name) >= 0)
+      Fail(PointerStep(at, "name"), fmt::format("a state named \"{}\" already exists", state.name));
     state.nameHash = AnimatorNameHash(state.name);
     if (out.FindState(state.nameHash) >= 0)
       Fail(PointerStep(at, "name"), fmt::format("\"{}\" has the same hash as an earlier state", state.name));
@@ -223,8 +236,9 @@ private:
   }
 
   AnimatorTransition ReadTransition(const json& value, const std::string& at, const AnimatorController& out) const {
-    CheckKeys(value, at, {"from", "anyState", "to", "conditions", "hasExitTime", "exitTime", "duration",
-                          "fixedDuration", "offset", "canTransitionToSelf"});
+    CheckKeys(value, at,
+              {"from", "anyState", "to", "conditions", "hasExitTime", "exitTime", "duration", "fixedDuration", "offset",
+               "canTransitionToSelf"});
     AnimatorTransition t;
     const bool any = value.contains("anyState") && Bool(value.at("anyState"), PointerStep(at, "anyState"));
     if (any == value.contains("from")) Fail(at, "expected either \"from\" or \"anyState\": true");
@@ -239,13 +253,15 @@ private:
     const json& conditions = OptionalArray(value, "conditions", at);
     for (std::size_t c = 0; c < conditions.size(); ++c)
       t.conditions.push_back(ReadCondition(conditions[c], PointerStep(PointerStep(at, "conditions"), c), out));
-    if (auto it = value.find("hasExitTime"); it != value.end()) t.hasExitTime = Bool(*it, PointerStep(at, "hasExitTime"));
+    if (auto it = value.find("hasExitTime"); it != value.end())
+      t.hasExitTime = Bool(*it, PointerStep(at, "hasExitTime"));
     if (auto it = value.find("exitTime"); it != value.end()) t.exitTime = Number(*it, PointerStep(at, "exitTime"));
     if (auto it = value.find("duration"); it != value.end()) {
       t.duration = Number(*it, PointerStep(at, "duration"));
       if (t.duration < 0.0f) Fail(PointerStep(at, "duration"), "expected a duration of 0 or more");
     }
-    if (auto it = value.find("fixedDuration"); it != value.end()) t.fixedDuration = Bool(*it, PointerStep(at, "fixedDuration"));
+    if (auto it = value.find("fixedDuration"); it != value.end())
+      t.fixedDuration = Bool(*it, PointerStep(at, "fixedDuration"));
     if (auto it = value.find("offset"); it != value.end()) t.offset = Number(*it, PointerStep(at, "offset"));
     if (auto it = value.find("canTransitionToSelf"); it != value.end()) {
       if (!any) Fail(PointerStep(at, "canTransitionToSelf"), "only an any-state transition can go to its own state");
@@ -265,17 +281,24 @@ private:
     const AnimatorParameterType type = out.parameters_[static_cast<std::size_t>(c.parameter)].type;
     const std::string mode = String(Required(value, "mode", at), PointerStep(at, "mode"));
     const bool flag = type == AnimatorParameterType::Bool || type == AnimatorParameterType::Trigger;
-    if (mode == "if" && flag) c.mode = AnimatorConditionMode::If;
-    else if (mode == "ifNot" && flag) c.mode = AnimatorConditionMode::IfNot;
-    else if (mode == "greater" && !flag) c.mode = AnimatorConditionMode::Greater;
-    else if (mode == "less" && !flag) c.mode = AnimatorConditionMode::Less;
-    else if (mode == "equals" && type == AnimatorParameterType::Int) c.mode = AnimatorConditionMode::Equals;
-    else if (mode == "notEqual" && type == AnimatorParameterType::Int) c.mode = AnimatorConditionMode::NotEqual;
+    if (mode == "if" && flag)
+      c.mode = AnimatorConditionMode::If;
+    else if (mode == "ifNot" && flag)
+      c.mode = AnimatorConditionMode::IfNot;
+    else if (mode == "greater" && !flag)
+      c.mode = AnimatorConditionMode::Greater;
+    else if (mode == "less" && !flag)
+      c.mode = AnimatorConditionMode::Less;
+    else if (mode == "equals" && type == AnimatorParameterType::Int)
+      c.mode = AnimatorConditionMode::Equals;
+    else if (mode == "notEqual" && type == AnimatorParameterType::Int)
+      c.mode = AnimatorConditionMode::NotEqual;
     else
       Fail(PointerStep(at, "mode"),
            fmt::format("\"{}\" does not apply to {} parameter \"{}\"", mode, EnumName(type), name));
     if (flag) {
-      if (value.contains("threshold")) Fail(PointerStep(at, "threshold"), "a bool or trigger condition has no threshold");
+      if (value.contains("threshold"))
+        Fail(PointerStep(at, "threshold"), "a bool or trigger condition has no threshold");
     } else {
       c.threshold = Number(Required(value, "threshold", at), PointerStep(at, "threshold"));
     }

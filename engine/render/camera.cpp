@@ -121,9 +121,7 @@ Mat4 Camera::projectionMatrix() const {
   return m;
 }
 
-Vec3 Camera::CameraToWorld(Vec3 local) const {
-  return node().position() + glm::normalize(node().rotation()) * local;
-}
+Vec3 Camera::CameraToWorld(Vec3 local) const { return node().position() + glm::normalize(node().rotation()) * local; }
 
 Vec3 Camera::WorldToCamera(Vec3 world) const {
   return glm::conjugate(glm::normalize(node().rotation())) * (world - node().position());

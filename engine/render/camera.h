@@ -25,7 +25,6 @@ namespace engine {
 class RenderTarget;
 class World;
 
-
 class Camera : public Component {
 public:
   // Vertical field of view in degrees; used clamped to [kMinFieldOfView, kMaxFieldOfView].

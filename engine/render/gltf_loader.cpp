@@ -13,9 +13,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/file_paths.h"
-#include "engine/render/base64.h"
 #include "engine/json/checked_json.h"
 #include "engine/json/json_value_text.h"
+#include "engine/render/base64.h"
 #include "engine/render/json_errors.h"
 
 namespace engine {
@@ -199,7 +199,8 @@ private:
       data = ReadExternal(*uri, byteLength, PointerStep(at, "uri"));
     }
     if (data.size() < byteLength)
-      Fail(PointerStep(at, "byteLength"), fmt::format("the buffer claims {} bytes but holds {}", byteLength, data.size()));
+      Fail(PointerStep(at, "byteLength"),
+           fmt::format("the buffer claims {} bytes but holds {}", byteLength, data.size()));
     data.resize(static_cast<std::size_t>(byteLength));
     return buffers_.emplace(index, std::move(data)).first->second;
   }
@@ -209,14 +210,14 @@ private:
     const std::string decoded = PercentDecode(uri, ok);
     if (!ok) Fail(at, "the URI has a broken percent escape");
     const fs::path relative(decoded);
-    if (decoded.empty() || decoded.find(':') != std::string::npos || relative.is_absolute() ||
-        relative.has_root_path())
+    if (decoded.empty() || decoded.find(':') != std::string::npos || relative.is_absolute() || relative.has_root_path())
       Fail(at, fmt::format("\"{}\" is neither a data URI nor a relative file path", uri));
     for (const auto& part : relative)
       if (part == "..") Fail(at, fmt::format("\"{}\" reaches outside the model's folder", uri));
     const fs::path path = baseDir_ / relative;
     // A link beside the model may lead anywhere; nothing of such a file is read.
-    if (fs::exists(fs::symlink_status(path)) && !RealPathInside(path, RealPath(baseDir_.empty() ? fs::path(".") : baseDir_)))
+    if (fs::exists(fs::symlink_status(path)) &&
+        !RealPathInside(path, RealPath(baseDir_.empty() ? fs::path(".") : baseDir_)))
       Fail(at, fmt::format("\"{}\" leads out of the model's folder", uri));
     std::error_code ec;
     const std::uintmax_t size = fs::file_size(path, ec);
@@ -247,14 +248,16 @@ private:
     if (count == 0) Fail(PointerStep(at, "count"), "expected at least one element");
     bool normalized = false;
     if (auto it = accessor.find("normalized"); it != accessor.end()) {
-      if (!it->is_boolean()) Fail(PointerStep(at, "normalized"), "expected true or false, found " + DescribeJsonValue(*it));
+      if (!it->is_boolean())
+        Fail(PointerStep(at, "normalized"), "expected true or false, found " + DescribeJsonValue(*it));
       normalized = it->get<bool>();
     }
 
     AccessorData out;
     out.components = components;
     out.count = static_cast<std::size_t>(count);
-    const std::uint64_t elementSize = static_cast<std::uint64_t>(components) * static_cast<std::uint64_t>(componentSize);
+    const std::uint64_t elementSize =
+        static_cast<std::uint64_t>(components) * static_cast<std::uint64_t>(componentSize);
     const std::uint64_t values = count * static_cast<std::uint64_t>(components);
 
     const auto viewIndex = Unsigned(accessor, "bufferView", at, false);
@@ -279,19 +282,21 @@ private:
            fmt::format("a stride of {} does not fit elements of {} bytes", stride, elementSize));
     const std::vector<std::uint8_t>& buffer = Buffer(bufferIndex, PointerStep(viewAt, "buffer"));
     if (viewOffset > buffer.size() || viewLength > buffer.size() - viewOffset)
-      Fail(viewAt, fmt::format("the view ({} bytes at {}) reaches beyond buffer {} ({} bytes)", viewLength,
-                               viewOffset, bufferIndex, buffer.size()));
+      Fail(viewAt, fmt::format("the view ({} bytes at {}) reaches beyond buffer {} ({} bytes)", viewLength, viewOffset,
+                               bufferIndex, buffer.size()));
     const std::uint64_t offset = Unsigned(accessor, "byteOffset", at, false).value_or(0);
     // count fits in 2^64 / 252 before it can overflow the product below.
     if (count > std::numeric_limits<std::uint64_t>::max() / 256 || offset > viewLength ||
         stride * (count - 1) + elementSize > viewLength - offset)
-      Fail(at, fmt::format("{} elements at offset {} reach beyond buffer view {} ({} bytes)", count, offset,
-                           *viewIndex, viewLength));
+      Fail(at, fmt::format("{} elements at offset {} reach beyond buffer view {} ({} bytes)", count, offset, *viewIndex,
+                           viewLength));
 
     const std::uint8_t* base = buffer.data() + viewOffset + offset;
     const bool isFloat = componentType == kFloat;
-    if (isFloat || normalized) out.floats.resize(static_cast<std::size_t>(values));
-    else out.integers.resize(static_cast<std::size_t>(values));
+    if (isFloat || normalized)
+      out.floats.resize(static_cast<std::size_t>(values));
+    else
+      out.integers.resize(static_cast<std::size_t>(values));
     for (std::size_t e = 0; e < out.count; ++e) {
       const std::uint8_t* element = base + e * stride;
       for (int c = 0; c < components; ++c) {
@@ -306,8 +311,14 @@ private:
         std::int64_t v = 0;
         float unit = 1.0f;
         switch (componentType) {
-          case kByte: v = static_cast<std::int8_t>(p[0]); unit = 127.0f; break;
-          case kUnsignedByte: v = p[0]; unit = 255.0f; break;
+          case kByte:
+            v = static_cast<std::int8_t>(p[0]);
+            unit = 127.0f;
+            break;
+          case kUnsignedByte:
+            v = p[0];
+            unit = 255.0f;
+            break;
           case kShort: {
             std::int16_t s = 0;
             std::memcpy(&s, p, 2);
@@ -330,8 +341,10 @@ private:
             break;
           }
         }
-        if (normalized) out.floats[slot] = std::max(static_cast<float>(v) / unit, -1.0f);
-        else out.integers[slot] = static_cast<std::uint32_t>(std::max<std::int64_t>(v, 0));
+        if (normalized)
+          out.floats[slot] = std::max(static_cast<float>(v) / unit, -1.0f);
+        else
+          out.integers[slot] = static_cast<std::uint32_t>(std::max<std::int64_t>(v, 0));
       }
     }
     if (!isFloat && !normalized) {
@@ -354,13 +367,12 @@ private:
                               bool allowNormalized, std::string_view expected) {
     AccessorData data = ReadAccessor(index, pointer);
     const AccessorKind& kind = accessorKinds_[index];
-    const bool shapeOk = std::find(shapes.begin(), shapes.end(), data.components) != shapes.end() &&
-                         kind.type.rfind("MAT", 0) != 0;
-    const bool typeOk = kind.componentType == kFloat ||
-                        (allowNormalized && kind.normalized &&
-                         (kind.componentType == kUnsignedByte || kind.componentType == kUnsignedShort));
-    if (!shapeOk || !typeOk)
-      Fail(pointer, fmt::format("accessor {} must hold {}", index, expected));
+    const bool shapeOk =
+        std::find(shapes.begin(), shapes.end(), data.components) != shapes.end() && kind.type.rfind("MAT", 0) != 0;
+    const bool typeOk =
+        kind.componentType == kFloat || (allowNormalized && kind.normalized &&
+                                         (kind.componentType == kUnsignedByte || kind.componentType == kUnsignedShort));
+    if (!shapeOk || !typeOk) Fail(pointer, fmt::format("accessor {} must hold {}", index, expected));
     return data;
   }
 
@@ -391,7 +403,8 @@ private:
       const json& primitive = primitives[p];
       if (!primitive.is_object()) Fail(pat, "expected an object, found " + DescribeJsonValue(primitive));
       const std::uint64_t mode = Unsigned(primitive, "mode", pat, false).value_or(4);
-      if (mode != 4) Fail(PointerStep(pat, "mode"), fmt::format("only triangle lists (mode 4) are supported, found {}", mode));
+      if (mode != 4)
+        Fail(PointerStep(pat, "mode"), fmt::format("only triangle lists (mode 4) are supported, found {}", mode));
       if (!primitive.contains("attributes")) Fail(pat, "missing \"attributes\"");
       const json& attributes = Object(primitive, "attributes", pat);
       const std::string aat = PointerStep(pat, "attributes");
@@ -403,8 +416,7 @@ private:
       const std::size_t first = positions.size();
       if (first + n > std::numeric_limits<std::uint32_t>::max()) Fail(pat, "too many vertices");
       auto sameCount = [&](const AccessorData& data, const std::string& where) {
-        if (data.count != n)
-          Fail(where, fmt::format("{} elements where POSITION has {}", data.count, n));
+        if (data.count != n) Fail(where, fmt::format("{} elements where POSITION has {}", data.count, n));
       };
 
       std::vector<Vec3> primitivePositions = Vec3s(position);
@@ -427,7 +439,8 @@ private:
              fmt::format("{} indices do not make whole triangles", local.size()));
       for (std::size_t i = 0; i < local.size(); ++i)
         if (local[i] >= n)
-          Fail(PointerStep(pat, "indices"), fmt::format("index {} (at {}) is out of range for {} vertices", local[i], i, n));
+          Fail(PointerStep(pat, "indices"),
+               fmt::format("index {} (at {}) is out of range for {} vertices", local[i], i, n));
       // Mirroring x turns the winding around; swapping restores the front.
       for (std::size_t t = 0; t < local.size(); t += 3) std::swap(local[t + 1], local[t + 2]);
 
@@ -526,13 +539,15 @@ private:
       if (auto names = extras->find("targetNames"); names != extras->end() && names->is_array())
         for (std::size_t i = 0; i < names->size(); ++i) {
           if (!(*names)[i].is_string())
-            Fail(PointerStep(PointerStep(PointerStep(at, "extras"), "targetNames"), i), "expected a string, found " + DescribeJsonValue((*names)[i]));
+            Fail(PointerStep(PointerStep(PointerStep(at, "extras"), "targetNames"), i),
+                 "expected a string, found " + DescribeJsonValue((*names)[i]));
           targetNames.push_back((*names)[i].get<std::string>());
         }
     for (std::size_t t = 0; t < targetPositions.size(); ++t) {
       std::string shapeName = t < targetNames.size() ? targetNames[t] : fmt::format("target{}", t);
       if (shapeName.empty() || out.GetBlendShapeIndex(shapeName) >= 0)
-        Fail(PointerStep(PointerStep(at, "extras"), "targetNames"), fmt::format("target name \"{}\" is empty or repeated", shapeName));
+        Fail(PointerStep(PointerStep(at, "extras"), "targetNames"),
+             fmt::format("target name \"{}\" is empty or repeated", shapeName));
       out.AddBlendShape(std::move(shapeName), std::move(targetPositions[t]),
                         targetHasNormals[t] ? std::move(targetNormals[t]) : std::vector<Vec3>{});
     }
@@ -607,7 +622,8 @@ GltfResult LoadGlb(std::span<const std::byte> data, const fs::path& baseDir, std
     if (chunkLength > length - at - 8) return fail(fmt::format("the chunk at byte {} reaches beyond the file", at));
     const std::byte* body = data.data() + at + 8;
     if (first && type != kChunkJson) return fail("the first chunk is not JSON");
-    if (first) jsonText = std::string_view(reinterpret_cast<const char*>(body), chunkLength);
+    if (first)
+      jsonText = std::string_view(reinterpret_cast<const char*>(body), chunkLength);
     else if (type == kChunkBin && !bin) {
       const auto* bytes = reinterpret_cast<const std::uint8_t*>(body);
       bin.emplace(bytes, bytes + chunkLength);

@@ -8,11 +8,14 @@
 
 namespace engine {
 
-void LineRenderer::positionCount(int count) { positions_.resize(static_cast<std::size_t>(std::max(count, 0)), Vec3(0.0f)); }
+void LineRenderer::positionCount(int count) {
+  positions_.resize(static_cast<std::size_t>(std::max(count, 0)), Vec3(0.0f));
+}
 
 Vec3 LineRenderer::GetPosition(int index) const {
   if (index < 0 || index >= positionCount()) {
-    Log::Error(fmt::format("LineRenderer.GetPosition: index {} is out of range for {} positions", index, positionCount()));
+    Log::Error(
+        fmt::format("LineRenderer.GetPosition: index {} is out of range for {} positions", index, positionCount()));
     return Vec3(0.0f);
   }
   return positions_[static_cast<std::size_t>(index)];
@@ -20,7 +23,8 @@ Vec3 LineRenderer::GetPosition(int index) const {
 
 void LineRenderer::SetPosition(int index, Vec3 position) {
   if (index < 0 || index >= positionCount()) {
-    Log::Error(fmt::format("LineRenderer.SetPosition: index {} is out of range for {} positions", index, positionCount()));
+    Log::Error(
+        fmt::format("LineRenderer.SetPosition: index {} is out of range for {} positions", index, positionCount()));
     return;
   }
   positions_[static_cast<std::size_t>(index)] = position;

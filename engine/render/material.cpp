@@ -24,8 +24,10 @@ bool Material::HasProperty(std::string_view name) const {
 
 void Material::SetColor(std::string_view name, Color value) {
   auto it = colors_.find(name);
-  if (it == colors_.end()) colors_.emplace(std::string(name), value);
-  else it->second = value;
+  if (it == colors_.end())
+    colors_.emplace(std::string(name), value);
+  else
+    it->second = value;
   ++revision_;
 }
 
@@ -37,8 +39,10 @@ Color Material::GetColor(std::string_view name) const {
 
 void Material::SetFloat(std::string_view name, float value) {
   auto it = floats_.find(name);
-  if (it == floats_.end()) floats_.emplace(std::string(name), value);
-  else it->second = value;
+  if (it == floats_.end())
+    floats_.emplace(std::string(name), value);
+  else
+    it->second = value;
   ++revision_;
 }
 

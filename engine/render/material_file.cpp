@@ -48,7 +48,8 @@ public:
         if (!value.is_object()) return Fail(at, "expected an object of colours");
         for (auto c = value.begin(); c != value.end(); ++c) {
           float rgba[4] = {0, 0, 0, 1};
-          if (!ReadNumbers(c.value(), rgba, 3, 4)) return Fail(PointerStep(at, c.key()), "expected [r, g, b] or [r, g, b, a]");
+          if (!ReadNumbers(c.value(), rgba, 3, 4))
+            return Fail(PointerStep(at, c.key()), "expected [r, g, b] or [r, g, b, a]");
           material.SetColor(c.key(), Color(rgba[0], rgba[1], rgba[2], rgba[3]));
         }
       } else if (key == "floats") {
@@ -89,8 +90,10 @@ private:
       } else if (key == "scale" || key == "offset") {
         float xy[2] = {0, 0};
         if (!ReadNumbers(it.value(), xy, 2, 2)) return Fail(PointerStep(at, key), "expected [x, y]");
-        if (key == "scale") material.SetTextureScale(slot, Vec2(xy[0], xy[1]));
-        else material.SetTextureOffset(slot, Vec2(xy[0], xy[1]));
+        if (key == "scale")
+          material.SetTextureScale(slot, Vec2(xy[0], xy[1]));
+        else
+          material.SetTextureOffset(slot, Vec2(xy[0], xy[1]));
       } else {
         return Fail(PointerStep(at, key), fmt::format("unknown key \"{}\" (keys: texture, scale, offset)", key));
       }

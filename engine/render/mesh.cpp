@@ -79,8 +79,8 @@ bool Mesh::AddBlendShape(std::string shapeName, std::vector<Vec3> deltaVertices,
     return false;
   }
   if (!deltaNormals.empty() && deltaNormals.size() != vertices_.size()) {
-    Log::Error(fmt::format("Mesh \"{}\": blend shape \"{}\" has {} normal offsets for {} vertices", name_,
-                           shapeName, deltaNormals.size(), vertices_.size()));
+    Log::Error(fmt::format("Mesh \"{}\": blend shape \"{}\" has {} normal offsets for {} vertices", name_, shapeName,
+                           deltaNormals.size(), vertices_.size()));
     return false;
   }
   blendShapes_.push_back({std::move(shapeName), std::move(deltaVertices), std::move(deltaNormals)});

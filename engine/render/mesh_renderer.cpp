@@ -8,8 +8,10 @@ Bounds TransformBounds(const Bounds& local, const Mat4& localToWorld) {
   for (int corner = 0; corner < 8; ++corner) {
     const Vec3 p((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y, (corner & 4) ? hi.z : lo.z);
     const Vec3 world = Vec3(localToWorld * Vec4(p, 1.0f));
-    if (corner == 0) out = {world, Vec3(0.0f)};
-    else out.Encapsulate(world);
+    if (corner == 0)
+      out = {world, Vec3(0.0f)};
+    else
+      out.Encapsulate(world);
   }
   return out;
 }

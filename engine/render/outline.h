@@ -8,8 +8,8 @@
 
 #include <vector>
 
-#include "engine/core/enum_names.h"
 #include "engine/core/component.h"
+#include "engine/core/enum_names.h"
 #include "engine/core/math.h"
 
 namespace engine {

@@ -179,8 +179,7 @@ void ParticleSystem::EmitOne() {
 }
 
 Vec3 ParticleSystem::WorldPosition(const Particle& particle) const {
-  return main.simulationSpace == ParticleSimulationSpace::World ? particle.position
-                                                                 : node().ToWorld(particle.position);
+  return main.simulationSpace == ParticleSimulationSpace::World ? particle.position : node().ToWorld(particle.position);
 }
 
 ColoredGeometry ParticleSystem::BuildGeometry(Vec3 cameraRight, Vec3 cameraUp) const {

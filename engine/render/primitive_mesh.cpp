@@ -99,7 +99,8 @@ void Cap(MeshBuilder& builder, float y, float facing) {
 
 // Points of a hemisphere of radius 0.5 centred at height `centre`, from
 // latitude `fromDeg` to `toDeg` (-90 the bottom pole, 90 the top one).
-void AddArc(std::vector<ProfilePoint>& profile, float centre, float fromDeg, float toDeg, int steps, float totalHeight) {
+void AddArc(std::vector<ProfilePoint>& profile, float centre, float fromDeg, float toDeg, int steps,
+            float totalHeight) {
   for (int i = 0; i <= steps; ++i) {
     const float deg = fromDeg + (toDeg - fromDeg) * static_cast<float>(i) / static_cast<float>(steps);
     const float a = glm::radians(deg);

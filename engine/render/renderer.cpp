@@ -10,8 +10,9 @@ void Renderer::material(const Material* material) {
 }
 
 Material* Renderer::OwnMaterial() {
-  if (!own_) own_ = shared_ ? std::make_shared<Material>(*shared_)
-                            : std::make_shared<Material>(Shader::Find(defaultShaderName()));
+  if (!own_)
+    own_ =
+        shared_ ? std::make_shared<Material>(*shared_) : std::make_shared<Material>(Shader::Find(defaultShaderName()));
   return own_.get();
 }
 

@@ -34,13 +34,11 @@ constexpr std::uint8_t ChannelToByte(float value) {
 constexpr float ByteToChannel(std::uint8_t value) { return static_cast<float>(value) / 255.0f; }
 
 constexpr Rgba8 ToRgba8(const glm::vec4& colour) {
-  return {ChannelToByte(colour.r), ChannelToByte(colour.g), ChannelToByte(colour.b),
-          ChannelToByte(colour.a)};
+  return {ChannelToByte(colour.r), ChannelToByte(colour.g), ChannelToByte(colour.b), ChannelToByte(colour.a)};
 }
 
 constexpr glm::vec4 ToColor(Rgba8 colour) {
-  return {ByteToChannel(colour.r), ByteToChannel(colour.g), ByteToChannel(colour.b),
-          ByteToChannel(colour.a)};
+  return {ByteToChannel(colour.r), ByteToChannel(colour.g), ByteToChannel(colour.b), ByteToChannel(colour.a)};
 }
 
 }  // namespace engine

@@ -31,8 +31,8 @@ std::vector<float> PolylineFractions(std::span<const Vec3> points, bool loop) {
   return out;
 }
 
-ColoredGeometry BuildRibbon(std::span<const Vec3> points, std::span<const float> widths,
-                           std::span<const Color> colors, const RibbonStyle& style) {
+ColoredGeometry BuildRibbon(std::span<const Vec3> points, std::span<const float> widths, std::span<const Color> colors,
+                            const RibbonStyle& style) {
   ColoredGeometry out;
   const std::size_t n = points.size();
   if (n < 2 || widths.size() != n || colors.size() != n) return out;
@@ -60,8 +60,8 @@ ColoredGeometry BuildRibbon(std::span<const Vec3> points, std::span<const float>
   for (std::size_t row = 0; row < rows; ++row) {
     const std::size_t i = row % n;
     const Vec3 side = Across(tangentAt(i), facingAt(points[i]));
-    const float u = style.textureMode == LineTextureMode::Tile ? length[row]
-                                                                : (total > 0.0f ? length[row] / total : 0.0f);
+    const float u =
+        style.textureMode == LineTextureMode::Tile ? length[row] : (total > 0.0f ? length[row] / total : 0.0f);
     const float half = widths[i] * 0.5f;
     out.vertices.push_back({points[i] + side * half, colors[i], Vec2(u, 0.0f) * style.textureScale});
     out.vertices.push_back({points[i] - side * half, colors[i], Vec2(u, 1.0f) * style.textureScale});

@@ -43,7 +43,7 @@ std::vector<float> PolylineFractions(std::span<const Vec3> points, bool loop);
 
 // `widths` and `colors` hold one value per point. Fewer than two points (or
 // mismatched spans) give an empty ribbon.
-ColoredGeometry BuildRibbon(std::span<const Vec3> points, std::span<const float> widths,
-                           std::span<const Color> colors, const RibbonStyle& style);
+ColoredGeometry BuildRibbon(std::span<const Vec3> points, std::span<const float> widths, std::span<const Color> colors,
+                            const RibbonStyle& style);
 
 }  // namespace engine

@@ -13,8 +13,9 @@ void SkinnedMeshRenderer::mesh(const Mesh* mesh) {
 
 void SkinnedMeshRenderer::SetBlendShapeWeight(int index, float weight) {
   if (index < 0 || index >= blendShapeCount()) {
-    Log::Error(fmt::format("SkinnedMeshRenderer.SetBlendShapeWeight: blend shape index {} is out of range for {} shapes",
-                           index, blendShapeCount()));
+    Log::Error(
+        fmt::format("SkinnedMeshRenderer.SetBlendShapeWeight: blend shape index {} is out of range for {} shapes",
+                    index, blendShapeCount()));
     return;
   }
   if (weights_.size() <= static_cast<std::size_t>(index)) weights_.resize(static_cast<std::size_t>(index) + 1, 0.0f);

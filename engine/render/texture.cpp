@@ -82,8 +82,7 @@ void Texture::TakePixels() {
 std::size_t Texture::IndexOf(int x, int y) const {
   const int cx = std::clamp(x, 0, width_ - 1);
   const int cy = std::clamp(y, 0, height_ - 1);
-  return static_cast<std::size_t>(cx) +
-         static_cast<std::size_t>(width_) * static_cast<std::size_t>(cy);
+  return static_cast<std::size_t>(cx) + static_cast<std::size_t>(width_) * static_cast<std::size_t>(cy);
 }
 
 Rgba8 Texture::Stored(Rgba8 colour) const {
@@ -111,9 +110,7 @@ bool Texture::SetPixel(int x, int y, Rgba8 colour) {
   return true;
 }
 
-bool Texture::SetPixel(int x, int y, const glm::vec4& colour) {
-  return SetPixel(x, y, ToRgba8(colour));
-}
+bool Texture::SetPixel(int x, int y, const glm::vec4& colour) { return SetPixel(x, y, ToRgba8(colour)); }
 
 std::span<const Rgba8> Texture::pixels() const {
   if (!HasPixelAccess()) {
@@ -130,14 +127,11 @@ bool Texture::pixels(std::span<const Rgba8> pixels) {
   // Every pixel is replaced, so none is made from the source first.
   source_ = nullptr;
   pixels_.resize(count);
-  std::transform(pixels.begin(), pixels.end(), pixels_.begin(),
-                 [this](Rgba8 colour) { return Stored(colour); });
+  std::transform(pixels.begin(), pixels.end(), pixels_.begin(), [this](Rgba8 colour) { return Stored(colour); });
   return true;
 }
 
-void Texture::Reinitialize(int width, int height) {
-  Reinitialize(width, height, format_, mipChain_);
-}
+void Texture::Reinitialize(int width, int height) { Reinitialize(width, height, format_, mipChain_); }
 
 void Texture::Reinitialize(int width, int height, TextureFormat format, bool mipChain) {
   width_ = ClampSize(width);
@@ -152,14 +146,12 @@ void Texture::Reinitialize(int width, int height, TextureFormat format, bool mip
     blocks_.assign(pixelByteCount(format_, width_, height_), 0);
     pixels_.shrink_to_fit();
   } else {
-    pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_),
-                   Stored(Rgba8{}));
+    pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), Stored(Rgba8{}));
     blocks_.shrink_to_fit();
   }
 }
 
-void Texture::Reinitialize(int width, int height, TextureFormat format, bool mipChain,
-                           std::vector<Rgba8> pixels) {
+void Texture::Reinitialize(int width, int height, TextureFormat format, bool mipChain, std::vector<Rgba8> pixels) {
   const bool fits = !IsCompressedFormat(format) && width == ClampSize(width) && height == ClampSize(height) &&
                     pixels.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   if (!fits) {
@@ -179,8 +171,7 @@ void Texture::Reinitialize(int width, int height, TextureFormat format, bool mip
   }
 }
 
-void Texture::ReinitializeFromSource(int width, int height, TextureFormat format, bool mipChain,
-                                     PixelSource source) {
+void Texture::ReinitializeFromSource(int width, int height, TextureFormat format, bool mipChain, PixelSource source) {
   Reinitialize(0, 0, format, mipChain);
   if (IsCompressedFormat(format) || !source) {
     Reinitialize(width, height, format, mipChain);
@@ -207,15 +198,9 @@ std::vector<std::uint8_t> Texture::pixelBytes() const {
   data.reserve(pixelByteCount(format_, width_, height_));
   for (const Rgba8& p : pixels_) {
     switch (format_) {
-      case TextureFormat::ARGB32:
-        data.insert(data.end(), {p.a, p.r, p.g, p.b});
-        break;
-      case TextureFormat::RGB24:
-        data.insert(data.end(), {p.r, p.g, p.b});
-        break;
-      default:
-        data.insert(data.end(), {p.r, p.g, p.b, p.a});
-        break;
+      case TextureFormat::ARGB32: data.insert(data.end(), {p.a, p.r, p.g, p.b}); break;
+      case TextureFormat::RGB24: data.insert(data.end(), {p.r, p.g, p.b}); break;
+      default: data.insert(data.end(), {p.r, p.g, p.b, p.a}); break;
     }
   }
   return data;
@@ -234,15 +219,9 @@ bool Texture::SetPixelBytes(std::span<const std::uint8_t> data) {
   for (std::size_t i = 0; i < pixels_.size(); ++i) {
     const std::uint8_t* q = data.data() + i * stride;
     switch (format_) {
-      case TextureFormat::ARGB32:
-        pixels_[i] = {q[1], q[2], q[3], q[0]};
-        break;
-      case TextureFormat::RGB24:
-        pixels_[i] = {q[0], q[1], q[2], 255};
-        break;
-      default:
-        pixels_[i] = {q[0], q[1], q[2], q[3]};
-        break;
+      case TextureFormat::ARGB32: pixels_[i] = {q[1], q[2], q[3], q[0]}; break;
+      case TextureFormat::RGB24: pixels_[i] = {q[0], q[1], q[2], 255}; break;
+      default: pixels_[i] = {q[0], q[1], q[2], q[3]}; break;
     }
   }
   return true;

@@ -59,8 +59,7 @@ public:
   static constexpr int kMaxSize = 16384;
 
   Texture() = default;
-  Texture(int width, int height, TextureFormat format = TextureFormat::RGBA32,
-            bool mipChain = true);
+  Texture(int width, int height, TextureFormat format = TextureFormat::RGBA32, bool mipChain = true);
 
   int width() const { return width_; }
   int height() const { return height_; }

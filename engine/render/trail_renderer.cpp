@@ -13,7 +13,8 @@ double TrailRenderer::Now() const { return world().time().time(); }
 
 Vec3 TrailRenderer::GetPosition(int index) const {
   if (index < 0 || index >= positionCount()) {
-    Log::Error(fmt::format("TrailRenderer.GetPosition: index {} is out of range for {} points", index, positionCount()));
+    Log::Error(
+        fmt::format("TrailRenderer.GetPosition: index {} is out of range for {} points", index, positionCount()));
     return Vec3(0.0f);
   }
   return points_[static_cast<std::size_t>(index)].position;
@@ -39,12 +40,12 @@ float TrailRenderer::GetPointAge(int index) const {
 
 void TrailRenderer::SetPosition(int index, Vec3 position) {
   if (index < 0 || index >= positionCount()) {
-    Log::Error(fmt::format("TrailRenderer.SetPosition: index {} is out of range for {} points", index, positionCount()));
+    Log::Error(
+        fmt::format("TrailRenderer.SetPosition: index {} is out of range for {} points", index, positionCount()));
     return;
   }
   points_[static_cast<std::size_t>(index)].position = position;
 }
-
 
 void TrailRenderer::AddPositions(std::span<const Vec3> positions) {
   const double now = Now();

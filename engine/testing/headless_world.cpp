@@ -7,8 +7,8 @@
 #include "engine/physics/physics_world.h"
 #include "engine/testing/shipped_font.h"
 #include "engine/ui/font.h"
-#include "engine/ui/pointer_router.h"
 #include "engine/ui/pointer_input_bridge.h"
+#include "engine/ui/pointer_router.h"
 
 namespace engine::testing {
 

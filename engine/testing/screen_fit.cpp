@@ -9,8 +9,8 @@
 #include "engine/core/scene_node.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/screen.h"
-#include "engine/ui/control.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/control.h"
 #include "engine/ui/drawable.h"
 #include "engine/ui/rect_node.h"
 #include "engine/ui/ui_traversal.h"
@@ -53,8 +53,8 @@ std::vector<std::string> ScreenFitFaults(World& world, float minTarget) {
       if (quad.color.a <= 0.0f) continue;
       const Rect shown = quad.clipped ? Intersect(quad.screenRect, quad.clipRect) : quad.screenRect;
       if (shown.width <= 0.0f || shown.height <= 0.0f || OnScreen(shown, width, height)) continue;
-      faults.push_back(fmt::format("{} draws {}, off {}", quad.source ? PathOf(*quad.source) : "a quad",
-                                   Describe(shown), screen));
+      faults.push_back(
+          fmt::format("{} draws {}, off {}", quad.source ? PathOf(*quad.source) : "a quad", Describe(shown), screen));
     }
     // A control is checked once, with the clipping of the first thing drawn
     // for it (itself or a part below it, as a slider's track).

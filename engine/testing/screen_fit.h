@@ -10,7 +10,7 @@
 
 namespace engine {
 class World;
-}
+}  // namespace engine
 
 namespace engine::testing {
 

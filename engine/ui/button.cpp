@@ -2,9 +2,7 @@
 
 namespace engine {
 
-void Button::OnCreate() {
-  Control::OnCreate();
-}
+void Button::OnCreate() { Control::OnCreate(); }
 
 bool Button::Press() {
   if (!IsInteractable()) return false;

@@ -4,8 +4,8 @@
 // on the same button; see PointerRouter.
 
 #include "engine/ui/action_list.h"
-#include "engine/ui/pointer_handlers.h"
 #include "engine/ui/control.h"
+#include "engine/ui/pointer_handlers.h"
 
 namespace engine {
 

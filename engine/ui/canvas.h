@@ -20,8 +20,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/enum_names.h"
 #include "engine/core/component.h"
+#include "engine/core/enum_names.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/render/camera.h"

@@ -74,9 +74,9 @@ GridLayout::Cells GridLayout::Compute(int count) const {
       static_cast<float>(c.rows) * cellSize.y + static_cast<float>(std::max(0, c.rows - 1)) * spacing.y};
   const Vec2 available{r.width - static_cast<float>(padding.horizontal()),
                        r.height - static_cast<float>(padding.vertical())};
-  c.startOffset = {static_cast<float>(padding.left) + (available.x - required.x) * HorizontalFraction(childAlignment),
-                   static_cast<float>(padding.top) +
-                       (available.y - required.y) * VerticalFractionFromTop(childAlignment)};
+  c.startOffset = {
+      static_cast<float>(padding.left) + (available.x - required.x) * HorizontalFraction(childAlignment),
+      static_cast<float>(padding.top) + (available.y - required.y) * VerticalFractionFromTop(childAlignment)};
   return c;
 }
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/ui/canvas.h"
+#include "engine/ui/control.h"
 #include "engine/ui/drawable.h"
 #include "engine/ui/pointer_handlers.h"
-#include "engine/ui/control.h"
 #include "engine/ui/ui_traversal.h"
 
 namespace engine {

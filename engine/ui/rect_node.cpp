@@ -177,8 +177,7 @@ void RectNode::Sync() const {
   SceneNode& n = node();
   const Vec3 lp = n.localPosition();
 
-  if (const Canvas* c = object().Find<Canvas>();
-      c && c->placement == CanvasPlacement::Overlay && c->isRootCanvas()) {
+  if (const Canvas* c = object().Find<Canvas>(); c && c->placement == CanvasPlacement::Overlay && c->isRootCanvas()) {
     const float s = c->scaleFactor();
     const Vec2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
     anchors_ = Anchors::At(Vec2(0.0f));
@@ -209,8 +208,7 @@ void RectNode::Sync() const {
   }
 
   const Rect parentRect = parent->rect();
-  if (const auto* grid = parent->object().Find<GridLayout>(); grid && grid->running())
-    grid->Drive(*this);
+  if (const auto* grid = parent->object().Find<GridLayout>(); grid && grid->running()) grid->Drive(*this);
   parentSize_ = parentRect.size();
   size_ = parentSize_ * (anchors_.max - anchors_.min) + sizeOffset_;
   const Vec2 reference = AnchorReference(parentRect);

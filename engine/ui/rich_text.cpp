@@ -45,8 +45,7 @@ class Builder {
 public:
   void Append(std::string_view text, const Style& style) {
     if (text.empty()) return;
-    const std::optional<Color> color =
-        style.colors.empty() ? std::nullopt : std::optional<Color>(style.colors.back());
+    const std::optional<Color> color = style.colors.empty() ? std::nullopt : std::optional<Color>(style.colors.back());
     const bool bold = style.bold > 0;
     const bool italic = style.italic > 0;
     if (out.runs.empty() || out.runs.back().bold != bold || out.runs.back().italic != italic ||
@@ -90,7 +89,8 @@ std::optional<Color> ParseColorValue(std::string_view value) {
   }
   Color c{0, 0, 0, 1};
   if (digits.size() == 3 || digits.size() == 4) {
-    for (std::size_t i = 0; i < digits.size(); ++i) c[static_cast<int>(i)] = static_cast<float>(digits[i] * 17) / 255.0f;
+    for (std::size_t i = 0; i < digits.size(); ++i)
+      c[static_cast<int>(i)] = static_cast<float>(digits[i] * 17) / 255.0f;
     return c;
   }
   if (digits.size() == 6 || digits.size() == 8) {

@@ -5,9 +5,7 @@
 
 namespace engine {
 
-void ScrollView::OnCreate() {
-  EnsureRectNode(object());
-}
+void ScrollView::OnCreate() { EnsureRectNode(object()); }
 
 const RectNode* ScrollView::View() const {
   if (const RectNode* v = viewport.get()) return v;

@@ -13,9 +13,9 @@
 #include "engine/core/enum_names.h"
 #include "engine/core/ref.h"
 #include "engine/ui/action_list.h"
+#include "engine/ui/control.h"
 #include "engine/ui/pointer_handlers.h"
 #include "engine/ui/rect_node.h"
-#include "engine/ui/control.h"
 
 namespace engine {
 

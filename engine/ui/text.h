@@ -13,8 +13,8 @@
 
 #include "engine/core/math.h"
 #include "engine/render/texture.h"
-#include "engine/ui/font.h"
 #include "engine/ui/drawable.h"
+#include "engine/ui/font.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/text_anchor.h"
 #include "engine/ui/text_layout.h"

@@ -19,7 +19,6 @@ enum class TextAnchor {
   LowerRight,
 };
 
-
 // 0 left, 0.5 centre, 1 right.
 float HorizontalFraction(TextAnchor anchor);
 // 0 top, 0.5 middle, 1 bottom (from the top down, as text is laid out).

@@ -116,7 +116,8 @@ public:
         std::size_t end = start;
         std::size_t best = start;
         while (end < s.text.size()) {
-          const std::size_t next = end + std::min(CharLength(static_cast<unsigned char>(s.text[end])), s.text.size() - end);
+          const std::size_t next =
+              end + std::min(CharLength(static_cast<unsigned char>(s.text[end])), s.text.size() - end);
           const int w = font_.MeasureWidth(std::string_view(s.text).substr(start, next - start), options_.pixelSize,
                                            StyleOf(s.run));
           if (x_ + w > options_.width && (best > start || lineHasInk_)) break;
@@ -145,7 +146,8 @@ public:
     layout.height = options_.height;
     layout.lineCount = static_cast<int>(lineWidths_.size());
     const FontMetrics m = font_.Metrics(options_.pixelSize, {});
-    layout.lineHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(m.lineSkip) * options_.lineSpacing)));
+    layout.lineHeight =
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(m.lineSkip) * options_.lineSpacing)));
     // The last line needs only its glyphs' height, not a full line skip.
     const int blockHeight = (layout.lineCount - 1) * layout.lineHeight + m.height;
     const float vy = VerticalFractionFromTop(options_.alignment);
@@ -164,7 +166,6 @@ public:
     layout.pieces = std::move(pieces_);
     return layout;
   }
-
 
 private:
   const RichText& text_;
@@ -208,7 +209,7 @@ std::vector<Rgba8> RasterizeText(const TextLayout& layout, const Font& font, int
           const int x = p.x + gx;
           if (x < 0 || x >= w) continue;
           const Rgba8 s = glyphs.pixels[static_cast<std::size_t>(gy) * static_cast<std::size_t>(glyphs.width) +
-                                          static_cast<std::size_t>(gx)];
+                                        static_cast<std::size_t>(gx)];
           if (s.a == 0) continue;
           Rgba8& d = pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
           // Over nothing the blend below gives the glyph's pixel itself, to the bit.

@@ -17,7 +17,7 @@
 namespace engine {
 
 struct TextLayoutOptions {
-  int width = 0;   // of the box, pixels
+  int width = 0;  // of the box, pixels
   int height = 0;
   int pixelSize = 14;
   TextAnchor alignment = TextAnchor::UpperLeft;
@@ -51,7 +51,7 @@ struct TextLayout {
   std::vector<TextLinkBox> linkBoxes;
   int lineCount = 0;
   int lineHeight = 0;
-  int width = 0;   // of the box
+  int width = 0;  // of the box
   int height = 0;
 };
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/ui/canvas.h"
-#include "engine/ui/drawable.h"
 #include "engine/ui/clip_rect.h"
+#include "engine/ui/drawable.h"
 #include "engine/ui/rect_node.h"
 
 namespace engine {
@@ -30,8 +30,7 @@ void Visit(const SceneObject& object, const Canvas& root, bool clipped, Rect cli
     }
   }
   for (const auto& c : object.components())
-    if (auto* g = dynamic_cast<Drawable*>(c.get()); g && g->alive() && g->running())
-      out.push_back({g, clipped, clip});
+    if (auto* g = dynamic_cast<Drawable*>(c.get()); g && g->alive() && g->running()) out.push_back({g, clipped, clip});
   for (const SceneNode* child : object.node().children()) Visit(child->object(), root, clipped, clip, out);
 }
 

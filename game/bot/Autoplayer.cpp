@@ -44,9 +44,7 @@ std::string_view PatternName(Game::PatternType pattern) { return Game::PatternTy
 
 // The cursor of the level: its camera is the one the gestures are drawn
 // through, and its cut recogniser says where the ground is.
-const Game::CursorController* Cursor(const engine::World& world) {
-  return world.FindFirst<Game::CursorController>();
-}
+const Game::CursorController* Cursor(const engine::World& world) { return world.FindFirst<Game::CursorController>(); }
 
 bool HasStar(int levelIndex) {
   const auto* stats = Global::PlayerStatsManager::instance.get();

@@ -55,8 +55,8 @@ bool GesturePlanner::Playable(const engine::World& world, const Stroke& stroke) 
 }
 
 std::optional<PlannedGesture> GesturePlanner::Plan(const engine::World& world, const engine::Camera& camera,
-                                                   const std::vector<SeenEnemy>& enemies,
-                                                   const GestureTuning& tuning, double now, engine::Vec2 pointer) {
+                                                   const std::vector<SeenEnemy>& enemies, const GestureTuning& tuning,
+                                                   double now, engine::Vec2 pointer) {
   std::erase_if(busyUntil_, [now](const auto& entry) { return entry.second <= now; });
 
   // Nearest to the pointer first: the hand moves least.

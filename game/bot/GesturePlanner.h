@@ -46,8 +46,8 @@ public:
   // reached. `pointer` is where the pointer was last, in screen pixels;
   // `now` in seconds of unscaled time.
   std::optional<PlannedGesture> Plan(const engine::World& world, const engine::Camera& camera,
-                                     const std::vector<SeenEnemy>& enemies, const GestureTuning& tuning,
-                                     double now, engine::Vec2 pointer);
+                                     const std::vector<SeenEnemy>& enemies, const GestureTuning& tuning, double now,
+                                     engine::Vec2 pointer);
 
 private:
   std::optional<Stroke> PlanTap(const engine::World& world, const engine::Camera& camera, const SeenEnemy& enemy);

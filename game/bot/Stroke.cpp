@@ -27,9 +27,7 @@ std::vector<double> SampleTimes(double duration) {
 
 }  // namespace
 
-float PixelScale() {
-  return static_cast<float>(std::min(engine::Screen::width(), engine::Screen::height())) / 720.0f;
-}
+float PixelScale() { return static_cast<float>(std::min(engine::Screen::width(), engine::Screen::height())) / 720.0f; }
 
 Stroke TapStroke(const TapShape& shape) {
   Stroke stroke;
@@ -59,10 +57,13 @@ Stroke LoopStroke(const LoopShape& shape) {
   const float s = std::sin(tilt);
   for (double t : SampleTimes(shape.duration)) {
     const double u = t / shape.duration;
-    const float angle = (shape.startDegrees + direction * shape.sweepDegrees * static_cast<float>(LoopPace(u))) * kDegrees;
-    const float r = shape.radius *
-                    (1.0f + shape.wobble * std::sin(6.2831853f * shape.wobbleTurns * static_cast<float>(u) + shape.wobblePhase));
-    const engine::Vec2 local(r * std::sqrt(shape.aspect) * std::cos(angle), r / std::sqrt(shape.aspect) * std::sin(angle));
+    const float angle =
+        (shape.startDegrees + direction * shape.sweepDegrees * static_cast<float>(LoopPace(u))) * kDegrees;
+    const float r =
+        shape.radius *
+        (1.0f + shape.wobble * std::sin(6.2831853f * shape.wobbleTurns * static_cast<float>(u) + shape.wobblePhase));
+    const engine::Vec2 local(r * std::sqrt(shape.aspect) * std::cos(angle),
+                             r / std::sqrt(shape.aspect) * std::sin(angle));
     stroke.points.push_back({t, shape.centre + engine::Vec2(c * local.x - s * local.y, s * local.x + c * local.y)});
   }
   return stroke;

@@ -28,7 +28,8 @@ std::string LabelOf(const engine::SceneObject& object) {
 }
 
 std::optional<int> FirstNumber(const std::string& text) {
-  const auto digit = std::find_if(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+  const auto digit =
+      std::find_if(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
   if (digit == text.end()) return std::nullopt;
   int value = 0;
   for (auto it = digit; it != text.end() && std::isdigit(static_cast<unsigned char>(*it)) && value < 100000; ++it)

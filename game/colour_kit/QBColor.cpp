@@ -9,15 +9,9 @@
 QBColor::QBColor() = default;
 
 QBColor::QBColor(engine::Rgba8 color)
-    : hsv(false),
-      rgb(true),
-      hsl(false),
-      _r(color.r / 255.0f),
-      _g(color.g / 255.0f),
-      _b(color.b / 255.0f) {}
+    : hsv(false), rgb(true), hsl(false), _r(color.r / 255.0f), _g(color.g / 255.0f), _b(color.b / 255.0f) {}
 
-QBColor::QBColor(float r, float g, float b)
-    : hsv(false), rgb(true), hsl(false), _r(r), _g(g), _b(b) {}
+QBColor::QBColor(float r, float g, float b) : hsv(false), rgb(true), hsl(false), _r(r), _g(g), _b(b) {}
 
 QBColor QBColor::red() { return {1.0f, 0.0f, 0.0f}; }
 QBColor QBColor::green() { return {0.0f, 1.0f, 0.0f}; }
@@ -31,37 +25,130 @@ void QBColor::MakeOnlyCurrent(bool& flag) {
 // Each setter first brings its representation up to date, so the two
 // components it does not write still hold the colour's value.
 
-float QBColor::r() const { if (!rgb) ComputeRGB(); return _r; }
-float QBColor::g() const { if (!rgb) ComputeRGB(); return _g; }
-float QBColor::b() const { if (!rgb) ComputeRGB(); return _b; }
-void QBColor::r(float value) { if (!rgb) ComputeRGB(); _r = value; MakeOnlyCurrent(rgb); }
-void QBColor::g(float value) { if (!rgb) ComputeRGB(); _g = value; MakeOnlyCurrent(rgb); }
-void QBColor::b(float value) { if (!rgb) ComputeRGB(); _b = value; MakeOnlyCurrent(rgb); }
+float QBColor::r() const {
+  if (!rgb) ComputeRGB();
+  return _r;
+}
+float QBColor::g() const {
+  if (!rgb) ComputeRGB();
+  return _g;
+}
+float QBColor::b() const {
+  if (!rgb) ComputeRGB();
+  return _b;
+}
+void QBColor::r(float value) {
+  if (!rgb) ComputeRGB();
+  _r = value;
+  MakeOnlyCurrent(rgb);
+}
+void QBColor::g(float value) {
+  if (!rgb) ComputeRGB();
+  _g = value;
+  MakeOnlyCurrent(rgb);
+}
+void QBColor::b(float value) {
+  if (!rgb) ComputeRGB();
+  _b = value;
+  MakeOnlyCurrent(rgb);
+}
 
-float QBColor::h() const { if (!hsv) ComputeHSV(); return _h; }
-float QBColor::s() const { if (!hsv) ComputeHSV(); return _s; }
-float QBColor::v() const { if (!hsv) ComputeHSV(); return _v; }
-void QBColor::h(float value) { if (!hsv) ComputeHSV(); _h = value; MakeOnlyCurrent(hsv); }
-void QBColor::s(float value) { if (!hsv) ComputeHSV(); _s = value; MakeOnlyCurrent(hsv); }
-void QBColor::v(float value) { if (!hsv) ComputeHSV(); _v = value; MakeOnlyCurrent(hsv); }
+float QBColor::h() const {
+  if (!hsv) ComputeHSV();
+  return _h;
+}
+float QBColor::s() const {
+  if (!hsv) ComputeHSV();
+  return _s;
+}
+float QBColor::v() const {
+  if (!hsv) ComputeHSV();
+  return _v;
+}
+void QBColor::h(float value) {
+  if (!hsv) ComputeHSV();
+  _h = value;
+  MakeOnlyCurrent(hsv);
+}
+void QBColor::s(float value) {
+  if (!hsv) ComputeHSV();
+  _s = value;
+  MakeOnlyCurrent(hsv);
+}
+void QBColor::v(float value) {
+  if (!hsv) ComputeHSV();
+  _v = value;
+  MakeOnlyCurrent(hsv);
+}
 
-float QBColor::H() const { if (!hsl) ComputeHSL(); return H_; }
-float QBColor::S() const { if (!hsl) ComputeHSL(); return S_; }
-float QBColor::L() const { if (!hsl) ComputeHSL(); return L_; }
-void QBColor::H(float value) { if (!hsl) ComputeHSL(); H_ = value; MakeOnlyCurrent(hsl); }
-void QBColor::S(float value) { if (!hsl) ComputeHSL(); S_ = value; MakeOnlyCurrent(hsl); }
-void QBColor::L(float value) { if (!hsl) ComputeHSL(); L_ = value; MakeOnlyCurrent(hsl); }
+float QBColor::H() const {
+  if (!hsl) ComputeHSL();
+  return H_;
+}
+float QBColor::S() const {
+  if (!hsl) ComputeHSL();
+  return S_;
+}
+float QBColor::L() const {
+  if (!hsl) ComputeHSL();
+  return L_;
+}
+void QBColor::H(float value) {
+  if (!hsl) ComputeHSL();
+  H_ = value;
+  MakeOnlyCurrent(hsl);
+}
+void QBColor::S(float value) {
+  if (!hsl) ComputeHSL();
+  S_ = value;
+  MakeOnlyCurrent(hsl);
+}
+void QBColor::L(float value) {
+  if (!hsl) ComputeHSL();
+  L_ = value;
+  MakeOnlyCurrent(hsl);
+}
 
-float QBColor::X() const { if (!xyz) ComputeXYZ(); return X_; }
-float QBColor::Y() const { if (!xyz) ComputeXYZ(); return Y_; }
-float QBColor::Z() const { if (!xyz) ComputeXYZ(); return Z_; }
-void QBColor::X(float value) { if (!xyz) ComputeXYZ(); X_ = value; MakeOnlyCurrent(xyz); }
-void QBColor::Y(float value) { if (!xyz) ComputeXYZ(); Y_ = value; MakeOnlyCurrent(xyz); }
-void QBColor::Z(float value) { if (!xyz) ComputeXYZ(); Z_ = value; MakeOnlyCurrent(xyz); }
+float QBColor::X() const {
+  if (!xyz) ComputeXYZ();
+  return X_;
+}
+float QBColor::Y() const {
+  if (!xyz) ComputeXYZ();
+  return Y_;
+}
+float QBColor::Z() const {
+  if (!xyz) ComputeXYZ();
+  return Z_;
+}
+void QBColor::X(float value) {
+  if (!xyz) ComputeXYZ();
+  X_ = value;
+  MakeOnlyCurrent(xyz);
+}
+void QBColor::Y(float value) {
+  if (!xyz) ComputeXYZ();
+  Y_ = value;
+  MakeOnlyCurrent(xyz);
+}
+void QBColor::Z(float value) {
+  if (!xyz) ComputeXYZ();
+  Z_ = value;
+  MakeOnlyCurrent(xyz);
+}
 
-float QBColor::CieL() const { if (!cieLab) ComputeCieLab(); return CieL_; }
-float QBColor::Ciea() const { if (!cieLab) ComputeCieLab(); return Ciea_; }
-float QBColor::Cieb() const { if (!cieLab) ComputeCieLab(); return Cieb_; }
+float QBColor::CieL() const {
+  if (!cieLab) ComputeCieLab();
+  return CieL_;
+}
+float QBColor::Ciea() const {
+  if (!cieLab) ComputeCieLab();
+  return Ciea_;
+}
+float QBColor::Cieb() const {
+  if (!cieLab) ComputeCieLab();
+  return Cieb_;
+}
 
 void QBColor::ComputeRGB() const {
   glm::vec3 out;
@@ -155,8 +242,7 @@ glm::vec4 QBColor::GetColor() const {
 bool QBColor::IsClose(const QBColor& other) const {
   if (!hsv) ComputeHSV();
   if (!other.hsv) other.ComputeHSV();
-  return std::fabs(_h - other._h) < 0.3f && std::fabs(_s - other._s) < 0.2f &&
-         std::fabs(_v - other._v) < 0.2f;
+  return std::fabs(_h - other._h) < 0.3f && std::fabs(_s - other._s) < 0.2f && std::fabs(_v - other._v) < 0.2f;
 }
 
 float QBColor::DistanceWith(const QBColor& other) const {

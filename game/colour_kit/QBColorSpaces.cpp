@@ -18,9 +18,7 @@ float Decode(float encoded) {
 }
 
 // The CIE L*a*b* companding, with the CIE epsilon and kappa.
-float LabCompand(float t) {
-  return t > 0.008856452f ? std::cbrt(t) : (903.2963f * t + 16.0f) / 116.0f;
-}
+float LabCompand(float t) { return t > 0.008856452f ? std::cbrt(t) : (903.2963f * t + 16.0f) / 116.0f; }
 
 // Which of the six hue sectors a hue falls in, and how far into it. A negative
 // hue is first wrapped into [0, 1); a hue of 1 or more wraps through the
@@ -71,8 +69,7 @@ glm::vec3 QBColor::RgbFromXyz(glm::vec3 xyz) {
   const float x = xyz[0];
   const float y = xyz[1];
   const float z = xyz[2];
-  const glm::vec3 linear{3.2406f * x - 1.5372f * y - 0.4986f * z,
-                         -0.9689f * x + 1.8758f * y + 0.0415f * z,
+  const glm::vec3 linear{3.2406f * x - 1.5372f * y - 0.4986f * z, -0.9689f * x + 1.8758f * y + 0.0415f * z,
                          0.0557f * x - 0.2040f * y + 1.0570f * z};
   glm::vec3 rgb;
   for (int i = 0; i < 3; ++i) {
@@ -133,8 +130,7 @@ glm::vec3 QBColor::XyzFromRgb(glm::vec3 rgb) {
   const float r = Decode(rgb[0]);
   const float g = Decode(rgb[1]);
   const float b = Decode(rgb[2]);
-  return {0.4124564f * r + 0.3575761f * g + 0.1804375f * b,
-          0.2126729f * r + 0.7151522f * g + 0.0721750f * b,
+  return {0.4124564f * r + 0.3575761f * g + 0.1804375f * b, 0.2126729f * r + 0.7151522f * g + 0.0721750f * b,
           0.0193339f * r + 0.1191920f * g + 0.9503041f * b};
 }
 

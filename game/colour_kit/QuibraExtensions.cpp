@@ -5,9 +5,7 @@
 namespace {
 
 // n(n + 1) / 2 without the intermediate product overflowing first.
-std::uint64_t Triangle(std::uint64_t n) {
-  return n % 2 == 0 ? (n / 2) * (n + 1) : n * ((n + 1) / 2);
-}
+std::uint64_t Triangle(std::uint64_t n) { return n % 2 == 0 ? (n / 2) * (n + 1) : n * ((n + 1) / 2); }
 
 // Uniform in [0, bound) from the generator's raw 64-bit output, without modulo bias.
 std::uint64_t UniformBelow(engine::Random& rng, std::uint64_t bound) {
@@ -82,16 +80,13 @@ int QuibraExtensions::Count(std::string_view text, char32_t c) {
   // UTF-8 is self-synchronising: a whole character's bytes never match across
   // a character boundary, so a plain substring count is a character count.
   int count = 0;
-  for (auto at = text.find(encoded); at != std::string_view::npos;
-       at = text.find(encoded, at + encoded.size())) {
+  for (auto at = text.find(encoded); at != std::string_view::npos; at = text.find(encoded, at + encoded.size())) {
     ++count;
   }
   return count;
 }
 
-int QuibraExtensions::RandomIndex(std::size_t size) {
-  return engine::CurrentRandom().Range(0, static_cast<int>(size));
-}
+int QuibraExtensions::RandomIndex(std::size_t size) { return engine::CurrentRandom().Range(0, static_cast<int>(size)); }
 
 std::size_t QuibraExtensions::RandomPowIndex(std::size_t n, float probaFirst) {
   auto& rng = engine::CurrentRandom();

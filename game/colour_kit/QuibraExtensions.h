@@ -40,17 +40,22 @@ template <class R>
 concept QuibraRect = requires(const R& rect) {
   { rect.xMin() } -> std::convertible_to<float>;
   { rect.yMin() } -> std::convertible_to<float>;
-} && (requires(const R& rect) {
-  { rect.width() } -> std::convertible_to<float>;
-  { rect.height() } -> std::convertible_to<float>;
-} || requires(const R& rect) {
-  { rect.width } -> std::convertible_to<float>;
-  { rect.height } -> std::convertible_to<float>;
-});
+}
+&&(
+    requires(const R& rect) {
+      { rect.width() } -> std::convertible_to<float>;
+      { rect.height() } -> std::convertible_to<float>;
+    } ||
+    requires(const R& rect) {
+      { rect.width } -> std::convertible_to<float>;
+      { rect.height } -> std::convertible_to<float>;
+    });
 
 template <QuibraRect R>
 float QuibraRectWidth(const R& rect) {
-  if constexpr (requires { { rect.width() } -> std::convertible_to<float>; }) {
+  if constexpr (requires {
+                  { rect.width() } -> std::convertible_to<float>;
+                }) {
     return static_cast<float>(rect.width());
   } else {
     return static_cast<float>(rect.width);
@@ -59,7 +64,9 @@ float QuibraRectWidth(const R& rect) {
 
 template <QuibraRect R>
 float QuibraRectHeight(const R& rect) {
-  if constexpr (requires { { rect.height() } -> std::convertible_to<float>; }) {
+  if constexpr (requires {
+                  { rect.height() } -> std::convertible_to<float>;
+                }) {
     return static_cast<float>(rect.height());
   } else {
     return static_cast<float>(rect.height);
@@ -345,8 +352,7 @@ template <class T>
 void QuibraExtensions::AppendText(std::string& out, const T& value) {
   if constexpr (std::is_same_v<T, char>) {
     out += value;
-  } else if constexpr (std::is_pointer_v<T> &&
-                       std::is_same_v<std::remove_cv_t<std::remove_pointer_t<T>>, char>) {
+  } else if constexpr (std::is_pointer_v<T> && std::is_same_v<std::remove_cv_t<std::remove_pointer_t<T>>, char>) {
     if (value != nullptr) {
       out += value;
     }
@@ -358,13 +364,18 @@ void QuibraExtensions::AppendText(std::string& out, const T& value) {
     if (value != nullptr) {
       AppendText(out, *value);
     }
-  } else if constexpr (requires { value.has_value(); *value; }) {
+  } else if constexpr (requires {
+                         value.has_value();
+                         *value;
+                       }) {
     if (value.has_value()) {
       AppendText(out, *value);
     }
   } else if constexpr (std::is_same_v<std::remove_cv_t<T>, engine::SceneObject>) {
     AppendObjectName(out, value);
-  } else if constexpr (requires { { value.ToString() } -> std::convertible_to<std::string>; }) {
+  } else if constexpr (requires {
+                         { value.ToString() } -> std::convertible_to<std::string>;
+                       }) {
     out += value.ToString();
   } else {
     out += ToString(value);

@@ -20,7 +20,7 @@ std::vector<Span> Windows(int size, int blurSize) {
   std::vector<Span> windows(static_cast<std::size_t>(size));
   for (int i = 0; i < size; ++i) {
     windows[static_cast<std::size_t>(i)] = {std::max<std::int64_t>(0, std::int64_t{i} - blurSize),
-                                           std::min<std::int64_t>(size, std::int64_t{i} + blurSize)};
+                                            std::min<std::int64_t>(size, std::int64_t{i} + blurSize)};
   }
   return windows;
 }
@@ -64,8 +64,7 @@ engine::Texture MakeResult(int width, int height, const std::vector<engine::Rgba
 class SummedAreaTable {
 public:
   SummedAreaTable(const std::vector<engine::Rgba8>& pixels, int width, int height)
-      : stride_(static_cast<std::size_t>(width) + 1),
-        table_(stride_ * (static_cast<std::size_t>(height) + 1)) {
+      : stride_(static_cast<std::size_t>(width) + 1), table_(stride_ * (static_cast<std::size_t>(height) + 1)) {
     for (std::size_t y = 0; y < static_cast<std::size_t>(height); ++y) {
       ChannelSums row;
       for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x) {

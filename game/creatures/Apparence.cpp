@@ -8,9 +8,9 @@
 #include "engine/core/bit_cast.h"
 #include "engine/core/random.h"
 #include "engine/render/material.h"
+#include "game/colour_kit/QuibraExtensions.h"
 #include "game/creatures/Cat.h"
 #include "game/creatures/Interface.h"
-#include "game/colour_kit/QuibraExtensions.h"
 
 namespace {
 

@@ -22,14 +22,14 @@ struct StateAnimation {
 
 // The animation of each state that plays a single one.
 constexpr StateAnimation kAnimations[] = {
-    {CAT_STATE::IDLE, "Idle", 0.2f},        {CAT_STATE::WALKING, "Walk2", 0.2f},
-    {CAT_STATE::SEDUCE, "SEDUCTION", 0.2f}, {CAT_STATE::FUCK, "Cat_Hug_1", 0.2f},
-    {CAT_STATE::EAT, "Cat_Eat", 0.2f},      {CAT_STATE::TAKING, "grab", 0.2f},
-    {CAT_STATE::SLEEP, "SLEEP", 0.5f},      {CAT_STATE::SHIT, "SHIT", 0.2f},
-    {CAT_STATE::PUKE, "VOMI", 0.2f},        {CAT_STATE::FORCE, "FORCE", 0.2f},
-    {CAT_STATE::SHOT, "SHOTTARGET", 0.2f},  {CAT_STATE::BUZZ, "BUZZIDLE", 0.2f},
-    {CAT_STATE::BEAUTY, "BEAUTY", 0.2f},    {CAT_STATE::GAME, "GAME", 0.2f},
-    {CAT_STATE::READ, "READ", 0.2f},        {CAT_STATE::ANGE, "ANGE", 0.2f},
+    {CAT_STATE::IDLE, "Idle", 0.2f},         {CAT_STATE::WALKING, "Walk2", 0.2f},
+    {CAT_STATE::SEDUCE, "SEDUCTION", 0.2f},  {CAT_STATE::FUCK, "Cat_Hug_1", 0.2f},
+    {CAT_STATE::EAT, "Cat_Eat", 0.2f},       {CAT_STATE::TAKING, "grab", 0.2f},
+    {CAT_STATE::SLEEP, "SLEEP", 0.5f},       {CAT_STATE::SHIT, "SHIT", 0.2f},
+    {CAT_STATE::PUKE, "VOMI", 0.2f},         {CAT_STATE::FORCE, "FORCE", 0.2f},
+    {CAT_STATE::SHOT, "SHOTTARGET", 0.2f},   {CAT_STATE::BUZZ, "BUZZIDLE", 0.2f},
+    {CAT_STATE::BEAUTY, "BEAUTY", 0.2f},     {CAT_STATE::GAME, "GAME", 0.2f},
+    {CAT_STATE::READ, "READ", 0.2f},         {CAT_STATE::ANGE, "ANGE", 0.2f},
     {CAT_STATE::MUTATION, "MUTATION", 0.2f}, {CAT_STATE::DEAD, "DEAD", 0.2f},
 };
 
@@ -163,23 +163,18 @@ void CatModel::SetState(CAT_STATE value, float delay) {
         partenaire.reset();
       }
       break;
-    case CAT_STATE::FUCK:
-      LetPartnerGo();
-      break;
+    case CAT_STATE::FUCK: LetPartnerGo(); break;
     case CAT_STATE::TAKING: {
       // Upright, keeping only the turn about the vertical axis.
       const engine::Vec3 forward = node().forward();
       const engine::Vec3 level(forward.x, 0.0f, forward.z);
       node().rotation(glm::dot(level, level) > 0.0f ? engine::LookRotation(glm::normalize(level))
-                                                     : engine::IdentityRotation());
+                                                    : engine::IdentityRotation());
       takenRotate = 0.0f;
       break;
     }
-    case CAT_STATE::HIDE:
-      ShowModel(true);
-      break;
-    default:
-      break;
+    case CAT_STATE::HIDE: ShowModel(true); break;
+    default: break;
   }
   State = value;
   UpdateAnimation(value);
@@ -198,9 +193,7 @@ void CatModel::UpdateAnimation(CAT_STATE state) {
   auto& rng = engine::CurrentRandom();
   switch (state) {
     case CAT_STATE::SIT:
-    case CAT_STATE::MENU:
-      BlendToPose(rng.Value() > 0.5f ? "Sit" : "Sit2", 0.2f);
-      return;
+    case CAT_STATE::MENU: BlendToPose(rng.Value() > 0.5f ? "Sit" : "Sit2", 0.2f); return;
     case CAT_STATE::POSE: {
       static constexpr const char* kPoses[] = {"POSE_1", "POSE_2", "POSE_3"};
       BlendToPose(kPoses[rng.Range(0, 3)], 0.5f);
@@ -332,9 +325,7 @@ void CatModel::OnUpdate() {
   if (alarm >= Now()) return;
   switch (State) {
     case CAT_STATE::PUKE:
-    case CAT_STATE::POSE:
-      SetState(CAT_STATE::IDLE, 0.5f);
-      break;
+    case CAT_STATE::POSE: SetState(CAT_STATE::IDLE, 0.5f); break;
     case CAT_STATE::DEAD:
       if (!tombModel && !_entombed) BecameTomb();
       break;
@@ -342,7 +333,6 @@ void CatModel::OnUpdate() {
       ShowModel(true);
       SetState(CAT_STATE::IDLE, kNoLimit);
       break;
-    default:
-      break;
+    default: break;
   }
 }

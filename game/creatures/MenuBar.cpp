@@ -2,8 +2,8 @@
 
 #include "engine/render/camera.h"
 #include "engine/ui/rect_node.h"
-#include "game/creatures/CatModel.h"
 #include "game/colour_kit/QuibraExtensions.h"
+#include "game/creatures/CatModel.h"
 
 namespace {
 
@@ -47,8 +47,10 @@ void MenuBar::Back() {
 bool MenuBar::ClickedOn(engine::Vec3 position) const {
   if (!object().activeInTree()) return false;
   const engine::RectNode* face = nullptr;
-  if (_state == STATE::ACTIONS) face = actionsSub.get();
-  else if (_state == STATE::CANDY || _state == STATE::CONSUMABLES) face = itemsSub.get();
+  if (_state == STATE::ACTIONS)
+    face = actionsSub.get();
+  else if (_state == STATE::CANDY || _state == STATE::CONSUMABLES)
+    face = itemsSub.get();
   if (!face) return false;
   const engine::Rect r = QuibraExtensions::GetScreenRect(*face, engine::Camera::main(world()));
   return position.x >= r.x && position.x < r.x + r.width && position.y >= r.y && position.y < r.y + r.height;

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "engine/core/enum_names.h"
 #include "engine/core/component.h"
+#include "engine/core/enum_names.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 

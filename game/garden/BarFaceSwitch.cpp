@@ -20,9 +20,7 @@ void Show(const engine::Ref<engine::SceneObject>& button) {
 
 }  // namespace
 
-void BarFaceSwitch::ShowCandy() {
-  ShowItems(static_cast<int>(MenuBar::STATE::CANDY), {Candy()}, 3);
-}
+void BarFaceSwitch::ShowCandy() { ShowItems(static_cast<int>(MenuBar::STATE::CANDY), {Candy()}, 3); }
 
 void BarFaceSwitch::ShowConsumables() {
   std::vector<std::shared_ptr<Item>> items{Food()};

@@ -25,7 +25,7 @@ enum class Move { Walk, Idle, Sit, Sleep, Eat, Pose, Puke, Take, Beauty, Game, R
 constexpr struct {
   Move move;
   int weight;
-} kMoves[] = {{Move::Walk, 6}, {Move::Idle, 3}, {Move::Sit, 3},  {Move::Sleep, 2}, {Move::Eat, 2},
+} kMoves[] = {{Move::Walk, 6}, {Move::Idle, 3}, {Move::Sit, 3},  {Move::Sleep, 2},  {Move::Eat, 2},
               {Move::Pose, 2}, {Move::Puke, 1}, {Move::Take, 1}, {Move::Beauty, 1}, {Move::Game, 1},
               {Move::Read, 1}, {Move::Buzz, 1}, {Move::Ange, 1}};
 
@@ -93,8 +93,8 @@ void GardenCats::OnStart() {
     papa.male = true;
     maman.male = false;
     const Apparence kitten(papa, maman, false);
-    engine::Log::Info("Garden: " + papa.ToString() + " and " + maman.ToString() + " have a kitten: " +
-                      kitten.ToString());
+    engine::Log::Info("Garden: " + papa.ToString() + " and " + maman.ToString() +
+                      " have a kitten: " + kitten.ToString());
     Spawn(papa, place());
     Spawn(maman, place());
     Spawn(kitten, place());

@@ -3,10 +3,10 @@
 #include <fmt/format.h>
 
 #include "engine/core/world.h"
-#include "engine/ui/text.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
+#include "engine/ui/text.h"
 #include "game/creatures/CatModel.h"
 #include "game/creatures/MenuBar.h"
 #include "game/garden/GardenCats.h"
@@ -27,8 +27,7 @@ void GardenTapInput::Tap(engine::Vec2 screen) {
   auto* garden = world().FindFirst<GardenCats>();
   if (garden)
     for (const auto& model : garden->cats())
-      if (model && model->Selected() && model->menuBar && model->menuBar->ClickedOn({screen.x, screen.y, 0.0f}))
-        return;
+      if (model && model->Selected() && model->menuBar && model->menuBar->ClickedOn({screen.x, screen.y, 0.0f})) return;
   engine::Camera* camera = engine::Camera::main(world());
   auto* physics = world().Service<engine::PhysicsWorld>();
   if (!camera || !physics) return;
@@ -55,5 +54,6 @@ void GardenTapInput::Count(const Fish& fish) {
     --lives;
   }
   if (catchLabel)
-    catchLabel->text = fmt::format("{} fish, {} g caught; {} {} left", _caught, _grams, lives, lives == 1 ? "life" : "lives");
+    catchLabel->text =
+        fmt::format("{} fish, {} g caught; {} {} left", _caught, _grams, lives, lives == 1 ? "life" : "lives");
 }

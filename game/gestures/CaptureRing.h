@@ -15,7 +15,7 @@
 
 namespace engine {
 class LineRenderer;
-}
+}  // namespace engine
 
 namespace Game {
 

@@ -7,8 +7,8 @@
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/trail_renderer.h"
-#include "game/level/Enemy.h"
 #include "game/gestures/SegmentCrossing.h"
+#include "game/level/Enemy.h"
 
 namespace Game {
 
@@ -103,13 +103,11 @@ bool CirclePatternDetector::CheckTrailIntersection(const std::vector<engine::Vec
   return false;
 }
 
-bool CirclePatternDetector::DoSegmentsIntersect(engine::Vec3 p1, engine::Vec3 p2, engine::Vec3 p3,
-                                                engine::Vec3 p4) {
+bool CirclePatternDetector::DoSegmentsIntersect(engine::Vec3 p1, engine::Vec3 p2, engine::Vec3 p3, engine::Vec3 p4) {
   return Game::DoSegmentsIntersect(p1, p2, p3, p4);
 }
 
-CirclePatternDetector::Circle CirclePatternDetector::CalculateCenterAndRadius(
-    const std::vector<engine::Vec3>& points) {
+CirclePatternDetector::Circle CirclePatternDetector::CalculateCenterAndRadius(const std::vector<engine::Vec3>& points) {
   Circle fit;
   if (points.empty()) return fit;
   for (const engine::Vec3& p : points) fit.center += p;

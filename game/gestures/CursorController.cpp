@@ -8,15 +8,15 @@
 #include "engine/render/camera.h"
 #include "engine/render/trail_renderer.h"
 #include "engine/ui/pointer_router.h"
-#include "game/level/CameraRectPoint.h"
 #include "game/gestures/CaptureRing.h"
 #include "game/gestures/CirclePatternDetector.h"
 #include "game/gestures/CutPatternDetector.h"
-#include "game/level/Enemy.h"
-#include "game/level/GameManager.h"
 #include "game/gestures/GestureLog.h"
 #include "game/gestures/MissFlash.h"
 #include "game/gestures/TapPatternDetector.h"
+#include "game/level/CameraRectPoint.h"
+#include "game/level/Enemy.h"
+#include "game/level/GameManager.h"
 
 namespace Game {
 

@@ -122,9 +122,7 @@ void CutPatternDetector::UpdateMovement(engine::Vec3 point) {
   _lastPosition = point;
 }
 
-bool CutPatternDetector::IsValidCutMovement() const {
-  return FastEnough() && _totalDistanceTraveled >= minCutDistance;
-}
+bool CutPatternDetector::IsValidCutMovement() const { return FastEnough() && _totalDistanceTraveled >= minCutDistance; }
 
 void CutPatternDetector::DetectEnemiesAlongPath(engine::Vec3 start, engine::Vec3 end) {
   if (!(interpolationStep > 0.0f)) return;

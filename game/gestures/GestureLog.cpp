@@ -23,12 +23,11 @@ std::unique_ptr<GestureLog> GestureLog::Open(const std::filesystem::path& file, 
 }
 
 std::string GestureLog::FormatLine(const SliceSummary& summary) {
-  const char* circle = !summary.circle                          ? "null"
-                       : *summary.circle == CircleKind::Closed ? "\"closed\""
-                                                               : "\"unclosed\"";
-  return fmt::format(R"({{"slice": {}, "press": {}, "release": {}, "points": {}, "circle": {}, "tap": {}, "cuts": {}}})",
-                     summary.slice, Rounded(summary.press), Rounded(summary.release), summary.points, circle,
-                     summary.tap ? "true" : "false", summary.cuts);
+  const char* circle = !summary.circle ? "null" : *summary.circle == CircleKind::Closed ? "\"closed\"" : "\"unclosed\"";
+  return fmt::format(
+      R"({{"slice": {}, "press": {}, "release": {}, "points": {}, "circle": {}, "tap": {}, "cuts": {}}})",
+      summary.slice, Rounded(summary.press), Rounded(summary.release), summary.points, circle,
+      summary.tap ? "true" : "false", summary.cuts);
 }
 
 void GestureLog::Write(const SliceSummary& summary) { out_ << FormatLine(summary) << '\n' << std::flush; }

@@ -6,11 +6,11 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
-#include "engine/audio/audio_source.h"
 
 namespace Game {
 

@@ -5,8 +5,8 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
-#include "game/level/CameraRectPoint.h"
 #include "game/gestures/CursorController.h"
+#include "game/level/CameraRectPoint.h"
 #include "game/level/Enemy.h"
 
 namespace Game {

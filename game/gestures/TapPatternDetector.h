@@ -12,7 +12,7 @@
 
 namespace engine {
 class Camera;
-}
+}  // namespace engine
 
 namespace Game {
 

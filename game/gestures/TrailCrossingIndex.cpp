@@ -18,8 +18,7 @@ constexpr double kMaxCellCoordinate = 1e9;
 constexpr std::int64_t kCompactAfter = 256;
 
 std::uint64_t CellKey(std::int64_t x, std::int64_t y) {
-  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) |
-         static_cast<std::uint32_t>(y);
+  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(y);
 }
 
 bool Finite(engine::Vec3 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
@@ -122,8 +121,8 @@ float TrailCrossingIndex::Margin() const {
   return 1e-2f * length * length * (6.0f * size + length) + 1e-5f * (1.0f + size);
 }
 
-bool TrailCrossingIndex::CellRange(const Box& box, float margin, std::int64_t& x0, std::int64_t& y0,
-                                   std::int64_t& x1, std::int64_t& y1) const {
+bool TrailCrossingIndex::CellRange(const Box& box, float margin, std::int64_t& x0, std::int64_t& y0, std::int64_t& x1,
+                                   std::int64_t& y1) const {
   const double lo[2] = {(static_cast<double>(box.minX) - margin) / cellSize_,
                         (static_cast<double>(box.minY) - margin) / cellSize_};
   const double hi[2] = {(static_cast<double>(box.maxX) + margin) / cellSize_,

@@ -10,7 +10,7 @@
 
 namespace Global {
 class PlayerStatsManager;
-}
+}  // namespace Global
 
 class TrailSkinManager : public engine::Component {
 public:

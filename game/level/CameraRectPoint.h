@@ -9,7 +9,7 @@
 
 namespace engine {
 class Camera;
-}
+}  // namespace engine
 
 namespace Game {
 

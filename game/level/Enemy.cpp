@@ -55,7 +55,8 @@ void Enemy::OnCreate() {
   if (enemyStats) {
     node().localScale(engine::Vec3(enemyStats->size));
   } else {
-    engine::Log::Error("Enemy \"" + object().name() + "\" has no enemyStats: it stands still and dies at the first hit");
+    engine::Log::Error("Enemy \"" + object().name() +
+                       "\" has no enemyStats: it stands still and dies at the first hit");
   }
 
   _killEffectPrefab = object().FindChild("Star hit");
@@ -114,9 +115,7 @@ void Enemy::KillEnemy() {
   Killed.Raise(*this, Stats().scoreValue);
 }
 
-engine::Routine Enemy::ShowOutline() {
-  return FlashOutline(engine::Ref<engine::Outline>(Find<engine::Outline>()));
-}
+engine::Routine Enemy::ShowOutline() { return FlashOutline(engine::Ref<engine::Outline>(Find<engine::Outline>())); }
 
 void Enemy::PlayHitSound() {
   if (_soundManager) _soundManager->PlaySoundAsset(hitSound);

@@ -17,8 +17,8 @@
 #include "engine/core/routine.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/animator.h"
-#include "game/level/GameTypes.h"
 #include "game/level/EnemyStats.h"
+#include "game/level/GameTypes.h"
 
 namespace engine {
 class AudioClip;

@@ -50,7 +50,8 @@ bool EnemySpawner::Validate(const engine::SceneObject& object, std::string& erro
 }
 
 void EnemySpawner::OnCreate() {
-  _gameStart = GameManager::OnGameStart.Subscribe(this, [this](const auto& enemiesPrefabs) { AllowSpawning(enemiesPrefabs); });
+  _gameStart =
+      GameManager::OnGameStart.Subscribe(this, [this](const auto& enemiesPrefabs) { AllowSpawning(enemiesPrefabs); });
   _gameEnd = GameManager::OnGameEnd.Subscribe(this, [this] { DisallowSpawning(); });
 }
 

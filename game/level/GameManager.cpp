@@ -35,9 +35,7 @@ const LevelComposition* LevelToPlay() {
 std::string Quoted(const engine::SceneObject& object) { return "\"" + object.name() + "\""; }
 
 // Where TutorialCanvas sits: the last child of the tutorial panel's first child.
-engine::SceneObject* TutorialPagesOf(const engine::SceneObject& tutorialPanel) {
-  return tutorialPanel.child(0);
-}
+engine::SceneObject* TutorialPagesOf(const engine::SceneObject& tutorialPanel) { return tutorialPanel.child(0); }
 
 // Why the scene cannot run the level; empty when it can. `findTagged` looks a
 // panel up the way the caller's moment allows (in the scene being built, or
@@ -58,8 +56,7 @@ std::string MissingPiece(const GameManager& manager, const LevelComposition* lev
 
   if (!level || level->displayTuto == 0) return {};
   const std::string page = std::to_string(level->displayTuto);
-  if (level->displayTuto < 0)
-    return "the level's displayTuto is " + page + ", but tutorial pages are numbered from 1";
+  if (level->displayTuto < 0) return "the level's displayTuto is " + page + ", but tutorial pages are numbered from 1";
   const engine::SceneObject* pages = TutorialPagesOf(*tutorialPanel);
   if (!pages)
     return "the level shows tutorial page " + page + ", but the tutorial panel (" + Quoted(*tutorialPanel) +
@@ -83,15 +80,12 @@ void Show(const engine::Ref<engine::SceneObject>& panel, bool shown) {
 bool GameManager::Validate(const engine::SceneObject& object, std::string& error) {
   const GameManager* manager = object.Find<GameManager>();
   if (!manager) return true;
-  error = MissingPiece(*manager, LevelToPlay(), [&object](std::string_view tag) {
-    return engine::FindActiveInSceneByTag(object, tag);
-  });
+  error = MissingPiece(*manager, LevelToPlay(),
+                       [&object](std::string_view tag) { return engine::FindActiveInSceneByTag(object, tag); });
   return error.empty();
 }
 
-void GameManager::OnCreate() {
-  engine::ClaimSingleInstance(instance, *this);
-}
+void GameManager::OnCreate() { engine::ClaimSingleInstance(instance, *this); }
 
 void GameManager::OnRemoved() {
   if (instance.get() == this) instance.reset();
@@ -137,7 +131,9 @@ void GameManager::OnStart() {
     if (level->displayTuto != 0) {
       ChangeState(State::Tutorial);
       engine::SceneObject* pages = TutorialPagesOf(*_canvasTutorial);
-      pages->child(static_cast<int>(pages->node().children().size()) - 1)->Find<TutorialCanvas>()->SetTutorial(level->displayTuto);
+      pages->child(static_cast<int>(pages->node().children().size()) - 1)
+          ->Find<TutorialCanvas>()
+          ->SetTutorial(level->displayTuto);
     }
   }
   StartGame();
@@ -180,16 +176,10 @@ void GameManager::EndGame() {
 
 void GameManager::TogglePause() {
   switch (_state) {
-    case State::Playing:
-      ChangeState(State::Pause);
-      return;
-    case State::Pause:
-      ChangeState(State::Playing);
-      return;
-    case State::GameOver:
-      return;
-    case State::Tutorial:
-      break;
+    case State::Playing: ChangeState(State::Pause); return;
+    case State::Pause: ChangeState(State::Playing); return;
+    case State::GameOver: return;
+    case State::Tutorial: break;
   }
   engine::Log::Error("TogglePause: state " + std::string(StateName(_state)) +
                      " is out of range: only Playing and Pause can be toggled");

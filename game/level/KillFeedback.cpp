@@ -43,8 +43,12 @@ void KillFeedback::Add(const engine::Template* of, const std::string& text, engi
   if (!made) return;
   for (engine::Text* label : made->FindAllInChildren<engine::Text>(true)) label->text = text;
   const float scale = std::max(canvas->scaleFactor(), 1e-6f);
-  Label label{engine::Ref<engine::SceneObject>(made), text, engine::Vec2(screen.x, screen.y) / scale, 0.0f,
-              std::max(seconds, 1e-3f), rise};
+  Label label{engine::Ref<engine::SceneObject>(made),
+              text,
+              engine::Vec2(screen.x, screen.y) / scale,
+              0.0f,
+              std::max(seconds, 1e-3f),
+              rise};
   Place(label);
   _labels.push_back(std::move(label));
 }

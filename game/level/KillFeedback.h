@@ -19,7 +19,7 @@
 
 namespace engine {
 class Template;
-}
+}  // namespace engine
 
 namespace Game {
 

@@ -6,7 +6,7 @@
 
 namespace engine {
 class Template;
-}
+}  // namespace engine
 
 struct LevelComposition {
   int levelIndex = 0;

@@ -15,12 +15,12 @@
 #include "engine/ui/rect_node.h"
 #include "engine/ui/text.h"
 #include "game/level/GameManager.h"
-#include "game/shell/LevelLaunch.h"
-#include "game/progress/PlayerStatsManager.h"
-#include "game/shell/SoundManager.h"
 #include "game/level/LevelComposition.h"
 #include "game/level/LevelSet.h"
+#include "game/progress/PlayerStatsManager.h"
+#include "game/shell/LevelLaunch.h"
 #include "game/shell/Sound.h"
+#include "game/shell/SoundManager.h"
 
 namespace Game {
 
@@ -131,15 +131,16 @@ void ResultsCanvas::OnActivated() {
     }
 
     if (!inLevelSet) {
-      engine::Log::Warning("ResultsCanvas: the level played is not in the level set; its best score and stars are not recorded");
+      engine::Log::Warning(
+          "ResultsCanvas: the level played is not in the level set; its best score and stars are not recorded");
     } else {
       const bool newBest = s > ParseScore(stats->GetLevelBestScore(idx));
       if (newBest) stats->UpdateLevelBestScore(idx, s);
       if (starsEarned > before) stats->CreditLevelStars(idx, starsEarned);
       // The title judges the stars alone; this says what else the run did.
       if (engine::Text* summary = runSummary.get())
-        summary->text = std::string(newBest ? "New best score!  " : "") + "Stars collected: " +
-                        std::to_string(CountCollected(stats->GetLevelStarsCollected(idx))) + "/" +
+        summary->text = std::string(newBest ? "New best score!  " : "") +
+                        "Stars collected: " + std::to_string(CountCollected(stats->GetLevelStarsCollected(idx))) + "/" +
                         std::to_string(kStarCount);
     }
   }
@@ -183,8 +184,8 @@ void ResultsCanvas::CentreButtonRow() {
     return a->anchoredPosition().x < b->anchoredPosition().x;
   });
   if (_buttonSpacing <= 0.0f && row.size() > 1)
-    _buttonSpacing = (row.back()->anchoredPosition().x - row.front()->anchoredPosition().x) /
-                     static_cast<float>(row.size() - 1);
+    _buttonSpacing =
+        (row.back()->anchoredPosition().x - row.front()->anchoredPosition().x) / static_cast<float>(row.size() - 1);
   std::vector<engine::RectNode*> shown;
   for (engine::RectNode* rect : row)
     if (rect->object().active()) shown.push_back(rect);

@@ -8,8 +8,8 @@
 
 #include "engine/ui/text.h"
 #include "game/level/GameManager.h"
-#include "game/progress/PlayerStatsManager.h"
 #include "game/level/LevelComposition.h"
+#include "game/progress/PlayerStatsManager.h"
 
 namespace Game {
 

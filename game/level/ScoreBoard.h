@@ -13,7 +13,7 @@ struct LevelComposition;
 
 namespace engine {
 class Text;
-}
+}  // namespace engine
 
 namespace Game {
 

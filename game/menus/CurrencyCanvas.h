@@ -10,7 +10,7 @@
 
 namespace engine {
 class SceneObject;
-}
+}  // namespace engine
 
 namespace Menu {
 

@@ -8,19 +8,22 @@
 #include "engine/ui/image.h"
 #include "engine/ui/pointer_router.h"
 #include "engine/ui/rect_node.h"
-#include "game/progress/PlayerStatsManager.h"
+#include "game/gestures/SkinScheme.h"
 #include "game/menus/CustomizeItem.h"
 #include "game/menus/SkinEntries.h"
-#include "game/gestures/SkinScheme.h"
+#include "game/progress/PlayerStatsManager.h"
 
 namespace Menu {
 
 bool CustomizeCanvas::Validate(const engine::SceneObject& object, std::string& error) {
   const CustomizeCanvas* panel = object.Find<CustomizeCanvas>();
   if (!panel) return true;
-  if (!panel->panelToComplete) error = "panelToComplete is not set";
-  else if (!panel->customizeItemPrefab) error = "customizeItemPrefab is not set";
-  else if (!panel->checkmarkPrefab) error = "checkmarkPrefab is not set";
+  if (!panel->panelToComplete)
+    error = "panelToComplete is not set";
+  else if (!panel->customizeItemPrefab)
+    error = "customizeItemPrefab is not set";
+  else if (!panel->checkmarkPrefab)
+    error = "checkmarkPrefab is not set";
   return error.empty();
 }
 

@@ -16,7 +16,8 @@ namespace {
 
 bool IsPlainMailAddress(std::string_view address) {
   const auto at = address.find('@');
-  if (at == std::string_view::npos || at == 0 || at + 1 == address.size() || address.find('@', at + 1) != std::string_view::npos)
+  if (at == std::string_view::npos || at == 0 || at + 1 == address.size() ||
+      address.find('@', at + 1) != std::string_view::npos)
     return false;
   return std::none_of(address.begin(), address.end(), [](char c) {
     const auto byte = static_cast<unsigned char>(c);
@@ -33,8 +34,9 @@ bool EmailController::Validate(const engine::SceneObject& object, std::string& e
     error = "the credits label needs a Text on its own object";
     return false;
   }
-  const std::pair<const char*, const std::string*> addresses[] = {
-      {"EmailTalvo", &credits->EmailTalvo}, {"EmailVendri", &credits->EmailVendri}, {"EmailQuessa", &credits->EmailQuessa}};
+  const std::pair<const char*, const std::string*> addresses[] = {{"EmailTalvo", &credits->EmailTalvo},
+                                                                  {"EmailVendri", &credits->EmailVendri},
+                                                                  {"EmailQuessa", &credits->EmailQuessa}};
   for (const auto& [field, address] : addresses) {
     if (!IsPlainMailAddress(*address)) {
       error = std::string(field) + " \"" + *address + "\" is not a plain mail address such as name@example.org";

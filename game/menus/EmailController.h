@@ -12,7 +12,7 @@
 
 namespace engine {
 class SceneObject;
-}
+}  // namespace engine
 
 namespace Menu {
 

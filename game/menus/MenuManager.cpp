@@ -16,9 +16,9 @@
 #include "engine/ui/rect_node.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
-#include "game/shell/LevelLaunch.h"
-#include "game/progress/PlayerStatsManager.h"
 #include "game/menus/LevelButtonLook.h"
+#include "game/progress/PlayerStatsManager.h"
+#include "game/shell/LevelLaunch.h"
 
 namespace Menu {
 
@@ -72,7 +72,8 @@ std::string LevelPanelProblem(const engine::SceneObject& panel) {
   for (int k = 0; k < kStarCount; ++k)
     if (!ImageOfChild(panel, kFirstStarChild + k))
       return fmt::format("child {}{} must be the Image of star {}", kFirstStarChild + k, where, k + 1);
-  if (!TextOfChild(panel, kScoreLineChild)) return fmt::format("child {}{} must be the score line Text", kScoreLineChild, where);
+  if (!TextOfChild(panel, kScoreLineChild))
+    return fmt::format("child {}{} must be the score line Text", kScoreLineChild, where);
   if (!PlayButtonOf(panel)) return "the level panel \"" + panel.name() + "\" holds no Button to play with";
   return {};
 }
@@ -146,7 +147,8 @@ void MenuManager::OnStart() {
       if (auto* canvas = panel->Find<engine::Canvas>()) canvas->placement = engine::CanvasPlacement::Overlay;
 
   if (levelMenuPanel)
-    if (engine::Button* play = PlayButtonOf(*levelMenuPanel)) _clicks.push_back(play->onClick.Subscribe(this, [this] { StartLevel(); }));
+    if (engine::Button* play = PlayButtonOf(*levelMenuPanel))
+      _clicks.push_back(play->onClick.Subscribe(this, [this] { StartLevel(); }));
 
   ChangeMenuState(MenuState::LevelSelect);
   CollectLevelButtons();
@@ -228,9 +230,9 @@ void MenuManager::DisplayLevelPanel(int levelIndex) {
     ImageOfChild(panel, kFirstStarChild + k)->sprite = flags[static_cast<std::size_t>(k)] ? starYellow : starGrey;
 
   const int earned = CountEarned(flags);
-  TextOfChild(panel, kScoreLineChild)->text = earned < kStarCount
-                                                  ? "Score to reach : " + stats->GetLevelScoreToReach(levelIndex, earned)
-                                                  : "Best score : " + stats->GetLevelBestScore(levelIndex);
+  TextOfChild(panel, kScoreLineChild)->text =
+      earned < kStarCount ? "Score to reach : " + stats->GetLevelScoreToReach(levelIndex, earned)
+                          : "Best score : " + stats->GetLevelBestScore(levelIndex);
 
   engine::SceneObject& button = *_levelButtons[static_cast<std::size_t>(levelIndex)];
   panel.node().Reparent(&button.node(), false);

@@ -11,8 +11,10 @@ namespace Menu {
 bool SettingsCanvas::Validate(const engine::SceneObject& object, std::string& error) {
   const SettingsCanvas* panel = object.Find<SettingsCanvas>();
   if (!panel) return true;
-  if (!panel->volumeSlider) error = "volumeSlider is not set";
-  else if (!panel->backgroundUIElement) error = "backgroundUIElement is not set";
+  if (!panel->volumeSlider)
+    error = "volumeSlider is not set";
+  else if (!panel->backgroundUIElement)
+    error = "backgroundUIElement is not set";
   return error.empty();
 }
 
@@ -25,9 +27,7 @@ void SettingsCanvas::OnActivated() {
   slider->value(engine::AudioListener::volume());
 }
 
-void SettingsCanvas::OnDeactivated() {
-  _volumeChanges.Reset();
-}
+void SettingsCanvas::OnDeactivated() { _volumeChanges.Reset(); }
 
 void SettingsCanvas::OnVolumeChanged(float value) { engine::AudioListener::volume(value); }
 

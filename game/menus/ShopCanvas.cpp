@@ -9,11 +9,11 @@
 #include "engine/ui/image.h"
 #include "engine/ui/pointer_router.h"
 #include "engine/ui/text.h"
-#include "game/progress/PlayerStatsManager.h"
+#include "game/gestures/SkinScheme.h"
 #include "game/menus/CurrencyCanvas.h"
 #include "game/menus/ShopItem.h"
 #include "game/menus/SkinEntries.h"
-#include "game/gestures/SkinScheme.h"
+#include "game/progress/PlayerStatsManager.h"
 
 namespace Menu {
 

@@ -9,9 +9,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_node.h"
 #include "engine/ui/text.h"
-#include "game/shell/UIButtonAudio.h"
-#include "game/menus/SkinEntry.h"
 #include "game/gestures/SkinScheme.h"
+#include "game/menus/SkinEntry.h"
+#include "game/shell/UIButtonAudio.h"
 
 namespace Menu {
 

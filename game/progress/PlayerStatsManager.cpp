@@ -144,8 +144,8 @@ void PlayerStatsManager::LoadStats() {
   }
   stars = ReadStoredInt(*_store, kStarsKey);
   if (stars < 0)
-    engine::Log::Warning(fmt::format("PlayerStatsManager: the stored balance is negative ({}); it is kept as it is",
-                                     stars));
+    engine::Log::Warning(
+        fmt::format("PlayerStatsManager: the stored balance is negative ({}); it is kept as it is", stars));
   LoadOwnedSkins(ReadStoredText(*_store, kOwnedSkinsKey));
   if (_ownedSkins.empty()) {
     // Nothing stored is offered any more; the game needs an owned, equipped skin.
@@ -165,9 +165,9 @@ void PlayerStatsManager::LoadStats() {
     LevelsStarsCollected[i] = ParseStarFlags(ReadStoredText(*_store, LevelStarsKey(i)));
     _levelsBestScores[i] = ReadStoredInt(*_store, LevelBestScoreKey(i));
     if (_levelsBestScores[i] < 0)
-      engine::Log::Warning(fmt::format(
-          "PlayerStatsManager: the stored best score of level {} is negative ({}); it is kept as it is", i,
-          _levelsBestScores[i]));
+      engine::Log::Warning(
+          fmt::format("PlayerStatsManager: the stored best score of level {} is negative ({}); it is kept as it is", i,
+                      _levelsBestScores[i]));
   }
 }
 
@@ -288,7 +288,8 @@ void PlayerStatsManager::AddOwnedSkin(std::string_view skinName) {
 bool PlayerStatsManager::PurchaseSkin(std::string_view skinName) {
   const auto named = [&](const SkinScheme* skin) { return skin && skin->skinName == skinName; };
   if (std::any_of(_ownedSkins.begin(), _ownedSkins.end(), named)) {
-    engine::Log::Warning(fmt::format("PlayerStatsManager: the skin \"{}\" is owned already, nothing is bought", skinName));
+    engine::Log::Warning(
+        fmt::format("PlayerStatsManager: the skin \"{}\" is owned already, nothing is bought", skinName));
     return false;
   }
   auto offered = std::find_if(availableSkins.begin(), availableSkins.end(), named);

@@ -27,13 +27,13 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/world.h"
+#include "game/gestures/SkinScheme.h"
 #include "game/level/LevelComposition.h"
 #include "game/level/LevelSet.h"
-#include "game/gestures/SkinScheme.h"
 
 namespace engine {
 class KeyValueStore;
-}
+}  // namespace engine
 
 namespace Global {
 

@@ -9,7 +9,7 @@
 
 namespace engine {
 class World;
-}
+}  // namespace engine
 
 namespace Global {
 

@@ -10,8 +10,8 @@ bool LaunchLevel(int levelIndex) {
   auto* stats = Global::PlayerStatsManager::instance.get();
   auto* transitions = SceneTransitionManager::instance.get();
   if (!stats || !transitions) {
-    engine::Log::Error(fmt::format("Level {} cannot start: no progress store or no scene transition manager",
-                                   levelIndex));
+    engine::Log::Error(
+        fmt::format("Level {} cannot start: no progress store or no scene transition manager", levelIndex));
     return false;
   }
   const LevelComposition* level = stats->GetLevelByIndex(levelIndex);

@@ -11,7 +11,7 @@
 
 namespace engine {
 class KeyValueStore;
-}
+}  // namespace engine
 
 namespace Global {
 

@@ -11,7 +11,7 @@
 
 namespace engine {
 class AudioSource;
-}
+}  // namespace engine
 
 namespace Global {
 

@@ -12,8 +12,8 @@
 engine::Ref<SceneTransitionManager> SceneTransitionManager::instance;
 
 void SceneTransitionManager::ShowRefusal(const std::string& sceneName, const std::string& why) {
-  engine::Log::Error(fmt::format("SceneTransitionManager: scene \"{}\" was refused; \"{}\" stays up", sceneName,
-                                 LoadingScene));
+  engine::Log::Error(
+      fmt::format("SceneTransitionManager: scene \"{}\" was refused; \"{}\" stays up", sceneName, LoadingScene));
   engine::World& w = world();
   if (engine::Scene* loading = w.FindScene(LoadingScene)) {
     w.MakeSceneActive(*loading);

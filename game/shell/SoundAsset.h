@@ -5,7 +5,7 @@
 
 namespace engine {
 class AudioClip;
-}
+}  // namespace engine
 
 struct SoundAsset {
   Global::Sound soundType = Global::Sound::BUTTON_CLICK;

@@ -9,7 +9,7 @@
 
 namespace engine {
 class AudioClip;
-}
+}  // namespace engine
 
 struct SoundCollection {
   std::vector<const SoundAsset*> soundClips;

@@ -10,12 +10,12 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "game/shell/SoundCollection.h"
 #include "game/shell/Sound.h"
+#include "game/shell/SoundCollection.h"
 
 namespace engine {
 class AudioClip;
-}
+}  // namespace engine
 
 namespace Global {
 

@@ -9,7 +9,7 @@
 
 namespace engine {
 class Text;
-}
+}  // namespace engine
 
 namespace Global {
 

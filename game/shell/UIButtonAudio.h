@@ -19,7 +19,7 @@ namespace engine {
 class AudioClip;
 class Button;
 class World;
-}
+}  // namespace engine
 
 class UIButtonAudio : public engine::Component {
 public:

@@ -31,8 +31,7 @@ TEST(GameContent, ReadingTheContentReadsTheLabelsDefaultFontWithIt) {
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->path(), font.string());
   EXPECT_GT(label->Render("Play", 30, {}, {255, 255, 255, 255}).width, 0);
-  for (const engine::LogRecord& r : log.records())
-    EXPECT_NE(r.level, engine::LogLevel::Error) << r.message;
+  for (const engine::LogRecord& r : log.records()) EXPECT_NE(r.level, engine::LogLevel::Error) << r.message;
   engine::Font::SetDefaultPath(shippedDefault);
 }
 

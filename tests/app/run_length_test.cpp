@@ -25,9 +25,8 @@ TEST(RunLength, HeadlessSecondsAreExactlyRoundedFramesAtAnyLength) {
     std::uint64_t frames;
   };
   const std::vector<Case> cases = {
-      {0.0, 0},          {0.5, 30},           {46.0, 2760},        {0.0083, 0},
-      {0.0084, 1},       {10.125, 608},       {9500.0, 570000},    {86400.0, 5184000},
-      {123456.789, 7407407}, {1e7 + 1.0 / 60, 600000001},
+      {0.0, 0},      {0.5, 30},        {46.0, 2760},       {0.0083, 0},           {0.0084, 1},
+      {10.125, 608}, {9500.0, 570000}, {86400.0, 5184000}, {123456.789, 7407407}, {1e7 + 1.0 / 60, 600000001},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(StopFrame(Options(true, std::nullopt, c.seconds), 60.0), c.frames) << c.seconds;

@@ -70,8 +70,8 @@ struct Outcome {
 
 // Runs a program with the kill library preloaded; killAt < 0 only logs.
 // The program's output goes to `output` when one is given.
-Outcome RunWatched(const std::vector<std::string>& args, long killAt, const fs::path& log,
-                   const fs::path& output = {}, const char* failSyncsFrom = nullptr) {
+Outcome RunWatched(const std::vector<std::string>& args, long killAt, const fs::path& log, const fs::path& output = {},
+                   const char* failSyncsFrom = nullptr) {
   const pid_t pid = fork();
   if (pid == 0) {
     setenv("LD_PRELOAD", STORE_KILL_PRELOAD, 1);
@@ -216,8 +216,9 @@ TEST_F(StoreCrash, ALevelsEndInTheRealGameIsSavedWholeOrNotAtAll) {
                        root / "first-run.log")
                 .exitCode,
             0);
-  EXPECT_GT(KillAtEveryPoint("level", {SLICEFIELD_BIN, "--headless", "--autoplay", "--level", "1", "--seconds", "60",
-                                       "--seed", "3", "--save-dir", "SAVE_DIR"},
+  EXPECT_GT(KillAtEveryPoint("level",
+                             {SLICEFIELD_BIN, "--headless", "--autoplay", "--level", "1", "--seconds", "60", "--seed",
+                              "3", "--save-dir", "SAVE_DIR"},
                              before),
             0);
 }
@@ -234,13 +235,18 @@ TEST_F(StoreCrash, APurchaseInTheShopOfTheRealGameIsSavedWholeOrNotAtAll) {
   }
   // The menu's Shop button, then the first entry of the shop (1280 x 720 window pixels).
   const fs::path input = root / "shop.jsonl";
-  std::ofstream(input) << R"({"t": 0.5, "type": "press", "x": 336, "y": 672})" "\n"
-                       << R"({"t": 0.6, "type": "release", "x": 336, "y": 672})" "\n"
-                       << R"({"t": 1.0, "type": "press", "x": 448, "y": 287})" "\n"
-                       << R"({"t": 1.1, "type": "release", "x": 448, "y": 287})" "\n";
-  EXPECT_GT(KillAtEveryPoint("shop", {SLICEFIELD_BIN, "--headless", "--seconds", "1.5", "--input", input.string(),
-                                      "--save-dir", "SAVE_DIR"},
-                             before),
+  std::ofstream(input) << R"({"t": 0.5, "type": "press", "x": 336, "y": 672})"
+                          "\n"
+                       << R"({"t": 0.6, "type": "release", "x": 336, "y": 672})"
+                          "\n"
+                       << R"({"t": 1.0, "type": "press", "x": 448, "y": 287})"
+                          "\n"
+                       << R"({"t": 1.1, "type": "release", "x": 448, "y": 287})"
+                          "\n";
+  EXPECT_GT(KillAtEveryPoint(
+                "shop",
+                {SLICEFIELD_BIN, "--headless", "--seconds", "1.5", "--input", input.string(), "--save-dir", "SAVE_DIR"},
+                before),
             0);
 }
 
@@ -265,12 +271,18 @@ TEST_F(StoreCrash, AFirstRunOfTheRealGameKilledAnywhereLeavesNothingToWarnAbout)
 TEST_F(StoreCrash, APurchaseWhoseSyncsFailIsCalledLostOnlyWhenItIs) {
   // Two purchases in the shop: the first and the second entry (1280 x 720 window pixels).
   const fs::path input = root / "two-purchases.jsonl";
-  std::ofstream(input) << R"({"t": 0.5, "type": "press", "x": 336, "y": 672})" "\n"
-                       << R"({"t": 0.6, "type": "release", "x": 336, "y": 672})" "\n"
-                       << R"({"t": 1.0, "type": "press", "x": 448, "y": 287})" "\n"
-                       << R"({"t": 1.1, "type": "release", "x": 448, "y": 287})" "\n"
-                       << R"({"t": 1.5, "type": "press", "x": 640, "y": 287})" "\n"
-                       << R"({"t": 1.6, "type": "release", "x": 640, "y": 287})" "\n";
+  std::ofstream(input) << R"({"t": 0.5, "type": "press", "x": 336, "y": 672})"
+                          "\n"
+                       << R"({"t": 0.6, "type": "release", "x": 336, "y": 672})"
+                          "\n"
+                       << R"({"t": 1.0, "type": "press", "x": 448, "y": 287})"
+                          "\n"
+                       << R"({"t": 1.1, "type": "release", "x": 448, "y": 287})"
+                          "\n"
+                       << R"({"t": 1.5, "type": "press", "x": 640, "y": 287})"
+                          "\n"
+                       << R"({"t": 1.6, "type": "release", "x": 640, "y": 287})"
+                          "\n";
   const struct {
     const char* what;
     const char* failFrom;  // the first sync that fails, counted from 0
@@ -295,9 +307,9 @@ TEST_F(StoreCrash, APurchaseWhoseSyncsFailIsCalledLostOnlyWhenItIs) {
       ASSERT_TRUE(store->Flush());
     }
     const fs::path output = root / (std::string("unsynced-") + c.failFrom + ".out");
-    const Outcome run = RunWatched({SLICEFIELD_BIN, "--headless", "--seconds", "2", "--input", input.string(),
-                                    "--save-dir", saves.string()},
-                                   -1, saves / "calls.log", output, c.failFrom);
+    const Outcome run = RunWatched(
+        {SLICEFIELD_BIN, "--headless", "--seconds", "2", "--input", input.string(), "--save-dir", saves.string()}, -1,
+        saves / "calls.log", output, c.failFrom);
     std::ifstream in(output);
     const std::string printed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(run.exitCode, 1) << printed;

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "run_program.h"
 #include "engine/testing/temp_dir.h"
+#include "run_program.h"
 
 namespace {
 
@@ -55,8 +55,7 @@ TEST(Boot, JsonLogLinesAreJson) {
   const std::string saves = savesDir.path().string();
   auto run = e2e::RunSlicefield({"--headless", "--frames", "2", "--log-json", "--save-dir", saves});
   EXPECT_EQ(run.exitCode, 0) << run.output;
-  EXPECT_NE(run.output.find(R"({"level":"info","message":"Stopped after 2 frames"})"), std::string::npos)
-      << run.output;
+  EXPECT_NE(run.output.find(R"({"level":"info","message":"Stopped after 2 frames"})"), std::string::npos) << run.output;
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include <sstream>
 #include <string>
 
-#include "run_program.h"
 #include "engine/testing/temp_dir.h"
+#include "run_program.h"
 
 namespace {
 
@@ -35,8 +35,8 @@ TEST(CommandLine, WithoutADisplayTheGameSaysSoInOneLineAndStops) {
 TEST(CommandLine, TheOffscreenDriverAskedForByNameStillRuns) {
   const engine::testing::TempDir savesDir{"offscreen"};
   const std::string saves = savesDir.path().string();
-  auto run = e2e::RunSlicefield({"--frames", "3", "--window-size", "720x1560", "--save-dir", saves},
-                                e2e::kOffscreenWindow);
+  auto run =
+      e2e::RunSlicefield({"--frames", "3", "--window-size", "720x1560", "--save-dir", saves}, e2e::kOffscreenWindow);
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find("[info] Stopped after 3 frames"), std::string::npos) << run.output;
 }

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "run_program.h"
 #include "engine/testing/png_files.h"
 #include "engine/testing/temp_dir.h"
+#include "run_program.h"
 
 namespace {
 
@@ -27,8 +27,8 @@ json ReadJson(const fs::path& file) { return json::parse(std::ifstream(file)); }
 void WriteJson(const fs::path& file, const json& value) { std::ofstream(file) << value.dump(2) << "\n"; }
 void WriteText(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
 void WriteBytes(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 std::string ReadText(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -101,8 +101,7 @@ TEST(ContentCheck, EachFaultIsRefusedAtStartWithItsFile) {
        "[error] textures/spare.png: Texture \"spare\" couldn't be loaded"},
       {"junk picture", [](const fs::path& c) { WriteText(c / "textures/icon.png", "\x89PNG\r\n\x1a\n junk"); },
        "[error] textures/icon.png: Texture \"icon\" couldn't be loaded"},
-      {"junk sound", [](const fs::path& c) { WriteText(c / "audio/enemy_hit.wav", "RIFF junk"); },
-       "[error] "},
+      {"junk sound", [](const fs::path& c) { WriteText(c / "audio/enemy_hit.wav", "RIFF junk"); }, "[error] "},
       // Values a mod could lie with, each refused with its file and place.
       {"negative price", [](const fs::path& c) { SetField(c / "records/skins/ember.json", "price", -500); },
        "[error] records/skins/ember.json at /fields/price: a skin's price is 0 or more, found -500"},
@@ -122,7 +121,8 @@ TEST(ContentCheck, EachFaultIsRefusedAtStartWithItsFile) {
        "[error] records/skins/mint.json at /fields/trailWidth: a trail width is 0.02 to 0.11, found 3"},
       {"skin without a name", [](const fs::path& c) { SetField(c / "records/skins/mint.json", "skinName", ""); },
        "[error] records/skins/mint.json at /fields/skinName: a skin needs a name"},
-      {"comma in a skin name", [](const fs::path& c) { SetField(c / "records/skins/mint.json", "skinName", "Mint,Ember"); },
+      {"comma in a skin name",
+       [](const fs::path& c) { SetField(c / "records/skins/mint.json", "skinName", "Mint,Ember"); },
        "[error] records/skins/mint.json at /fields/skinName: a skin's name holds no comma (the save lists owned skins "
        "with commas), found \"Mint,Ember\""},
       {"two skins of one name", [](const fs::path& c) { SetField(c / "records/skins/rose.json", "skinName", "Mint"); },
@@ -194,8 +194,7 @@ TEST(ContentCheck, AFileLinkedFromOutsideTheFolderIsRefusedUnread) {
        },
        "[error] records/enemies/blob.json: the file leads out of the content folder (a link to somewhere else), so "
        "it is not read"},
-      {"a scene",
-       [&](const fs::path& c) { fs::create_symlink(outside, c / "scenes/Elsewhere.json"); },
+      {"a scene", [&](const fs::path& c) { fs::create_symlink(outside, c / "scenes/Elsewhere.json"); },
        "[error] scenes/Elsewhere.json: the file leads out of the content folder (a link to somewhere else), so it is "
        "not read"},
       {"a picture",

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/run_program.h"
 #include "engine/testing/temp_dir.h"
+#include "tests/e2e/run_program.h"
 
 namespace {
 
@@ -49,12 +49,13 @@ TEST(GestureLog, TheLabReadsRecordedStrokesOneLinePerSlice) {
   }
   const std::string log = dir + "/out.jsonl";
   // With no other stop, the run ends a second after the last stroke.
-  auto run = e2e::RunSlicefield({"--headless", "--scene", "GestureLab", "--input", strokes, "--gesture-log", log,
-                                 "--save-dir", dir});
+  auto run = e2e::RunSlicefield(
+      {"--headless", "--scene", "GestureLab", "--input", strokes, "--gesture-log", log, "--save-dir", dir});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const std::vector<std::string> lines = ReadLines(log);
   ASSERT_EQ(lines.size(), 3u) << run.output;
-  EXPECT_EQ(lines[0], R"({"slice": 1, "press": 0.5, "release": 0.6, "points": 1, "circle": null, "tap": true, "cuts": 0})");
+  EXPECT_EQ(lines[0],
+            R"({"slice": 1, "press": 0.5, "release": 0.6, "points": 1, "circle": null, "tap": true, "cuts": 0})");
   EXPECT_NE(lines[1].find(R"({"slice": 2, "press": 1, "release": 1.8, )"), std::string::npos) << lines[1];
   EXPECT_NE(lines[1].find(R"("circle": "closed", "tap": false, "cuts": 0})"), std::string::npos) << lines[1];
   EXPECT_NE(lines[2].find(R"("points": 21, "circle": null, "tap": false, "cuts": 0})"), std::string::npos) << lines[2];
@@ -66,8 +67,8 @@ TEST(GestureLog, TheLabReadsRecordedStrokesOneLinePerSlice) {
 TEST(GestureLog, AnUnwritableLogIsRefused) {
   const engine::testing::TempDir dirDir{"gesture-log-refused"};
   const std::string dir = dirDir.path().string();
-  auto run = e2e::RunSlicefield({"--headless", "--frames", "1", "--gesture-log", dir + "/no/such/folder/out.jsonl",
-                                 "--save-dir", dir});
+  auto run = e2e::RunSlicefield(
+      {"--headless", "--frames", "1", "--gesture-log", dir + "/no/such/folder/out.jsonl", "--save-dir", dir});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.output.find("cannot write the gesture log"), std::string::npos) << run.output;
 }

@@ -55,8 +55,8 @@ TEST(GoldenRun, TheRecordedLevelRunPrintsTheCheckedInLog) {
   for (std::size_t i = 0; i < std::min(expected.size(), actual.size()); ++i)
     ASSERT_EQ(actual[i], expected[i]) << "line " << i + 1 << " of " << logFile
                                       << " differs (see the comment at the top of this test)";
-  EXPECT_EQ(actual.size(), expected.size()) << "the run printed " << actual.size() << " lines, " << logFile
-                                            << " holds " << expected.size();
+  EXPECT_EQ(actual.size(), expected.size())
+      << "the run printed " << actual.size() << " lines, " << logFile << " holds " << expected.size();
 }
 
 }  // namespace

@@ -52,7 +52,8 @@ TEST(Level, ATutorialWaitsForItsPlayControl) {
   EXPECT_FALSE(waiting.PrintedLine("[info] Game Over!")) << waiting.output;
 
   const std::string input = WriteInput(saves, Tap(0.5, 640, 642));
-  auto played = e2e::RunSlicefield({"--headless", "--level", "0", "--seconds", "32", "--input", input, "--save-dir", saves});
+  auto played =
+      e2e::RunSlicefield({"--headless", "--level", "0", "--seconds", "32", "--input", input, "--save-dir", saves});
   ASSERT_EQ(played.exitCode, 0) << played.output;
   EXPECT_TRUE(played.PrintedLine("[info] Game Over!")) << played.output;
 }
@@ -84,8 +85,16 @@ TEST(Level, ARecordedRunReplaysToTheSameLog) {
   const std::string saves = savesDir.path().string();
   const std::string input = WriteInput(saves, Tap(0.5, 640, 410) + Tap(3.0, 600, 300) + Tap(4.0, 700, 350));
   const std::vector<std::string> args = {"--headless", "--seconds", "8", "--seed", "5", "--input", input};
-  auto first = e2e::RunSlicefield([&] { auto a = args; a.insert(a.end(), {"--save-dir", saves + "/a"}); return a; }());
-  auto second = e2e::RunSlicefield([&] { auto a = args; a.insert(a.end(), {"--save-dir", saves + "/b"}); return a; }());
+  auto first = e2e::RunSlicefield([&] {
+    auto a = args;
+    a.insert(a.end(), {"--save-dir", saves + "/a"});
+    return a;
+  }());
+  auto second = e2e::RunSlicefield([&] {
+    auto a = args;
+    a.insert(a.end(), {"--save-dir", saves + "/b"});
+    return a;
+  }());
   ASSERT_EQ(first.exitCode, 0) << first.output;
   EXPECT_EQ(first.output, second.output);
 }

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "run_program.h"
 #include "engine/testing/temp_dir.h"
+#include "run_program.h"
 
 namespace {
 
@@ -95,8 +95,9 @@ void Storm(const std::vector<std::string>& where, const std::string& tag, std::u
   const std::string input = dir + "/storm.jsonl";
   const double seconds = StormSeconds();
   const int events = WriteStorm(input, seconds, seed);
-  std::vector<std::string> args = {"--headless", "--seconds", std::to_string(seconds + 0.5), "--seed",
-                                   std::to_string(seed), "--input", input, "--save-dir", dir};
+  std::vector<std::string> args = {"--headless", "--seconds",          std::to_string(seconds + 0.5),
+                                   "--seed",     std::to_string(seed), "--input",
+                                   input,        "--save-dir",         dir};
   args.insert(args.end(), where.begin(), where.end());
   const auto run = e2e::RunSlicefield(args);
   EXPECT_EQ(run.exitCode, 0) << tag << " after a storm of " << events << " events\n"
@@ -117,7 +118,8 @@ TEST(PointerStorm, EveryLevelTakesAThousandEventsASecond) {
   const int levels = LevelCount();
   ASSERT_GT(levels, 0);
   for (int level = 0; level < levels; ++level)
-    Storm({"--level", std::to_string(level)}, "level " + std::to_string(level), StormSeed() + 1 + static_cast<std::uint32_t>(level));
+    Storm({"--level", std::to_string(level)}, "level " + std::to_string(level),
+          StormSeed() + 1 + static_cast<std::uint32_t>(level));
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "run_program.h"
 #include "engine/testing/temp_dir.h"
+#include "run_program.h"
 
 namespace {
 

@@ -166,7 +166,8 @@ TEST(SaveFolder, AFailedSaveKeepsThePlayGoingAndEndsInAFailureStatus) {
   const long long size = 2048;
   ASSERT_GT(static_cast<long long>(fs::file_size(file)), size);
 
-  auto run = e2e::RunSlicefieldWithFileSizeLimit(size, {"--headless", "--level", "1", "--seconds", "46", "--save-dir", saves});
+  auto run =
+      e2e::RunSlicefieldWithFileSizeLimit(size, {"--headless", "--level", "1", "--seconds", "46", "--save-dir", saves});
   EXPECT_NE(run.exitCode, 0) << run.output;
   EXPECT_TRUE(run.Printed("could not be saved")) << run.output;
   EXPECT_TRUE(run.Printed("[info] Game Over!")) << "the level is played to its end\n" << run.output;
@@ -288,10 +289,18 @@ std::string ReadWholeFile(const fs::path& file) {
 // The menu's Shop button, then the first entry of the shop (1280 x 720 window
 // pixels), from `at` seconds on.
 void WriteShopPurchase(const fs::path& file, double at) {
-  std::ofstream(file) << fmt::format(R"({{"t": {}, "type": "press", "x": 336, "y": 672}})" "\n", at)
-                      << fmt::format(R"({{"t": {}, "type": "release", "x": 336, "y": 672}})" "\n", at + 0.1)
-                      << fmt::format(R"({{"t": {}, "type": "press", "x": 448, "y": 287}})" "\n", at + 0.5)
-                      << fmt::format(R"({{"t": {}, "type": "release", "x": 448, "y": 287}})" "\n", at + 0.6);
+  std::ofstream(file) << fmt::format(R"({{"t": {}, "type": "press", "x": 336, "y": 672}})"
+                                     "\n",
+                                     at)
+                      << fmt::format(R"({{"t": {}, "type": "release", "x": 336, "y": 672}})"
+                                     "\n",
+                                     at + 0.1)
+                      << fmt::format(R"({{"t": {}, "type": "press", "x": 448, "y": 287}})"
+                                     "\n",
+                                     at + 0.5)
+                      << fmt::format(R"({{"t": {}, "type": "release", "x": 448, "y": 287}})"
+                                     "\n",
+                                     at + 0.6);
 }
 
 void SeedProgress(const fs::path& saves) {
@@ -355,8 +364,8 @@ TEST(SaveFolder, AReadOnlyFolderIsPlayedWithAndTheRunSaysNothingWasKept) {
   // Readable by all, writable by none but root, who runs it as another user.
   fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                   fs::perms::others_read | fs::perms::others_exec);
-  fs::permissions(saves, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(saves, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
   fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 
   const auto run = e2e::RunSlicefieldUnprivileged(
@@ -365,10 +374,11 @@ TEST(SaveFolder, AReadOnlyFolderIsPlayedWithAndTheRunSaysNothingWasKept) {
   EXPECT_EQ(run.exitCode, 1) << run.output;
   EXPECT_TRUE(run.Printed("[warning] Key-value store " + file.string() + " can be read but not written")) << run.output;
   EXPECT_TRUE(run.Printed("[info] Purchased skin: Mint")) << "the stored balance pays for it\n" << run.output;
-  EXPECT_TRUE(run.Printed("[error] Key-value store " + file.string() +
-                          " could not be saved: it can be read but not written"))
+  EXPECT_TRUE(
+      run.Printed("[error] Key-value store " + file.string() + " could not be saved: it can be read but not written"))
       << run.output;
-  EXPECT_TRUE(run.Printed(" of the progress in " + saves.string() + " failed (see the log above); the last changes are lost\n"))
+  EXPECT_TRUE(
+      run.Printed(" of the progress in " + saves.string() + " failed (see the log above); the last changes are lost\n"))
       << run.output;
   EXPECT_EQ(ReadWholeFile(file), bytes) << "the file is left as it is";
 }

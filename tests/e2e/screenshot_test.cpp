@@ -23,8 +23,8 @@ TEST(Screenshot, AWindowedRunWritesThePictureOfItsLastFrame) {
 }
 
 TEST(Screenshot, NeedsFramesAndAWindow) {
-  for (const auto& args : std::vector<std::vector<std::string>>{{"--screenshot", "x.png"},
-                                                                {"--headless", "--frames", "1", "--screenshot", "x.png"}}) {
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"--screenshot", "x.png"}, {"--headless", "--frames", "1", "--screenshot", "x.png"}}) {
     auto run = e2e::RunSlicefield(args, e2e::kOffscreenWindow);
     EXPECT_EQ(run.exitCode, 2) << run.output;
   }
@@ -63,7 +63,8 @@ TEST(Screenshot, TheLevelShowsItsGrassArenaGatesAndSky) {
   const engine::testing::TempDir dirDir{"level-shot"};
   const std::string dir = dirDir.path().string();
   const std::string png = dir + "/level.png";
-  auto run = e2e::RunSlicefield({"--level", "0", "--frames", "30", "--screenshot", png, "--save-dir", dir}, e2e::kOffscreenWindow);
+  auto run = e2e::RunSlicefield({"--level", "0", "--frames", "30", "--screenshot", png, "--save-dir", dir},
+                                e2e::kOffscreenWindow);
   ASSERT_EQ(run.exitCode, 0) << run.output;
   std::string error;
   auto picture = engine::LoadImageFile(png, &error);
@@ -77,7 +78,7 @@ TEST(Screenshot, TheLevelShowsItsGrassArenaGatesAndSky) {
     Looks looks;
   };
   const Probe probes[] = {
-      {"near grass", 640, 700, Looks::Grass}, {"grass beside", 1180, 120, Looks::Grass},
+      {"near grass", 640, 700, Looks::Grass},  {"grass beside", 1180, 120, Looks::Grass},
       {"arena right", 1000, 450, Looks::Dirt}, {"arena near", 300, 610, Looks::Dirt},
       {"left gate", 140, 400, Looks::Stone},   {"left tower", 100, 600, Looks::Stone},
       {"left tunnel", 250, 450, Looks::Dark},  {"sky", 640, 3, Looks::Sky},

@@ -13,13 +13,13 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/screen.h"
 #include "engine/testing/screen_fit.h"
-#include "engine/ui/rect_node.h"
 #include "engine/ui/button.h"
+#include "engine/ui/rect_node.h"
 #include "game/level/KillFeedback.h"
-#include "game/shell/LevelLaunch.h"
-#include "game/progress/PlayerStatsManager.h"
 #include "game/level/LevelComposition.h"
 #include "game/level/LevelSet.h"
+#include "game/progress/PlayerStatsManager.h"
+#include "game/shell/LevelLaunch.h"
 #include "tests/game/shipped_scenes.h"
 
 namespace {
@@ -67,7 +67,9 @@ TEST_P(PhoneScreens, TheMenuAndItsPanelsFitWithFingerSizedButtons) {
   const struct {
     const char* button;
     const char* panel;
-  } panels[] = {{"Shop", "ShopPanel"}, {"Customize", "CustomizePanel"}, {"Settings", "SettingsPanel"},
+  } panels[] = {{"Shop", "ShopPanel"},
+                {"Customize", "CustomizePanel"},
+                {"Settings", "SettingsPanel"},
                 {"Credits", "CreditsPanel"}};
   for (const auto& p : panels) {
     Tap(std::string("Canvas/MenuButtons/") + p.button);

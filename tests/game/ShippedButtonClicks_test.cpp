@@ -61,7 +61,9 @@ TEST(ShippedButtons, EveryPressClicksOnce) {
       {"the skins panel", OpenedPanel("Customize", "CustomizePanel"), "CustomizePanel"},
       {"a level in play", [](gametest::ShippedGame& g) { return g.BootLevel(1); }},
       {"the pause panel",
-       [](gametest::ShippedGame& g) { return g.BootLevel(1) && g.signals.Back() && g.manager()->state() == Game::State::Pause; }},
+       [](gametest::ShippedGame& g) {
+         return g.BootLevel(1) && g.signals.Back() && g.manager()->state() == Game::State::Pause;
+       }},
       {"a tutorial page", [](gametest::ShippedGame& g) { return g.BootLevel(0); }},
       {"the results", EndLevel},
   };
@@ -110,16 +112,16 @@ TEST(ShippedButtons, AButtonThatLeavesTheSceneClicksWhole) {
          return true;
        },
        nullptr},
-      {"the pause menu's Menu",
-       [](gametest::ShippedGame& g) { return g.BootLevel(1) && g.signals.Back(); }, "Canvas Pause/Menu"},
+      {"the pause menu's Menu", [](gametest::ShippedGame& g) { return g.BootLevel(1) && g.signals.Back(); },
+       "Canvas Pause/Menu"},
       {"the results' Menu", EndLevel, "Canvas GameOver/Menu"},
       {"the results' Restart", EndLevel, "Canvas GameOver/Restart"},
   };
   for (const LeavingButton& c : cases) {
     gametest::ShippedGame game;
     ASSERT_TRUE(c.reach(game)) << c.name;
-    engine::SceneObject* object = c.path ? game.w.world().Find(c.path)
-                                         : Menu::MenuManager::instance->levelMenuPanel->FindChild("Play");
+    engine::SceneObject* object =
+        c.path ? game.w.world().Find(c.path) : Menu::MenuManager::instance->levelMenuPanel->FindChild("Play");
     ASSERT_NE(object, nullptr) << c.name;
     const auto* rect = object->Find<engine::RectNode>();
     ASSERT_NE(rect, nullptr) << c.name;

@@ -16,11 +16,11 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/trail_renderer.h"
 #include "game/gestures/CursorController.h"
+#include "game/gestures/SkinScheme.h"
 #include "game/level/Enemy.h"
+#include "game/level/LevelSet.h"
 #include "game/level/TutorialPage.h"
 #include "game/progress/PlayerStatsManager.h"
-#include "game/level/LevelSet.h"
-#include "game/gestures/SkinScheme.h"
 #include "tests/game/shipped_scenes.h"
 
 namespace {
@@ -63,9 +63,8 @@ TEST(ShippedContent, EveryEnemyKindHasItsTutorialPageAtOrBeforeItsFirstLevel) {
     }
     for (const EnemyStats* kind : KindsOf(game, level)) {
       everyKind.insert(kind);
-      EXPECT_TRUE(introduced.count(kind))
-          << (kind ? kind->name : std::string("?")) << " walks in level " << i + 1
-          << " with no tutorial page at or before it";
+      EXPECT_TRUE(introduced.count(kind)) << (kind ? kind->name : std::string("?")) << " walks in level " << i + 1
+                                          << " with no tutorial page at or before it";
     }
   }
   EXPECT_GE(everyKind.size(), 3u);
@@ -97,8 +96,7 @@ TEST(ShippedContent, EverySkinDrawsATrailAFingersWidthHighOnScreen) {
   {
     gametest::ShippedGame game;
     ASSERT_TRUE(game.Boot());
-    for (const SkinScheme* skin : Global::PlayerStatsManager::instance->availableSkins)
-      skins.push_back(skin->skinName);
+    for (const SkinScheme* skin : Global::PlayerStatsManager::instance->availableSkins) skins.push_back(skin->skinName);
   }
   ASSERT_FALSE(skins.empty());
   for (const std::string& name : skins) {
@@ -185,12 +183,11 @@ TEST_P(CaptureLineLook, TheCaptureLineIsAsWideOnScreenAsTheTrail) {
   EXPECT_EQ(lr->textureScale, trail->textureScale);
 }
 
-INSTANTIATE_TEST_SUITE_P(Skins, CaptureLineLook,
-                         ::testing::Values(CaptureLook{"default_skin", "Default", true},
-                                           CaptureLook{"light_skin", "Light", true},
-                                           CaptureLook{"ember_skin", "Ember", true},
-                                           CaptureLook{"stored_skin_not_owned", "Gone", false}),
-                         [](const ::testing::TestParamInfo<CaptureLook>& tested) { return std::string(tested.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Skins, CaptureLineLook,
+    ::testing::Values(CaptureLook{"default_skin", "Default", true}, CaptureLook{"light_skin", "Light", true},
+                      CaptureLook{"ember_skin", "Ember", true}, CaptureLook{"stored_skin_not_owned", "Gone", false}),
+    [](const ::testing::TestParamInfo<CaptureLook>& tested) { return std::string(tested.param.name); });
 
 // How close two colours' hues are: the cosine between their rgb directions.
 float SameHue(engine::Color a, engine::Color b) {
@@ -209,7 +206,8 @@ TEST(ShippedContent, EveryEnemyKindStandsOnAShadowAndBurstsInItsOwnColour) {
       for (const engine::Template* t : level->EnemiesPrefabs) {
         if (!seen.insert(t->name()).second) continue;
         SCOPED_TRACE(t->name());
-        engine::SceneObject* made = game.db.Create(game.w.world(), *t, engine::Vec3(0, 0, 0), engine::IdentityRotation());
+        engine::SceneObject* made =
+            game.db.Create(game.w.world(), *t, engine::Vec3(0, 0, 0), engine::IdentityRotation());
         ASSERT_NE(made, nullptr);
         auto* enemy = made->Find<Game::Enemy>();
         engine::SceneObject* body = made->FindChild("Body/Shape");

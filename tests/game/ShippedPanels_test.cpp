@@ -8,9 +8,9 @@
 
 #include "engine/ui/rect_node.h"
 #include "engine/ui/text.h"
+#include "game/level/LevelComposition.h"
 #include "game/level/ScoreBoard.h"
 #include "game/progress/PlayerStatsManager.h"
-#include "game/level/LevelComposition.h"
 #include "tests/game/shipped_scenes.h"
 
 namespace {
@@ -29,8 +29,8 @@ TEST(ScoreBoard, SaysWhatTheNextStarAsksFor) {
   const struct {
     int score;
     const char* said;
-  } cases[] = {{0, "Next star: 50 (1 of 3)"}, {49, "Next star: 50 (1 of 3)"}, {50, "Next star: 120 (2 of 3)"},
-               {199, "Next star: 200 (3 of 3)"}, {200, "All three stars!"}, {900, "All three stars!"}};
+  } cases[] = {{0, "Next star: 50 (1 of 3)"},    {49, "Next star: 50 (1 of 3)"}, {50, "Next star: 120 (2 of 3)"},
+               {199, "Next star: 200 (3 of 3)"}, {200, "All three stars!"},      {900, "All three stars!"}};
   for (const auto& c : cases) EXPECT_EQ(Game::ScoreBoard::GoalText(c.score, &level), c.said) << c.score;
   EXPECT_EQ(Game::ScoreBoard::GoalText(10, nullptr), "");
   EXPECT_EQ(Game::ScoreBoard::TimeText(90.0f), "1:30");

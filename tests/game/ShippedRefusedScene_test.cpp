@@ -6,9 +6,9 @@
 #include <string>
 
 #include "engine/ui/text.h"
-#include "game/shell/LoadingScreen.h"
-#include "game/progress/PlayerStatsManager.h"
 #include "game/level/LevelComposition.h"
+#include "game/progress/PlayerStatsManager.h"
+#include "game/shell/LoadingScreen.h"
 #include "tests/game/shipped_scenes.h"
 
 namespace {

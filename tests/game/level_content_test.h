@@ -12,9 +12,9 @@
 #include "engine/content/registry.h"
 #include "engine/physics/physics_world.h"
 #include "engine/testing/headless_world.h"
+#include "engine/testing/temp_dir.h"
 #include "game/level/GameManager.h"
 #include "game/registry.h"
-#include "engine/testing/temp_dir.h"
 
 namespace gametest {
 

@@ -6,13 +6,13 @@
 #include "engine/core/screen.h"
 #include "engine/core/world.h"
 #include "engine/input/scripted_pointer_source.h"
+#include "engine/testing/temp_dir.h"
 #include "engine/ui/font.h"
 #include "engine/ui/pointer_router.h"
 #include "engine/ui/rect_node.h"
-#include "game/shell/SceneTransitionManager.h"
 #include "game/gestures/SkinScheme.h"
 #include "game/registry.h"
-#include "engine/testing/temp_dir.h"
+#include "game/shell/SceneTransitionManager.h"
 
 namespace menutest {
 
@@ -81,7 +81,9 @@ void GameRun::TapAt(engine::Vec2 screenPoint) {
 }
 
 void GameRun::Drag(engine::Vec2 from, engine::Vec2 to) {
-  const auto window = [](engine::Vec2 p) { return engine::Vec2(p.x, static_cast<float>(engine::Screen::height()) - p.y); };
+  const auto window = [](engine::Vec2 p) {
+    return engine::Vec2(p.x, static_cast<float>(engine::Screen::height()) - p.y);
+  };
   double t = world().time().unscaledTime();
   w_.pointer().Add(t, engine::PointerActionType::Move, window(from));
   w_.pointer().Add(t, engine::PointerActionType::Press, window(from));

@@ -25,7 +25,7 @@
 
 namespace engine {
 class SceneObject;
-}
+}  // namespace engine
 struct SkinScheme;
 
 namespace menutest {

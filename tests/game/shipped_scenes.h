@@ -25,9 +25,9 @@
 #include "engine/ui/pointer_router.h"
 #include "engine/ui/rect_node.h"
 #include "game/level/GameManager.h"
+#include "game/registry.h"
 #include "game/shell/LevelLaunch.h"
 #include "game/shell/SceneTransitionManager.h"
-#include "game/registry.h"
 
 namespace gametest {
 

@@ -63,9 +63,8 @@ void NullAudioBackend::Stop(AudioChannelId channel) {
 }
 
 bool NullAudioBackend::IsPlaying(AudioChannelId channel) const {
-  return std::any_of(voices_.begin(), voices_.end(), [&](const Voice& v) {
-    return v.channel == channel && !v.oneShot && v.ends > now_;
-  });
+  return std::any_of(voices_.begin(), voices_.end(),
+                     [&](const Voice& v) { return v.channel == channel && !v.oneShot && v.ends > now_; });
 }
 
 void NullAudioBackend::SetMasterVolume(float volume) { master_ = ClampVolume(volume); }

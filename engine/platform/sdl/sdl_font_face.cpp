@@ -64,7 +64,8 @@ TextBitmap TtfFace::Render(const std::string& utf8, Rgba8 colour) const {
       }
     } else {
       for (int y = 0; y < out.height; ++y) {
-        const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+        const auto* row =
+            static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
         for (int x = 0; x < out.width; ++x) {
           Uint32 pixel = 0;
           const std::uint8_t* p = row + static_cast<std::ptrdiff_t>(x) * bpp;
@@ -74,7 +75,8 @@ TextBitmap TtfFace::Render(const std::string& utf8, Rgba8 colour) const {
           Uint8 b = 0;
           Uint8 a = 0;
           SDL_GetRGBA(pixel, surface->format, &r, &g, &b, &a);
-          out.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) + static_cast<std::size_t>(x)] = {r, g, b, a};
+          out.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) + static_cast<std::size_t>(x)] =
+              {r, g, b, a};
         }
       }
     }

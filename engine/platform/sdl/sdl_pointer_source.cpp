@@ -40,8 +40,7 @@ std::optional<RawPointerEvent> TranslateFinger(const SDL_TouchFingerEvent& f, co
       if (!isPointer) return std::nullopt;
       touch = {};
       return Make(PointerActionType::Release, position, PointerDevice::Touch, 0);
-    default:
-      return std::nullopt;
+    default: return std::nullopt;
   }
 }
 
@@ -52,29 +51,27 @@ std::optional<RawPointerEvent> TranslateSdlPointerEvent(const SDL_Event& event, 
   switch (event.type) {
     case SDL_MOUSEMOTION:
       if (event.motion.which == SDL_TOUCH_MOUSEID) return std::nullopt;
-      return Make(PointerActionType::Move, MousePixels(event.motion.x, event.motion.y, geometry),
-                  PointerDevice::Mouse, 0);
+      return Make(PointerActionType::Move, MousePixels(event.motion.x, event.motion.y, geometry), PointerDevice::Mouse,
+                  0);
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if (event.button.which == SDL_TOUCH_MOUSEID) return std::nullopt;
       return Make(event.type == SDL_MOUSEBUTTONDOWN ? PointerActionType::Press : PointerActionType::Release,
-                  MousePixels(event.button.x, event.button.y, geometry), PointerDevice::Mouse,
-                  event.button.button);
+                  MousePixels(event.button.x, event.button.y, geometry), PointerDevice::Mouse, event.button.button);
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP:
-      return TranslateFinger(event.tfinger, geometry, touch);
+    case SDL_FINGERUP: return TranslateFinger(event.tfinger, geometry, touch);
     case SDL_MOUSEWHEEL: {
       if (event.wheel.which == SDL_TOUCH_MOUSEID) return std::nullopt;
       // A "natural scrolling" system reports the wheel flipped.
       const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
-      RawPointerEvent out = Make(PointerActionType::Wheel,
-                                 MousePixels(event.wheel.mouseX, event.wheel.mouseY, geometry), PointerDevice::Mouse, 0);
+      RawPointerEvent out =
+          Make(PointerActionType::Wheel, MousePixels(event.wheel.mouseX, event.wheel.mouseY, geometry),
+               PointerDevice::Mouse, 0);
       out.wheel = {flip * event.wheel.preciseX, flip * event.wheel.preciseY};
       return out;
     }
-    default:
-      return std::nullopt;
+    default: return std::nullopt;
   }
 }
 

@@ -10,10 +10,10 @@
 
 #include "engine/core/app_signals.h"
 #include "engine/core/screen.h"
-#include "engine/platform/sdl/sdl_pointer_source.h"
 #include "engine/platform/display.h"
 #include "engine/platform/quiet_stderr.h"
 #include "engine/platform/sdl/sdl_display.h"
+#include "engine/platform/sdl/sdl_pointer_source.h"
 #include "engine/platform/sdl/window_surface_size.h"
 #include "engine/render/texture.h"
 
@@ -36,8 +36,8 @@ SwapMode ChooseSwapMode(bool vsync) {
 // SDL falls back on drivers that show nothing when there is no display; those
 // only count when asked for by name.
 bool ShowsNothing(const char* driver) {
-  return driver && (strcasecmp(driver, "offscreen") == 0 || strcasecmp(driver, "dummy") == 0 ||
-                    strcasecmp(driver, "evdev") == 0);
+  return driver &&
+         (strcasecmp(driver, "offscreen") == 0 || strcasecmp(driver, "dummy") == 0 || strcasecmp(driver, "evdev") == 0);
 }
 
 bool AskedFor(const char* driver) {
@@ -93,9 +93,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (options.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_Window* sdlWindow =
-      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                       std::max(options.width, 1), std::max(options.height, 1), flags);
+  SDL_Window* sdlWindow = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                           std::max(options.width, 1), std::max(options.height, 1), flags);
   if (!sdlWindow) {
     error = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -134,13 +133,13 @@ bool Window::PumpEvents(const std::function<void(const SDL_Event&)>& forward) {
     if (pointer_) pointer_->Push(event);
     if (forward) forward(event);
     if (event.type == SDL_QUIT) keepRunning = false;
-    if (event.type == SDL_KEYDOWN && event.key.repeat == 0 && event.key.keysym.sym == SDLK_F11)
-      ToggleFullscreen();
+    if (event.type == SDL_KEYDOWN && event.key.repeat == 0 && event.key.keysym.sym == SDLK_F11) ToggleFullscreen();
     if (signals_) {
       if (event.type == SDL_KEYDOWN && event.key.repeat == 0 &&
           (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK))
         signals_->Back();
-      if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) signals_->focusLost.Raise();
+      if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+        signals_->focusLost.Raise();
       if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
         signals_->focusGained.Raise();
     }
@@ -173,8 +172,7 @@ bool Window::SetIcon(const Texture& icon) {
   const auto pixels = icon.pixels();
   const int w = icon.width();
   const int h = icon.height();
-  if (w <= 0 || h <= 0 || pixels.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h))
-    return false;
+  if (w <= 0 || h <= 0 || pixels.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) return false;
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   if (!surface) return false;
   // Textures keep the bottom row first, surfaces the top row.
@@ -303,8 +301,9 @@ void Window::ScaleForDensity(const WindowOptions& options) {
     w = static_cast<int>(static_cast<float>(w) * fit);
     h = static_cast<int>(static_cast<float>(h) * fit);
   }
-  SDL_SetWindowMinimumSize(AsSdl(window_), static_cast<int>(static_cast<float>(MinimumOf(options.minWidth, options.width)) * density),
-                           static_cast<int>(static_cast<float>(MinimumOf(options.minHeight, options.height)) * density));
+  SDL_SetWindowMinimumSize(
+      AsSdl(window_), static_cast<int>(static_cast<float>(MinimumOf(options.minWidth, options.width)) * density),
+      static_cast<int>(static_cast<float>(MinimumOf(options.minHeight, options.height)) * density));
   SDL_SetWindowSize(AsSdl(window_), w, h);
   SDL_SetWindowPosition(AsSdl(window_), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }

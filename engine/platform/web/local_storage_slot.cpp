@@ -14,7 +14,7 @@ EM_JS(char*, web_storage_get, (const char* key), {
   var result;
   try {
     var value = window.localStorage.getItem(UTF8ToString(key));
-    result = value === null ? "" : "=" + value;
+    result = value == = null ? "" : "=" + value;
   } catch (e) {
     result = "!" + (e && e.name ? e.name : String(e));
   }

@@ -214,7 +214,8 @@ ShaderSource MeshVariant(std::string_view name, std::string_view defines) {
 }
 
 const ShaderSource kLitUntexturedShader = MeshVariant("Lit untextured", "#define LIT\n");
-const ShaderSource kLitPerVertexShader = MeshVariant("Lit per vertex", "#define LIT\n#define PER_VERTEX\n#define TEXTURED\n");
+const ShaderSource kLitPerVertexShader =
+    MeshVariant("Lit per vertex", "#define LIT\n#define PER_VERTEX\n#define TEXTURED\n");
 const ShaderSource kLitPerVertexUntexturedShader =
     MeshVariant("Lit per vertex untextured", "#define LIT\n#define PER_VERTEX\n");
 const ShaderSource kUnlitUntexturedShader = MeshVariant("Unlit untextured", "");
@@ -238,10 +239,11 @@ const ShaderSource& MeshShader(MeshLighting lighting, bool textured) {
 }
 
 std::span<const ShaderSource* const> BuiltinShaders() {
-  static const std::array<const ShaderSource*, 10> all = {
-      &kLitShader,   &kLitUntexturedShader,   &kLitPerVertexShader, &kLitPerVertexUntexturedShader,
-      &kUnlitShader, &kUnlitUntexturedShader, &kOutlineShader,      &kUiShader,
-      &kUiSolidShader, &kCoatShader};
+  static const std::array<const ShaderSource*, 10> all = {&kLitShader,          &kLitUntexturedShader,
+                                                          &kLitPerVertexShader, &kLitPerVertexUntexturedShader,
+                                                          &kUnlitShader,        &kUnlitUntexturedShader,
+                                                          &kOutlineShader,      &kUiShader,
+                                                          &kUiSolidShader,      &kCoatShader};
   return all;
 }
 

@@ -22,8 +22,8 @@
 
 #include "engine/core/math.h"
 #include "engine/core/world.h"
-#include "engine/render/rgba8.h"
 #include "engine/render/render_backend.h"
+#include "engine/render/rgba8.h"
 
 namespace engine {
 class Camera;

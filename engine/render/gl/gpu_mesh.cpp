@@ -50,8 +50,8 @@ GpuMesh::~GpuMesh() {
 
 bool GpuMesh::Upload(std::span<const Vertex> vertices, std::span<const std::uint32_t> indices, bool dynamic) {
   const GLenum usage = dynamic ? GL_STREAM_DRAW : GL_STATIC_DRAW;
-  const bool allInRange = std::all_of(indices.begin(), indices.end(),
-                                      [&](std::uint32_t i) { return i < vertices.size(); });
+  const bool allInRange =
+      std::all_of(indices.begin(), indices.end(), [&](std::uint32_t i) { return i < vertices.size(); });
   std::vector<std::uint32_t> kept;
   if (!allInRange) {
     // Whole triangles only: one bad corner drops its triangle, so nothing
@@ -77,8 +77,7 @@ void GpuMesh::Draw(std::size_t first, std::size_t count) const {
   count = std::min(count, indexCount_ - first);
   if (count == 0) return;
   glBindVertexArray(vao_);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                 Offset(first * sizeof(std::uint32_t)));
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT, Offset(first * sizeof(std::uint32_t)));
   glBindVertexArray(0);
 }
 

@@ -46,8 +46,8 @@ bool GpuTexture::Upload(const Texture& texture, std::string& error) {
   bool mipmaps = false;
   if (compressed) {
     // ETC2 with EAC alpha is part of every GL ES 3.0 implementation.
-    glCompressedTexImage2D(GL_TEXTURE_2D, 0, GL_COMPRESSED_RGBA8_ETC2_EAC, w, h, 0,
-                           static_cast<GLsizei>(data.size()), data.data());
+    glCompressedTexImage2D(GL_TEXTURE_2D, 0, GL_COMPRESSED_RGBA8_ETC2_EAC, w, h, 0, static_cast<GLsizei>(data.size()),
+                           data.data());
   } else {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data.data());
     const int levels = texture.mipChain() ? texture.mipmapCount() : 1;
@@ -57,8 +57,7 @@ bool GpuTexture::Upload(const Texture& texture, std::string& error) {
     std::span<const std::uint8_t> pixels(reinterpret_cast<const std::uint8_t*>(data.data()), data.size());
     for (int i = 1; i < levels; ++i) {
       MipLevel next = HalveRgba8(pixels, level.width, level.height);
-      glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, next.width, next.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                   next.rgba.data());
+      glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, next.width, next.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, next.rgba.data());
       level = std::move(next);
       pixels = level.rgba;
     }

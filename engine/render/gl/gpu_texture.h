@@ -10,7 +10,7 @@
 
 namespace engine {
 class Texture;
-}
+}  // namespace engine
 
 namespace engine::gl {
 

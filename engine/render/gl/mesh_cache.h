@@ -15,7 +15,7 @@
 
 namespace engine {
 class SkinnedMeshRenderer;
-}
+}  // namespace engine
 
 namespace engine::gl {
 

@@ -193,7 +193,8 @@ void ScenePass::DrawBlended(Renderer& renderer, const CameraView& view, const Li
     AppendColored(particles->BuildGeometry(view.right, view.up), geometry_);
     ++stats.particles;
   } else if (const Mesh* mesh = MeshOf(renderer)) {
-    if (const GpuMesh* gpu = meshes_.Get(*mesh)) DrawMesh(*gpu, renderer.node().localToWorld(), material, view, lighting);
+    if (const GpuMesh* gpu = meshes_.Get(*mesh))
+      DrawMesh(*gpu, renderer.node().localToWorld(), material, view, lighting);
     ++stats.meshes;
     return;
   } else {

@@ -17,9 +17,9 @@
 //   SilhouetteOnly        less or equal     greater           0
 
 #include <array>
-#include <utility>
-#include <unordered_map>
 #include <functional>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/render/gl/builtin_shaders.h"

@@ -9,12 +9,16 @@ namespace {
 
 std::string InfoLog(GLuint object, bool isProgram) {
   GLint length = 0;
-  if (isProgram) glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
-  else glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+  if (isProgram)
+    glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+  else
+    glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
   if (length <= 1) return "(the driver gave no log)";
   std::vector<char> text(static_cast<std::size_t>(length));
-  if (isProgram) glGetProgramInfoLog(object, length, nullptr, text.data());
-  else glGetShaderInfoLog(object, length, nullptr, text.data());
+  if (isProgram)
+    glGetProgramInfoLog(object, length, nullptr, text.data());
+  else
+    glGetShaderInfoLog(object, length, nullptr, text.data());
   std::string log(text.data());
   while (!log.empty() && (log.back() == '\n' || log.back() == ' ')) log.pop_back();
   return log;
@@ -34,7 +38,8 @@ bool Compiled(GLuint shader, GLenum stage, std::string_view name, std::string& e
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
   if (ok == GL_TRUE) return true;
   const char* stageName = stage == GL_VERTEX_SHADER ? "vertex" : "fragment";
-  error = "Shader \"" + std::string(name) + "\": the " + stageName + " stage failed to compile: " + InfoLog(shader, false);
+  error =
+      "Shader \"" + std::string(name) + "\": the " + stageName + " stage failed to compile: " + InfoLog(shader, false);
   return false;
 }
 
@@ -78,7 +83,8 @@ std::vector<std::unique_ptr<ShaderProgram>> ShaderProgram::BuildAll(std::span<co
 
   bool ok = true;
   for (Pending& p : pending) {
-    if (!Compiled(p.vertex, GL_VERTEX_SHADER, p.name, error) || !Compiled(p.fragment, GL_FRAGMENT_SHADER, p.name, error)) {
+    if (!Compiled(p.vertex, GL_VERTEX_SHADER, p.name, error) ||
+        !Compiled(p.fragment, GL_FRAGMENT_SHADER, p.name, error)) {
       ok = false;
       break;
     }

@@ -12,9 +12,10 @@ const GpuTexture& TextureCache::white() {
 const GpuTexture& TextureCache::Get(const Texture* texture) {
   if (!texture) return white();
   bool fresh = false;
-  auto& entry = cache_.Lookup(
-      texture, Fingerprint{texture->instanceId(), texture->revision(), texture->width(), texture->height(), texture->format(), texture->name()},
-      fresh);
+  auto& entry = cache_.Lookup(texture,
+                              Fingerprint{texture->instanceId(), texture->revision(), texture->width(),
+                                          texture->height(), texture->format(), texture->name()},
+                              fresh);
   if (fresh) {
     if (!entry.gpu) entry.gpu = std::make_unique<GpuTexture>();
     std::string error;

@@ -87,14 +87,15 @@ void AppendQuad(const UiQuad& quad, bool world, Geometry& out) {
       v.color = ColorOf(quad);
       out.vertices.push_back(v);
     }
-    for (std::uint32_t k = 1; k + 1 < fan.size(); ++k) out.indices.insert(out.indices.end(), {base, base + k, base + k + 1});
+    for (std::uint32_t k = 1; k + 1 < fan.size(); ++k)
+      out.indices.insert(out.indices.end(), {base, base + k, base + k + 1});
     return;
   }
   static constexpr Vec2 kCorners[4] = {{0.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}};
   for (int k = 0; k < 4; ++k) {
     Vertex v;
-    v.position = world ? quad.worldCorners[static_cast<std::size_t>(k)]
-                       : Vec3(quad.corners[static_cast<std::size_t>(k)], 0.0f);
+    v.position =
+        world ? quad.worldCorners[static_cast<std::size_t>(k)] : Vec3(quad.corners[static_cast<std::size_t>(k)], 0.0f);
     v.uv = TextureUv(quad, kCorners[k]);
     v.color = ColorOf(quad);
     out.vertices.push_back(v);

@@ -51,8 +51,8 @@ void Fish::Init(bool isGoodToCatch, float jumpSpeedMultiplier, float minXValue, 
   const float span = s.maxScaleFactor - s.minScaleFactor;
   const float f = span != 0.0f ? std::clamp((scale - s.minScaleFactor) / span, 0.0f, 1.0f) : 1.0f;
   // Nearest, halves to even (the default rounding mode).
-  _weight = static_cast<int>(std::nearbyint(static_cast<float>(s.minWeight) +
-                                            static_cast<float>(s.maxWeight - s.minWeight) * f));
+  _weight = static_cast<int>(
+      std::nearbyint(static_cast<float>(s.minWeight) + static_cast<float>(s.maxWeight - s.minWeight) * f));
 
   if (fishCollider) fishCollider->enabled(false);
   initialScale = node().localScale();
@@ -130,8 +130,7 @@ void Fish::OnUpdate() {
       }
       break;
     case FishState::JUMPING:
-    case FishState::END:
-      break;
+    case FishState::END: break;
   }
 }
 

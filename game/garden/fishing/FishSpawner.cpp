@@ -32,6 +32,5 @@ void FishSpawner::OnUpdate() {
     engine::Log::Error("FishSpawner: a fish template has no Fish");
     return;
   }
-  fish->Init(good, rng.Range(jumpSpeed.x, jumpSpeed.y), minX, maxX, minZ, maxZ,
-             waterSurfaceHeight);
+  fish->Init(good, rng.Range(jumpSpeed.x, jumpSpeed.y), minX, maxX, minZ, maxZ, waterSurfaceHeight);
 }

@@ -13,9 +13,10 @@ void rotate::OnUpdate() {
     bool on;
     engine::Vec3 axis;
     float sign;
-  } turns[] = {{ForwardX, x, 1.0f}, {ForwardY, y, 1.0f}, {ForwardZ, z, 1.0f},
+  } turns[] = {{ForwardX, x, 1.0f},  {ForwardY, y, 1.0f},  {ForwardZ, z, 1.0f},
                {ReverseX, x, -1.0f}, {ReverseY, y, -1.0f}, {ReverseZ, z, -1.0f}};
   engine::SceneNode& self = node();
   for (const auto& turn : turns)
-    if (turn.on) self.localRotation(self.localRotation() * glm::angleAxis(glm::radians(turn.sign * degrees), turn.axis));
+    if (turn.on)
+      self.localRotation(self.localRotation() * glm::angleAxis(glm::radians(turn.sign * degrees), turn.axis));
 }

@@ -103,14 +103,14 @@ static int OpenCommon(const char* name, int dirfd, const char* path, int flags, 
 }
 
 // The mode argument an open call has when it may create the file.
-#define MODE_ARGUMENT(flags, mode)             \
-  do {                                         \
-    if ((flags) & (O_CREAT | O_TMPFILE)) {     \
-      va_list args;                            \
-      va_start(args, flags);                   \
-      (mode) = (mode_t)va_arg(args, int);      \
-      va_end(args);                            \
-    }                                          \
+#define MODE_ARGUMENT(flags, mode)         \
+  do {                                     \
+    if ((flags) & (O_CREAT | O_TMPFILE)) { \
+      va_list args;                        \
+      va_start(args, flags);               \
+      (mode) = (mode_t)va_arg(args, int);  \
+      va_end(args);                        \
+    }                                      \
   } while (0)
 
 int open(const char* path, int flags, ...) {
@@ -141,15 +141,15 @@ int close(int fd) {
 static int Watched(int fd) { return fd >= 0 && fd < MAX_FDS && watched[fd]; }
 
 // A call on a file descriptor: on a watched one, a kill point before and after.
-#define FD_CALL(Result, name, label, params, args)                 \
-  Result name params {                                             \
-    static Result(*real) params;                                   \
-    if (!real) real = (Result(*) params)dlsym(RTLD_NEXT, #name);   \
-    if (!Watched(fd)) return real args;                            \
-    Point(label, paths[fd], 0);                                    \
-    const Result result = real args;                               \
-    Point(label, paths[fd], 1);                                    \
-    return result;                                                 \
+#define FD_CALL(Result, name, label, params, args)               \
+  Result name params {                                           \
+    static Result(*real) params;                                 \
+    if (!real) real = (Result(*) params)dlsym(RTLD_NEXT, #name); \
+    if (!Watched(fd)) return real args;                          \
+    Point(label, paths[fd], 0);                                  \
+    const Result result = real args;                             \
+    Point(label, paths[fd], 1);                                  \
+    return result;                                               \
   }
 
 FD_CALL(ssize_t, write, "write", (int fd, const void* buffer, size_t size), (fd, buffer, size))
@@ -157,23 +157,23 @@ FD_CALL(ssize_t, pwrite, "write", (int fd, const void* buffer, size_t size, off_
 FD_CALL(ssize_t, pwrite64, "write", (int fd, const void* buffer, size_t size, off64_t offset),
         (fd, buffer, size, offset))
 // A sync: with STORE_FAIL_SYNCS, it fails without syncing.
-#define SYNC_CALL(name)                                            \
-  int name(int fd) {                                               \
-    static int (*real)(int);                                       \
-    if (!real) real = (int (*)(int))dlsym(RTLD_NEXT, #name);       \
-    if (!Watched(fd)) return real(fd);                             \
-    Point("sync", paths[fd], 0);                                   \
-    int result;                                                    \
-    if (failSyncsFrom >= 0 && syncs++ >= failSyncsFrom) {          \
-      errno = EIO;                                                 \
-      result = -1;                                                 \
-    } else {                                                       \
-      result = real(fd);                                           \
-    }                                                              \
-    const int saved = errno;                                       \
-    Point("sync", paths[fd], 1);                                   \
-    errno = saved;                                                 \
-    return result;                                                 \
+#define SYNC_CALL(name)                                      \
+  int name(int fd) {                                         \
+    static int (*real)(int);                                 \
+    if (!real) real = (int (*)(int))dlsym(RTLD_NEXT, #name); \
+    if (!Watched(fd)) return real(fd);                       \
+    Point("sync", paths[fd], 0);                             \
+    int result;                                              \
+    if (failSyncsFrom >= 0 && syncs++ >= failSyncsFrom) {    \
+      errno = EIO;                                           \
+      result = -1;                                           \
+    } else {                                                 \
+      result = real(fd);                                     \
+    }                                                        \
+    const int saved = errno;                                 \
+    Point("sync", paths[fd], 1);                             \
+    errno = saved;                                           \
+    return result;                                           \
   }
 
 SYNC_CALL(fsync)

@@ -43,7 +43,8 @@ TEST_F(AssetLoaders, MaterialTexturesBelongToTheirDatabase) {
   const engine::Rgba8 red{255, 0, 0, 255};
   const engine::Rgba8 blue{0, 0, 255, 255};
   content.Write("textures/trail/stripes.png", OnePixelPng(red));
-  content.Write("materials/trail.json", R"({"shader": "Unlit", "textures": {"_MainTex": {"texture": "trail/stripes"}}})");
+  content.Write("materials/trail.json",
+                R"({"shader": "Unlit", "textures": {"_MainTex": {"texture": "trail/stripes"}}})");
 
   engine::ContentDatabase first(registry);
   ASSERT_TRUE(first.Load(content.path())) << first.error().Text();

@@ -145,8 +145,13 @@ TEST_F(AudioSourceTest, MasterVolumeIsClampedAndScalesEverySoundIncludingPlaying
   };
   // Each case starts from the previous one's volume, so NaN shows it is ignored.
   const std::vector<Case> cases = {
-      {0.5f, 0.5f}, {kNaN, 0.5f}, {-0.2f, 0.0f}, {2.0f, 1.0f}, {0.25f, 0.25f},
-      {-std::numeric_limits<float>::infinity(), 0.0f}, {std::numeric_limits<float>::infinity(), 1.0f},
+      {0.5f, 0.5f},
+      {kNaN, 0.5f},
+      {-0.2f, 0.0f},
+      {2.0f, 1.0f},
+      {0.25f, 0.25f},
+      {-std::numeric_limits<float>::infinity(), 0.0f},
+      {std::numeric_limits<float>::infinity(), 1.0f},
   };
   source.volume(0.8f);
   source.clip(&fanfare);

@@ -35,7 +35,7 @@ using engine::AudioSource;
 using engine::LogLevel;
 using engine::SdlAudioBackend;
 
-const char* const kSounds[] = {"button_click.wav", "enemy_hit.wav",    "enemy_destroyed.wav",
+const char* const kSounds[] = {"button_click.wav",  "enemy_hit.wav",    "enemy_destroyed.wav",
                                "level_victory.wav", "level_defeat.wav", "level_victory.ogg"};
 
 // Sets an environment variable for the life of the object.
@@ -186,8 +186,8 @@ TEST_F(SdlAudioTest, LoadsTheGeneratedWavAndOggSoundsWithNameAndLengthAndPlaysTh
 TEST_F(SdlAudioTest, RefusesFilesWithTheSameMessageAsTheNullBackend) {
   EXPECT_EQ(AudioClip::Load("content/audio/nothing.ogg", *audio), nullptr);
   EXPECT_EQ(AudioClip::Load(std::filesystem::path(SLICEFIELD_SOURCE_DIR) / "CMakeLists.txt", *audio), nullptr);
-  EXPECT_TRUE(hw.log().Contains(LogLevel::Error,
-                                "Audio clip 'content/audio/nothing.ogg' could not be loaded: no such file"));
+  EXPECT_TRUE(
+      hw.log().Contains(LogLevel::Error, "Audio clip 'content/audio/nothing.ogg' could not be loaded: no such file"));
   EXPECT_TRUE(hw.log().Contains(LogLevel::Error, "Audio clip '" SLICEFIELD_SOURCE_DIR
                                                  "/CMakeLists.txt' could not be loaded: not a WAV or OGG file"));
   EXPECT_EQ(hw.log().records().size(), 2u);

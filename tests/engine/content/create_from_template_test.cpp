@@ -84,7 +84,8 @@ TEST_F(CreatingFromTemplates, UnderAParentAndAtAPlacementBeforeAnyHookRuns) {
   EXPECT_EQ(child->parent(), &parent);
   EXPECT_FLOAT_EQ(child->node().position().x, 11.0f);  // the template's local position under the parent
   journal.clear();
-  engine::SceneObject* placed = engine::Create(*blob, engine::Vec3(-4, 0, 0), engine::FromEulerDegrees({0, 90, 0}), &parent);
+  engine::SceneObject* placed =
+      engine::Create(*blob, engine::Vec3(-4, 0, 0), engine::FromEulerDegrees({0, 90, 0}), &parent);
   ASSERT_NE(placed, nullptr);
   EXPECT_EQ(journal.front(), "walker:create target=Eye gauge=Health x=-4.000000");
   EXPECT_FLOAT_EQ(placed->node().position().x, -4.0f);

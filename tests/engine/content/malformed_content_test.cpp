@@ -43,7 +43,8 @@ std::string SceneWith(const std::string& third) {
   return R"({"objects": [
       {"name": "Canvas", "children": [{"name": "TimeBar", "components": [{"type": "Gauge"}]}]},
       {"name": "Managers", "components": [{"type": "Manager", "fields": {"timeBar": "Canvas/TimeBar"}}]},
-      )" + third + "]}";
+      )" +
+         third + "]}";
 }
 std::string WalkerInScene(const std::string& fields) {
   return SceneWith(R"({"name": "W", "components": [{"type": "Walker", "fields": )" + fields + "}]}");
@@ -73,11 +74,13 @@ const std::vector<Case>& Cases() {
        "records/bad.json: JSON number out of range at line 1, column 35: number overflow parsing '1e400'"},
       {"nesting deeper than the limit",
        {{"records/bad.json", R"({"type": "Stats", "fields": {"name": )" + Nested(63) + "}}"}},
-       "records/bad.json at /fields/name" + [] {
-         std::string zeros;
-         for (int i = 0; i < 62; ++i) zeros += "/0";
-         return zeros;
-       }() + ": nesting deeper than 64 levels"},
+       "records/bad.json at /fields/name" +
+           [] {
+             std::string zeros;
+             for (int i = 0; i < 62; ++i) zeros += "/0";
+             return zeros;
+           }() +
+           ": nesting deeper than 64 levels"},
       {"nesting at the limit is read (and then judged)",
        {{"records/bad.json", R"({"type": "Stats", "fields": {"name": )" + Nested(62) + "}}"}},
        "records/bad.json at /fields/name: expected string, found array of 1"},
@@ -89,7 +92,9 @@ const std::vector<Case>& Cases() {
       {"record is not an object",
        {{"records/bad.json", "[1, 2]"}},
        "records/bad.json: expected record {\"type\": ..., \"fields\": {...}}, found array of 2"},
-      {"record without type", {{"records/bad.json", R"({"fields": {}})"}}, "records/bad.json: missing required key \"type\""},
+      {"record without type",
+       {{"records/bad.json", R"({"fields": {}})"}},
+       "records/bad.json: missing required key \"type\""},
       {"unknown record type",
        {{"records/bad.json", R"({"type": "Statz"})"}},
        "records/bad.json at /type: unknown record type \"Statz\""},
@@ -116,14 +121,16 @@ const std::vector<Case>& Cases() {
        {{"records/enemies/blob.json", R"({"type": "Stats", "fields": {"health": null}})"}},
        "records/enemies/blob.json at /fields/health: expected int, found null"},
       {"dangling template in a list",
-       {{"records/levels/one.json", R"({"type": "Level", "fields": {"EnemiesPrefabs": ["enemies/blob", "enemies/ghost"]}})"}},
+       {{"records/levels/one.json",
+         R"({"type": "Level", "fields": {"EnemiesPrefabs": ["enemies/blob", "enemies/ghost"]}})"}},
        "records/levels/one.json at /fields/EnemiesPrefabs/1: no template named \"enemies/ghost\""},
       {"list where one value is expected",
        {{"records/bad.json", SampleRecord(R"({"count": [1]})")}},
        "records/bad.json at /fields/count: expected int, found array of 1"},
       {"enum member that does not exist",
        {{"records/bad.json", SampleRecord(R"({"patterns": ["Tap", "Swipe"]})")}},
-       "records/bad.json at /fields/patterns/1: expected Pattern (\"Tap\", \"Circle\" or \"Cut\"), found string \"Swipe\""},
+       "records/bad.json at /fields/patterns/1: expected Pattern (\"Tap\", \"Circle\" or \"Cut\"), found string "
+       "\"Swipe\""},
       {"enum written as its number",
        {{"records/bad.json", SampleRecord(R"({"pattern": 1})")}},
        "records/bad.json at /fields/pattern: expected Pattern (\"Tap\", \"Circle\" or \"Cut\"), found number 1"},
@@ -168,14 +175,16 @@ const std::vector<Case>& Cases() {
        {{"templates/enemies/blob.json", R"({"name": "Blob", "components": [{"type": "Walkr"}]})"}},
        "templates/enemies/blob.json at /components/0/type: unknown component type \"Walkr\""},
       {"unknown field of a component",
-       {{"templates/enemies/blob.json", R"({"name": "Blob", "components": [{"type": "Walker", "fields": {"speed": 1}}]})"}},
+       {{"templates/enemies/blob.json",
+         R"({"name": "Blob", "components": [{"type": "Walker", "fields": {"speed": 1}}]})"}},
        "templates/enemies/blob.json at /components/0/fields/speed: unknown field \"speed\" of Walker (fields: label, "
        "enemyStats, capturePattern, target, gauge, waypoints)"},
       {"fields that are not an object",
        {{"templates/enemies/blob.json", R"({"name": "Blob", "components": [{"type": "Walker", "fields": []}]})"}},
        "templates/enemies/blob.json at /components/0/fields: expected object of fields, found array of 0"},
       {"path outside the template",
-       {{"templates/enemies/blob.json", R"({"name": "Blob", "components": [{"type": "Walker", "fields": {"target": "Canvas"}}]})"}},
+       {{"templates/enemies/blob.json",
+         R"({"name": "Blob", "components": [{"type": "Walker", "fields": {"target": "Canvas"}}]})"}},
        "templates/enemies/blob.json at /components/0/fields/target: no object \"Canvas\" in this template: the root "
        "has no child \"Canvas\""},
       {"template containing itself through another",
@@ -239,25 +248,30 @@ const std::vector<Case>& Cases() {
        "scenes/Game.json at /objects/2/components/0/fields/waypoints/1: no object \"Left/0\" in this scene: no root "
        "object \"Left\""},
       {"override of an object the instance lacks",
-       {{"scenes/Game.json", SceneWith(R"({"template": "enemies/blob", "overrides": [{"target": "Body:Gauge", "fields": {}}]})")}},
+       {{"scenes/Game.json",
+         SceneWith(R"({"template": "enemies/blob", "overrides": [{"target": "Body:Gauge", "fields": {}}]})")}},
        "scenes/Game.json at /objects/2/overrides/0/target: no object \"Body\" in this instance of \"enemies/blob\": "
        "the root has no child \"Body\""},
       {"override of a component the instance lacks",
-       {{"scenes/Game.json", SceneWith(R"({"template": "enemies/blob", "overrides": [{"target": ":Gauge", "fields": {}}]})")}},
+       {{"scenes/Game.json",
+         SceneWith(R"({"template": "enemies/blob", "overrides": [{"target": ":Gauge", "fields": {}}]})")}},
        "scenes/Game.json at /objects/2/overrides/0/target: the root of this instance of \"enemies/blob\" has no Gauge "
        "component"},
       {"override fields without a component",
-       {{"scenes/Game.json", SceneWith(R"({"template": "enemies/blob", "overrides": [{"target": "", "fields": {}}]})")}},
+       {{"scenes/Game.json",
+         SceneWith(R"({"template": "enemies/blob", "overrides": [{"target": "", "fields": {}}]})")}},
        "scenes/Game.json at /objects/2/overrides/0/fields: a component override needs its type in \"target\", as "
        "\"Path:Type\""},
       {"override with a wrong field",
        {{"scenes/Game.json",
-         SceneWith(R"({"template": "enemies/blob", "overrides": [{"target": ":Walker", "fields": {"capturePattern": "Swipe"}}]})")}},
+         SceneWith(
+             R"({"template": "enemies/blob", "overrides": [{"target": ":Walker", "fields": {"capturePattern": "Swipe"}}]})")}},
        "scenes/Game.json at /objects/2/overrides/0/fields/capturePattern: expected Pattern (\"Tap\", \"Circle\" or "
        "\"Cut\"), found string \"Swipe\""},
       {"overrides on an object that is no instance",
        {{"scenes/Game.json", SceneWith(R"({"name": "X", "overrides": []})")}},
-       "scenes/Game.json at /objects/2/overrides: only a template instance (an object with \"template\") takes overrides"},
+       "scenes/Game.json at /objects/2/overrides: only a template instance (an object with \"template\") takes "
+       "overrides"},
       {"method the type does not have",
        {{"scenes/Game.json", ClickInScene(R"("Managers:Manager.TogglePaus")")}},
        "scenes/Game.json at /objects/2/components/0/fields/onClick/0: Manager has no method \"TogglePaus\" (methods: "
@@ -268,7 +282,8 @@ const std::vector<Case>& Cases() {
        "\"Object/Path:Type.Method\", found string \"Managers.TogglePause\""},
       {"method argument of the wrong kind",
        {{"scenes/Game.json", ClickInScene(R"({"call": "Managers:Manager.SetVolume", "argument": "loud"})")}},
-       "scenes/Game.json at /objects/2/components/0/fields/onClick/0/argument: Manager.SetVolume takes float, not string"},
+       "scenes/Game.json at /objects/2/components/0/fields/onClick/0/argument: Manager.SetVolume takes float, not "
+       "string"},
       {"method argument missing",
        {{"scenes/Game.json", ClickInScene(R"("Managers:Manager.SetVolume")")}},
        "scenes/Game.json at /objects/2/components/0/fields/onClick/0: Manager.SetVolume takes float; give it as "
@@ -366,7 +381,8 @@ TEST(ContentFolder, MissingFolderIsRefused) {
   engine::ContentDatabase db(registry);
   engine::LogCapture log;
   EXPECT_FALSE(db.Load("/nonexistent/slicefield-content"));
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "content folder \"/nonexistent/slicefield-content\" doesn't exist"));
+  EXPECT_TRUE(
+      log.Contains(engine::LogLevel::Error, "content folder \"/nonexistent/slicefield-content\" doesn't exist"));
 }
 
 }  // namespace

@@ -64,7 +64,8 @@ TEST_F(Methods, UnknownNamesAndUnfitArgumentsAreRefusedWithAnError) {
   w.log().Clear();
   auto& other = w.Create("Other").Attach<engine::Component>();
   EXPECT_FALSE(registry.Invoke(other, "TogglePause"));
-  EXPECT_TRUE(w.log().Contains(engine::LogLevel::Error, "Can't call \"TogglePause\": the component's type is not registered"));
+  EXPECT_TRUE(
+      w.log().Contains(engine::LogLevel::Error, "Can't call \"TogglePause\": the component's type is not registered"));
 }
 
 TEST(Registry, CreatesComponentsByNameAndKnowsTheirTypes) {
@@ -157,8 +158,9 @@ TEST(Registry, AValueThatHoldsItselfIsDescribedAndLoaded) {
   ASSERT_TRUE(fields);
   EXPECT_EQ(fields->at(0).type.rfind("object {label: string, branches: list of object {label: string", 0), 0u);
   engine::testing::TempDir content{"content"};
-  content.Write("records/t.json",
-                R"({"type": "Tree", "fields": {"root": {"label": "a", "branches": [{"label": "b", "branches": [{"label": "c"}]}]}}})");
+  content.Write(
+      "records/t.json",
+      R"({"type": "Tree", "fields": {"root": {"label": "a", "branches": [{"label": "b", "branches": [{"label": "c"}]}]}}})");
   engine::ContentDatabase db(registry);
   ASSERT_TRUE(db.Load(content.path())) << db.error().Text();
   EXPECT_EQ(db.Find<Tree>("t")->root.branches.at(0).branches.at(0).label, "c");
@@ -184,17 +186,13 @@ TEST(Registry, FaultsOfTheRegistrationsRefuseContent) {
          r.Component<contenttest::Gauge>("Meter");
        },
        "type registration: component \"Meter\": its C++ type is already registered under another name"},
-      {"name that cannot be written",
-       [](engine::Registry& r) { r.Component<contenttest::Gauge>("UI.Gauge"); },
+      {"name that cannot be written", [](engine::Registry& r) { r.Component<contenttest::Gauge>("UI.Gauge"); },
        "type registration: component name \"UI.Gauge\" can't be written in content (no ':', '.', '/' or spaces)"},
-      {"pointer to an unregistered type",
-       [](engine::Registry& r) { r.Record<HoldsUnregistered>("Holder"); },
+      {"pointer to an unregistered type", [](engine::Registry& r) { r.Record<HoldsUnregistered>("Holder"); },
        "type registration: Holder.what points to a type that is neither a registered record type nor an asset kind"},
-      {"object reference in a record",
-       [](engine::Registry& r) { r.Record<HoldsObjectReference>("Holder"); },
+      {"object reference in a record", [](engine::Registry& r) { r.Record<HoldsObjectReference>("Holder"); },
        "type registration: Holder.target is an object reference, which only components can hold"},
-      {"field listed twice",
-       [](engine::Registry& r) { r.Record<ListsTwice>("Twice"); },
+      {"field listed twice", [](engine::Registry& r) { r.Record<ListsTwice>("Twice"); },
        "type registration: Twice.a is listed twice"},
   };
   engine::testing::TempDir content{"content"};

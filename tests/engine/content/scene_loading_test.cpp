@@ -125,7 +125,8 @@ struct RequirementCase {
 
 TEST_F(SceneLoading, ARequiredObjectMustBeActiveInTheSameScene) {
   const std::vector<RequirementCase> cases = {
-      {R"({"objects": [{"name": "P", "tag": "CanvasPause"}, {"name": "U", "components": [{"type": "PanelUser"}]}]})", ""},
+      {R"({"objects": [{"name": "P", "tag": "CanvasPause"}, {"name": "U", "components": [{"type": "PanelUser"}]}]})",
+       ""},
       {R"({"objects": [{"name": "U", "components": [{"type": "PanelUser"}]}]})",
        "scenes/S.json at /objects/0/components/0: PanelUser on \"U\": needs an active object tagged \"CanvasPause\" in "
        "the scene"},
@@ -134,7 +135,8 @@ TEST_F(SceneLoading, ARequiredObjectMustBeActiveInTheSameScene) {
        "scenes/S.json at /objects/1/components/0: PanelUser on \"U\": needs an active object tagged \"CanvasPause\" in "
        "the scene"},
       {R"({"objects": [{"name": "Canvas", "children": [{"name": "TimeBar"}]},
-                       {"name": "U", "components": [{"type": "PathUser"}]}]})", ""},
+                       {"name": "U", "components": [{"type": "PathUser"}]}]})",
+       ""},
       {R"({"objects": [{"name": "Canvas", "children": [{"name": "TimeBar", "active": false}]},
                        {"name": "U", "components": [{"type": "PathUser"}]}]})",
        "scenes/S.json at /objects/1/components/0: PathUser on \"U\": needs an active object \"Canvas/TimeBar\" in the "

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "engine/content/content_database.h"
-#include "engine/core/enum_names.h"
 #include "engine/content/method_call.h"
 #include "engine/content/registry.h"
 #include "engine/core/component.h"
+#include "engine/core/enum_names.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 
@@ -248,18 +248,17 @@ inline void RegisterTestTypes(engine::Registry& r) {
   r.Component<Buttonish>("Buttonish");
   r.Component<PanelUser>("PanelUser").RequiresTag("CanvasPause");
   r.Component<PathUser>("PathUser").RequiresObject("Canvas/TimeBar");
-  r.Asset<Clip>(
-      "Clip", "audio",
-      [](const std::filesystem::path& file, std::string& error) -> std::unique_ptr<Clip> {
-        std::ifstream in(file);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (text.rfind("broken", 0) == 0) {
-          error = "not a clip";
-          return nullptr;
-        }
-        return std::make_unique<Clip>(Clip{text});
-      },
-      {".wav"});
+  r.Asset<Clip>("Clip", "audio",
+                [](const std::filesystem::path& file, std::string& error) -> std::unique_ptr<Clip> {
+                  std::ifstream in(file);
+                  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                  if (text.rfind("broken", 0) == 0) {
+                    error = "not a clip";
+                    return nullptr;
+                  }
+                  return std::make_unique<Clip>(Clip{text});
+                },
+                {".wav"});
 }
 
 }  // namespace contenttest

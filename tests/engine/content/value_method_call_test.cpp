@@ -26,7 +26,8 @@ protected:
     content.Write("scenes/Settings.json", R"({"objects": [
         {"name": "Managers", "components": [{"type": "Manager", "fields": {"timeBar": "Bar"}}]},
         {"name": "Bar"},
-        {"name": "Volume", "components": [{"type": "Slidish", "fields": {"onValueChanged": )" + calls + "}}]}]}");
+        {"name": "Volume", "components": [{"type": "Slidish", "fields": {"onValueChanged": )" +
+                                              calls + "}}]}]}");
   }
 };
 

@@ -23,8 +23,7 @@ TEST(Lifecycle, SceneCreationRunsEveryCreateThenEveryStartThenFrames) {
   while (j.empty()) w.StepFrames(1);
   EXPECT_EQ(j, (Journal{"a:create", "a:enable", "b:create", "b:enable"}));
   w.StepFrames(1);
-  EXPECT_EQ(j, (Journal{"a:create", "a:enable", "b:create", "b:enable", "a:start", "b:start", "a:update",
-                        "b:update"}));
+  EXPECT_EQ(j, (Journal{"a:create", "a:enable", "b:create", "b:enable", "a:start", "b:start", "a:update", "b:update"}));
 }
 
 TEST(Lifecycle, RunTimeInstanceCreatesInsideTheCallAndStartsBeforeItsFirstFrame) {

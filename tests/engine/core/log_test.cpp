@@ -205,14 +205,14 @@ INSTANTIATE_TEST_SUITE_P(
     Messages, JsonLinesEscaping,
     ::testing::Values(
         JsonCase{"Plain", "Level 3 unlocked", R"({"level":"warning","message":"Level 3 unlocked"})"},
-        JsonCase{"QuotesAndBackslashes", R"(say "hi" \o/)",
-                 R"({"level":"warning","message":"say \"hi\" \\o/"})"},
-        JsonCase{"NamedControls", "a\nb\tc\rd\be\ff",
-                 R"({"level":"warning","message":"a\nb\tc\rd\be\ff"})"},
-        JsonCase{"OtherControls", std::string("nul\0one\x01unit\x1f del\x7f", sizeof "nul\0one\x01unit\x1f del\x7f" - 1),
-                 R"({"level":"warning","message":"nul\u0000one\u0001unit\u001f del)" "\x7f" R"("})"},
-        JsonCase{"Utf8KeptAsIs", "Écran étoilé 漢字 😀",
-                 R"({"level":"warning","message":"Écran étoilé 漢字 😀"})"},
+        JsonCase{"QuotesAndBackslashes", R"(say "hi" \o/)", R"({"level":"warning","message":"say \"hi\" \\o/"})"},
+        JsonCase{"NamedControls", "a\nb\tc\rd\be\ff", R"({"level":"warning","message":"a\nb\tc\rd\be\ff"})"},
+        JsonCase{"OtherControls",
+                 std::string("nul\0one\x01unit\x1f del\x7f", sizeof "nul\0one\x01unit\x1f del\x7f" - 1),
+                 R"({"level":"warning","message":"nul\u0000one\u0001unit\u001f del)"
+                 "\x7f"
+                 R"("})"},
+        JsonCase{"Utf8KeptAsIs", "Écran étoilé 漢字 😀", R"({"level":"warning","message":"Écran étoilé 漢字 😀"})"},
         JsonCase{"InvalidUtf8Replaced", "bad \xff byte, cut \xe2\x82",
                  R"({"level":"warning","message":"bad \ufffd byte, cut \ufffd\ufffd"})", false},
         JsonCase{"SurrogateAndOverlongReplaced", "\xed\xa0\x80 \xc0\xaf",

@@ -24,7 +24,7 @@ engine::Quat PlainLookRotation(engine::Vec3 forward, engine::Vec3 up) {
 }
 
 TEST(Math, LookRotationIsBitForBitThePlainComputation) {
-  std::vector<engine::Vec3> forwards = {{0, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, -0.0f, 1}, {-0.0f, 0, -0.0f},
+  std::vector<engine::Vec3> forwards = {{0, 0, 0}, {0, 1, 0},  {0, -1, 0}, {0, -0.0f, 1}, {-0.0f, 0, -0.0f},
                                         {1, 0, 0}, {-1, 0, 0}, {0, 0, -1}, {3, -0.0f, 4}, {1e-7f, 0, 0}};
   std::mt19937 random(11);
   std::uniform_real_distribution<float> unit(-1.0f, 1.0f);

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
-#include <ostream>
 
 #include "engine/core/random.h"
 
@@ -89,8 +89,8 @@ INSTANTIATE_TEST_SUITE_P(Ranges, RandomIntRange,
 
 TEST(Random, EmptyOrInvertedIntRangeReturnsMin) {
   Random random(3);
-  for (const IntRangeCase c : {IntRangeCase{5, 5}, IntRangeCase{5, 2}, IntRangeCase{INT_MAX, INT_MIN},
-                               IntRangeCase{-1, -1}}) {
+  for (const IntRangeCase c :
+       {IntRangeCase{5, 5}, IntRangeCase{5, 2}, IntRangeCase{INT_MAX, INT_MIN}, IntRangeCase{-1, -1}}) {
     EXPECT_EQ(random.Range(c.min, c.maxExclusive), c.min) << c.min << ", " << c.maxExclusive;
   }
 }

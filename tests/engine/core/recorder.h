@@ -15,9 +15,15 @@ class Recorder : public engine::Component {
 public:
   Recorder(Journal& journal, std::string label) : journal_(&journal), label_(std::move(label)) {}
 
-  void OnCreate() override { Note("create"); if (onCreate) onCreate(*this); }
+  void OnCreate() override {
+    Note("create");
+    if (onCreate) onCreate(*this);
+  }
   void OnStart() override { Note("start"); }
-  void OnUpdate() override { Note("update"); if (onUpdate) onUpdate(*this); }
+  void OnUpdate() override {
+    Note("update");
+    if (onUpdate) onUpdate(*this);
+  }
   void OnActivated() override { Note("enable"); }
   void OnDeactivated() override { Note("disable"); }
   void OnRemoved() override { Note("destroy"); }

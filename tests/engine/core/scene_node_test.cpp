@@ -52,12 +52,32 @@ TEST(SceneNode, KeptWorldValuesFollowEveryChangeUpTheChain) {
     Vec3 position;
   };
   const Step steps[] = {
-      {"root moved", [&] { root.node().position({10, 0, 0}); }, {10, 0, 1}},
-      {"middle turned", [&] { middle.node().localEulerAngles({0, 90, 0}); }, {11, 0, 0}},
-      {"root scaled", [&] { root.node().localScale({2, 2, 2}); }, {12, 0, 0}},
-      {"middle moved under the root", [&] { middle.node().localPosition({0, 1, 0}); }, {12, 2, 0}},
+      {"root moved",
+       [&] {
+         root.node().position({10, 0, 0});
+       },
+       {10, 0, 1}},
+      {"middle turned",
+       [&] {
+         middle.node().localEulerAngles({0, 90, 0});
+       },
+       {11, 0, 0}},
+      {"root scaled",
+       [&] {
+         root.node().localScale({2, 2, 2});
+       },
+       {12, 0, 0}},
+      {"middle moved under the root",
+       [&] {
+         middle.node().localPosition({0, 1, 0});
+       },
+       {12, 2, 0}},
       {"middle re-parented, local kept", [&] { middle.node().Reparent(&other.node(), false); }, {1, 101, 0}},
-      {"leaf moved itself", [&] { node.localPosition({0, 0, 2}); }, {2, 101, 0}},
+      {"leaf moved itself",
+       [&] {
+         node.localPosition({0, 0, 2});
+       },
+       {2, 101, 0}},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
@@ -165,16 +185,32 @@ TEST(SceneNode, ARootsWorldMatrixIsItsLocalMatrixAfterEveryKindOfChange) {
     return std::memcmp(&o.node().localToWorld(), &local, sizeof local) == 0;
   };
   const std::function<void()> changes[] = {
-      [&] { o.node().position({1, 2, 3}); },
-      [&] { o.node().rotation(engine::FromEulerDegrees({0, 90, 0})); },
-      [&] { o.node().position({1.5f, 2, 3}); },
-      [&] { o.node().localScale({2, 1, 1}); },
-      [&] { o.node().localEulerAngles({10, 20, 30}); },
-      [&] { o.node().Translate({0, 0, 1}); },
+      [&] {
+        o.node().position({1, 2, 3});
+      },
+      [&] {
+        o.node().rotation(engine::FromEulerDegrees({0, 90, 0}));
+      },
+      [&] {
+        o.node().position({1.5f, 2, 3});
+      },
+      [&] {
+        o.node().localScale({2, 1, 1});
+      },
+      [&] {
+        o.node().localEulerAngles({10, 20, 30});
+      },
+      [&] {
+        o.node().Translate({0, 0, 1});
+      },
       [&] { o.node().Reparent(&parent.node()); },
-      [&] { o.node().localRotation(engine::FromEulerDegrees({0, -45, 0})); },
+      [&] {
+        o.node().localRotation(engine::FromEulerDegrees({0, -45, 0}));
+      },
       [&] { o.node().Reparent(nullptr); },
-      [&] { o.node().position({-4, 0, 0}); },
+      [&] {
+        o.node().position({-4, 0, 0});
+      },
   };
   for (const auto& change : changes) {
     change();

@@ -50,8 +50,8 @@ TEST(FrameOrder, StagesRunInTheDocumentedOrder) {
   (void)r;
   j.clear();
   w.StepFrames(1);
-  EXPECT_EQ(j, (Journal{"Input", "c:start", "Start", "c:update", "Update", "Routines", "Physics", "Draw",
-                        "EndOfFrame", "Destruction", "SceneOperations"}));
+  EXPECT_EQ(j, (Journal{"Input", "c:start", "Start", "c:update", "Update", "Routines", "Physics", "Draw", "EndOfFrame",
+                        "Destruction", "SceneOperations"}));
 }
 
 TEST(FrameOrder, AHookRunsWhileItsHandleLivesAndMayEndItselfWhileHooksRun) {
@@ -81,7 +81,7 @@ TEST(Event, RaisesInSubscriptionOrderAndSurvivesChangesDuringARaise) {
   engine::Subscription a, b, c;
   a = event.Subscribe([&](int v) {
     j.push_back("a" + std::to_string(v));
-    b.Reset();                                                          // not yet reached: skipped
+    b.Reset();                                                                  // not yet reached: skipped
     c = event.Subscribe([&](int x) { j.push_back("c" + std::to_string(x)); });  // next raise
   });
   b = event.Subscribe([&](int v) { j.push_back("b" + std::to_string(v)); });
@@ -110,9 +110,8 @@ TEST(Event, DestroyedReceiversAreSkipped) {
 struct PointerSink : engine::Component {
   Journal* j = nullptr;
   void OnCreate() override {
-    OnMessage("OnPointerPress", [this](const engine::MessageValue& v) {
-      j->push_back("press " + std::to_string(std::get<bool>(v)));
-    });
+    OnMessage("OnPointerPress",
+              [this](const engine::MessageValue& v) { j->push_back("press " + std::to_string(std::get<bool>(v))); });
     OnMessage("OnPointerPosition", [this](const engine::MessageValue& v) {
       j->push_back("position " + std::to_string(static_cast<int>(std::get<engine::Vec2>(v).x)));
     });

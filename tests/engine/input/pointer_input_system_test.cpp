@@ -82,13 +82,20 @@ TEST_F(PointerInputWorld, AScriptedFileReplaysIntoTheFramesItNamesTheSameEveryRu
   const engine::testing::TempDir scratch{"pointer-replay-test"};
   const std::filesystem::path& dir = scratch.path();
   const auto file = dir / "stroke.jsonl";
-  std::ofstream(file) << R"({"t": 0.05, "type": "move", "x": 100, "y": 100})" "\n"
-                         R"({"t": 0.15, "type": "press", "x": 100, "y": 100})" "\n"
-                         R"({"t": 0.25, "type": "move", "x": 150, "y": 120})" "\n"
-                         R"({"t": 0.28, "type": "move", "x": 160.5, "y": 130})" "\n"
-                         R"({"t": 0.5, "type": "release", "x": 170, "y": 140})" "\n"
-                         R"({"t": 0.6, "type": "press", "x": 300, "y": 0})" "\n"
-                         R"({"t": 0.6, "type": "release", "x": 300, "y": 0})" "\n";
+  std::ofstream(file) << R"({"t": 0.05, "type": "move", "x": 100, "y": 100})"
+                         "\n"
+                         R"({"t": 0.15, "type": "press", "x": 100, "y": 100})"
+                         "\n"
+                         R"({"t": 0.25, "type": "move", "x": 150, "y": 120})"
+                         "\n"
+                         R"({"t": 0.28, "type": "move", "x": 160.5, "y": 130})"
+                         "\n"
+                         R"({"t": 0.5, "type": "release", "x": 170, "y": 140})"
+                         "\n"
+                         R"({"t": 0.6, "type": "press", "x": 300, "y": 0})"
+                         "\n"
+                         R"({"t": 0.6, "type": "release", "x": 300, "y": 0})"
+                         "\n";
 
   const Journal first = Replay(file, 8);
   const Journal expected = {
@@ -134,8 +141,8 @@ TEST_F(PointerInputWorld, OnlyActiveEnabledComponentsReceiveUnderTheirOwnMessage
   input.positionMessage = "Where";
   input.pressMessage = "";
   input.releaseMessage = "Up";
-  renamed.Attach<MessageJournal>(other, std::vector<std::string>{"Where", "Up", "OnPointerPress",
-                                                                       "OnPointerRelease", "OnPointerPosition"});
+  renamed.Attach<MessageJournal>(
+      other, std::vector<std::string>{"Where", "Up", "OnPointerPress", "OnPointerRelease", "OnPointerPosition"});
   Journal hidden;
   auto& hiddenObject = run.headless.Create("Hidden");
   hiddenObject.Attach<engine::PointerInput>();
@@ -196,8 +203,8 @@ TEST_F(PointerInputWorld, ReceiversFollowCreationAndDestructionAndStayInTheirOwn
   elsewhere.StepFrames(2);
 
   // The new receiver takes the release that follows the press that made it.
-  EXPECT_EQ(freshJournal, (Journal{"1 OnPointerPosition (1, 598)", "1 OnPointerRelease 0",
-                                   "2 OnPointerPosition (5, 594)"}));
+  EXPECT_EQ(freshJournal,
+            (Journal{"1 OnPointerPosition (1, 598)", "1 OnPointerRelease 0", "2 OnPointerPosition (5, 594)"}));
   // Destroyed at the end of frame 1: it has the whole frame and nothing after.
   EXPECT_EQ(victimJournal, (Journal{"1 OnPointerPosition (1, 598)", "1 OnPointerPress 1", "1 OnPointerRelease 0"}));
   EXPECT_TRUE(elsewhereJournal.empty());
@@ -213,22 +220,27 @@ TEST_F(PointerInputWorld, BindingsChooseTheDeviceAndTheMouseButton) {
     Journal expected;
   };
   const std::vector<TimedPointerEvent> events = {
-      At(0.0, kMove, 1, 0, PointerDevice::Mouse),          At(0.0, kPress, 1, 0, PointerDevice::Mouse, 3),
-      At(0.0, kPress, 1, 0, PointerDevice::Mouse, 1),      At(0.0, kPress, 2, 0, PointerDevice::Touch),
+      At(0.0, kMove, 1, 0, PointerDevice::Mouse),     At(0.0, kPress, 1, 0, PointerDevice::Mouse, 3),
+      At(0.0, kPress, 1, 0, PointerDevice::Mouse, 1), At(0.0, kPress, 2, 0, PointerDevice::Touch),
       At(0.0, kRelease, 3, 0, PointerDevice::Script),
   };
   const std::vector<Case> cases = {
       {"defaults: left button and touch",
-       true, 1, true,
+       true,
+       1,
+       true,
        {"1 OnPointerPosition (1, 600)", "1 OnPointerPress 1", "1 OnPointerPosition (2, 600)", "1 OnPointerPress 1",
         "1 OnPointerPosition (3, 600)", "1 OnPointerRelease 0"}},
       {"right button, no touch",
-       true, 3, false,
-       {"1 OnPointerPosition (1, 600)", "1 OnPointerPress 1", "1 OnPointerPosition (3, 600)",
-        "1 OnPointerRelease 0"}},
-      {"touch only", false, 1, true,
-       {"1 OnPointerPosition (2, 600)", "1 OnPointerPress 1", "1 OnPointerPosition (3, 600)",
-        "1 OnPointerRelease 0"}},
+       true,
+       3,
+       false,
+       {"1 OnPointerPosition (1, 600)", "1 OnPointerPress 1", "1 OnPointerPosition (3, 600)", "1 OnPointerRelease 0"}},
+      {"touch only",
+       false,
+       1,
+       true,
+       {"1 OnPointerPosition (2, 600)", "1 OnPointerPress 1", "1 OnPointerPosition (3, 600)", "1 OnPointerRelease 0"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -244,7 +256,8 @@ TEST_F(PointerInputWorld, BindingsChooseTheDeviceAndTheMouseButton) {
 
 TEST_F(PointerInputWorld, APositionThatIsNotFiniteIsDroppedWithAWarning) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  InputRun run({At(0.0, kMove, nan, 5), At(0.0, kPress, 5, std::numeric_limits<float>::infinity()), At(0.0, kPress, 5, 5)});
+  InputRun run(
+      {At(0.0, kMove, nan, 5), At(0.0, kPress, 5, std::numeric_limits<float>::infinity()), At(0.0, kPress, 5, 5)});
   std::ostringstream recording;
   engine::PointerRecorder recorder(recording);
   run.system.SetRecorder(&recorder);

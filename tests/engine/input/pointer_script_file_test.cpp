@@ -70,8 +70,10 @@ TEST(PointerScriptFile, RefusesABadLineNamingFileAndLine) {
       {R"({"t": -1, "type": "move", "x": 1, "y": 2})", "in.jsonl:2: \"t\" must not be negative"},
       {R"({"t": 0.5, "type": "move", "x": 1, "y": 2})", "in.jsonl:2: \"t\" 0.5 is earlier than the line before (1)"},
       {R"({"t": 1, "x": 1, "y": 2})", "in.jsonl:2: missing \"type\""},
-      {R"({"t": 1, "type": "tap", "x": 1, "y": 2})", "in.jsonl:2: \"type\" must be \"move\", \"press\", \"release\" or \"wheel\""},
-      {R"({"t": 1, "type": 2, "x": 1, "y": 2})", "in.jsonl:2: \"type\" must be \"move\", \"press\", \"release\" or \"wheel\""},
+      {R"({"t": 1, "type": "tap", "x": 1, "y": 2})",
+       "in.jsonl:2: \"type\" must be \"move\", \"press\", \"release\" or \"wheel\""},
+      {R"({"t": 1, "type": 2, "x": 1, "y": 2})",
+       "in.jsonl:2: \"type\" must be \"move\", \"press\", \"release\" or \"wheel\""},
       {R"({"t": 1, "type": "move", "y": 2})", "in.jsonl:2: missing \"x\""},
       {R"({"t": 1, "type": "move", "x": 1, "y": null})", "in.jsonl:2: \"y\" must be a number"},
       {R"({"t": 1, "type": "move", "x": 1, "y": 2, "z": 3})", "in.jsonl:2: unknown key \"z\""},
@@ -86,7 +88,8 @@ TEST(PointerScriptFile, RefusesABadLineNamingFileAndLine) {
       {R"({"t": 1, "type": "press", "x": 1, "y": 2, "button": -1})",
        "in.jsonl:2: \"button\" must be a whole number from 0 to 255"},
       {std::string(R"({"t": 1, "type": "move", "x": 1, "y": 2})") + '\0', "in.jsonl:2: a NUL byte at column 41"},
-      {std::string(R"({"t": 1, "type": "mo)") + '\0' + R"(ve", "x": 1, "y": 2})", "in.jsonl:2: a NUL byte at column 21"},
+      {std::string(R"({"t": 1, "type": "mo)") + '\0' + R"(ve", "x": 1, "y": 2})",
+       "in.jsonl:2: a NUL byte at column 21"},
       {R"({"t": 1, "type": "move", "x": 1, "y": 2} {"t": 2})", "in.jsonl:2: not valid JSON"},
       {R"({"t": 1, "type": "move", "x": 1, "y": 2}])", "in.jsonl:2: not valid JSON"},
       {R"({"t": 1, "type": "move", "x": 1, "y": 2, "x": 500})", "in.jsonl:2: \"x\" is given twice"},
@@ -131,9 +134,13 @@ TEST(PointerScriptFile, ReadsFilesAndRefusesOnesThatCannotBeRead) {
   const engine::testing::TempDir scratch{"pointer-script-test"};
   const std::filesystem::path& dir = scratch.path();
   const auto good = dir / "good.jsonl";
-  std::ofstream(good) << R"({"t": 0.5, "type": "press", "x": 1, "y": 2})" << "\n";
+  std::ofstream(good) << R"({"t": 0.5, "type": "press", "x": 1, "y": 2})"
+                      << "\n";
   const auto bad = dir / "bad.jsonl";
-  std::ofstream(bad) << R"({"t": 0.5, "type": "press", "x": 1, "y": 2})" << "\n" << "\n" << "oops\n";
+  std::ofstream(bad) << R"({"t": 0.5, "type": "press", "x": 1, "y": 2})"
+                     << "\n"
+                     << "\n"
+                     << "oops\n";
 
   const auto read = engine::ReadPointerScriptFile(good);
   ASSERT_TRUE(read.ok()) << read.error;

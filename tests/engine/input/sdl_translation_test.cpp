@@ -90,7 +90,8 @@ TEST(SdlPointerTranslation, Table) {
         MouseButton(SDL_MOUSEBUTTONUP, 1, 10, 20, SDL_TOUCH_MOUSEID)},
        {std::nullopt, std::nullopt, std::nullopt}},
       {"touch copies of the mouse are dropped",
-       {Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f, SDL_MOUSE_TOUCHID), Finger(SDL_FINGERUP, 1, 0.5f, 0.5f, SDL_MOUSE_TOUCHID)},
+       {Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f, SDL_MOUSE_TOUCHID),
+        Finger(SDL_FINGERUP, 1, 0.5f, 0.5f, SDL_MOUSE_TOUCHID)},
        {std::nullopt, std::nullopt}},
       {"a finger is scaled from 0..1 to window pixels",
        {Finger(SDL_FINGERDOWN, 1, 0.25f, 0.5f), Finger(SDL_FINGERMOTION, 1, 0.5f, 0.75f),
@@ -115,12 +116,16 @@ TEST(SdlPointerTranslation, Table) {
        {Raw(Move, 200, 100, kMouse), Raw(Press, 800, 600, kTouch)},
        {{800.0f, 600.0f}, {1600.0f, 1200.0f}}},
       {"the wheel turns where the mouse is, flipped back on a natural-scrolling system",
-       {WheelTurn(100, 50, 1.5f), WheelTurn(100, 50, 1.0f, SDL_MOUSEWHEEL_FLIPPED), WheelTurn(1, 2, 1.0f, SDL_MOUSEWHEEL_NORMAL,
-                                                                              SDL_TOUCH_MOUSEID)},
+       {WheelTurn(100, 50, 1.5f), WheelTurn(100, 50, 1.0f, SDL_MOUSEWHEEL_FLIPPED),
+        WheelTurn(1, 2, 1.0f, SDL_MOUSEWHEEL_NORMAL, SDL_TOUCH_MOUSEID)},
        {WheelRaw(200, 100, 1.5f), WheelRaw(200, 100, -1.0f), std::nullopt},
        {{800.0f, 600.0f}, {1600.0f, 1200.0f}}},
       {"other events are not pointer events",
-       {[] { SDL_Event e{}; e.type = SDL_KEYDOWN; return e; }()},
+       {[] {
+         SDL_Event e{};
+         e.type = SDL_KEYDOWN;
+         return e;
+       }()},
        {std::nullopt}},
   };
   for (const Case& c : cases) {

@@ -77,7 +77,8 @@ TEST(ColliderBounds, MovedTurnedAndScaledBodiesAreFiledWithBulletsOwnBox) {
       const float k = static_cast<float>(i) + 1.0f;
       node.position(Vec3(std::sin(t * k) * 40.0f * k, 0.5f * k, -1000.0f + t * 3.3f * k));
       // Some frames turn the body, some only move it.
-      if (frame % (static_cast<int>(i) + 2) == 0) node.rotation(engine::LookRotation(Vec3(std::cos(t * k), 0.1f, 1.0f)));
+      if (frame % (static_cast<int>(i) + 2) == 0)
+        node.rotation(engine::LookRotation(Vec3(std::cos(t * k), 0.1f, 1.0f)));
     }
     if (frame % 50 == 25) holder.node().localScale(Vec3(1.0f + 0.01f * static_cast<float>(frame)));
     if (frame % 70 == 35) holder.node().position(Vec3(0.0f, 0.0f, 123.456f * static_cast<float>(frame)));

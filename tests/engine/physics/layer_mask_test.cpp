@@ -10,8 +10,7 @@ using engine::LayerMask;
 using engine::LogLevel;
 
 TEST(LayerMask, BuiltInLayersHaveTheirNames) {
-  const std::pair<int, const char*> builtIn[] = {
-      {0, "Default"}, {1, "NoQuery"}};
+  const std::pair<int, const char*> builtIn[] = {{0, "Default"}, {1, "NoQuery"}};
   for (const auto& [layer, name] : builtIn) {
     EXPECT_EQ(LayerMask::NameToLayer(name), layer);
     EXPECT_EQ(LayerMask::LayerToName(layer), name);

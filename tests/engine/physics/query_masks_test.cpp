@@ -67,7 +67,8 @@ TEST(QueryMasks, EachMaskFindsExactlyItsLayers) {
       {"unknown name", LayerMask::GetMask("Nope"), "....."},
   };
   physicstest::PhysicsScene s;
-  for (int i = 0; i < 5; ++i) s.Sphere("Lane" + std::to_string(i), {10.0f * static_cast<float>(i), 0, 10}, 1.0f, kLayers[i]);
+  for (int i = 0; i < 5; ++i)
+    s.Sphere("Lane" + std::to_string(i), {10.0f * static_cast<float>(i), 0, 10}, 1.0f, kLayers[i]);
   for (const MaskRow& row : rows)
     for (const Form& form : kForms) {
       std::string got;
@@ -85,8 +86,8 @@ TEST(QueryMasks, TriggersAreSeenAsAskedAndSolidsAlways) {
   };
   const Row rows[] = {
       {true, TriggerHits::AsWorldSays, "xx"}, {false, TriggerHits::AsWorldSays, ".x"},
-      {true, TriggerHits::Skip, ".x"},    {false, TriggerHits::Skip, ".x"},
-      {true, TriggerHits::Include, "xx"},   {false, TriggerHits::Include, "xx"},
+      {true, TriggerHits::Skip, ".x"},        {false, TriggerHits::Skip, ".x"},
+      {true, TriggerHits::Include, "xx"},     {false, TriggerHits::Include, "xx"},
   };
   physicstest::PhysicsScene s;
   s.Sphere("Gate", {0, 0, 10}, 1.0f, 0, true);

@@ -68,9 +68,9 @@ TEST(Triggers, EveryNewPairWithATriggerIsReportedOnceInCreationOrder) {
   s.Probe(s.Box("Pebble", {1.2f, 0, 0}, Vec3(1)));  // solid against solid: nothing
   s.Probe(s.Sphere("Apart", {10, 0, 0}, 1.0f, 0, true));
   s.w.StepFrames(5);
-  EXPECT_EQ(s.journal, (Journal{"1:GateA<-GateB", "1:GateB<-GateA", "1:GateA<-Rock", "1:Rock<-GateA",
-                                "1:GateA<-Pebble", "1:Pebble<-GateA", "1:GateB<-Rock", "1:Rock<-GateB",
-                                "1:GateB<-Pebble", "1:Pebble<-GateB"}));
+  EXPECT_EQ(s.journal,
+            (Journal{"1:GateA<-GateB", "1:GateB<-GateA", "1:GateA<-Rock", "1:Rock<-GateA", "1:GateA<-Pebble",
+                     "1:Pebble<-GateA", "1:GateB<-Rock", "1:Rock<-GateB", "1:GateB<-Pebble", "1:Pebble<-GateB"}));
 }
 
 TEST(Triggers, AColliderSwitchedOnWhileOverlappingIsReportedAgain) {
@@ -150,9 +150,8 @@ TEST(Triggers, ADestroyedPartnerEndsItsReports) {
   // the end of the frame, so it hears, and is not reported again.
   EXPECT_EQ(s.journal, (Journal{"1:Exit<-Now", "1:Exit<-Deferred", "1:Exit<-Deferred", "1:Deferred<-Exit"}));
   EXPECT_EQ(s.w.world().Find("Deferred"), nullptr);
-  EXPECT_TRUE(s.physics.OverlapSphere({0, 0, 0}, 1.0f, engine::LayerMask::Everything(),
-                                      engine::TriggerHits::Skip)
-                  .empty());
+  EXPECT_TRUE(
+      s.physics.OverlapSphere({0, 0, 0}, 1.0f, engine::LayerMask::Everything(), engine::TriggerHits::Skip).empty());
 }
 
 }  // namespace

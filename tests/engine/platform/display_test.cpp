@@ -188,8 +188,8 @@ TEST(UrlOpenerTest, OpensOnlyMailAndWebSchemes) {
       {"javascript:alert(1)", false},
       {"file:///etc/passwd", false},
       {"", false},
-      {"https", false},                  // no colon, no scheme
-      {"https:", false},                 // nothing after the scheme
+      {"https", false},   // no colon, no scheme
+      {"https:", false},  // nothing after the scheme
       {"mailto:", false},
       {"ftp://example.com", false},
       {"https-evil://example.com", false},
@@ -197,7 +197,7 @@ TEST(UrlOpenerTest, OpensOnlyMailAndWebSchemes) {
       {" https://example.com", false},  // a scheme starts with a letter
       {":https://example.com", false},
       {"data:text/html,<script>", false},
-      {"example.com/https:", false},     // the scheme is what precedes the first colon
+      {"example.com/https:", false},  // the scheme is what precedes the first colon
       {"https://example.com/\nfile:", false},
       {std::string("https://a\0b", 11), false},
       {"https://example.com/\x7f", false},

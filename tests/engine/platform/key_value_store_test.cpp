@@ -59,7 +59,9 @@ public:
 };
 
 struct SnapshotStoreMaker {
-  std::unique_ptr<KeyValueStore> Make() { return std::make_unique<SnapshotKeyValueStore>(std::make_unique<HeldSlot>()); }
+  std::unique_ptr<KeyValueStore> Make() {
+    return std::make_unique<SnapshotKeyValueStore>(std::make_unique<HeldSlot>());
+  }
 };
 
 using Makers = ::testing::Types<MemoryStoreMaker, SqliteStoreMaker, SnapshotStoreMaker>;

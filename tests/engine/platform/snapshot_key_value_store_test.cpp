@@ -112,9 +112,9 @@ TEST(SnapshotKeyValueStore, StorageThatCannotBeReadIsNeverWrittenOver) {
 // Texts that are not a store: each is set aside whole and play starts afresh.
 TEST(SnapshotKeyValueStore, ADamagedTextIsSetAsideAndTheStoreStartsEmpty) {
   const char* damaged[] = {
-      "{\"version\": 1, \"values\": {\"Stars_0\": 3",          // cut off mid-write
-      "{\"version\": 2, \"values\": {}}",                     // another version
-      "{\"version\": 1, \"values\": {\"Stars_0\": 2.5}}",     // not an integer
+      "{\"version\": 1, \"values\": {\"Stars_0\": 3",             // cut off mid-write
+      "{\"version\": 2, \"values\": {}}",                         // another version
+      "{\"version\": 1, \"values\": {\"Stars_0\": 2.5}}",         // not an integer
       "{\"version\": 1, \"values\": {\"Stars_0\": 4294967296}}",  // beyond 32 bits
       "{\"version\": 1, \"values\": [1, 2]}",
       "[]",

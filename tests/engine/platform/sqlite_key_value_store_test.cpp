@@ -14,9 +14,9 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
-#include <ostream>
 
 #include "engine/core/log_sinks.h"
 #include "engine/platform/save_dir.h"
@@ -70,8 +70,7 @@ protected:
   }
 
   void ExpectNoWarningsOrErrors() {
-    for (const LogRecord& r : log.records())
-      ADD_FAILURE() << LogLevelName(r.level) << ": " << r.message;
+    for (const LogRecord& r : log.records()) ADD_FAILURE() << LogLevelName(r.level) << ": " << r.message;
   }
 
   LogCapture log;
@@ -276,8 +275,7 @@ TEST_P(SqliteStoreDamage, IsSetAsideAndAFreshStoreStarts) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, SqliteStoreDamage,
     ::testing::Values(
-        DamageCase{"Truncated",
-                   [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) / 2 + 100); }},
+        DamageCase{"Truncated", [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) / 2 + 100); }},
         DamageCase{"PagesOverwritten",
                    [](const fs::path& f) {
                      std::string bytes = ReadBytes(f);
@@ -548,7 +546,10 @@ TEST_F(SqliteStoreTest, OneOddValueIsReadAsAbsentAndTheRestOfTheStoreIsKept) {
     EXPECT_FALSE(store->HasKey(c.key));
     EXPECT_EQ(store->size(), 1u) << "the other key is kept";
     // The next save of the key replaces the odd value.
-    if (c.key == "Stars") store->SetInt("Stars", 7); else store->SetString(c.key, "Default");
+    if (c.key == "Stars")
+      store->SetInt("Stars", 7);
+    else
+      store->SetString(c.key, "Default");
     ASSERT_TRUE(store->Flush());
     store.reset();
     log.Clear();

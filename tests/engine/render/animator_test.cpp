@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
 #include <ostream>
+#include <string>
 
 #include "engine/testing/headless_world.h"
 
@@ -85,8 +85,8 @@ protected:
 
 TEST(AnimatorHash, IsThe32BitFnv1aOfTheName) {
   static_assert(Animator::StringToHash("Dead") == AnimatorNameHash("Dead"));
-  EXPECT_EQ(Animator::StringToHash(""), -2128831035);      // 0x811c9dc5
-  EXPECT_EQ(Animator::StringToHash("a"), -468965076);      // 0xe40c292c
+  EXPECT_EQ(Animator::StringToHash(""), -2128831035);        // 0x811c9dc5
+  EXPECT_EQ(Animator::StringToHash("a"), -468965076);        // 0xe40c292c
   EXPECT_EQ(Animator::StringToHash("foobar"), -1080231576);  // 0xbf9cf968
   EXPECT_NE(Animator::StringToHash("Dead"), Animator::StringToHash("dead"));
 }
@@ -166,7 +166,7 @@ TEST_F(AnimatorTest, AnAnyStateTriggerWinsAndCannotReenterItsOwnState) {
 }
 
 TEST_F(AnimatorTest, BlendToBlendsBothStatesByTheFadesProgress) {
-  animator.Set("move", true);  // so that Walk, once reached, stays
+  animator.Set("move", true);      // so that Walk, once reached, stays
   animator.BlendTo("Walk", 0.5f);  // half of Idle's 1 s
   w.StepFrames(1);
   ASSERT_TRUE(animator.IsInTransition(0));
@@ -282,8 +282,8 @@ TEST_F(AnimatorTest, UnknownNamesAndWrongTypesAreWarnedAboutAndIgnored) {
   EXPECT_TRUE(w.log().Contains(LogLevel::Warning, "Animator on \"Enemy\": no parameter with id 12345"));
   EXPECT_TRUE(w.log().Contains(LogLevel::Warning,
                                "Animator.BlendTo on \"Enemy\": no state \"Fly\" in controller \"enemy.json\""));
-  EXPECT_TRUE(w.log().Contains(LogLevel::Warning,
-                               "Animator.Play on \"Enemy\": no state \"Fly\" in controller \"enemy.json\""));
+  EXPECT_TRUE(
+      w.log().Contains(LogLevel::Warning, "Animator.Play on \"Enemy\": no state \"Fly\" in controller \"enemy.json\""));
   EXPECT_FALSE(animator.GetBool("move"));
   EXPECT_FLOAT_EQ(animator.GetFloat("move"), 0.0f);
   EXPECT_EQ(State(), "Idle");
@@ -315,7 +315,8 @@ const BadController kBadControllers[] = {
      "transitions)"},
     {"NoStates", "{}", "bad.json: missing \"states\""},
     {"EmptyStates", R"({"states": []})", "bad.json at /states: expected at least one state"},
-    {"UnknownClip", R"({"states": [{"name": "A", "clip": "Run"}]})", "bad.json at /states/0/clip: no clip named \"Run\""},
+    {"UnknownClip", R"({"states": [{"name": "A", "clip": "Run"}]})",
+     "bad.json at /states/0/clip: no clip named \"Run\""},
     {"DuplicateState", R"({"states": [{"name": "A"}, {"name": "A"}]})",
      "bad.json at /states/1/name: a state named \"A\" already exists"},
     {"UnknownDefault", R"({"states": [{"name": "A"}], "defaultState": "Z"})",
@@ -351,7 +352,8 @@ const BadController kBadControllers[] = {
     {"FromAndAnyState",
      R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "anyState": true, "to": "A", "hasExitTime": true}]})",
      "bad.json at /transitions/0: expected either \"from\" or \"anyState\": true"},
-    {"TriggerDefault", R"({"parameters": [{"name": "t", "type": "trigger", "default": true}], "states": [{"name": "A"}]})",
+    {"TriggerDefault",
+     R"({"parameters": [{"name": "t", "type": "trigger", "default": true}], "states": [{"name": "A"}]})",
      "bad.json at /parameters/0/default: a trigger has no default"},
     {"KeyValueBeyondAFloat",
      R"({"clips": [{"name": "c", "curves": [{"property": "position", "keys": [{"time": 0, "value": [0, -1e39, 0]}]}]}],
@@ -395,7 +397,8 @@ TEST(AnimatorControllerParse, AppliesTheDocumentedDefaults) {
                                            "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 2, "value": [0, 0, 90]}]}]}],
     "states": [{"name": "A", "clip": "wave"}, {"name": "B", "clip": "still"}],
     "transitions": [{"from": "A", "to": "B", "conditions": [{"parameter": "go", "mode": "if"}]}]
-  })", "defaults.json", error);
+  })",
+                                     "defaults.json", error);
   ASSERT_TRUE(c) << error;
   EXPECT_EQ(c->defaultState(), 0) << "the first state";
   EXPECT_FLOAT_EQ(c->StateLength(0), 2.0f) << "the last key's time";

@@ -78,7 +78,7 @@ TEST_F(CameraFitTest, UprightScreensSeeThePortraitPlacementAndWideOnesTheScenes)
   };
   const std::vector<Case> cases = {
       {1280, 720, false, kPlaced, kPlacedTurn, 45.0f, 1.0f},
-      {390, 780, true, kUpright, kUprightTurn, 70.0f, 1.0f},  // exactly the portrait design
+      {390, 780, true, kUpright, kUprightTurn, 70.0f, 1.0f},   // exactly the portrait design
       {720, 1280, true, kUpright, kUprightTurn, 70.0f, 1.0f},  // wider than it: the same placement
       {300, 800, true, BackedAway(kUpright, kUprightTurn, 8.0f, 0.5f / 0.375f), kUprightTurn, 70.0f, 0.5f / 0.375f},
       {1920, 1080, false, kPlaced, kPlacedTurn, 45.0f, 1.0f},

@@ -55,11 +55,11 @@ TEST_F(CameraTest, KnownSetupMapsScreenAndWorldBothWays) {
     Vec3 world;
   };
   const std::vector<Case> cases = {
-      {{960.0f, 540.0f, 10.0f}, {0.0f, 0.0f, 10.0f}},                          // centre
-      {{960.0f, 1080.0f, 10.0f}, {0.0f, 10.0f * kTan30, 10.0f}},               // top edge
-      {{960.0f, 1080.0f, 2.0f}, {0.0f, 2.0f * kTan30, 2.0f}},                  // same edge, nearer
-      {{960.0f, 0.0f, 4.0f}, {0.0f, -4.0f * kTan30, 4.0f}},                    // bottom edge
-      {{1920.0f, 540.0f, 10.0f}, {10.0f * kTan30 * kAspect, 0.0f, 10.0f}},     // right edge: +x
+      {{960.0f, 540.0f, 10.0f}, {0.0f, 0.0f, 10.0f}},                              // centre
+      {{960.0f, 1080.0f, 10.0f}, {0.0f, 10.0f * kTan30, 10.0f}},                   // top edge
+      {{960.0f, 1080.0f, 2.0f}, {0.0f, 2.0f * kTan30, 2.0f}},                      // same edge, nearer
+      {{960.0f, 0.0f, 4.0f}, {0.0f, -4.0f * kTan30, 4.0f}},                        // bottom edge
+      {{1920.0f, 540.0f, 10.0f}, {10.0f * kTan30 * kAspect, 0.0f, 10.0f}},         // right edge: +x
       {{0.0f, 0.0f, 10.0f}, {-10.0f * kTan30 * kAspect, -10.0f * kTan30, 10.0f}},  // bottom-left
       {{1440.0f, 810.0f, 3.0f}, {1.5f * kTan30 * kAspect, 1.5f * kTan30, 3.0f}},   // halfway up-right
   };
@@ -83,8 +83,7 @@ TEST_F(CameraTest, ViewportNotStartingAtTheOriginStillTakesWholeScreenPixels) {
   ExpectNear(camera.ScreenToWorld({1440.0f, 540.0f, 10.0f}), {0.0f, 0.0f, 10.0f}, 1e-4f);
   ExpectNear(camera.WorldToScreen({0.0f, 0.0f, 10.0f}), {1440.0f, 540.0f, 10.0f}, 1e-2f);
   ExpectNear(camera.ScreenToWorld({1440.0f, 810.0f, 10.0f}), {0.0f, 10.0f * kTan30, 10.0f}, 1e-4f);
-  ExpectNear(camera.ScreenToWorld({960.0f, 270.0f, 10.0f}),
-             {-10.0f * kTan30 * kAspect, -10.0f * kTan30, 10.0f}, 1e-4f);
+  ExpectNear(camera.ScreenToWorld({960.0f, 270.0f, 10.0f}), {-10.0f * kTan30 * kAspect, -10.0f * kTan30, 10.0f}, 1e-4f);
 
   ExpectNear(camera.ViewportToScreenPoint({0.0f, 0.0f, 1.0f}), {960.0f, 270.0f, 1.0f}, 1e-4f);
   ExpectNear(camera.ScreenToViewportPoint({1920.0f, 810.0f, 1.0f}), {1.0f, 1.0f, 1.0f}, 1e-6f);
@@ -149,8 +148,7 @@ TEST_F(CameraTest, TurnedCameraSeesAlongItsOwnAxes) {
   ExpectNear(camera.up(), {0.0f, 1.0f, 0.0f}, 1e-6f);
 
   ExpectNear(camera.ScreenToWorld({960.0f, 540.0f, 5.0f}), {6.0f, 2.0f, 3.0f}, 1e-4f);
-  ExpectNear(camera.ScreenToWorld({1920.0f, 540.0f, 5.0f}), {6.0f, 2.0f, 3.0f - 5.0f * kTan30 * kAspect},
-             1e-4f);
+  ExpectNear(camera.ScreenToWorld({1920.0f, 540.0f, 5.0f}), {6.0f, 2.0f, 3.0f - 5.0f * kTan30 * kAspect}, 1e-4f);
   ExpectNear(camera.ScreenToWorld({960.0f, 1080.0f, 5.0f}), {6.0f, 2.0f + 5.0f * kTan30, 3.0f}, 1e-4f);
   // A point behind the camera has a negative depth.
   EXPECT_NEAR(camera.WorldToScreen({-4.0f, 2.0f, 3.0f}).z, -5.0f, 1e-5f);
@@ -220,12 +218,9 @@ TEST_F(CameraTest, UnusableSettingsStillGiveFiniteResults) {
     float farClip;
   };
   const std::vector<Case> cases = {
-      {"zero field of view", 0.0f, 0.3f, 1000.0f},
-      {"negative field of view", -30.0f, 0.3f, 1000.0f},
-      {"straight angle", 180.0f, 0.3f, 1000.0f},
-      {"not a number", std::nanf(""), std::nanf(""), std::nanf("")},
-      {"zero near plane", 60.0f, 0.0f, 1000.0f},
-      {"far before near", 60.0f, 5.0f, 1.0f},
+      {"zero field of view", 0.0f, 0.3f, 1000.0f}, {"negative field of view", -30.0f, 0.3f, 1000.0f},
+      {"straight angle", 180.0f, 0.3f, 1000.0f},   {"not a number", std::nanf(""), std::nanf(""), std::nanf("")},
+      {"zero near plane", 60.0f, 0.0f, 1000.0f},   {"far before near", 60.0f, 5.0f, 1.0f},
       {"both planes zero", 60.0f, 0.0f, 0.0f},
   };
   for (const Case& c : cases) {

@@ -55,8 +55,10 @@ struct GltfDoc {
     bin.resize(offset + bytes);
     std::memcpy(bin.data() + offset, values.data(), bytes);
     doc["bufferViews"].push_back({{"buffer", 0}, {"byteOffset", offset}, {"byteLength", bytes}});
-    const int components = std::string(type) == "SCALAR" ? 1 : std::string(type) == "VEC2" ? 2
-                           : std::string(type) == "VEC3" ? 3 : 4;
+    const int components = std::string(type) == "SCALAR" ? 1
+                           : std::string(type) == "VEC2" ? 2
+                           : std::string(type) == "VEC3" ? 3
+                                                         : 4;
     json accessor = {{"bufferView", doc["bufferViews"].size() - 1},
                      {"componentType", componentType},
                      {"count", values.size() / static_cast<std::size_t>(components)},
@@ -81,13 +83,12 @@ GltfDoc QuadDoc() {
   const int uv = g.Add<float>({0, 0, 1, 0, 1, 1, 0, 1}, 5126, "VEC2");
   const int indices = g.Add<std::uint16_t>({0, 1, 2, 0, 2, 3}, 5123, "SCALAR");
   const int bulge = g.Add<float>({0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1}, 5126, "VEC3");
-  g.doc["meshes"].push_back(
-      {{"name", "Quad"},
-       {"extras", {{"targetNames", {"Bulge"}}}},
-       {"primitives",
-        {{{"attributes", {{"POSITION", position}, {"NORMAL", normal}, {"TEXCOORD_0", uv}}},
-          {"indices", indices},
-          {"targets", {{{"POSITION", bulge}}}}}}}});
+  g.doc["meshes"].push_back({{"name", "Quad"},
+                             {"extras", {{"targetNames", {"Bulge"}}}},
+                             {"primitives",
+                              {{{"attributes", {{"POSITION", position}, {"NORMAL", normal}, {"TEXCOORD_0", uv}}},
+                                {"indices", indices},
+                                {"targets", {{{"POSITION", bulge}}}}}}}});
   return g;
 }
 
@@ -168,9 +169,8 @@ TEST_F(GltfTest, LoadsTheBinaryForm) {
   ExpectLoadedQuad(LoadGltf(Write("model.gltf", glb)));
 
   glb.resize(glb.size() - 8);
-  EXPECT_EQ(LoadGltf(Write("cut.glb", glb)).error,
-            "cut.glb: the header claims " + std::to_string(glb.size() + 8) + " bytes but the file holds " +
-                std::to_string(glb.size()));
+  EXPECT_EQ(LoadGltf(Write("cut.glb", glb)).error, "cut.glb: the header claims " + std::to_string(glb.size() + 8) +
+                                                       " bytes but the file holds " + std::to_string(glb.size()));
 }
 
 TEST_F(GltfTest, PercentEscapesInBufferPathsAreDecoded) {
@@ -318,7 +318,8 @@ TEST_F(GltfTest, UnreadableOrNonJsonFilesAreRefused) {
             "twice.gltf at /asset/version: duplicate key \"version\"");
   EXPECT_EQ(LoadGltf(Write("huge.gltf", "{\"asset\": \"" + std::string(kMaxJsonFileBytes, 'x') + "\"}")).error,
             "huge.gltf: the file is larger than 16777216 bytes");
-  EXPECT_EQ(LoadGltf(Write("list.gltf", std::string("[1, 2]"))).error, "list.gltf: expected an object, found array of 2");
+  EXPECT_EQ(LoadGltf(Write("list.gltf", std::string("[1, 2]"))).error,
+            "list.gltf: expected an object, found array of 2");
   EXPECT_EQ(LoadGlb({}, dir_, "empty.glb").error, "empty.glb: not a binary glTF file");
 }
 

@@ -101,8 +101,9 @@ TEST(Ribbon, TilingAndTransformZAlignment) {
   EXPECT_FLOAT_EQ(g.vertices[1].uv.y, 2.0f);
   // The flat side faces along z: the ribbon spreads along x.
   EXPECT_NEAR(std::abs(g.vertices[0].position.x), 0.5f, 1e-5f);
-  EXPECT_TRUE(BuildRibbon(std::vector<Vec3>{{0, 0, 0}}, std::vector<float>{1.0f}, std::vector<Color>{Color(1.0f)}, style)
-                  .vertices.empty());
+  EXPECT_TRUE(
+      BuildRibbon(std::vector<Vec3>{{0, 0, 0}}, std::vector<float>{1.0f}, std::vector<Color>{Color(1.0f)}, style)
+          .vertices.empty());
 }
 
 TEST(Ribbon, FractionsRunByDistance) {

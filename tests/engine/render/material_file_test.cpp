@@ -36,10 +36,12 @@ TEST(MaterialFile, ReadsShaderColoursFloatsTexturesAndKeywords) {
 TEST(MaterialFile, RefusesBadFilesWithWhereAndWhat) {
   const std::pair<const char*, const char*> cases[] = {
       {"[1]", "skin.json: expected an object"},
-      {R"({"colors": {"_Color": [1, 0, 0], "_Color": [0, 1, 0]}})", "skin.json at /colors/_Color: duplicate key \"_Color\""},
+      {R"({"colors": {"_Color": [1, 0, 0], "_Color": [0, 1, 0]}})",
+       "skin.json at /colors/_Color: duplicate key \"_Color\""},
       {R"({"floats": {"a/b": "x"}})", "skin.json at /floats/a~1b: expected a number"},
       {R"({"shader": "Glass"})", "skin.json at /shader: no shader \"Glass\""},
-      {R"({"colour": {}})", "skin.json at /colour: unknown key \"colour\" (keys: shader, colors, floats, textures, keywords)"},
+      {R"({"colour": {}})",
+       "skin.json at /colour: unknown key \"colour\" (keys: shader, colors, floats, textures, keywords)"},
       {R"({"colors": {"_Color": [1, 2]}})", "skin.json at /colors/_Color: expected [r, g, b] or [r, g, b, a]"},
       {R"({"floats": {"_Glossiness": "high"}})", "skin.json at /floats/_Glossiness: expected a number"},
       {R"({"textures": {"_MainTex": {"texture": "nope"}}})",

@@ -27,18 +27,28 @@ float DistanceToSegmentY(Vec3 p, float lo, float hi) {
 }
 
 const PrimitiveCase kCases[] = {
-    {PrimitiveType::Sphere, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f},
+    {PrimitiveType::Sphere,
+     {-0.5f, -0.5f, -0.5f},
+     {0.5f, 0.5f, 0.5f},
      [](Vec3 p) { return std::abs(glm::length(p) - 0.5f); }},
-    {PrimitiveType::Capsule, {-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f},
+    {PrimitiveType::Capsule,
+     {-0.5f, -1.0f, -0.5f},
+     {0.5f, 1.0f, 0.5f},
      [](Vec3 p) { return std::abs(DistanceToSegmentY(p, -0.5f, 0.5f) - 0.5f); }},
-    {PrimitiveType::Cylinder, {-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f},
+    {PrimitiveType::Cylinder,
+     {-0.5f, -1.0f, -0.5f},
+     {0.5f, 1.0f, 0.5f},
      [](Vec3 p) {
        const float radial = std::hypot(p.x, p.z);
        const bool onCap = std::abs(std::abs(p.y) - 1.0f) < 1e-6f && radial <= 0.5f + 1e-6f;
        return onCap ? 0.0f : std::abs(radial - 0.5f);
      }},
-    {PrimitiveType::Cube, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f},
-     [](Vec3 p) { return std::abs(std::max({std::abs(p.x), std::abs(p.y), std::abs(p.z)}) - 0.5f); }},
+    {PrimitiveType::Cube,
+     {-0.5f, -0.5f, -0.5f},
+     {0.5f, 0.5f, 0.5f},
+     [](Vec3 p) {
+       return std::abs(std::max({std::abs(p.x), std::abs(p.y), std::abs(p.z)}) - 0.5f);
+     }},
     {PrimitiveType::Plane, {-5.0f, 0.0f, -5.0f}, {5.0f, 0.0f, 5.0f}, [](Vec3 p) { return std::abs(p.y); }},
     {PrimitiveType::Quad, {-0.5f, -0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}, [](Vec3 p) { return std::abs(p.z); }},
 };

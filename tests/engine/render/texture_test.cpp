@@ -21,15 +21,14 @@ Texture MakeLabelledTexture(TextureFormat format = TextureFormat::RGBA32) {
     for (int x = 0; x < 3; ++x) {
       texture.SetPixel(x, y,
                        Rgba8{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
-                               static_cast<std::uint8_t>(10 * x + y), 200});
+                             static_cast<std::uint8_t>(10 * x + y), 200});
     }
   }
   return texture;
 }
 
 Rgba8 Label(int x, int y) {
-  return Rgba8{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
-                 static_cast<std::uint8_t>(10 * x + y), 200};
+  return Rgba8{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), static_cast<std::uint8_t>(10 * x + y), 200};
 }
 
 TEST(TextureFormat, NamesAndCompression) {
@@ -40,8 +39,7 @@ TEST(TextureFormat, NamesAndCompression) {
   };
   for (const Case& c :
        {Case{TextureFormat::RGBA32, "RGBA32", false}, Case{TextureFormat::ARGB32, "ARGB32", false},
-        Case{TextureFormat::RGB24, "RGB24", false},
-        Case{TextureFormat::ETC2_RGBA8, "ETC2_RGBA8", true}}) {
+        Case{TextureFormat::RGB24, "RGB24", false}, Case{TextureFormat::ETC2_RGBA8, "ETC2_RGBA8", true}}) {
     EXPECT_EQ(TextureFormatName(c.format), c.name);
     EXPECT_EQ(IsCompressedFormat(c.format), c.compressed) << c.name;
   }
@@ -150,8 +148,7 @@ TEST(Texture, FloatColoursAreClampedAndRounded) {
   // Every byte survives the trip through a float.
   for (int v = 0; v < 256; ++v) {
     const auto byte = static_cast<std::uint8_t>(v);
-    EXPECT_EQ(ToRgba8(ToColor(Rgba8{byte, byte, byte, byte})),
-              (Rgba8{byte, byte, byte, byte}));
+    EXPECT_EQ(ToRgba8(ToColor(Rgba8{byte, byte, byte, byte})), (Rgba8{byte, byte, byte, byte}));
   }
 }
 
@@ -367,8 +364,8 @@ TEST(Texture, ReinitializeChangesSizeAndFormat) {
 }
 
 TEST(Texture, ReinitializeWithPixelsTakesThemOrFallsBackToBlack) {
-  const std::vector<Rgba8> image = {{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}, {13, 14, 15, 16}, {17, 18, 19, 20},
-                                    {21, 22, 23, 24}};
+  const std::vector<Rgba8> image = {{1, 2, 3, 4},     {5, 6, 7, 8},     {9, 10, 11, 12},
+                                    {13, 14, 15, 16}, {17, 18, 19, 20}, {21, 22, 23, 24}};
   struct Case {
     const char* what;
     int width, height;
@@ -392,7 +389,8 @@ TEST(Texture, ReinitializeWithPixelsTakesThemOrFallsBackToBlack) {
                          std::vector<Rgba8>(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(c.count)));
     Texture expected(c.width, c.height, c.format, false);
     if (c.taken) {
-      for (int i = 0; i < c.width * c.height; ++i) expected.SetPixel(i % c.width, i / c.width, image[static_cast<std::size_t>(i)]);
+      for (int i = 0; i < c.width * c.height; ++i)
+        expected.SetPixel(i % c.width, i / c.width, image[static_cast<std::size_t>(i)]);
     }
     EXPECT_EQ(texture.width(), c.width);
     EXPECT_EQ(texture.height(), c.height);
@@ -410,11 +408,9 @@ TEST(Texture, MipmapCount) {
     bool mipChain;
     int count;
   };
-  for (const Case& c :
-       {Case{1, 1, true, 1}, Case{2, 1, true, 2}, Case{5, 3, true, 3}, Case{256, 64, true, 9},
-        Case{257, 64, true, 9}, Case{256, 256, false, 1}, Case{0, 0, true, 1}}) {
-    EXPECT_EQ(Texture(c.width, c.height, TextureFormat::RGBA32, c.mipChain).mipmapCount(),
-              c.count)
+  for (const Case& c : {Case{1, 1, true, 1}, Case{2, 1, true, 2}, Case{5, 3, true, 3}, Case{256, 64, true, 9},
+                        Case{257, 64, true, 9}, Case{256, 256, false, 1}, Case{0, 0, true, 1}}) {
+    EXPECT_EQ(Texture(c.width, c.height, TextureFormat::RGBA32, c.mipChain).mipmapCount(), c.count)
         << c.width << "x" << c.height;
   }
 }

@@ -3,8 +3,8 @@
 
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
-#include "engine/ui/image.h"
 #include "engine/ui/clip_rect.h"
+#include "engine/ui/image.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
 #include "ui_fixture.h"
@@ -221,8 +221,7 @@ TEST_F(EventRouting, DraggingAScrollViewReleasesTheButtonUnderThePointer) {
   auto& view = MakeImage("View", canvas.object(), 0, 0, 300, 400);
   view.object().Attach<engine::ClipRect>();
   auto& scroll = view.object().Attach<engine::ScrollView>();
-  auto& content = MakeRect("Content", view.object(),
-                           {Vec2(0, 1), Vec2(1, 1), Vec2(0.5f, 1), Vec2(0, 1000), Vec2(0)});
+  auto& content = MakeRect("Content", view.object(), {Vec2(0, 1), Vec2(1, 1), Vec2(0.5f, 1), Vec2(0, 1000), Vec2(0)});
   scroll.content = engine::Ref<engine::RectNode>(&content);
   int clicks = 0;
   auto& button = MakeButton("Item", content.object(), 0, 900, clicks);

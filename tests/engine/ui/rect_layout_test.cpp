@@ -26,12 +26,20 @@ TEST_F(RectLayout, AnchorsPivotsAndSizesPlaceChildrenOfAStretchedPanel) {
   const LayoutCase cases[] = {
       {"point anchor, centred", {Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), Vec2(100, 50), Vec2(0)}, {450, 225, 100, 50}},
       {"top-right anchor and pivot", {Vec2(1), Vec2(1), Vec2(1), Vec2(100, 50), Vec2(-10, -20)}, {840, 380, 100, 50}},
-      {"stretched along the bottom", {Vec2(0, 0), Vec2(1, 0), Vec2(0.5f, 0), Vec2(-20, 30), Vec2(0, 5)}, {60, 55, 880, 30}},
+      {"stretched along the bottom",
+       {Vec2(0, 0), Vec2(1, 0), Vec2(0.5f, 0), Vec2(-20, 30), Vec2(0, 5)},
+       {60, 55, 880, 30}},
       {"stretched both ways", {Vec2(0), Vec2(1), Vec2(0.5f), Vec2(0), Vec2(0)}, {50, 50, 900, 400}},
-      {"bottom-left pivot on the centre", {Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(100, 100), Vec2(0)}, {500, 250, 100, 100}},
-      {"middle half of the width", {Vec2(0.25f, 0.5f), Vec2(0.75f, 0.5f), Vec2(0.5f), Vec2(0, 40), Vec2(0)}, {275, 230, 450, 40}},
+      {"bottom-left pivot on the centre",
+       {Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(100, 100), Vec2(0)},
+       {500, 250, 100, 100}},
+      {"middle half of the width",
+       {Vec2(0.25f, 0.5f), Vec2(0.75f, 0.5f), Vec2(0.5f), Vec2(0, 40), Vec2(0)},
+       {275, 230, 450, 40}},
       // sizeOffset is shared out by the pivot: all of x on the left, all of y at the top.
-      {"pivot shares out a stretched size", {Vec2(0), Vec2(1), Vec2(1, 0), Vec2(-100, -100), Vec2(0)}, {150, 50, 800, 300}},
+      {"pivot shares out a stretched size",
+       {Vec2(0), Vec2(1), Vec2(1, 0), Vec2(-100, -100), Vec2(0)},
+       {150, 50, 800, 300}},
   };
   auto& canvas = MakeCanvas("Canvas");
   auto& panel = MakeRect("Panel", canvas.object(), {Vec2(0), Vec2(1), Vec2(0.5f), Vec2(-100, -100), Vec2(0)});
@@ -65,9 +73,12 @@ TEST_F(RectLayout, CanvasScaleFollowsTheReferenceResolution) {
     float scale;
   };
   const ScaleCase cases[] = {
-      {{800, 600}, 0.0f, 800, 600, 1.0f},     {{800, 600}, 0.0f, 1600, 600, 2.0f},
-      {{800, 600}, 0.0f, 400, 1200, 0.5f},    {{800, 600}, 1.0f, 1600, 300, 0.5f},
-      {{800, 600}, 0.5f, 1600, 1200, 2.0f},   {{1080, 1920}, 0.5f, 2160, 960, 1.0f},
+      {{800, 600}, 0.0f, 800, 600, 1.0f},
+      {{800, 600}, 0.0f, 1600, 600, 2.0f},
+      {{800, 600}, 0.0f, 400, 1200, 0.5f},
+      {{800, 600}, 1.0f, 1600, 300, 0.5f},
+      {{800, 600}, 0.5f, 1600, 1200, 2.0f},
+      {{1080, 1920}, 0.5f, 2160, 960, 1.0f},
       {{1080, 1920}, 0.25f, 2160, 960, std::exp2(0.5f)},
   };
   auto& canvas = MakeCanvas("Canvas");
@@ -83,11 +94,12 @@ TEST_F(RectLayout, CanvasScaleFollowsTheReferenceResolution) {
     EXPECT_NEAR(root->rect().width * c.scale, static_cast<float>(c.width), 1e-2f);
     EXPECT_NEAR(root->rect().height * c.scale, static_cast<float>(c.height), 1e-2f);
     // The child keeps its canvas-unit offsets from the corner; in pixels they scale.
-    ExpectRect(topRight.screenRect(), {static_cast<float>(c.width) - 120 * c.scale, static_cast<float>(c.height) - 50 * c.scale,
-                                       100 * c.scale, 40 * c.scale},
+    ExpectRect(topRight.screenRect(),
+               {static_cast<float>(c.width) - 120 * c.scale, static_cast<float>(c.height) - 50 * c.scale, 100 * c.scale,
+                40 * c.scale},
                1e-2f);
-    ExpectRect(topRight.canvasRect(), {static_cast<float>(c.width) / c.scale - 120,
-                                       static_cast<float>(c.height) / c.scale - 50, 100, 40},
+    ExpectRect(topRight.canvasRect(),
+               {static_cast<float>(c.width) / c.scale - 120, static_cast<float>(c.height) / c.scale - 50, 100, 40},
                1e-2f);
   }
   // Fitting the reference in the screen: the narrower direction decides.
@@ -140,7 +152,8 @@ TEST_F(RectLayout, ScaleAndRotationOfNodesApplyToTheRectangle) {
 TEST_F(RectLayout, LocalPositionWrittenOnTheNodeBecomesTheAnchoredPosition) {
   auto& canvas = MakeCanvas("Canvas");
   auto& list = MakeRect("List", canvas.object(), {Vec2(0), Vec2(1), Vec2(0.5f), Vec2(0), Vec2(0)});
-  auto& button = MakeRect("Button", list.object(), {Vec2(0.5f, 0), Vec2(0.5f, 0), Vec2(0.5f), Vec2(80, 40), Vec2(0, 100)});
+  auto& button =
+      MakeRect("Button", list.object(), {Vec2(0.5f, 0), Vec2(0.5f, 0), Vec2(0.5f), Vec2(80, 40), Vec2(0, 100)});
   auto& panel = MakeRect("Panel", canvas.object(), {Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), Vec2(300, 200), Vec2(0, 0)});
 
   // Re-parented keeping its layout values, then placed 360 units above the button's pivot.
@@ -171,7 +184,8 @@ TEST_F(RectLayout, ReparentingKeepingWorldPositionKeepsTheScreenRect) {
 
 TEST_F(RectLayout, SetSizeWithCurrentAnchorsSetsTheHeightKeepingTheWidth) {
   auto& canvas = MakeCanvas("Canvas");
-  auto& content = MakeRect("Content", canvas.object(), {Vec2(0, 1), Vec2(1, 1), Vec2(0.5f, 1), Vec2(-100, 50), Vec2(0)});
+  auto& content =
+      MakeRect("Content", canvas.object(), {Vec2(0, 1), Vec2(1, 1), Vec2(0.5f, 1), Vec2(-100, 50), Vec2(0)});
   content.SetSizeWithCurrentAnchors(RectNode::Axis::Vertical, 600);
   ExpectRect(content.screenRect(), {50, 500 - 600, 900, 600});
   content.SetSizeWithCurrentAnchors(RectNode::Axis::Horizontal, 400);

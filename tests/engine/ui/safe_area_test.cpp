@@ -28,16 +28,26 @@ TEST_F(SafeAreaTest, EdgesAnchoredToTheScreensEdgesMoveInByTheirInsets) {
     Rect clear;
   };
   const Case cases[] = {
-      {"top-left corner", {Vec2(0, 1), Vec2(0, 1), Vec2(0, 1), Vec2(50, 20), Vec2(5, -5)}, {10, 450, 100, 40},
+      {"top-left corner",
+       {Vec2(0, 1), Vec2(0, 1), Vec2(0, 1), Vec2(50, 20), Vec2(5, -5)},
+       {10, 450, 100, 40},
        {30, 410, 100, 40}},
-      {"top-right corner", {Vec2(1), Vec2(1), Vec2(1), Vec2(40, 40), Vec2(-10, -10)}, {900, 400, 80, 80},
+      {"top-right corner",
+       {Vec2(1), Vec2(1), Vec2(1), Vec2(40, 40), Vec2(-10, -10)},
+       {900, 400, 80, 80},
        {890, 360, 80, 80}},
-      {"bar along the top", {Vec2(0, 1), Vec2(1, 1), Vec2(0.5f, 1), Vec2(-20, 14), Vec2(0, -4)}, {20, 464, 960, 28},
+      {"bar along the top",
+       {Vec2(0, 1), Vec2(1, 1), Vec2(0.5f, 1), Vec2(-20, 14), Vec2(0, -4)},
+       {20, 464, 960, 28},
        {40, 424, 930, 28}},
-      {"row along the bottom", {Vec2(0, 0), Vec2(1, 0), Vec2(0.5f, 0), Vec2(0, 40), Vec2(0, 4)}, {0, 8, 1000, 80},
+      {"row along the bottom",
+       {Vec2(0, 0), Vec2(1, 0), Vec2(0.5f, 0), Vec2(0, 40), Vec2(0, 4)},
+       {0, 8, 1000, 80},
        {20, 38, 970, 80}},
       {"filling the screen", {Vec2(0), Vec2(1), Vec2(0.5f), Vec2(0), Vec2(0)}, {0, 0, 1000, 500}, {20, 30, 970, 430}},
-      {"in the middle", {Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), Vec2(100, 50), Vec2(0)}, {400, 200, 200, 100},
+      {"in the middle",
+       {Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), Vec2(100, 50), Vec2(0)},
+       {400, 200, 200, 100},
        {400, 200, 200, 100}},
   };
   auto& canvas = MakeCanvas("Canvas", 0, 2.0f);

@@ -183,7 +183,8 @@ TEST_F(Label, RichTextColoursAndBoldShowInThePixels) {
 
 TEST_F(Label, LinksAreFoundByScreenPoint) {
   // Scale 2: the label is 300 x 40 canvas units, 600 x 80 pixels, from (100, 200) on the screen.
-  auto& label = MakeLabel("Mail <link=\"IDTalvo\">Talvo</link> or <link=IDVendri>Vendri</link>", 50, 100, 300, 40, 2.0f);
+  auto& label =
+      MakeLabel("Mail <link=\"IDTalvo\">Talvo</link> or <link=IDVendri>Vendri</link>", 50, 100, 300, 40, 2.0f);
   label.fontSize = 16;
   ASSERT_EQ(label.links().size(), 2u);
   EXPECT_EQ(label.links()[0].id, "IDTalvo");
@@ -212,8 +213,8 @@ TEST_F(Label, LinksAreFoundByScreenPoint) {
     for (int row = ink.minY; row <= ink.maxY; ++row) inkNear = inkNear || t->GetPixel(x, row).a > 128;
   EXPECT_TRUE(inkNear);
 
-  EXPECT_EQ(label.FindIntersectingLink({50, y}), -1);       // left of the label
-  EXPECT_EQ(label.FindIntersectingLink({400, 150}), -1);    // below it
+  EXPECT_EQ(label.FindIntersectingLink({50, y}), -1);     // left of the label
+  EXPECT_EQ(label.FindIntersectingLink({400, 150}), -1);  // below it
   label.text = "no links here";
   EXPECT_EQ(label.FindIntersectingLink({200, y}), -1);
 }

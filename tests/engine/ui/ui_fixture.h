@@ -11,8 +11,8 @@
 #include "engine/core/screen.h"
 #include "engine/testing/headless_world.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/pointer_router.h"
 #include "engine/ui/pointer_handlers.h"
+#include "engine/ui/pointer_router.h"
 #include "engine/ui/rect_node.h"
 
 namespace uitest {
@@ -54,7 +54,7 @@ protected:
 
   // A rectangle with its bottom-left corner at (x, y) of the parent's bottom-left, in parent units.
   engine::RectNode& MakeBox(const std::string& name, engine::SceneObject& parent, float x, float y, float width,
-                                 float height) {
+                            float height) {
     return MakeRect(name, parent, {Vec2(0.0f), Vec2(0.0f), Vec2(0.0f), Vec2(width, height), Vec2(x, y)});
   }
 

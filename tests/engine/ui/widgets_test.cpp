@@ -29,9 +29,9 @@ TEST_F(Widgets, SliderValueFollowsThePointerAlongItsTrack) {
     float value;
   };
   // Track from x = 100 to 300; range 0..10.
-  const Case cases[] = {{true, 100, 0},     {true, 159, 3},       {true, 151, 3},  {true, 299.99f, 10},
-                        {true, 300, 10},    {false, 150, 2.5f},   {false, 299, 9.95f}, {true, 189, 4},
-                        {true, 99.9f, 4}};  // presses off the track (right edge excluded) change nothing
+  const Case cases[] = {
+      {true, 100, 0},     {true, 159, 3},      {true, 151, 3}, {true, 299.99f, 10}, {true, 300, 10},
+      {false, 150, 2.5f}, {false, 299, 9.95f}, {true, 189, 4}, {true, 99.9f, 4}};  // presses off the track (right edge excluded) change nothing
   auto& canvas = MakeCanvas("Canvas");
   auto& rt = MakeBox("Volume", canvas.object(), 100, 50, 200, 20);
   rt.object().Attach<Image>();
@@ -114,8 +114,12 @@ TEST_F(ScrollView, NormalizedPositionIsClampedToTheContent) {
     float contentTop;
   };
   // View from y 50 to 450; content 1000 high, so 600 of it can scroll.
-  const Case cases[] = {{1.0f, 1.0f, 450},  {0.0f, 0.0f, 1050}, {0.5f, 0.5f, 750},
-                        {1.5f, 1.0f, 450},  {-3.0f, 0.0f, 1050}, {0.25f, 0.25f, 900},
+  const Case cases[] = {{1.0f, 1.0f, 450},
+                        {0.0f, 0.0f, 1050},
+                        {0.5f, 0.5f, 750},
+                        {1.5f, 1.0f, 450},
+                        {-3.0f, 0.0f, 1050},
+                        {0.25f, 0.25f, 900},
                         {std::numeric_limits<float>::quiet_NaN(), 0.25f, 900}};
   EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1.0f);
   for (const auto& c : cases) {
@@ -219,8 +223,11 @@ TEST_F(Widgets, RadialFillFanCoversTheFilledShareOfTheQuad) {
     bool clockwise;
     Vec2 firstEdge;  // where the outline starts
   };
-  const Case cases[] = {{0.25f, 0, true, {100, 0}}, {0.5f, 1, false, {200, 50}}, {0.75f, 2, true, {100, 100}},
-                        {1.0f, 3, true, {0, 50}},   {0.125f, 0, false, {100, 0}}};
+  const Case cases[] = {{0.25f, 0, true, {100, 0}},
+                        {0.5f, 1, false, {200, 50}},
+                        {0.75f, 2, true, {100, 100}},
+                        {1.0f, 3, true, {0, 50}},
+                        {0.125f, 0, false, {100, 0}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.amount);
     q.fillAmount = c.amount;

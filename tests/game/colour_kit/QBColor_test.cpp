@@ -57,24 +57,46 @@ struct Reference {
 };
 
 const std::vector<Reference> kReferences = {
-    {"red", {1, 0, 0}, {0, 1, 1}, {0, 1, 0.5f}, {0.412456f, 0.212673f, 0.019334f},
-     {53.2408f, 80.0925f, 67.2032f}},
-    {"green", {0, 1, 0}, {1 / 3.0f, 1, 1}, {1 / 3.0f, 1, 0.5f}, {0.357576f, 0.715152f, 0.119192f},
+    {"red", {1, 0, 0}, {0, 1, 1}, {0, 1, 0.5f}, {0.412456f, 0.212673f, 0.019334f}, {53.2408f, 80.0925f, 67.2032f}},
+    {"green",
+     {0, 1, 0},
+     {1 / 3.0f, 1, 1},
+     {1 / 3.0f, 1, 0.5f},
+     {0.357576f, 0.715152f, 0.119192f},
      {87.7347f, -86.1827f, 83.1793f}},
-    {"blue", {0, 0, 1}, {2 / 3.0f, 1, 1}, {2 / 3.0f, 1, 0.5f}, {0.180438f, 0.072175f, 0.950304f},
+    {"blue",
+     {0, 0, 1},
+     {2 / 3.0f, 1, 1},
+     {2 / 3.0f, 1, 0.5f},
+     {0.180438f, 0.072175f, 0.950304f},
      {32.2970f, 79.1875f, -107.8602f}},
-    {"yellow", {1, 1, 0}, {1 / 6.0f, 1, 1}, {1 / 6.0f, 1, 0.5f}, {0.770033f, 0.927825f, 0.138526f},
+    {"yellow",
+     {1, 1, 0},
+     {1 / 6.0f, 1, 1},
+     {1 / 6.0f, 1, 0.5f},
+     {0.770033f, 0.927825f, 0.138526f},
      {97.1393f, -21.5537f, 94.4780f}},
-    {"cyan", {0, 1, 1}, {0.5f, 1, 1}, {0.5f, 1, 0.5f}, {0.538014f, 0.787327f, 1.069496f},
+    {"cyan",
+     {0, 1, 1},
+     {0.5f, 1, 1},
+     {0.5f, 1, 0.5f},
+     {0.538014f, 0.787327f, 1.069496f},
      {91.1132f, -48.0875f, -14.1312f}},
-    {"magenta", {1, 0, 1}, {5 / 6.0f, 1, 1}, {5 / 6.0f, 1, 0.5f}, {0.592894f, 0.284848f, 0.969638f},
+    {"magenta",
+     {1, 0, 1},
+     {5 / 6.0f, 1, 1},
+     {5 / 6.0f, 1, 0.5f},
+     {0.592894f, 0.284848f, 0.969638f},
      {60.3242f, 98.2343f, -60.8249f}},
     {"white", {1, 1, 1}, {0, 0, 1}, {0, 0, 1}, {0.95047f, 1.0f, 1.08883f}, {100, 0, 0}},
-    {"mid grey", {0.5f, 0.5f, 0.5f}, {0, 0, 0.5f}, {0, 0, 0.5f}, {0.203440f, 0.214041f, 0.233054f},
-     {53.3890f, 0, 0}},
+    {"mid grey", {0.5f, 0.5f, 0.5f}, {0, 0, 0.5f}, {0, 0, 0.5f}, {0.203440f, 0.214041f, 0.233054f}, {53.3890f, 0, 0}},
     // Dark enough for the linear segments of both the sRGB decoding and L*.
-    {"near black", {0.02f, 0.02f, 0.02f}, {0, 0, 0.02f}, {0, 0, 0.02f},
-     {0.001471f, 0.001548f, 0.001685f}, {1.3983f, 0, 0}},
+    {"near black",
+     {0.02f, 0.02f, 0.02f},
+     {0, 0, 0.02f},
+     {0, 0, 0.02f},
+     {0.001471f, 0.001548f, 0.001685f},
+     {1.3983f, 0, 0}},
     {"black", {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
 };
 
@@ -100,9 +122,8 @@ TEST(QBColorConversion, MatchesPublishedReferenceValues) {
 // Colours off the primaries, one in each of the six hue sectors, plus
 // unsaturated, dark and light ones.
 const std::vector<glm::vec3> kSamples = {
-    {0.9f, 0.3f, 0.1f},  {0.6f, 0.8f, 0.2f},  {0.1f, 0.7f, 0.4f},   {0.2f, 0.5f, 0.9f},
-    {0.4f, 0.1f, 0.8f},  {0.7f, 0.2f, 0.5f},  {0.25f, 0.25f, 0.25f}, {0.05f, 0.02f, 0.01f},
-    {0.95f, 0.9f, 0.97f}, {1.0f, 0.5f, 0.0f},
+    {0.9f, 0.3f, 0.1f}, {0.6f, 0.8f, 0.2f},    {0.1f, 0.7f, 0.4f},    {0.2f, 0.5f, 0.9f},   {0.4f, 0.1f, 0.8f},
+    {0.7f, 0.2f, 0.5f}, {0.25f, 0.25f, 0.25f}, {0.05f, 0.02f, 0.01f}, {0.95f, 0.9f, 0.97f}, {1.0f, 0.5f, 0.0f},
 };
 
 struct Source {
@@ -124,8 +145,8 @@ const std::vector<Source> kSources = {
 TEST(QBColorConversion, EveryRepresentationLeadsBackToTheSameRgb) {
   for (const glm::vec3& rgb : kSamples) {
     for (const Source& source : kSources) {
-      SCOPED_TRACE(std::string(source.name) + " of " + std::to_string(rgb.r) + ", " +
-                   std::to_string(rgb.g) + ", " + std::to_string(rgb.b));
+      SCOPED_TRACE(std::string(source.name) + " of " + std::to_string(rgb.r) + ", " + std::to_string(rgb.g) + ", " +
+                   std::to_string(rgb.b));
       QBColor c(rgb.r, rgb.g, rgb.b);
       source.makeOnlyCurrent(c);
       ASSERT_EQ(Current(c), source.flags);
@@ -138,8 +159,8 @@ TEST(QBColorConversion, LabFromEveryRepresentationAgreesWithLabFromRgb) {
   for (const glm::vec3& rgb : kSamples) {
     const QBColor direct(rgb.r, rgb.g, rgb.b);
     for (const Source& source : kSources) {
-      SCOPED_TRACE(std::string(source.name) + " of " + std::to_string(rgb.r) + ", " +
-                   std::to_string(rgb.g) + ", " + std::to_string(rgb.b));
+      SCOPED_TRACE(std::string(source.name) + " of " + std::to_string(rgb.r) + ", " + std::to_string(rgb.g) + ", " +
+                   std::to_string(rgb.b));
       QBColor c(rgb.r, rgb.g, rgb.b);
       source.makeOnlyCurrent(c);
       EXPECT_NEAR(c.CieL(), direct.CieL(), 1e-3f);
@@ -155,9 +176,8 @@ TEST(QBColorConversion, HueWrapsIntoItsSectorBothWays) {
     glm::vec3 rgb;
   };
   const std::vector<Case> cases = {
-      {1.0f, {1, 0, 0}},     {1.5f, {0, 1, 1}},      {2.0f + 1 / 3.0f, {0, 1, 0}},
-      {-1.0f, {1, 0, 0}},    {-0.25f, {0.5f, 0, 1}}, {-0.5f, {0, 1, 1}},
-      {-2.0f / 3, {0, 1, 0}}, {-1e-9f, {1, 0, 0}},
+      {1.0f, {1, 0, 0}},      {1.5f, {0, 1, 1}},  {2.0f + 1 / 3.0f, {0, 1, 0}}, {-1.0f, {1, 0, 0}},
+      {-0.25f, {0.5f, 0, 1}}, {-0.5f, {0, 1, 1}}, {-2.0f / 3, {0, 1, 0}},       {-1e-9f, {1, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.hue);
@@ -167,8 +187,7 @@ TEST(QBColorConversion, HueWrapsIntoItsSectorBothWays) {
 
 TEST(QBColorConversion, HueFarOutOfRangeStillGivesAColourOfItsValueAndSaturation) {
   for (const float hue : {1e20f, -1e20f, std::numeric_limits<float>::infinity(),
-                          -std::numeric_limits<float>::infinity(),
-                          std::numeric_limits<float>::quiet_NaN()}) {
+                          -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
     SCOPED_TRACE(hue);
     const QBColor c = FromHsv(hue, 1, 1);
     for (const float channel : {c.r(), c.g(), c.b()}) {
@@ -294,7 +313,11 @@ TEST(QBColorConstruction, EachConstructorLeavesItsDocumentedState) {
   };
   const std::vector<Case> cases = {
       {"default", [] { return QBColor(); }, "RGB(0 - 0 - 0)HSV(0 - 0 - 0)HSL(0 - 0 - 0)"},
-      {"bytes", [] { return QBColor(engine::Rgba8{255, 51, 0, 7}); }, "RGB(1 - 0.2 - 0)"},
+      {"bytes",
+       [] {
+         return QBColor(engine::Rgba8{255, 51, 0, 7});
+       },
+       "RGB(1 - 0.2 - 0)"},
       {"floats", [] { return QBColor(1.5f, -0.25f, 2.0f); }, "RGB(1.5 - -0.25 - 2)"},
       {"hex", [] { return QBColor("#FF3300"); }, "RGB(1 - 0.2 - 0)"},
       {"hex string", [] { return QBColor(std::string("#ff3300")); }, "RGB(1 - 0.2 - 0)"},
@@ -313,8 +336,8 @@ TEST(QBColorConstruction, EachConstructorLeavesItsDocumentedState) {
 
 TEST(QBColorConstruction, DefaultIsBlackInEverySpace) {
   const QBColor c;
-  for (const float value : {c.r(), c.g(), c.b(), c.h(), c.s(), c.v(), c.H(), c.S(), c.L(), c.X(),
-                            c.Y(), c.Z(), c.CieL(), c.Ciea(), c.Cieb()}) {
+  for (const float value : {c.r(), c.g(), c.b(), c.h(), c.s(), c.v(), c.H(), c.S(), c.L(), c.X(), c.Y(), c.Z(),
+                            c.CieL(), c.Ciea(), c.Cieb()}) {
     EXPECT_EQ(value, 0.0f);
   }
 }
@@ -384,8 +407,7 @@ TEST(QBColorHex, SetReadsSixDigitsInEitherCase) {
 }
 
 TEST(QBColorHex, SetWithTextOfAnotherShapeMakesBlack) {
-  const std::vector<const char*> texts = {nullptr,  "",         "FFEFBA", "#FFF",
-                                          "#FFEFBA0", "XFFEFBA", " #FFEFB"};
+  const std::vector<const char*> texts = {nullptr, "", "FFEFBA", "#FFF", "#FFEFBA0", "XFFEFBA", " #FFEFB"};
   for (const char* text : texts) {
     SCOPED_TRACE(text == nullptr ? "null" : text);
     QBColor c(0.2f, 0.4f, 0.6f);
@@ -472,7 +494,10 @@ TEST(QBColorHex, HexToColorReadsValidTextAndLogsOnlyBadGroups) {
       {"#\u00e91234", {0, 0, 0, 1}, false},
       {"#\U0001F43112345", {0, 0, 0, 1}, false},
       {"#\U0001F4311234", {0, 0, 0, 1}, true},
-      {"#\xff\xfe" "1234", {0, 0, 0, 1}, true},
+      {"#\xff\xfe"
+       "1234",
+       {0, 0, 0, 1},
+       true},
   };
   for (const Case& test : cases) {
     const std::string text = test.text == nullptr ? "" : test.text;
@@ -495,12 +520,9 @@ TEST(QBColorCompare, IsCloseNeedsEveryHsvDifferenceStrictlyUnderItsLimit) {
     bool close;
   };
   const std::vector<Case> cases = {
-      {{0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}, true},
-      {{0.0f, 0.5f, 0.5f}, {0.25f, 0.65f, 0.35f}, true},
-      {{0.0f, 0.5f, 0.5f}, {0.3f, 0.5f, 0.5f}, false},
-      {{0.5f, 0.0f, 0.5f}, {0.5f, 0.2f, 0.5f}, false},
-      {{0.5f, 0.5f, 0.0f}, {0.5f, 0.5f, 0.2f}, false},
-      {{0.02f, 1.0f, 1.0f}, {0.98f, 1.0f, 1.0f}, false},
+      {{0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}, true},  {{0.0f, 0.5f, 0.5f}, {0.25f, 0.65f, 0.35f}, true},
+      {{0.0f, 0.5f, 0.5f}, {0.3f, 0.5f, 0.5f}, false}, {{0.5f, 0.0f, 0.5f}, {0.5f, 0.2f, 0.5f}, false},
+      {{0.5f, 0.5f, 0.0f}, {0.5f, 0.5f, 0.2f}, false}, {{0.02f, 1.0f, 1.0f}, {0.98f, 1.0f, 1.0f}, false},
   };
   for (const Case& test : cases) {
     const QBColor a = FromHsv(test.a[0], test.a[1], test.a[2]);
@@ -576,8 +598,7 @@ TEST(QBColorText, PrintsTheCurrentGroupsInTheirFixedOrder) {
     const char* text;
   };
   const std::vector<Case> cases = {
-      {"shortest float text", [] { return QBColor(0.1f, 1 / 3.0f, 2.5f); },
-       "RGB(0.1 - 0.33333334 - 2.5)"},
+      {"shortest float text", [] { return QBColor(0.1f, 1 / 3.0f, 2.5f); }, "RGB(0.1 - 0.33333334 - 2.5)"},
       {"after reading s",
        [] {
          QBColor c(0.0f, 0.5f, 0.5f);

@@ -30,8 +30,9 @@ Texture Row(const std::vector<std::uint8_t>& levels) {
   Texture image(static_cast<int>(levels.size()), 1, TextureFormat::RGBA32, false);
   for (int x = 0; x < image.width(); ++x) {
     const std::uint8_t v = levels[static_cast<std::size_t>(x)];
-    image.SetPixel(x, 0, Rgba8{v, static_cast<std::uint8_t>(v / 2), static_cast<std::uint8_t>(255 - v),
-                                 static_cast<std::uint8_t>(x * 40)});
+    image.SetPixel(x, 0,
+                   Rgba8{v, static_cast<std::uint8_t>(v / 2), static_cast<std::uint8_t>(255 - v),
+                         static_cast<std::uint8_t>(x * 40)});
   }
   return image;
 }
@@ -78,10 +79,10 @@ TEST(QuibraBlur, BlurSizeOneAveragesWithTheLowerNeighboursOnly) {
     for (int x = 0; x < 3; ++x) image.SetPixel(x, y, Rgba8{static_cast<std::uint8_t>(10 * (x + 3 * y)), 0, 0, 0});
   const Texture blurred = QuibraExtensions::Blur(image, 1);
   EXPECT_EQ(blurred.GetPixel(0, 0).r, 0);
-  EXPECT_EQ(blurred.GetPixel(1, 0).r, 5);    // (0 + 10) / 2
-  EXPECT_EQ(blurred.GetPixel(0, 1).r, 15);   // (0 + 30) / 2
-  EXPECT_EQ(blurred.GetPixel(2, 2).r, 60);   // (40 + 50 + 70 + 80) / 4
-  EXPECT_EQ(blurred.GetPixel(1, 2).r, 50);   // (30 + 40 + 60 + 70) / 4
+  EXPECT_EQ(blurred.GetPixel(1, 0).r, 5);   // (0 + 10) / 2
+  EXPECT_EQ(blurred.GetPixel(0, 1).r, 15);  // (0 + 30) / 2
+  EXPECT_EQ(blurred.GetPixel(2, 2).r, 60);  // (40 + 50 + 70 + 80) / 4
+  EXPECT_EQ(blurred.GetPixel(1, 2).r, 50);  // (30 + 40 + 60 + 70) / 4
 }
 
 TEST(QuibraBlur, SpecialSizes) {

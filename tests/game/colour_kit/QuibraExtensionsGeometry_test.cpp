@@ -48,12 +48,8 @@ TEST(QuibraGeometry, AnglesAreMeasuredFromUpTowardsTheRight) {
     float positive;
   };
   const Case cases[] = {
-      {{0, 1}, 0, 0},
-      {{1, 0}, kPi / 2, kPi / 2},
-      {{-1, 0}, -kPi / 2, 3 * kPi / 2},
-      {{0, -1}, kPi, kPi},
-      {{-1, 1}, -kPi / 4, 7 * kPi / 4},
-      {{-1, -1}, -3 * kPi / 4, 5 * kPi / 4},
+      {{0, 1}, 0, 0},      {{1, 0}, kPi / 2, kPi / 2},       {{-1, 0}, -kPi / 2, 3 * kPi / 2},
+      {{0, -1}, kPi, kPi}, {{-1, 1}, -kPi / 4, 7 * kPi / 4}, {{-1, -1}, -3 * kPi / 4, 5 * kPi / 4},
   };
   for (const Case& c : cases) {
     EXPECT_NEAR(QuibraExtensions::Angle(c.v), c.angle, 1e-6f) << c.v.x << "," << c.v.y;
@@ -70,12 +66,9 @@ TEST(QuibraGeometry, AddGrowsTheRectangleJustEnough) {
     Rect expected;
   };
   const Case cases[] = {
-      {{0, 0, 1, 1}, {-1, 0.5f}, {-1, 0, 2, 1}},
-      {{0, 0, 1, 1}, {3, 2}, {0, 0, 3, 2}},
-      {{0, 0, 1, 1}, {0.5f, -3}, {0, -3, 1, 4}},
-      {{0, 0, 1, 1}, {-2, 5}, {-2, 0, 3, 5}},
-      {{0, 0, 1, 1}, {0.25f, 0.75f}, {0, 0, 1, 1}},
-      {{0, 0, 1, 1}, {1, 0}, {0, 0, 1, 1}},
+      {{0, 0, 1, 1}, {-1, 0.5f}, {-1, 0, 2, 1}},    {{0, 0, 1, 1}, {3, 2}, {0, 0, 3, 2}},
+      {{0, 0, 1, 1}, {0.5f, -3}, {0, -3, 1, 4}},    {{0, 0, 1, 1}, {-2, 5}, {-2, 0, 3, 5}},
+      {{0, 0, 1, 1}, {0.25f, 0.75f}, {0, 0, 1, 1}}, {{0, 0, 1, 1}, {1, 0}, {0, 0, 1, 1}},
       {{2, 2, 0, 0}, {2, 2}, {2, 2, 0, 0}},
   };
   for (const Case& c : cases) {

@@ -46,9 +46,7 @@ TEST(QuibraJsonToJson, WritesBothForms) {
       {{"hello world", " x "}, R"(["hello world"," x "])", "[hello world, x ]"},
       // Nothing is escaped: such lists are written as they stand.
       {{"a,b"}, R"(["a,b"])", "[a,b]"},
-      {{R"(say "hi")", R"(back\slash)"},
-       R"(["say "hi"","back\slash"])",
-       R"([say "hi",back\slash])"},
+      {{R"(say "hi")", R"(back\slash)"}, R"(["say "hi"","back\slash"])", R"([say "hi",back\slash])"},
       {{"chat", "été"}, R"(["chat","été"])", "[chat,été]"},
   };
   for (const auto& c : cases) {
@@ -63,8 +61,7 @@ TEST(QuibraJsonToJson, WritesTheTextFormOfOtherElementTypes) {
   EXPECT_EQ(QuibraExtensions::ToJson(std::vector<int>{1, -20, 300}), R"(["1","-20","300"])");
   EXPECT_EQ(QuibraExtensions::ToJson(std::vector<int>{1, -20}, false), "[1,-20]");
   EXPECT_EQ(QuibraExtensions::ToJson(std::vector<float>{0.5f, 2.0f}, false), "[0.5,2]");
-  EXPECT_EQ(QuibraExtensions::ToJson(std::vector<const char*>{"a", nullptr, "c"}),
-            R"(["a","","c"])")
+  EXPECT_EQ(QuibraExtensions::ToJson(std::vector<const char*>{"a", nullptr, "c"}), R"(["a","","c"])")
       << "an absent element is empty text";
   const std::vector<std::optional<std::string>> maybe = {std::nullopt, "b"};
   EXPECT_EQ(QuibraExtensions::ToJson(maybe, false), "[,b]");

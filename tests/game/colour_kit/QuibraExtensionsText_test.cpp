@@ -56,24 +56,33 @@ TEST_F(QuibraCasingTest, FirstCharacterUpperRestLower) {
       {"ÇA", "Ça"},
       {"ça VA, ÉTÉ", "Ça va, été"},
       {"é", "É"},
-      {"ÿES", "Ÿes"},              // U+00FF upper-cases to U+0178, in another block
-      {"ıSTANBUL", "Istanbul"},   // a two-byte letter whose capital takes one byte
+      {"ÿES", "Ÿes"},            // U+00FF upper-cases to U+0178, in another block
+      {"ıSTANBUL", "Istanbul"},  // a two-byte letter whose capital takes one byte
       {"пРИВЕТ", "Привет"},
       {"ΣΟΦΊΑ", "Σοφία"},
-      {"😀ABC", "😀abc"},         // a four-byte character that has no case
+      {"😀ABC", "😀abc"},  // a four-byte character that has no case
   };
   for (const auto& [input, expected] : cases) ExpectBoth(input, expected);
 }
 
 TEST_F(QuibraCasingTest, InvalidUtf8BytesAreKeptAsTheyAre) {
   const std::pair<std::string, std::string> cases[] = {
-      {"h\xFF" "ELLO", "H\xFF" "ello"},
-      {"\xE9LAN", "\xE9lan"},                   // Latin-1 text: the stray byte counts as the first character
-      {"\xC3", "\xC3"},                         // a sequence cut short
+      {"h\xFF"
+       "ELLO",
+       "H\xFF"
+       "ello"},
+      {"\xE9LAN", "\xE9lan"},  // Latin-1 text: the stray byte counts as the first character
+      {"\xC3", "\xC3"},        // a sequence cut short
       {"A\xC3", "A\xC3"},
-      {"\xC3\xA9\xC3", "\xC3\x89\xC3"},          // é, then half of another
-      {"\xC0\xAF" "AB", "\xC0\xAF" "ab"},       // an overlong '/'
-      {"\xED\xA0\x80" "AB", "\xED\xA0\x80" "ab"},  // an encoded surrogate
+      {"\xC3\xA9\xC3", "\xC3\x89\xC3"},  // é, then half of another
+      {"\xC0\xAF"
+       "AB",
+       "\xC0\xAF"
+       "ab"},  // an overlong '/'
+      {"\xED\xA0\x80"
+       "AB",
+       "\xED\xA0\x80"
+       "ab"},                                      // an encoded surrogate
       {"\xF4\x90\x80\x80Z", "\xF4\x90\x80\x80z"},  // past U+10FFFF
       {"\x80\x80X", "\x80\x80x"},
   };

@@ -31,8 +31,9 @@ Texture Pattern(int width, int height, TextureFormat format) {
   Texture texture(width, height, format, false);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      texture.SetPixel(x, y, Rgba8{static_cast<std::uint8_t>(x * 7), static_cast<std::uint8_t>(y * 11),
-                                     static_cast<std::uint8_t>(x * y), static_cast<std::uint8_t>(255 - x - y)});
+      texture.SetPixel(x, y,
+                       Rgba8{static_cast<std::uint8_t>(x * 7), static_cast<std::uint8_t>(y * 11),
+                             static_cast<std::uint8_t>(x * y), static_cast<std::uint8_t>(255 - x - y)});
     }
   }
   return texture;
@@ -108,9 +109,9 @@ TEST(QuibraHasAlpha, NeedsMoreThanOnePixelInAThousand) {
     bool expected;
   };
   const Case cases[] = {
-      {TextureFormat::RGBA32, 0, 0, false},   {TextureFormat::RGBA32, 10, 0, false},
-      {TextureFormat::RGBA32, 11, 0, true},   {TextureFormat::RGBA32, 11, 254, true},
-      {TextureFormat::ARGB32, 10, 0, false},  {TextureFormat::ARGB32, 11, 0, true},
+      {TextureFormat::RGBA32, 0, 0, false},  {TextureFormat::RGBA32, 10, 0, false},
+      {TextureFormat::RGBA32, 11, 0, true},  {TextureFormat::RGBA32, 11, 254, true},
+      {TextureFormat::ARGB32, 10, 0, false}, {TextureFormat::ARGB32, 11, 0, true},
       {TextureFormat::RGB24, 11, 0, false},
   };
   for (const Case& c : cases) {

@@ -18,9 +18,9 @@ namespace {
 // freedom: the draws are seeded, but a change of generator must not make these
 // tests flaky, and with the draw counts below a real bias still lands far above.
 double ChiSquareLimit(std::size_t degreesOfFreedom) {
-  static const std::map<std::size_t, double> kLimits = {
-      {1, 23.928}, {2, 27.631}, {3, 30.665},  {4, 33.377},  {5, 35.888},  {6, 38.258},
-      {7, 40.522}, {8, 42.701}, {9, 44.811},  {10, 46.863}, {11, 48.866}, {23, 70.550}};
+  static const std::map<std::size_t, double> kLimits = {{1, 23.928}, {2, 27.631},  {3, 30.665},  {4, 33.377},
+                                                        {5, 35.888}, {6, 38.258},  {7, 40.522},  {8, 42.701},
+                                                        {9, 44.811}, {10, 46.863}, {11, 48.866}, {23, 70.550}};
   return kLimits.at(degreesOfFreedom);
 }
 
@@ -113,8 +113,8 @@ TEST(QuibraExtensionsList, RemoveRangeRemovesOneEqualElementPerOccurrence) {
   for (auto c : cases) {
     const auto before = c.list;
     QuibraExtensions::RemoveRange(c.list, c.toRemove);
-    EXPECT_EQ(c.list, c.expected) << "removing " << ::testing::PrintToString(c.toRemove)
-                                  << " from " << ::testing::PrintToString(before);
+    EXPECT_EQ(c.list, c.expected) << "removing " << ::testing::PrintToString(c.toRemove) << " from "
+                                  << ::testing::PrintToString(before);
   }
 }
 
@@ -348,9 +348,7 @@ TEST_F(QuibraRandomTest, RandomPointCoversTheRectangleUniformly) {
     ASSERT_LE(p.x, 2.0f);
     ASSERT_GE(p.y, 10.0f);
     ASSERT_LE(p.y, 10.5f);
-    const auto bin = [](float t) {
-      return std::min(kBins - 1, static_cast<std::size_t>(t * kBins));
-    };
+    const auto bin = [](float t) { return std::min(kBins - 1, static_cast<std::size_t>(t * kBins)); };
     ++xCounts[bin((p.x + 2.0f) / 4.0f)];
     ++yCounts[bin((p.y - 10.0f) / 0.5f)];
   }
@@ -390,8 +388,7 @@ TEST(QuibraExtensionsText, CountCountsEqualCharacters) {
   EXPECT_EQ(QuibraExtensions::Count("été", U'e'), 0) << "é is not e";
   EXPECT_EQ(QuibraExtensions::Count("banana", U'a'), 3);
   EXPECT_EQ(QuibraExtensions::Count("🐱 et 🐱", U'🐱'), 2);
-  EXPECT_EQ(QuibraExtensions::Count("\xED\xA0\x80", static_cast<char32_t>(0xD800)), 0)
-      << "a surrogate is no character";
+  EXPECT_EQ(QuibraExtensions::Count("\xED\xA0\x80", static_cast<char32_t>(0xD800)), 0) << "a surrogate is no character";
 
   const char* absent = nullptr;
   EXPECT_EQ(QuibraExtensions::Count(absent, 'a'), 0);

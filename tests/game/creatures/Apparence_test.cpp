@@ -216,7 +216,13 @@ TEST_F(ApparenceTest, EqualValuesHashAlike) {
       {"a patterned coat compares its base ratio", striped, stripedRatio, false},
       {"a plain coat ignores its base ratio", Apparence(CAT_COLOR::COCOA_SPICE), plainRatio, true},
       {"the colour counts", Apparence(CAT_COLOR::COCOA_SPICE), Apparence(CAT_COLOR::BLACK), false},
-      {"the pattern counts", striped, [&] { Apparence a = striped; a.shape = CAT_SHAPE::ZEBRE; return a; }(), false},
+      {"the pattern counts", striped,
+       [&] {
+         Apparence a = striped;
+         a.shape = CAT_SHAPE::ZEBRE;
+         return a;
+       }(),
+       false},
       {"0 and -0 are one ratio", zeroRatio, negativeZeroRatio, true},
   };
   for (const Case& c : cases) {
@@ -230,8 +236,8 @@ TEST_F(ApparenceTest, EqualValuesHashAlike) {
   }
   EXPECT_NE(striped.GetHashCode(), stripedRatio.GetHashCode());
   // The plain hash: colour * M + shape + C with wrap-around.
-  const auto expected = static_cast<std::int32_t>(4u * static_cast<std::uint32_t>(-1521134295) +
-                                                  static_cast<std::uint32_t>(-2113339833));
+  const auto expected =
+      static_cast<std::int32_t>(4u * static_cast<std::uint32_t>(-1521134295) + static_cast<std::uint32_t>(-2113339833));
   EXPECT_EQ(Apparence(CAT_COLOR::COCOA_SPICE).GetHashCode(), expected);
 }
 

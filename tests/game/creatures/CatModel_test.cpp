@@ -151,9 +151,9 @@ TEST_F(CatModelTest, WithoutACatOnlyItsMaterialCopiesAreMade) {
 TEST_F(CatModelTest, StatesKeepTheirTimeOrFallBackWhenItIsUp) {
   struct Case {
     CAT_STATE state;
-    const char* animation;       // null: none checked
-    CAT_STATE after;             // the state 0.25 s past the alarm
-    float nextAlarmFromThen;     // the alarm set by the fallback, from the moment it ran; < 0: none
+    const char* animation;    // null: none checked
+    CAT_STATE after;          // the state 0.25 s past the alarm
+    float nextAlarmFromThen;  // the alarm set by the fallback, from the moment it ran; < 0: none
   };
   const float none = -1.0f;
   const Case cases[] = {
@@ -308,8 +308,8 @@ TEST_F(CatModelTest, FoodLeavesTheCatEatingForItsTwoSeconds) {
 TEST_F(CatModelTest, PartnersAreLetGoWhenCourtshipEnds) {
   ASSERT_TRUE(LoadScene("CatLab"));
   CatModel& a = *w.world().FindFirst<CatModel>();
-  engine::SceneObject* second = engine::Create(*db.FindTemplate("garden/cat"), {3.0f, 0.0f, 2.0f},
-                                               engine::IdentityRotation());
+  engine::SceneObject* second =
+      engine::Create(*db.FindTemplate("garden/cat"), {3.0f, 0.0f, 2.0f}, engine::IdentityRotation());
   CatModel& b = *second->Find<CatModel>();
   a.partenaire = &b;
   b.partenaire = &a;

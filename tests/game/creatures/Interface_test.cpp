@@ -31,9 +31,8 @@ protected:
     content.Write("records/icons/cat.json", R"({"type": "Sprite", "fields": {"texture": "cat"}})");
     content.Write("materials/coat.json", R"({"shader": "Lit", "floats": {"_Glossiness": 0.1}})");
     content.Write("materials/coat2d.json", R"({"shader": "UI", "floats": {"_Glossiness": 0.3}})");
-    WriteInterface(R"("shapeTextureList": )" + shapes + R"(, "zoneTextureList": )" + zones +
-                   R"(, "bulleList": )" + bubbles +
-                   R"(, "rabbitIcon": "icons/cat", "rabbitMaterial": "coat", "rabbit2DMaterial": "coat2d")");
+    WriteInterface(R"("shapeTextureList": )" + shapes + R"(, "zoneTextureList": )" + zones + R"(, "bulleList": )" +
+                   bubbles + R"(, "rabbitIcon": "icons/cat", "rabbitMaterial": "coat", "rabbit2DMaterial": "coat2d")");
   }
 };
 
@@ -81,8 +80,8 @@ TEST_F(InterfaceTest, LookupsInAndOutOfRange) {
       {"last zone", kit.GetZoneTexture(CAT_ZONE::ZONE07), kit.zoneTextureList[7], LogLevel::Info, nullptr},
       {"zone COUNT", kit.GetZoneTexture(CAT_ZONE::COUNT), nullptr, LogLevel::Error,
        "GetTextureZone out of range COUNT"},
-      {"bubble 10", kit.GetBulle(SPRITE_BULLE::BULLE_10_WHITE), db.Find<engine::Sprite>("bubbles/b10"),
-       LogLevel::Info, nullptr},
+      {"bubble 10", kit.GetBulle(SPRITE_BULLE::BULLE_10_WHITE), db.Find<engine::Sprite>("bubbles/b10"), LogLevel::Info,
+       nullptr},
       {"bubble NONE", kit.GetBulle(SPRITE_BULLE::BULLE_NONE), nullptr, LogLevel::Info, "GetBulle BULLE_NONE"},
       {"bubble OK", kit.GetBulle(SPRITE_BULLE::OK), nullptr, LogLevel::Info, "GetBulle OK"},
   };

@@ -16,8 +16,8 @@
 #include "engine/platform/image_codec.h"
 #include "engine/render/texture.h"
 #include "engine/testing/headless_world.h"
-#include "game/registry.h"
 #include "engine/testing/temp_dir.h"
+#include "game/registry.h"
 
 namespace kittest {
 

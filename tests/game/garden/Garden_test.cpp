@@ -20,19 +20,19 @@
 #include "engine/core/world.h"
 #include "engine/input/scripted_pointer_source.h"
 #include "engine/render/camera.h"
-#include "engine/ui/pointer_router.h"
+#include "engine/testing/headless_world.h"
 #include "engine/ui/image.h"
+#include "engine/ui/pointer_router.h"
 #include "engine/ui/rect_node.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
-#include "game/creatures/CatModel.h"
 #include "game/colour_kit/QuibraExtensions.h"
+#include "game/creatures/CatModel.h"
 #include "game/creatures/Interface.h"
 #include "game/creatures/ItemUI.h"
 #include "game/creatures/MenuBar.h"
 #include "game/garden/BarFaceSwitch.h"
 #include "game/garden/fishing/Fish.h"
-#include "engine/testing/headless_world.h"
 #include "game/registry.h"
 #include "tests/game/creatures/kit_content_test.h"
 
@@ -173,8 +173,8 @@ TEST_F(GardenTest, ALeapingFishIsCaughtWithATap) {
   const engine::Ref<engine::SceneObject> fish = &leaping->object();
   TapAt(at);
   EXPECT_FALSE(fish) << "caught and gone";
-  const std::string expected = good ? "Fish of weight " + std::to_string(weight) + "g caught!"
-                                    : "Wrong fish caught, you lost a life!";
+  const std::string expected =
+      good ? "Fish of weight " + std::to_string(weight) + "g caught!" : "Wrong fish caught, you lost a life!";
   EXPECT_TRUE(w.log().Contains(LogLevel::Info, expected));
   const auto* label = w.world().Find("Canvas HUD/Catch")->Find<engine::Text>();
   EXPECT_EQ(label->text, good ? "1 fish, " + std::to_string(weight) + " g caught; 3 lives left"

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
-#include <ostream>
 
 #include "engine/render/line_renderer.h"
 #include "engine/render/outline.h"
@@ -19,8 +19,8 @@ namespace {
 
 using engine::Vec2;
 using engine::Vec3;
-using Game::CirclePatternDetector;
 using Game::CircleKind;
+using Game::CirclePatternDetector;
 using Game::Enemy;
 
 constexpr float kPi = 3.14159265f;
@@ -117,7 +117,8 @@ TEST_P(UnclosedArcTest, AtReleaseTheArcIsReadAsTheWorkedExamplesSay) {
   Release(ScreenOfPlanePoint(Arc(c.radius, c.degrees, c.points).back().x, Arc(c.radius, c.degrees, c.points).back().y));
 
   EXPECT_EQ(circle->CircleFormedThisSlice(), c.recognised);
-  EXPECT_EQ(circle->circleKindThisSlice(), c.recognised ? std::optional<CircleKind>(CircleKind::Unclosed) : std::nullopt);
+  EXPECT_EQ(circle->circleKindThisSlice(),
+            c.recognised ? std::optional<CircleKind>(CircleKind::Unclosed) : std::nullopt);
   EXPECT_EQ(Trail().positionCount(), c.erased ? 0 : c.points);
   EXPECT_EQ(inside.isCaptured, c.recognised);
   EXPECT_EQ(CountLines("Forme de cercle fermée détectée !"), 0) << "the unclosed rule logs nothing";
@@ -125,15 +126,16 @@ TEST_P(UnclosedArcTest, AtReleaseTheArcIsReadAsTheWorkedExamplesSay) {
   EXPECT_EQ(inside.isDead, c.recognised);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    WorkedArcs, UnclosedArcTest,
-    ::testing::Values(ArcCase{"r06_over_300", 0.6f, 300, 40, true, true},
-                      ArcCase{"r06_over_260", 0.6f, 260, 40, true, true},
-                      ArcCase{"r06_over_240_ends_too_far", 0.6f, 240, 40, false, false},
-                      ArcCase{"r055_over_230_too_small", 0.55f, 230, 40, false, true},
-                      ArcCase{"nine_points_too_few", 0.6f, 300, 9, false, false},
-                      ArcCase{"ten_points_enough", 0.6f, 300, 10, true, true}),
-    [](const ::testing::TestParamInfo<ArcCase>& tested) { return std::string(tested.param.name); });
+INSTANTIATE_TEST_SUITE_P(WorkedArcs, UnclosedArcTest,
+                         ::testing::Values(ArcCase{"r06_over_300", 0.6f, 300, 40, true, true},
+                                           ArcCase{"r06_over_260", 0.6f, 260, 40, true, true},
+                                           ArcCase{"r06_over_240_ends_too_far", 0.6f, 240, 40, false, false},
+                                           ArcCase{"r055_over_230_too_small", 0.55f, 230, 40, false, true},
+                                           ArcCase{"nine_points_too_few", 0.6f, 300, 9, false, false},
+                                           ArcCase{"ten_points_enough", 0.6f, 300, 10, true, true}),
+                         [](const ::testing::TestParamInfo<ArcCase>& tested) {
+                           return std::string(tested.param.name);
+                         });
 
 TEST_F(CircleTest, AStraightOrGentlyCurvedStrokeNeverCloses) {
   LoadLevel();

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
-#include <ostream>
 
 #include "engine/platform/display.h"
 #include "engine/render/outline.h"
@@ -35,9 +35,7 @@ protected:
       if (root->name() == name) return root;
     return nullptr;
   }
-  engine::TrailRenderer& Trail() {
-    return *w.world().Find("GameCursor/Trail")->Find<engine::TrailRenderer>();
-  }
+  engine::TrailRenderer& Trail() { return *w.world().Find("GameCursor/Trail")->Find<engine::TrailRenderer>(); }
   Vec2 Aim(const Enemy& enemy) const { return ScreenOf(enemy.node().position() + Vec3(0, 0.5f, 0)); }
 
   engine::Display display;

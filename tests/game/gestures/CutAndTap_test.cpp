@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/render/outline.h"
-#include "tests/game/gestures/gesture_level_test.h"
 #include "game/gestures/ClickAndKill.h"
+#include "tests/game/gestures/gesture_level_test.h"
 
 namespace {
 
@@ -142,9 +142,10 @@ TEST_F(CutAndTapTest, AStrokeOutAndBackWithoutACrossingIsATap) {
 TEST_F(CutAndTapTest, ASweepThatMeetsSceneryFirstHitsNothing) {
   SceneOptions options;
   // A wall between the camera and the enemy, untagged.
-  options.extraObjects = nlohmann::json::array(
-      {{{"name", "Wall"}, {"position", {0, 3, -3}},
-        {"components", {{{"type", "BoxCollider"}, {"fields", {{"size", {6, 6, 0.2}}}}}}}}});
+  options.extraObjects =
+      nlohmann::json::array({{{"name", "Wall"},
+                              {"position", {0, 3, -3}},
+                              {"components", {{{"type", "BoxCollider"}, {"fields", {{"size", {6, 6, 0.2}}}}}}}}});
   LoadLevel(options);
   Enemy& enemy = Spawn("test/tap", {0, 0, 0});
   Press(Aim(enemy));
@@ -158,9 +159,11 @@ TEST_F(CutAndTapTest, ASweepThatMeetsSceneryFirstHitsNothing) {
 
 TEST_F(CutAndTapTest, ATaggedObjectWithoutAnEnemyIsNamedAndLeftAlone) {
   SceneOptions options;
-  options.extraObjects = nlohmann::json::array(
-      {{{"name", "Decoy"}, {"tag", "Enemy"}, {"position", {0, 0.5f, 0}},
-        {"components", {{{"type", "SphereCollider"}, {"fields", {{"radius", 0.5}}}}}}}});
+  options.extraObjects =
+      nlohmann::json::array({{{"name", "Decoy"},
+                              {"tag", "Enemy"},
+                              {"position", {0, 0.5f, 0}},
+                              {"components", {{{"type", "SphereCollider"}, {"fields", {{"radius", 0.5}}}}}}}});
   LoadLevel(options);
   const Vec2 aim = ScreenOf(Vec3(0, 0.5f, 0));
   Press(aim);

@@ -88,7 +88,8 @@ TEST(GestureFeel, GeneratedOpenStrokesSpreadAsPeoplesDo) {
       std::cout << feel::KindName(m.kind) << " p" << at[k] * 100 << ": gap " << Percentile(gaps, at[k]) << " swept "
                 << Percentile(swept, at[k]) << "\n";
       EXPECT_NEAR(Percentile(gaps, at[k]), m.gap[k], 0.06f) << feel::KindName(m.kind) << " p" << at[k] * 100;
-      EXPECT_NEAR(Percentile(swept, at[k]), m.swept[k], 0.12f * m.swept[k]) << feel::KindName(m.kind) << " p" << at[k] * 100;
+      EXPECT_NEAR(Percentile(swept, at[k]), m.swept[k], 0.12f * m.swept[k])
+          << feel::KindName(m.kind) << " p" << at[k] * 100;
     }
   }
 }

@@ -142,8 +142,8 @@ protected:
       for (Kind kind : feel::kOpen)
         Read(rates[kind], generator.Make(kind, Somewhere(where, 350.0f * s), 100.0f * s, 320.0f * s));
       // Swipes of 100-600 pixels, or as long as the screen allows.
-      const float longest = std::min(600.0f, 0.8f * static_cast<float>(std::min(engine::Screen::width(),
-                                                                              engine::Screen::height())));
+      const float longest =
+          std::min(600.0f, 0.8f * static_cast<float>(std::min(engine::Screen::width(), engine::Screen::height())));
       for (Kind kind : feel::kSwipes)
         Read(rates[kind], generator.Make(kind, Somewhere(where, longest), 100.0f, longest));
     }
@@ -260,8 +260,8 @@ TEST_P(TapsAndCuts, TapsReadAsTapsAndFastStraightStrokesAsCutsButSlowDragsDoNotC
     // A runner, which needs a cut, standing there, and a line through it that stays on the screen.
     const float s = HandScale();
     feel::HumanStroke line = generator.Make(Kind::FastLine, onScreen, 100.0f * s, 320.0f * s);
-    for (int tries = 0; tries < 50 && !(OnScreen(line.stroke.points.front().position) &&
-                                         OnScreen(line.stroke.points.back().position));
+    for (int tries = 0;
+         tries < 50 && !(OnScreen(line.stroke.points.front().position) && OnScreen(line.stroke.points.back().position));
          ++tries)
       line = generator.Make(Kind::FastLine, onScreen, 100.0f * s, 320.0f * s);
     // Aimed through the runner: its bow passes there, not beside it.
@@ -291,14 +291,15 @@ TEST_P(TapsAndCuts, TapsReadAsTapsAndFastStraightStrokesAsCutsButSlowDragsDoNotC
         while (k + 1 < drawn.size() && drawn[k].time < at) ++k;
         const double span = drawn[k].time - drawn[k - 1].time;
         const float f = span > 0.0 ? static_cast<float>((at - drawn[k - 1].time) / span) : 1.0f;
-        made.stroke.points.push_back({t, glm::mix(drawn[k - 1].position, drawn[k].position, std::clamp(f, 0.0f, 1.0f))});
+        made.stroke.points.push_back(
+            {t, glm::mix(drawn[k - 1].position, drawn[k].position, std::clamp(f, 0.0f, 1.0f))});
         if (at >= drawn.back().time) break;
       }
       return made;
     };
     feel::HumanStroke drag = slowDrag();
-    for (int tries = 0; tries < 50 && !(OnScreen(drag.stroke.points.front().position) &&
-                                         OnScreen(drag.stroke.points.back().position));
+    for (int tries = 0;
+         tries < 50 && !(OnScreen(drag.stroke.points.front().position) && OnScreen(drag.stroke.points.back().position));
          ++tries)
       drag = slowDrag();
     const engine::Ref<engine::SceneObject> still =
@@ -307,10 +308,11 @@ TEST_P(TapsAndCuts, TapsReadAsTapsAndFastStraightStrokesAsCutsButSlowDragsDoNotC
     slowCuts.Add(Draw(drag.stroke).cuts >= 1);
     if (still) run().world().DestroyNow(*still);
   }
-  std::cout << fmt::format("taps read as taps {:.1f}%, as circles {:.1f}%; fast lines cut {:.1f}%, read as "
-                           "a tap or circle {:.1f}%; slow drags cut {:.1f}%\n",
-                           100.0f * taps.value(), 100.0f * tapsAsCircles.value(), 100.0f * cuts.value(),
-                           100.0f * cutsAsOther.value(), 100.0f * slowCuts.value());
+  std::cout << fmt::format(
+      "taps read as taps {:.1f}%, as circles {:.1f}%; fast lines cut {:.1f}%, read as "
+      "a tap or circle {:.1f}%; slow drags cut {:.1f}%\n",
+      100.0f * taps.value(), 100.0f * tapsAsCircles.value(), 100.0f * cuts.value(), 100.0f * cutsAsOther.value(),
+      100.0f * slowCuts.value());
   EXPECT_GE(taps.value(), 0.99f);
   EXPECT_EQ(tapsAsCircles.read, 0);
   // The generator's slowest "fast" lines (150 px in a quarter second) move

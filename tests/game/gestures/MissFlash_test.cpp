@@ -12,8 +12,8 @@
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
 #include "game/gestures/CursorController.h"
-#include "game/level/Enemy.h"
 #include "game/gestures/MissFlash.h"
+#include "game/level/Enemy.h"
 #include "tests/game/gestures/gesture_level_test.h"
 #include "tests/game/shipped_scenes.h"
 
@@ -38,7 +38,8 @@ Game::MissFlash* FindMissFlash(engine::testing::HeadlessWorld& w) {
 void Stroke(engine::testing::HeadlessWorld& w, const std::vector<Vec2>& points) {
   double t = w.world().time().unscaledTime() + 0.02;
   w.pointer().Add(t, engine::PointerActionType::Press, points.front());
-  for (std::size_t i = 1; i < points.size(); ++i) w.pointer().Add(t += 1.0 / 60.0, engine::PointerActionType::Move, points[i]);
+  for (std::size_t i = 1; i < points.size(); ++i)
+    w.pointer().Add(t += 1.0 / 60.0, engine::PointerActionType::Move, points[i]);
   w.pointer().Add(t += 1.0 / 60.0, engine::PointerActionType::Release, points.back());
   w.StepSeconds(t - w.world().time().unscaledTime() + 0.02);
 }

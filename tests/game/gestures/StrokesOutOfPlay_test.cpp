@@ -148,15 +148,18 @@ TEST_P(StrokesOutOfPlay, AStrokeDoesNothingOnTheField) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Stops, StrokesOutOfPlay,
-    ::testing::Values(OutOfPlayCase{"paused_with_escape", PlayStop::Escape}, OutOfPlayCase{"paused_by_focus_loss", PlayStop::FocusLoss},
-                      OutOfPlayCase{"after_time_up", PlayStop::TimeUp}, OutOfPlayCase{"on_the_tutorial_page", PlayStop::TutorialPage},
-                      OutOfPlayCase{"paused_during_the_stroke", PlayStop::Escape, true},
-                      OutOfPlayCase{"focus_lost_during_the_stroke", PlayStop::FocusLoss, true},
-                      OutOfPlayCase{"time_up_during_the_stroke", PlayStop::TimeUp, true},
-                      OutOfPlayCase{"pressed_on_the_pause_button", PlayStop::PressOnAButton}),
-    [](const ::testing::TestParamInfo<OutOfPlayCase>& tested) { return std::string(tested.param.name); });
+INSTANTIATE_TEST_SUITE_P(Stops, StrokesOutOfPlay,
+                         ::testing::Values(OutOfPlayCase{"paused_with_escape", PlayStop::Escape},
+                                           OutOfPlayCase{"paused_by_focus_loss", PlayStop::FocusLoss},
+                                           OutOfPlayCase{"after_time_up", PlayStop::TimeUp},
+                                           OutOfPlayCase{"on_the_tutorial_page", PlayStop::TutorialPage},
+                                           OutOfPlayCase{"paused_during_the_stroke", PlayStop::Escape, true},
+                                           OutOfPlayCase{"focus_lost_during_the_stroke", PlayStop::FocusLoss, true},
+                                           OutOfPlayCase{"time_up_during_the_stroke", PlayStop::TimeUp, true},
+                                           OutOfPlayCase{"pressed_on_the_pause_button", PlayStop::PressOnAButton}),
+                         [](const ::testing::TestParamInfo<OutOfPlayCase>& tested) {
+                           return std::string(tested.param.name);
+                         });
 
 // The same strokes in play are read, so the cases above show the stop, not a stroke that misses.
 TEST_F(StrokesOutOfPlay, InPlayTheSameCutKillsAndAMissSounds) {

@@ -58,7 +58,7 @@ Vec3 Zigzag(std::mt19937& rng, Vec3 last, int index) {
 Vec3 Scatter(std::mt19937& rng, Vec3, int) { return Vec3(Uniform(rng, 0.0f, 0.2f), Uniform(rng, 0.0f, 0.2f), 0.0f); }
 
 const TrailShape kShapes[] = {
-    {"wander", Wander, 0.04f},   {"loop", Loop, 0.1f},        {"snapped", Snapped, 0.125f},
+    {"wander", Wander, 0.04f},       {"loop", Loop, 0.1f},      {"snapped", Snapped, 0.125f},
     {"collinear", Collinear, 0.05f}, {"zigzag", Zigzag, 0.04f}, {"scatter", Scatter, 0.01f},
 };
 
@@ -92,13 +92,12 @@ TEST(TrailCrossingIndex, AgreesWithThePairwiseScanFrameAfterFrame) {
             break;
           }
           case Change::Expire: {
-            const std::size_t count = std::min<std::size_t>(trail.size(), std::uniform_int_distribution<std::size_t>(1, 4)(rng));
+            const std::size_t count =
+                std::min<std::size_t>(trail.size(), std::uniform_int_distribution<std::size_t>(1, 4)(rng));
             trail.erase(trail.begin(), trail.begin() + static_cast<std::ptrdiff_t>(count));
             break;
           }
-          case Change::Erase:
-            trail.clear();
-            break;
+          case Change::Erase: trail.clear(); break;
           case Change::MovePoint:
             if (!trail.empty()) {
               auto& p = trail[std::uniform_int_distribution<std::size_t>(0, trail.size() - 1)(rng)];

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
 #include <ostream>
+#include <string>
 
 #include "engine/platform/memory_key_value_store.h"
 #include "engine/render/line_renderer.h"
@@ -23,7 +23,7 @@ struct SkinCase {
   const char* name;
   const char* equipped;  // stored "CurrentSkin"; empty for a first run
   float width;
-  Color start, end;       // the trail's colours afterwards
+  Color start, end;  // the trail's colours afterwards
   bool ownMaterial;
   bool emission;
   Vec2 textureScale;
@@ -111,7 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TrailSkinTest, WithoutTheProgressStoreTheTrailKeepsItsLookAndAnErrorIsLogged) {
   LoadWithProgress(false);
-  EXPECT_TRUE(w.log().Contains(engine::LogLevel::Error, "PlayerStatsManager instance is null in TrailSkinManager Awake"));
+  EXPECT_TRUE(
+      w.log().Contains(engine::LogLevel::Error, "PlayerStatsManager instance is null in TrailSkinManager Awake"));
   EXPECT_EQ(Trail().startColor, kEditorStart);
   EXPECT_FLOAT_EQ(Trail().widthMultiplier, 1.0f);
 }

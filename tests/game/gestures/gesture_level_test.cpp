@@ -15,7 +15,8 @@ namespace {
 std::string EnemyTemplate(const std::string& name, const std::string& stats, const std::string& pattern) {
   return R"({"name": ")" + name + R"(", "tag": "Enemy", "layer": 8,
     "components": [
-      {"type": "Enemy", "fields": {"enemyStats": ")" + stats + R"(", "capturePattern": ")" + pattern + R"(",
+      {"type": "Enemy", "fields": {"enemyStats": ")" +
+         stats + R"(", "capturePattern": ")" + pattern + R"(",
                                    "hitSound": "enemy_hit", "deathSound": "enemy_destroyed"}},
       {"type": "SphereCollider", "fields": {"center": [0, 0.5, 0], "radius": 0.5}},
       {"type": "Outline", "enabled": false}
@@ -49,10 +50,17 @@ nlohmann::json LevelScene(const GestureSceneOptions& options) {
   if (options.skinnedTrail) trail["components"].push_back({{"type", "TrailSkinManager"}});
 
   nlohmann::json objects = nlohmann::json::array({
-      {{"name", "Main Camera"}, {"tag", "MainCamera"}, {"position", {0, 10, -8}}, {"rotation", {52, 0, 0}},
+      {{"name", "Main Camera"},
+       {"tag", "MainCamera"},
+       {"position", {0, 10, -8}},
+       {"rotation", {52, 0, 0}},
        {"components", {{{"type", "Camera"}, {"fields", {{"fieldOfView", 50}}}}}}},
-      {{"name", "Cam-Mobile"}, {"tag", "MainCamera"}, {"active", options.mobileCameraActive}, {"position", {0, 12, -9}},
-       {"rotation", {56, 0, 0}}, {"components", {{{"type", "Camera"}, {"fields", {{"fieldOfView", 62}}}}}}},
+      {{"name", "Cam-Mobile"},
+       {"tag", "MainCamera"},
+       {"active", options.mobileCameraActive},
+       {"position", {0, 12, -9}},
+       {"rotation", {56, 0, 0}},
+       {"components", {{{"type", "Camera"}, {"fields", {{"fieldOfView", 62}}}}}}},
       {{"name", "Managers"},
        {"components",
         {{{"type", "GameManager"}, {"fields", {{"timeBeforeEnd", 1000}, {"TimeSlider", "CanvasPlay/TimeBar"}}}}}}},
@@ -60,8 +68,7 @@ nlohmann::json LevelScene(const GestureSceneOptions& options) {
       {{"name", "CanvasPause"}, {"tag", "CanvasPause"}},
       {{"name", "CanvasPlay"},
        {"tag", "CanvasPlay"},
-       {"children",
-        {{{"name", "TimeBar"}, {"components", {{{"type", "RectNode"}}, {{"type", "Slider"}}}}}}}},
+       {"children", {{{"name", "TimeBar"}, {"components", {{{"type", "RectNode"}}, {{"type", "Slider"}}}}}}}},
       {{"name", "CanvasGameOver"}, {"tag", "CanvasGameOver"}},
       {{"name", "CanvasTutorial"}, {"tag", "CanvasTutorial"}},
       {{"name", "GameCursor"}, {"components", cursorComponents}, {"children", {trail}}},
@@ -76,13 +83,14 @@ nlohmann::json LevelScene(const GestureSceneOptions& options) {
   if (options.killFeedback) {
     const nlohmann::json fill = {{"type", "RectNode"},
                                  {"fields", {{"anchors", {{"min", {0, 0}}, {"max", {1, 1}}}}, {"sizeOffset", {0, 0}}}}};
-    objects.push_back(
-        {{"name", "Feedback"},
-         {"components", {fill, {{"type", "Canvas"}}}},
-         {"children",
-          {{{"name", "Kill Feedback"},
-            {"components",
-             {fill, {{"type", "KillFeedback"}, {"fields", {{"scorePopup", "test/popup"}, {"callout", "test/callout"}}}}}}}}}});
+    objects.push_back({{"name", "Feedback"},
+                       {"components", {fill, {{"type", "Canvas"}}}},
+                       {"children",
+                        {{{"name", "Kill Feedback"},
+                          {"components",
+                           {fill,
+                            {{"type", "KillFeedback"},
+                             {"fields", {{"scorePopup", "test/popup"}, {"callout", "test/callout"}}}}}}}}}});
   }
   // First, so that kept single instances such as the progress store exist before the cursor is made.
   objects.insert(objects.begin(), options.extraObjects.begin(), options.extraObjects.end());

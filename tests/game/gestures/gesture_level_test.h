@@ -19,8 +19,8 @@
 #include "game/gestures/CirclePatternDetector.h"
 #include "game/gestures/CursorController.h"
 #include "game/gestures/CutPatternDetector.h"
-#include "game/level/Enemy.h"
 #include "game/gestures/TapPatternDetector.h"
+#include "game/level/Enemy.h"
 #include "tests/game/level_content_test.h"
 
 namespace gametest {

@@ -55,12 +55,8 @@ std::vector<Vec2> LoopOutline(Kind kind, float aspect) {
   const float w = aspect >= 1.0f ? 1.0f : aspect;
   const float h = aspect >= 1.0f ? 1.0f / aspect : 1.0f;
   switch (kind) {
-    case Kind::Rectangle:
-      corners = {{-w / 2, h / 2}, {w / 2, h / 2}, {w / 2, -h / 2}, {-w / 2, -h / 2}};
-      break;
-    case Kind::Triangle:
-      corners = {{0.0f, h / 2}, {w / 2, -h / 2}, {-w / 2, -h / 2}};
-      break;
+    case Kind::Rectangle: corners = {{-w / 2, h / 2}, {w / 2, h / 2}, {w / 2, -h / 2}, {-w / 2, -h / 2}}; break;
+    case Kind::Triangle: corners = {{0.0f, h / 2}, {w / 2, -h / 2}, {-w / 2, -h / 2}}; break;
     default:
       for (int i = 0; i < 96; ++i) {
         const float a = 2.0f * kPi * static_cast<float>(i) / 96.0f;
@@ -123,8 +119,10 @@ HumanStroke StrokeGenerator::MakeLoop(Kind kind, Vec2 centre, float size) {
   // The outline from a random point of it, either way round.
   std::vector<Vec2> ring = Resample(LoopOutline(kind, aspect), 0.004f);
   ring.pop_back();
-  std::rotate(ring.begin(), ring.begin() + static_cast<std::ptrdiff_t>(random_.Uniform(0.0f, 0.999f) * static_cast<float>(ring.size())),
-              ring.end());
+  std::rotate(
+      ring.begin(),
+      ring.begin() + static_cast<std::ptrdiff_t>(random_.Uniform(0.0f, 0.999f) * static_cast<float>(ring.size())),
+      ring.end());
   if (random_.Chance(0.5f)) std::reverse(ring.begin(), ring.end());
   const std::size_t n = ring.size();
   ring.push_back(ring.front());
@@ -262,7 +260,8 @@ Bot::Stroke StrokeGenerator::Draw(const std::vector<Vec2>& corners, double durat
     const float len = glm::length(d);
     const Vec2 normal = len > 1e-6f ? Vec2(-d.y, d.x) / len : Vec2(0.0f);
     const float u = static_cast<float>(i) / static_cast<float>(n - 1);
-    wobbled[i] = path[i] + normal * amplitude * (0.7f * std::sin(2 * kPi * f1 * u + p1) + 0.3f * std::sin(2 * kPi * f2 * u + p2));
+    wobbled[i] = path[i] +
+                 normal * amplitude * (0.7f * std::sin(2 * kPi * f1 * u + p1) + 0.3f * std::sin(2 * kPi * f2 * u + p2));
   }
 
   // Pace: slower where the path bends (speed ~ curvature^-1/3), at rest at
@@ -363,6 +362,5 @@ std::vector<Vec2> StrokeGenerator::OpenOutline(Kind kind, float aspect) {
     default: return {{-0.5f, 0.0f}, {0.5f, 0.0f}};
   }
 }
-
 
 }  // namespace feel

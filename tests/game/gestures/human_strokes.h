@@ -57,9 +57,9 @@ bool IsOpen(Kind kind);
 
 inline constexpr Kind kLoops[] = {Kind::Circle, Kind::Rectangle, Kind::Triangle};
 inline constexpr Kind kSwipes[] = {Kind::BackAndForth, Kind::OutBackOut};
-inline constexpr Kind kOpen[] = {Kind::Check,     Kind::Caret,     Kind::Vee,          Kind::LeftBracket,
-                                 Kind::RightBracket, Kind::LeftBrace, Kind::RightBrace, Kind::QuestionMark,
-                                 Kind::Hook};
+inline constexpr Kind kOpen[] = {Kind::Check,       Kind::Caret,        Kind::Vee,
+                                 Kind::LeftBracket, Kind::RightBracket, Kind::LeftBrace,
+                                 Kind::RightBrace,  Kind::QuestionMark, Kind::Hook};
 
 struct HumanStroke {
   Bot::Stroke stroke;  // screen pixels, origin bottom-left

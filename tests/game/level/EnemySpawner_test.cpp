@@ -34,8 +34,8 @@ std::string EnemyTemplate(const std::string& name) {
 }
 
 std::string Waypoint(const std::string& name, Vec3 at) {
-  return R"({"name": ")" + name + R"(", "position": [)" + std::to_string(at.x) + ", " + std::to_string(at.y) +
-         ", " + std::to_string(at.z) + R"(],
+  return R"({"name": ")" + name + R"(", "position": [)" + std::to_string(at.x) + ", " + std::to_string(at.y) + ", " +
+         std::to_string(at.z) + R"(],
     "components": [{"type": "BoxCollider", "fields": {"isTrigger": true, "size": [1, 2, 1]}},
                    {"type": "EnemyEndTrigger"}]})";
 }
@@ -46,9 +46,10 @@ const std::string kRightWaypoints = Waypoint("R0", {10, 0, -2}) + ", " + Waypoin
 // A spawner standing at `at` with a strip `length` long.
 std::string Spawner(const std::string& name, const std::string& side, Vec3 at, float length,
                     const std::string& fields = "") {
-  return R"({"name": ")" + name + R"(", "position": [)" + std::to_string(at.x) + ", " + std::to_string(at.y) +
-         ", " + std::to_string(at.z) + R"(], "scale": [1, 1, )" + std::to_string(length) + R"(],
-    "components": [{"type": "EnemySpawner", "fields": {"spawnSide": ")" + side + "\"" + fields + "}}]}";
+  return R"({"name": ")" + name + R"(", "position": [)" + std::to_string(at.x) + ", " + std::to_string(at.y) + ", " +
+         std::to_string(at.z) + R"(], "scale": [1, 1, )" + std::to_string(length) + R"(],
+    "components": [{"type": "EnemySpawner", "fields": {"spawnSide": ")" +
+         side + "\"" + fields + "}}]}";
 }
 
 struct LevelOptions {
@@ -276,8 +277,8 @@ TEST_F(SpawnerTest, EnemiesLeaveAtTheirOwnWaypointWithoutScoreAndPassOthers) {
 
 TEST_F(SpawnerTest, SpawnedEnemiesCrossTheFieldAndEachLeavesAtItsOwnWaypoint) {
   LevelOptions level;
-  level.spawners = ", " + Spawner("SpawnerLeft", "Left", {-8, 0, 0}, 6) + ", " +
-                   Spawner("SpawnerRight", "Right", {8, 0, 0}, 6);
+  level.spawners =
+      ", " + Spawner("SpawnerLeft", "Left", {-8, 0, 0}, 6) + ", " + Spawner("SpawnerRight", "Right", {8, 0, 0}, 6);
   ASSERT_TRUE(StartLevel(level));
 
   struct Tracked {
@@ -382,8 +383,9 @@ TEST_F(SpawnerTest, AGroupEmptiedDuringPlayStopsSpawningWithAnErrorInsteadOfACra
 
   w.StepSeconds(2.5);
   EXPECT_TRUE(Enemy::Enemies.empty());
-  EXPECT_TRUE(w.log().Contains(LogLevel::Error, "EnemySpawner \"SpawnerLeft\": GameManager's waypointsRight "
-                                                "(\"WaypointsRight\") has no waypoint: it needs at least one child"));
+  EXPECT_TRUE(w.log().Contains(LogLevel::Error,
+                               "EnemySpawner \"SpawnerLeft\": GameManager's waypointsRight "
+                               "(\"WaypointsRight\") has no waypoint: it needs at least one child"));
   EXPECT_TRUE(SpawnerNamed("SpawnerLeft").canSpawn());
 }
 

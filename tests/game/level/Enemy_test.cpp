@@ -37,7 +37,8 @@ constexpr int kFramesPerSecond = 64;
 std::string FullTemplate(const std::string& name, const std::string& stats, const std::string& pattern) {
   return R"({"name": ")" + name + R"(", "tag": "Enemy",
     "components": [
-      {"type": "Enemy", "fields": {"enemyStats": ")" + stats + R"(", "capturePattern": ")" + pattern + R"(",
+      {"type": "Enemy", "fields": {"enemyStats": ")" +
+         stats + R"(", "capturePattern": ")" + pattern + R"(",
                                    "hitSound": "enemy_hit", "deathSound": "enemy_destroyed"}},
       {"type": "SphereCollider", "fields": {"radius": 0.5}},
       {"type": "Outline", "enabled": false}

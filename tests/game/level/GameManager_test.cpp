@@ -19,6 +19,7 @@
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
 #include "engine/testing/headless_world.h"
+#include "engine/testing/temp_dir.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -28,7 +29,6 @@
 #include "game/level/TutorialCanvas.h"
 #include "game/progress/PlayerStatsManager.h"
 #include "game/shell/SceneTransitionManager.h"
-#include "engine/testing/temp_dir.h"
 
 namespace {
 
@@ -546,7 +546,8 @@ std::string LevelSceneJson(const char* pauseTag) {
         "TimeSlider": "PlayPanel/TimeBar", "waypointsLeft": "Left", "waypointsRight": "Right"}}]},
     {"name": "Left", "children": [{"name": "L0"}]},
     {"name": "Right", "children": [{"name": "R0"}]},
-    {"name": "PausePanel", "tag": ")") + pauseTag + R"(", "components": [{"type": "Canvas"}]},
+    {"name": "PausePanel", "tag": ")") +
+         pauseTag + R"(", "components": [{"type": "Canvas"}]},
     {"name": "PlayPanel", "tag": "CanvasPlay", "components": [{"type": "Canvas"}], "children": [
         {"name": "TimeBar", "components": [{"type": "Image", "fields": {"type": "Filled", "fillAmount": 0}}]},
         {"name": "Pause", "components": [{"type": "Button", "fields": {

@@ -50,7 +50,8 @@ public:
   // A fast stroke along the ground from x = -4 to 4 at depth z, 12 frames long.
   void CutAlong(float z) {
     std::vector<Vec2> screen;
-    for (int i = 0; i <= 12; ++i) screen.push_back(ScreenOf(Vec3(-4.0f + 8.0f * static_cast<float>(i) / 12.0f, 0.15f, z)));
+    for (int i = 0; i <= 12; ++i)
+      screen.push_back(ScreenOf(Vec3(-4.0f + 8.0f * static_cast<float>(i) / 12.0f, 0.15f, z)));
     Stroke(screen);
   }
   // A loop of `radius` pixels round the screen point of a world point that overshoots its start.
@@ -106,12 +107,16 @@ TEST_F(KillFeedbackTest, EachKillShowsItsPointsAndOneGesturesSeveralKillsACallou
        10},
       {"one circle round three",
        {{"test/circle", {-0.6f, 0, 0}}, {"test/circle", {0.6f, 0, 0}}, {"test/circle", {0, 0, 0.7f}}},
-       [](KillFeedbackTest& t) { t.LoopAround({0, 0.3f, 0.2f}, 170.0f); },
+       [](KillFeedbackTest& t) {
+         t.LoopAround({0, 0.3f, 0.2f}, 170.0f);
+       },
        {"+10", "+10", "+10", "x3!"},
        30},
       {"one circle round two that survive it",
        {{"test/circle3", {-0.6f, 0, 0}}, {"test/circle3", {0.6f, 0, 0}}},
-       [](KillFeedbackTest& t) { t.LoopAround({0, 0.3f, 0}, 170.0f); },
+       [](KillFeedbackTest& t) {
+         t.LoopAround({0, 0.3f, 0}, 170.0f);
+       },
        {},
        0},
   };

@@ -4,11 +4,11 @@
 #include <utility>
 #include <vector>
 
+#include "game/gestures/SkinScheme.h"
 #include "game/level/EnemyStats.h"
 #include "game/level/LevelComposition.h"
 #include "game/level/LevelData.h"
 #include "game/level/LevelSet.h"
-#include "game/gestures/SkinScheme.h"
 #include "game/shell/Sound.h"
 #include "game/shell/SoundAsset.h"
 

@@ -16,6 +16,7 @@
 #include "engine/platform/memory_key_value_store.h"
 #include "engine/platform/sqlite_key_value_store.h"
 #include "engine/testing/headless_world.h"
+#include "engine/testing/temp_dir.h"
 #include "engine/ui/image.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
@@ -24,7 +25,6 @@
 #include "game/progress/PlayerStatsManager.h"
 #include "game/shell/SoundCollection.h"
 #include "game/shell/SoundManager.h"
-#include "engine/testing/temp_dir.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
 #include "game/level/GameManager.h"
-#include "game/progress/PlayerStatsManager.h"
 #include "game/menus/MenuManager.h"
+#include "game/progress/PlayerStatsManager.h"
 #include "tests/game/shipped_game.h"
 
 namespace {
@@ -34,7 +34,8 @@ protected:
   std::string PanelText(int child) { return Panel().child(child)->Find<engine::Text>()->text; }
   std::string PanelStars() {
     std::string stars;
-    for (int k = 1; k <= 3; ++k) stars += Panel().child(k)->Find<engine::Image>()->sprite == Menu().starYellow ? 'Y' : 'g';
+    for (int k = 1; k <= 3; ++k)
+      stars += Panel().child(k)->Find<engine::Image>()->sprite == Menu().starYellow ? 'Y' : 'g';
     return stars;
   }
   // Drags the level list by `dy` screen pixels (up is positive), holding an
@@ -223,7 +224,8 @@ TEST_F(LevelSelect, ThePlayControlStartsTheLevelOfItsButton) {
 namespace {
 
 // The level list's view and the buttons that its top edge, under the title, cuts.
-std::vector<std::string> CutUnderTheTitle(const engine::ScrollView& list, const std::vector<engine::SceneObject*>& buttons) {
+std::vector<std::string> CutUnderTheTitle(const engine::ScrollView& list,
+                                          const std::vector<engine::SceneObject*>& buttons) {
   const engine::Rect view = list.viewport->screenRect();
   const float top = view.y + view.height;
   std::vector<std::string> cut;

@@ -11,15 +11,15 @@
 #include "engine/content/content_database.h"
 #include "engine/content/content_scene_source.h"
 #include "engine/content/registry.h"
-#include "engine/testing/headless_world.h"
-#include "game/registry.h"
 #include "engine/core/rect.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/screen.h"
+#include "engine/testing/headless_world.h"
+#include "engine/testing/temp_dir.h"
 #include "engine/ui/rect_node.h"
 #include "engine/ui/scroll_view.h"
 #include "game/menus/MenuManager.h"
-#include "engine/testing/temp_dir.h"
+#include "game/registry.h"
 #include "tests/game/shipped_game.h"
 
 namespace {
@@ -45,7 +45,9 @@ json& Component(json& object, const std::string& type) {
   throw std::runtime_error("no component " + type);
 }
 
-json& LevelContent(json& scene) { return Child(Child(Child(Root(scene, "Canvas"), "LevelList"), "Viewport"), "Content"); }
+json& LevelContent(json& scene) {
+  return Child(Child(Child(Root(scene, "Canvas"), "LevelList"), "Viewport"), "Content");
+}
 
 // A copy of the shipped content whose menu scene, or one of the menu's
 // panel templates, a test changes.
@@ -69,7 +71,7 @@ TEST(MenuContent, AMenuSceneLackingAPieceItReliesOnIsRefusedWithWhatIsMissing) {
   struct Case {
     const char* what;
     std::function<void(json&)> spoil;
-    std::string error;  // empty when the scene is accepted
+    std::string error;                      // empty when the scene is accepted
     std::string file = "scenes/Menu.json";  // what `spoil` changes
   };
   const Case cases[] = {
@@ -79,9 +81,9 @@ TEST(MenuContent, AMenuSceneLackingAPieceItReliesOnIsRefusedWithWhatIsMissing) {
          for (json& button : LevelContent(scene)["children"])
            if (button.value("name", "") == "Level 2") button["overrides"][1]["fields"]["text"] = "two";
        },
-       "MenuManager on \"MenuManager\": the level button \"Level 2\" is labelled \"two\", not a level number (1 or more)"},
-      {"a level panel without its score line",
-       [](json& panel) { Child(panel, "ScoreLine")["components"].erase(1); },
+       "MenuManager on \"MenuManager\": the level button \"Level 2\" is labelled \"two\", not a level number (1 or "
+       "more)"},
+      {"a level panel without its score line", [](json& panel) { Child(panel, "ScoreLine")["components"].erase(1); },
        "MenuManager on \"MenuManager\": child 5 of the level panel \"LevelPanel\" must be the score line Text",
        "templates/ui/menu/level_panel.json"},
       {"a mail address that carries more than an address",
@@ -89,12 +91,14 @@ TEST(MenuContent, AMenuSceneLackingAPieceItReliesOnIsRefusedWithWhatIsMissing) {
          json& label = Child(Child(panel, "Frame"), "CreditsText");
          Component(label, "EmailController")["fields"]["EmailVendri"] = "vendri@slicefield.dev?cc=all@example.org";
        },
-       "EmailController on \"CreditsPanel/Frame/CreditsText\": EmailVendri \"vendri@slicefield.dev?cc=all@example.org\" is not a plain "
+       "EmailController on \"CreditsPanel/Frame/CreditsText\": EmailVendri "
+       "\"vendri@slicefield.dev?cc=all@example.org\" is not a plain "
        "mail address such as name@example.org",
        "templates/ui/menu/credits_panel.json"},
       {"a star counter without its label",
        [](json& scene) { Root(scene, "StarCounter")["children"][0]["children"].erase(1); },
-       "CurrencyCanvas on \"StarCounter/Counter\": the balance label must be a Text on child 1 of child 0 of the counter's parent"},
+       "CurrencyCanvas on \"StarCounter/Counter\": the balance label must be a Text on child 1 of child 0 of the "
+       "counter's parent"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -111,7 +115,8 @@ TEST(MenuContent, AMenuSceneLackingAPieceItReliesOnIsRefusedWithWhatIsMissing) {
     if (!c.error.empty()) {
       bool found = false;
       for (const std::string& message : w.log().messages()) found = found || message.find(c.error) != std::string::npos;
-      EXPECT_TRUE(found) << "expected an error ending in: " << c.error << "\nlogged: " << ::testing::PrintToString(w.log().messages());
+      EXPECT_TRUE(found) << "expected an error ending in: " << c.error
+                         << "\nlogged: " << ::testing::PrintToString(w.log().messages());
       continue;
     }
     engine::ContentSceneSource scenes{db};
@@ -129,8 +134,10 @@ TEST_F(OneLevelMenu, AListOfOneButtonStaysAtItsBottom) {
   ChangedMenu content([](json& scene) {
     json& buttons = LevelContent(scene)["children"];
     buttons.erase(std::remove_if(buttons.begin(), buttons.end(),
-                                 [](const json& b) { return b.value("template", "") == "ui/menu/level_button" &&
-                                                            b.value("name", "") != "Level 1"; }),
+                                 [](const json& b) {
+                                   return b.value("template", "") == "ui/menu/level_button" &&
+                                          b.value("name", "") != "Level 1";
+                                 }),
                   buttons.end());
   });
   Start(false, content.root()).BootTo("Menu");

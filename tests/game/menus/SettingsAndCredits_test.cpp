@@ -26,7 +26,9 @@ protected:
     run().Tap(*run().Find(std::string("Canvas/MenuButtons/") + button));
     ASSERT_TRUE(panel->active()) << button;
   }
-  engine::Slider& VolumeSlider() { return *Menu().settingsPanel->FindChild("Frame/VolumeSlider")->Find<engine::Slider>(); }
+  engine::Slider& VolumeSlider() {
+    return *Menu().settingsPanel->FindChild("Frame/VolumeSlider")->Find<engine::Slider>();
+  }
   // A point of the slider's track at a fraction of its length.
   engine::Vec2 AlongSlider(float fraction) {
     const engine::Rect track = VolumeSlider().handleRect->parentRect()->screenRect();
@@ -144,7 +146,8 @@ TEST_F(SettingsAndCredits, ACreditsLinkOpensAMailToItsContact) {
     EXPECT_EQ(run().urls().openedUrls(), expected);
   }
   // Beside the links: nothing opens, and the panel stays.
-  const engine::Rect label = Menu().creditsPanel->FindChild("Frame/CreditsText")->Find<engine::RectNode>()->screenRect();
+  const engine::Rect label =
+      Menu().creditsPanel->FindChild("Frame/CreditsText")->Find<engine::RectNode>()->screenRect();
   run().TapAt({label.x + 4.0f, label.y + 4.0f});
   EXPECT_EQ(run().urls().openedUrls(), expected);
   EXPECT_TRUE(Menu().creditsPanel->active());

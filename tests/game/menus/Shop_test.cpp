@@ -11,13 +11,13 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_node.h"
 #include "engine/ui/text.h"
-#include "game/progress/PlayerStatsManager.h"
+#include "game/gestures/SkinScheme.h"
 #include "game/menus/CustomizeCanvas.h"
 #include "game/menus/CustomizeItem.h"
 #include "game/menus/MenuManager.h"
 #include "game/menus/ShopCanvas.h"
 #include "game/menus/ShopItem.h"
-#include "game/gestures/SkinScheme.h"
+#include "game/progress/PlayerStatsManager.h"
 #include "tests/game/shipped_game.h"
 
 namespace {
@@ -33,9 +33,7 @@ bool Logged(engine::testing::HeadlessWorld& w, const std::string& line) {
 class Shop : public menutest::ShippedGame {
 protected:
   MenuManager& Menu() { return *MenuManager::instance; }
-  engine::SceneObject& Entries(engine::SceneObject* panel) {
-    return *panel->FindChild("Frame/Items/Viewport/Content");
-  }
+  engine::SceneObject& Entries(engine::SceneObject* panel) { return *panel->FindChild("Frame/Items/Viewport/Content"); }
   // The entry of the open panel (shop or customisation) standing for a skin, or null.
   template <class Item>
   engine::SceneObject* EntryOf(engine::SceneObject* panel, const std::string& skinName) {
@@ -145,7 +143,8 @@ TEST_F(Shop, EveryOfferedSkinIsListedWithItsPreviewInRowsOfThree) {
   EXPECT_FLOAT_EQ(Entries(Menu().shopPanel.get()).Find<engine::RectNode>()->size().y, rows * 200.0f);
   for (const SkinScheme* skin : offered) {
     SCOPED_TRACE(skin->skinName);
-    const auto* preview = EntryOf<Menu::ShopItem>(Menu().shopPanel.get(), skin->skinName)->child(0)->Find<engine::Image>();
+    const auto* preview =
+        EntryOf<Menu::ShopItem>(Menu().shopPanel.get(), skin->skinName)->child(0)->Find<engine::Image>();
     if (skin->previewIcon) {
       ASSERT_NE(preview->sprite, nullptr);
       EXPECT_EQ(preview->sprite->texture, skin->previewIcon);

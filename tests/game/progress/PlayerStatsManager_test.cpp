@@ -18,9 +18,9 @@
 #include "engine/platform/sqlite_key_value_store.h"
 #include "engine/platform/unsaved_key_value_store.h"
 #include "engine/testing/headless_world.h"
+#include "engine/testing/temp_dir.h"
 #include "game/progress/PlayerStatsManager.h"
 #include "game/progress/SaveFailureNotice.h"
-#include "engine/testing/temp_dir.h"
 
 namespace {
 
@@ -205,9 +205,9 @@ TEST_F(PlayerProgress, StarFlagTextsAreReadToTheirThirdCharacterAndWrittenAsThre
     std::string written;
   };
   const std::vector<Case> cases{
-      {"011", {false, true, true}, "011"},  {"1", {true, false, false}, "100"},
-      {"1111", {true, true, true}, "111"},  {"111", {true, true, true}, "111"},
-      {"abc", {false, false, false}, "000"}, {"", {false, false, false}, "000"},
+      {"011", {false, true, true}, "011"},          {"1", {true, false, false}, "100"},
+      {"1111", {true, true, true}, "111"},          {"111", {true, true, true}, "111"},
+      {"abc", {false, false, false}, "000"},        {"", {false, false, false}, "000"},
       {std::nullopt, {false, false, false}, "000"}, {"1x1", {true, false, true}, "101"},
       {"0001", {false, false, false}, "000"},
   };
@@ -255,18 +255,66 @@ TEST_F(PlayerProgress, StoredSkinNamesResolveAgainstTheAvailableSkins) {
   // A name the content does not offer (a newer version's skin, a mod's) is
   // not owned in play but stays in the list written back: it was paid for.
   const std::vector<Case> cases{
-      {"withdrawn name kept in the save, not owned", {&light, &ocean}, "Default,Light,Gone", "Light",
-       {builtIn, &light}, &light, "Default,Light,Gone", "Light", false, "\"Gone\""},
-      {"first available skin named Default is used", {&contentDefault, &light}, "Default", "Default",
-       {&contentDefault}, &contentDefault, "Default", "Default", false, ""},
-      {"Default later in the list is not", {&light, &contentDefault}, "Default", "Default", {builtIn}, builtIn,
-       "Default", "Default", false, ""},
-      {"a name given twice is owned twice", {&light, &ocean}, "Light,Light", "Light", {&light, &light}, &light,
-       "Light,Light", "Light", false, ""},
-      {"withdrawn current skin leaves none current", {&light, &ocean}, "Ocean", "Gone", {&ocean}, nullptr, "Ocean",
-       "", false, ""},
-      {"no name resolves", {&light, &ocean}, "Gone,Lost", "Gone", {builtIn}, builtIn, "Default,Gone,Lost", "Default",
-       true, "\"Gone\", \"Lost\""},
+      {"withdrawn name kept in the save, not owned",
+       {&light, &ocean},
+       "Default,Light,Gone",
+       "Light",
+       {builtIn, &light},
+       &light,
+       "Default,Light,Gone",
+       "Light",
+       false,
+       "\"Gone\""},
+      {"first available skin named Default is used",
+       {&contentDefault, &light},
+       "Default",
+       "Default",
+       {&contentDefault},
+       &contentDefault,
+       "Default",
+       "Default",
+       false,
+       ""},
+      {"Default later in the list is not",
+       {&light, &contentDefault},
+       "Default",
+       "Default",
+       {builtIn},
+       builtIn,
+       "Default",
+       "Default",
+       false,
+       ""},
+      {"a name given twice is owned twice",
+       {&light, &ocean},
+       "Light,Light",
+       "Light",
+       {&light, &light},
+       &light,
+       "Light,Light",
+       "Light",
+       false,
+       ""},
+      {"withdrawn current skin leaves none current",
+       {&light, &ocean},
+       "Ocean",
+       "Gone",
+       {&ocean},
+       nullptr,
+       "Ocean",
+       "",
+       false,
+       ""},
+      {"no name resolves",
+       {&light, &ocean},
+       "Gone,Lost",
+       "Gone",
+       {builtIn},
+       builtIn,
+       "Default,Gone,Lost",
+       "Default",
+       true,
+       "\"Gone\", \"Lost\""},
       {"no skin offered at all", {}, "Default", "Default", {builtIn}, builtIn, "Default", "Default", true, ""},
       {"owned key missing", {&light}, std::nullopt, "Light", {builtIn}, builtIn, "Default", "Default", true, ""},
       {"empty names are no names", {&light}, ",Light,", "Light", {&light}, &light, "Light", "Light", false, ""},
@@ -482,8 +530,7 @@ TEST_F(ProgressInMemory, AFailedSaveShowsThePlayerANoticeOnceAndPlayGoesOn) {
   store.failFlushes(true);
   auto notices = [&] {
     int n = 0;
-    for (engine::SceneObject* root : run.w.world().AllRoots())
-      n += root->Find<Global::SaveFailureNotice>() != nullptr;
+    for (engine::SceneObject* root : run.w.world().AllRoots()) n += root->Find<Global::SaveFailureNotice>() != nullptr;
     return n;
   };
   EXPECT_EQ(notices(), 0);
@@ -695,8 +742,10 @@ TEST_F(PlayerProgress, AStoreWithProgressButNoBalanceIsKeptAsideBeforeTheFirstRu
   });
   const std::vector<fs::path> aside = FilesStartingWith(dir.path(), "progress.sqlite.damaged-");
   ASSERT_EQ(aside.size(), 1u);
-  EXPECT_EQ(warning, "PlayerStatsManager: the store holds 4 keys but no \"Stars\", so it is taken as a first run; a "
-                     "copy of it as it was is kept at " + aside[0].string());
+  EXPECT_EQ(warning,
+            "PlayerStatsManager: the store holds 4 keys but no \"Stars\", so it is taken as a first run; a "
+            "copy of it as it was is kept at " +
+                aside[0].string());
   {
     auto copy = engine::SqliteKeyValueStore::Open(aside[0]);
     ASSERT_TRUE(copy);

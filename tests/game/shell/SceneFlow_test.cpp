@@ -144,13 +144,13 @@ TEST_F(SceneFlow, BootGoesToTheMenuThroughLoadingStepByStep) {
   // next one. Unloading the scene that showed and loading the target are
   // asked for together, and carried out in that order.
   const std::vector<std::string> expected = {
-      "[Boot] active Boot (changing)",             // StartGame asks; "Loading" is asked for
-      "[Boot, Loading] active Boot (changing)",    // "Loading" is up, the active scene unchanged
-      "[Boot, Loading] active Boot (changing)",    // unloading the boot scene and loading "Menu" are asked for
-      "[Loading, Menu] active Loading (changing)", // the boot scene is gone, then "Menu" is loaded
-      "[Loading (hidden), Menu] active Loading (changing)", // unloading "Loading" is asked for, it leaves the view
-      "[Menu] active Menu (changing)",             // "Loading" is down
-      "[Menu] active Menu",                        // "Menu" made active; the change is over
+      "[Boot] active Boot (changing)",              // StartGame asks; "Loading" is asked for
+      "[Boot, Loading] active Boot (changing)",     // "Loading" is up, the active scene unchanged
+      "[Boot, Loading] active Boot (changing)",     // unloading the boot scene and loading "Menu" are asked for
+      "[Loading, Menu] active Loading (changing)",  // the boot scene is gone, then "Menu" is loaded
+      "[Loading (hidden), Menu] active Loading (changing)",  // unloading "Loading" is asked for, it leaves the view
+      "[Menu] active Menu (changing)",                       // "Loading" is down
+      "[Menu] active Menu",                                  // "Menu" made active; the change is over
   };
   for (std::size_t frame = 0; frame < expected.size(); ++frame) {
     w.StepFrames(1);
@@ -164,8 +164,7 @@ TEST_F(SceneFlow, BootGoesToTheMenuThroughLoadingStepByStep) {
       << "the manager outlives the boot scene";
   EXPECT_EQ(w.world().Find("Starter"), nullptr);
   EXPECT_EQ(journal, (std::vector<std::string>{"created Menu#" + std::to_string(ProbeIn("MenuRoot")->serial)}));
-  for (const auto& record : w.log().records())
-    EXPECT_EQ(record.level, LogLevel::Info) << record.message;
+  for (const auto& record : w.log().records()) EXPECT_EQ(record.level, LogLevel::Info) << record.message;
 }
 
 TEST_F(SceneFlow, RestartingTheLevelUnloadsTheOldOneBeforeTheNewLoads) {
@@ -263,8 +262,8 @@ TEST_F(SceneFlow, AnUnknownTargetEndsTheChangeOnTheLoadingSceneAndTheNextChangeR
   BootToMenu();
   GoTo("Credits");
   StepUntilSettled();
-  EXPECT_TRUE(w.log().Contains(LogLevel::Error,
-                               "SceneTransitionManager: scene \"Credits\" was refused; \"Loading\" stays up"));
+  EXPECT_TRUE(
+      w.log().Contains(LogLevel::Error, "SceneTransitionManager: scene \"Credits\" was refused; \"Loading\" stays up"));
   EXPECT_EQ(State(), "[Loading] active Loading");
 
   GoTo("Menu");
@@ -277,7 +276,8 @@ TEST_F(SceneFlow, StartGameWithoutAManagerStaysInTheBootSceneAndSaysSo) {
   Boot();
   w.StepFrames(10);
   EXPECT_EQ(State(), "[Boot] active Boot");
-  EXPECT_TRUE(w.log().Contains(LogLevel::Error, "StartGame: no SceneTransitionManager, the game stays in the boot scene"));
+  EXPECT_TRUE(
+      w.log().Contains(LogLevel::Error, "StartGame: no SceneTransitionManager, the game stays in the boot scene"));
 }
 
 // The refresh rate a display reports, and what the manager makes of it.
@@ -317,9 +317,15 @@ TEST(TargetRefreshRateManager, TruncatesTheRatioAndGivesANegativeTargetWhenItHas
     engine::RefreshRate rate;
     std::int32_t target;
   } cases[] = {
-      {{60, 1}, 60},         {{599, 10}, 59},          {{119999, 2000}, 59}, {{0, 1}, 0},
-      {{60, 0}, kNoRate},    {{0, 0}, kNoRate},        {{2147483647, 1}, 2147483647},
-      {{2147483648u, 1}, kNoRate}, {{4294967295u, 1}, kNoRate},
+      {{60, 1}, 60},
+      {{599, 10}, 59},
+      {{119999, 2000}, 59},
+      {{0, 1}, 0},
+      {{60, 0}, kNoRate},
+      {{0, 0}, kNoRate},
+      {{2147483647, 1}, 2147483647},
+      {{2147483648u, 1}, kNoRate},
+      {{4294967295u, 1}, kNoRate},
   };
   for (const auto& c : cases)
     EXPECT_EQ(TargetRefreshRateManager::TargetFrameRateOf(c.rate), c.target)

@@ -29,7 +29,7 @@ TEST(CameraView, DepthIsTheDistanceInFrontOfTheCameraAlongItsAxis) {
     const Vec3 ahead = camera.forward();
     const Vec3 aside = camera.right() * 4.0f + camera.up() * -3.0f;
     SCOPED_TRACE(::testing::Message() << "camera turned " << c.eulerDegrees.x << ", " << c.eulerDegrees.y << ", "
-                                    << c.eulerDegrees.z);
+                                      << c.eulerDegrees.z);
     EXPECT_NEAR(view.DepthOf(c.position + ahead * 2.0f), 2.0f, 1e-4f);
     EXPECT_NEAR(view.DepthOf(c.position + ahead * 9.0f + aside), 9.0f, 1e-4f);
     EXPECT_NEAR(view.DepthOf(c.position - ahead * 5.0f), -5.0f, 1e-4f);

@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/screen.h"
-#include "engine/render/rgba8.h"
 #include "engine/render/gl/framebuffer.h"
 #include "engine/render/gl/gl_context.h"
 #include "engine/render/render_target.h"
+#include "engine/render/rgba8.h"
 #include "engine/render/texture.h"
 #include "gl_test_context.h"
 

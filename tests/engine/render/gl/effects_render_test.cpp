@@ -166,9 +166,9 @@ TEST_F(OutlineTest, ModesShowTheRimAndTheHiddenPartsAsTheySay) {
   MakeShape(PrimitiveType::Quad, Vec3(1.5f, 0.0f, 3.0f), &MakeMaterial("Unlit", Color(1.0f)), Vec3(3.0f));
   struct Case {
     Outline::Mode mode;
-    Rgba8 openRim;    // left of the sphere, nothing in front
-    Rgba8 hiddenRim;  // right of the sphere, behind the wall
-    Rgba8 hiddenBody; // the sphere itself, behind the wall
+    Rgba8 openRim;     // left of the sphere, nothing in front
+    Rgba8 hiddenRim;   // right of the sphere, behind the wall
+    Rgba8 hiddenBody;  // the sphere itself, behind the wall
   };
   const Case cases[] = {
       {Outline::Mode::OutlineAll, kYellow, kYellow, kWhite},

@@ -134,7 +134,8 @@ TEST_F(RenderTest, FlatFacesShowOneLitColourEachAndSmoothMeshesAreLitPerPixel) {
   renderer_->lighting.color = Color(1.0f, 1.0f, 1.0f, 1.0f);
   renderer_->lighting.ambient = Color(0.1f, 0.1f, 0.1f, 1.0f);
   const Vec3 cubeAt(-1.1f, 0.0f, 5.0f);
-  const Quat turn = glm::angleAxis(glm::radians(40.0f), Vec3(0, 1, 0)) * glm::angleAxis(glm::radians(50.0f), Vec3(1, 0, 0));
+  const Quat turn =
+      glm::angleAxis(glm::radians(40.0f), Vec3(0, 1, 0)) * glm::angleAxis(glm::radians(50.0f), Vec3(1, 0, 0));
   MeshRenderer& cube = MakeShape(PrimitiveType::Cube, cubeAt, &MakeMaterial("Lit", Color(1, 1, 1, 1)), Vec3(1.4f));
   cube.node().rotation(turn);
 
@@ -158,14 +159,16 @@ TEST_F(RenderTest, FlatFacesShowOneLitColourEachAndSmoothMeshesAreLitPerPixel) {
     return Rgba8{byte, byte, byte, 255};
   };
   int facesSeen = 0;
-  for (const Vec3 local : {Vec3(1, 0, 0), Vec3(-1, 0, 0), Vec3(0, 1, 0), Vec3(0, -1, 0), Vec3(0, 0, 1), Vec3(0, 0, -1)}) {
+  for (const Vec3 local :
+       {Vec3(1, 0, 0), Vec3(-1, 0, 0), Vec3(0, 1, 0), Vec3(0, -1, 0), Vec3(0, 0, 1), Vec3(0, 0, -1)}) {
     const Vec3 normal = turn * local;
     const Vec3 centre = cubeAt + normal * 0.7f;
     if (glm::dot(normal, centre) >= -0.2f * glm::length(centre)) continue;  // turned away, or nearly edge on
     ++facesSeen;
     // The face's middle and a point near one of its corners.
     const Vec3 across = turn * (Vec3(1.0f) - glm::abs(local)) * 0.55f;
-    for (const Vec3 at : {centre, centre + across}) EXPECT_COLOR_NEAR(PixelAt(camera.WorldToScreen(at)), lit(normal), 2);
+    for (const Vec3 at : {centre, centre + across})
+      EXPECT_COLOR_NEAR(PixelAt(camera.WorldToScreen(at)), lit(normal), 2);
   }
   EXPECT_EQ(facesSeen, 3);
 
@@ -323,9 +326,10 @@ TEST_F(RenderTest, UnusableTargetIsReportedOnceAndTheOtherCamerasStillDraw) {
   broken.targetTexture(std::make_shared<RenderTarget>(0, 16));
   Frame(3);
   EXPECT_EQ(Pixel(80, 60), kGreen);
-  EXPECT_EQ(w_.log().Count(LogLevel::Error,
-                           "Renderer: cannot render into the camera's target: a framebuffer of 0x16 pixels cannot be made"),
-            1u);
+  EXPECT_EQ(
+      w_.log().Count(LogLevel::Error,
+                     "Renderer: cannot render into the camera's target: a framebuffer of 0x16 pixels cannot be made"),
+      1u);
 }
 
 TEST_F(RenderTest, OneCameraRenderedOnDemandIntoATargetReadsBack) {

@@ -14,12 +14,12 @@
 
 #include "engine/core/screen.h"
 #include "engine/render/camera.h"
-#include "engine/render/rgba8.h"
 #include "engine/render/gl/gl_context.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitive_mesh.h"
+#include "engine/render/rgba8.h"
 #include "engine/render/shader.h"
 #include "engine/testing/headless_world.h"
 #include "gl_test_context.h"
@@ -39,9 +39,9 @@ inline std::string Describe(Rgba8 c) {
          std::to_string(c.a) + ")";
 }
 
-#define EXPECT_COLOR_NEAR(actual, expected, tolerance)                                              \
-  EXPECT_TRUE(::engine::gl::testing::Near((actual), (expected), (tolerance)))                       \
-      << "actual " << ::engine::gl::testing::Describe(actual) << ", expected "                      \
+#define EXPECT_COLOR_NEAR(actual, expected, tolerance)                         \
+  EXPECT_TRUE(::engine::gl::testing::Near((actual), (expected), (tolerance)))  \
+      << "actual " << ::engine::gl::testing::Describe(actual) << ", expected " \
       << ::engine::gl::testing::Describe(expected)
 
 inline const Rgba8 kRed{255, 0, 0, 255};

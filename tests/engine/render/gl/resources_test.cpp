@@ -7,6 +7,7 @@
 
 #include "engine/core/log_sinks.h"
 #include "engine/platform/image_codec.h"
+#include "engine/render/animator.h"
 #include "engine/render/gl/builtin_shaders.h"
 #include "engine/render/gl/framebuffer.h"
 #include "engine/render/gl/gl_context.h"
@@ -16,7 +17,6 @@
 #include "engine/render/gl/texture_cache.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/outline.h"
-#include "engine/render/animator.h"
 #include "engine/render/render_system.h"
 #include "engine/render/texture.h"
 #include "engine/testing/temp_dir.h"
@@ -73,7 +73,8 @@ TEST_F(GlTest, ShaderErrorsNameTheShaderTheStageAndTheDriverLog) {
       {"fragment type", kFlatVertex, "#version 300 es\nprecision mediump float;\nout vec4 c;\nvoid main() { c = 1; }\n",
        "Shader \"Broken\": the fragment stage failed to compile: "},
       {"empty fragment", kFlatVertex, "", "Shader \"Broken\": the fragment stage failed to compile: "},
-      {"varying mismatch", "#version 300 es\nout vec3 vColor;\nvoid main() { vColor = vec3(1.0); gl_Position = vec4(0.0); }\n",
+      {"varying mismatch",
+       "#version 300 es\nout vec3 vColor;\nvoid main() { vColor = vec3(1.0); gl_Position = vec4(0.0); }\n",
        "#version 300 es\nprecision mediump float;\nin vec4 vColor;\nout vec4 c;\nvoid main() { c = vColor; }\n",
        "Shader \"Broken\": the program failed to link: "},
   };

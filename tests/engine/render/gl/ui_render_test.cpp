@@ -9,8 +9,8 @@
 #include "engine/render/texture.h"
 #include "engine/testing/temp_dir.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/image.h"
 #include "engine/ui/clip_rect.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_node.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
@@ -44,8 +44,7 @@ protected:
     return canvas;
   }
   // A rectangle with its bottom-left corner at (x, y) of the parent's.
-  RectNode& MakeBox(SceneObject& parent, float x, float y, float width, float height,
-                         std::string name = "Box") {
+  RectNode& MakeBox(SceneObject& parent, float x, float y, float width, float height, std::string name = "Box") {
     SceneObject& object = w_.Create(std::move(name), &parent);
     RectNode& rt = object.Attach<RectNode>();
     rt.anchors({Vec2(0.0f), Vec2(0.0f)});
@@ -261,8 +260,9 @@ TEST_F(UiRenderTest, FramesGoStraightToTheWindowWhenNothingReadsThemBack) {
   EXPECT_EQ(renderer_->lastFrameStats().cameras, 2);
   EXPECT_EQ(renderer_->lastFrameStats().uiQuads, 3);
   // Clear colours between two 8-bit steps round alike both ways.
-  for (const Color clear : {Color(0.1f, 0.5f, 0.3f, 1.0f), Color(0.7f, 0.05f, 0.998f, 0.5f),
-                            Color(1.0f / 255.0f, 0.5f / 255.0f, 254.5f / 255.0f, 0.0f), Color(-0.2f, 1.3f, 0.0f, 1.0f)}) {
+  for (const Color clear :
+       {Color(0.1f, 0.5f, 0.3f, 1.0f), Color(0.7f, 0.05f, 0.998f, 0.5f),
+        Color(1.0f / 255.0f, 0.5f / 255.0f, 254.5f / 255.0f, 0.0f), Color(-0.2f, 1.3f, 0.0f, 1.0f)}) {
     inset.clearColor = clear;
     renderer_->readableFrames(true);
     Frame();

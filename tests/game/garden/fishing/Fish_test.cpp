@@ -45,8 +45,8 @@ protected:
 
   // What a spawner does: make the fish at (x, water, z) and set it up.
   Fish& Spawn(bool good, float multiplier, engine::Vec3 at = {0.0f, kWater, 0.0f}, float half = 1.0f) {
-    engine::SceneObject* made = engine::Create(*db.FindTemplate("test/fish"), at, engine::IdentityRotation(),
-                                               w.world().Find("Pond"));
+    engine::SceneObject* made =
+        engine::Create(*db.FindTemplate("test/fish"), at, engine::IdentityRotation(), w.world().Find("Pond"));
     Fish* fish = made->Find<Fish>();
     fish->Init(good, multiplier, at.x - half, at.x + half, at.z - half, at.z + half, kWater);
     return *fish;
@@ -186,8 +186,8 @@ TEST_F(FishTest, ASpeedMultiplierOfZeroOrLessIsRefusedAndOneIsUsed) {
     Fish& fish = Spawn(true, multiplier);
     EXPECT_FLOAT_EQ(fish.jumpDurationWithMultiplier, 1.5f);
     EXPECT_FLOAT_EQ(fish.animator->GetFloat("JumpSpeedMultiplier"), 1.0f);
-    EXPECT_TRUE(w.log().Contains(LogLevel::Error,
-                                 fmt::format("Fish.Init: jump speed multiplier {} is not above 0; using 1", multiplier)));
+    EXPECT_TRUE(w.log().Contains(
+        LogLevel::Error, fmt::format("Fish.Init: jump speed multiplier {} is not above 0; using 1", multiplier)));
   }
 }
 
