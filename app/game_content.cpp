@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/platform/sdl/sdl_font_face.h"
 #include "engine/ui/font.h"
 #include "game/game_content_checks.h"
 #include "game/level/LevelSet.h"
@@ -24,6 +25,8 @@ std::filesystem::path ResolveContentDir(const std::string& given) {
 }
 
 bool GameContent::Read(const std::filesystem::path& folder, engine::AudioSystem& audio) {
+  // The content's fonts, and every label, are drawn by SDL2_ttf.
+  engine::UseSdlFonts();
   RegisterContentTypes(registry_, audio);
   if (const auto problems = registry_.Problems(); !problems.empty()) {
     for (const auto& p : problems) engine::Log::Error(p);

@@ -10,7 +10,6 @@
 #include <thread>
 #include <vector>
 
-#include <SDL.h>
 #include <fmt/format.h>
 
 #include "app/game_content.h"
@@ -27,6 +26,7 @@
 #include "engine/platform/quiet_stderr.h"
 #include "engine/platform/save_dir.h"
 #include "engine/platform/save_dir_lock.h"
+#include "engine/platform/sdl/sdl_threads.h"
 #include "engine/platform/sdl/window.h"
 #include "engine/platform/sqlite_key_value_store.h"
 #include "engine/platform/unsaved_key_value_store.h"
@@ -151,8 +151,8 @@ private:
       read.ok = content_.Read(contentDir_, services_.audio());
       read.messages = hold.Take();
       // A font or sound that fails to open leaves SDL's error text in this
-      // thread's storage, which SDL frees by itself only on threads it made.
-      SDL_TLSCleanup();
+      // thread's storage.
+      engine::ReleaseSdlThreadState();
       return read;
     });
   }

@@ -27,6 +27,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
+#include "engine/platform/sdl/sdl_font_face.h"
 #include "engine/testing/temp_dir.h"
 #include "game/registry.h"
 
@@ -43,6 +44,7 @@ public:
 struct Setting {
   Setting() : audio(world, std::make_unique<engine::NullAudioBackend>()), scene(world.CreateScene("Fuzz")) {
     engine::Log::AddSink(std::make_shared<DropLog>());
+    engine::UseSdlFonts();
     slicefield::RegisterContentTypes(registry, audio);
     const fs::path shipped = fs::path(SLICEFIELD_SOURCE_DIR) / "content";
     // Copies, not links, so the folder reads as any content folder does.

@@ -5,6 +5,7 @@
 #include "engine/input/pointer_input_system.h"
 #include "engine/input/scripted_pointer_source.h"
 #include "engine/physics/physics_world.h"
+#include "engine/platform/sdl/sdl_font_face.h"
 #include "engine/testing/shipped_font.h"
 #include "engine/ui/font.h"
 #include "engine/ui/pointer_input_bridge.h"
@@ -20,7 +21,9 @@ HeadlessWorld::HeadlessWorld(std::uint64_t seed, double fixedStep) {
   world_ = std::make_unique<World>(options);
   world_->SetSceneSource(&scenes_);
   scene_ = &world_->CreateScene("Test");
-  // Labels in tests draw with the shipped font unless a test chose another.
+  // Labels in tests draw with the shipped font, through the game's rasteriser,
+  // unless a test chose another.
+  UseSdlFonts();
   if (Font::DefaultPath().empty()) Font::SetDefaultPath(ShippedFontPath());
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The glyph rasteriser behind Font: one face of a font file at one pixel size
-// and style. The platform library the build links provides OpenFontFace
-// (engine/platform/sdl/sdl_font_face.cpp, on SDL2_ttf), so the UI layer
-// itself needs no font library.
+// and style. The platform library installs one at start (UseSdlFonts, in
+// engine/platform/sdl/sdl_font_face.h, on SDL2_ttf), so the UI layer itself
+// neither includes nor links a font library.
 
 #include <memory>
 #include <string>
@@ -43,10 +43,20 @@ public:
   virtual TextBitmap Render(const std::string& utf8, Rgba8 colour) const = 0;
 };
 
-// Starts the rasteriser once for the run: false (logged once) when it cannot.
+// What opens faces: `start` runs once for the run before the first face and
+// says whether the rasteriser can work; `open` reads a face from a font
+// file's bytes, which must outlive it, or gives nullptr when they are not a
+// font.
+struct FontRasteriser {
+  bool (*start)() = nullptr;
+  std::unique_ptr<FontFace> (*open)(const std::vector<unsigned char>& file, int pixelSize, FontStyle style) = nullptr;
+};
+
+// Installed by the program (or a test fixture) before any font is read.
+void UseFontRasteriser(FontRasteriser rasteriser);
+// False, logged once, when none is installed or it cannot start.
 bool StartFontRasteriser();
-// A face read from the font file's bytes, which must outlive it; nullptr
-// when they are not a font.
+// nullptr when none is installed or the bytes are not a font.
 std::unique_ptr<FontFace> OpenFontFace(const std::vector<unsigned char>& file, int pixelSize, FontStyle style);
 
 }  // namespace engine

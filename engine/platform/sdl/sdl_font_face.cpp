@@ -9,6 +9,7 @@
 #include <SDL_ttf.h>
 
 #include "engine/core/log.h"
+#include "engine/platform/sdl/sdl_font_face.h"
 #include "engine/ui/font_face.h"
 
 namespace engine {
@@ -86,18 +87,13 @@ TextBitmap TtfFace::Render(const std::string& utf8, Rgba8 colour) const {
   return out;
 }
 
-}  // namespace
-
-bool StartFontRasteriser() {
-  static const bool ok = [] {
-    if (TTF_WasInit() || TTF_Init() == 0) return true;
-    Log::Error(std::string("Font library could not start: ") + TTF_GetError());
-    return false;
-  }();
-  return ok;
+bool StartTtf() {
+  if (TTF_WasInit() || TTF_Init() == 0) return true;
+  Log::Error(std::string("Font library could not start: ") + TTF_GetError());
+  return false;
 }
 
-std::unique_ptr<FontFace> OpenFontFace(const std::vector<unsigned char>& file, int pixelSize, FontStyle style) {
+std::unique_ptr<FontFace> OpenTtfFace(const std::vector<unsigned char>& file, int pixelSize, FontStyle style) {
   // Opening from memory spares each size the file's reads and seeks, and
   // glyphs are loaded from the bytes already there. The stream is freed
   // with the face (or at once when it is not a font).
@@ -107,5 +103,9 @@ std::unique_ptr<FontFace> OpenFontFace(const std::vector<unsigned char>& file, i
   TTF_SetFontStyle(font, (style.bold ? TTF_STYLE_BOLD : 0) | (style.italic ? TTF_STYLE_ITALIC : 0));
   return std::make_unique<TtfFace>(font);
 }
+
+}  // namespace
+
+void UseSdlFonts() { UseFontRasteriser({&StartTtf, &OpenTtfFace}); }
 
 }  // namespace engine

@@ -2,8 +2,9 @@
 
 #include <dlfcn.h>
 
-#include <SDL.h>
 #include <epoxy/gl.h>
+
+#include "engine/platform/sdl/sdl_threads.h"
 
 namespace engine::gl {
 namespace {
@@ -36,7 +37,7 @@ void LetEpoxyFindLibGl() {
 ContextInfo QueryContext() {
   ContextInfo info;
   // GL calls without a current context are undefined (epoxy may abort).
-  if (!SDL_GL_GetCurrentContext()) return info;
+  if (!HasCurrentGlContext()) return info;
   info.version = ReadString(GL_VERSION);
   info.renderer = ReadString(GL_RENDERER);
   info.vendor = ReadString(GL_VENDOR);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/log_sinks.h"
+#include "engine/platform/sdl/sdl_font_face.h"
 #include "engine/testing/shipped_font.h"
 #include "engine/testing/temp_dir.h"
 #include "engine/ui/rich_text.h"
@@ -282,6 +283,7 @@ TEST(RichText, MarkupParsesIntoStyledRunsAndKeepsWhatIsNotATag) {
 }
 
 TEST(Font, AMissingFontFileIsReportedOnceAndGivesNoFont) {
+  engine::UseSdlFonts();  // as the game does before it reads its content
   // Fonts are kept for the life of the program, missing ones too: a path of
   // this run only is asked for the first time, however often the test runs.
   const engine::testing::TempDir dir{"no-font"};
@@ -295,6 +297,7 @@ TEST(Font, AMissingFontFileIsReportedOnceAndGivesNoFont) {
 // Labels that name no font use the one the program set, and none before it
 // set one: the engine looks for no font of its own.
 TEST(Font, TheDefaultIsTheFontTheProgramSet) {
+  engine::UseSdlFonts();  // as the game does before it reads its content
   const std::string before = engine::Font::DefaultPath();
   engine::Font::SetDefaultPath("");
   EXPECT_EQ(engine::Font::Default(), nullptr);
@@ -306,6 +309,7 @@ TEST(Font, TheDefaultIsTheFontTheProgramSet) {
 }
 
 TEST(Font, AFontIsReadOnceSoNewSizesDrawAfterItsFileIsGone) {
+  engine::UseSdlFonts();  // as the game does before it reads its content
   // A copy of the shipped font, opened and then deleted: sizes asked for
   // later are made from the bytes read at the start, pixel for pixel the
   // same as the shipped file's.
@@ -331,6 +335,7 @@ TEST(Font, AFontIsReadOnceSoNewSizesDrawAfterItsFileIsGone) {
 }
 
 TEST(Font, FilesThatAreNoFontGiveNoFont) {
+  engine::UseSdlFonts();  // as the game does before it reads its content
   const engine::testing::TempDir dir{"junk-font"};
   std::ofstream(dir / "empty.ttf").close();
   std::ofstream(dir / "junk.ttf") << "not a font at all";
