@@ -3,8 +3,10 @@
 // the renderer takes from libepoxy on the desktop: every function is there
 // at link time, so nothing is looked up at run time.
 
-#include <GLES2/gl2ext.h>
+// The extensions header needs the types of the core one first.
 #include <GLES3/gl3.h>
+
+#include <GLES2/gl2ext.h>
 
 // WebGL 2 is OpenGL ES 3.0.
 inline int epoxy_gl_version() { return 30; }
