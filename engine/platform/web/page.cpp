@@ -5,10 +5,13 @@
 namespace engine::web {
 
 namespace {
+// JavaScript, which clang-format would mangle.
+// clang-format off
 EM_JS(void, web_page_say, (const char* what), {
   var name = UTF8ToString(what);
   if (Module["onGame"]) Module["onGame"](name);
 });
+// clang-format on
 }  // namespace
 
 void SayStarted() { web_page_say("started"); }
