@@ -7,10 +7,10 @@ namespace engine {
 namespace {
 
 // How far the low and high edge of one axis move towards +, in canvas units.
-Vec2 EdgeMoves(float anchorMin, float anchorMax, float lowInset, float highInset) {
-  if (anchorMax <= 0.0f) return {lowInset, lowInset};      // hangs on the low side
-  if (anchorMin >= 1.0f) return {-highInset, -highInset};  // hangs on the high side
-  return {anchorMin <= 0.0f ? lowInset : 0.0f, anchorMax >= 1.0f ? -highInset : 0.0f};
+Vec2 EdgeMoves(float anchorLow, float anchorHigh, float lowInset, float highInset) {
+  if (anchorHigh <= 0.0f) return {lowInset, lowInset};     // hangs on the low side
+  if (anchorLow >= 1.0f) return {-highInset, -highInset};  // hangs on the high side
+  return {anchorLow <= 0.0f ? lowInset : 0.0f, anchorHigh >= 1.0f ? -highInset : 0.0f};
 }
 
 }  // namespace

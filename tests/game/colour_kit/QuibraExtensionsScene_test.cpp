@@ -141,7 +141,7 @@ TEST_F(QuibraSceneTest, DestroyChildrenSparesTheNamedChildren) {
   EXPECT_EQ(more.node().children().size(), 0u) << "an empty list spares nobody";
 }
 
-TEST_F(QuibraSceneTest, DestroyImmediateChildrenRemovesThemBeforeReturningLastFirst) {
+TEST_F(QuibraSceneTest, ChildrenDestroyedAtOnceGoBeforeTheCallReturnsLastFirst) {
   SceneObject& parent = Family(3);
   SceneObject* keep = parent.child(1);
   QuibraExtensions::DestroyImmediateChildren(parent, keep);
@@ -168,7 +168,7 @@ private:
   SceneObject*& sibling_;
 };
 
-TEST_F(QuibraSceneTest, DestroyImmediateChildrenCopesWithChildrenThatDestroyOthers) {
+TEST_F(QuibraSceneTest, ChildrenDestroyedAtOnceMayDestroyOthers) {
   SceneObject& parent = w.Create("Parent");
   SceneObject& first = w.Create("first", &parent);
   SceneObject* firstPtr = &first;
