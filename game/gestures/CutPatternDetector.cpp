@@ -65,6 +65,8 @@ void CutPatternDetector::OnBeginSlice() {
   _currentSpeed = 0.0f;
   _currentScreenSpeed = 0.0f;
   _recentScreen.clear();
+  _sliceTime = 0.0f;
+  _lastMoveTime = 0.0f;
   _totalDistanceTraveled = 0.0f;
   _lastPosition = engine::Vec3(0.0f);
   _cutsThisSlice = 0;
@@ -74,6 +76,10 @@ void CutPatternDetector::AddPoint(engine::Vec3 point) {
   if (!_isSlicing || !_cam) return;
   const engine::Vec3 ground = ProjectOntoPlane(point);
   if (IsMissing(ground)) return;
+  // A frame that took no time (the level paused) gives no speed.
+  const float frameTime = world().time().frameTime();
+  if (!(frameTime > 0.0f)) return;
+  _sliceTime += frameTime;
   UpdateScreenSpeed(point);
   UpdateMovement(ground);
   if (_detectionSphere) _detectionSphere->node().position(ground);
@@ -91,17 +97,25 @@ engine::Vec3 CutPatternDetector::ProjectOntoPlane(engine::Vec3 point) const {
 }
 
 void CutPatternDetector::UpdateScreenSpeed(engine::Vec3 point) {
-  const engine::Vec3 seen = _cam->WorldToScreen(point);
-  const float frameTime = world().time().frameTime();
-  if (!(frameTime > 0.0f)) return;
-  // Over the last few frames, so a device's jitter in one frame is no flick.
-  _recentScreen.push_back({engine::Vec2(seen.x, seen.y), frameTime});
-  if (_recentScreen.size() > kScreenSpeedFrames + 1) _recentScreen.erase(_recentScreen.begin());
+  const engine::Vec2 seen(_cam->WorldToScreen(point));
+  // Pointer moves may come less often than frames (a 30 Hz digitiser, coalesced
+  // or replayed events): the cursor then stands still one frame and jumps the
+  // next. Only the samples at which it moved count, each at the time it was
+  // seen, so a jump is divided by the time it really took.
+  if (!_recentScreen.empty() && _recentScreen.back().point == seen) {
+    // A cursor still for longer than any pointer's event gap has stopped.
+    if (_sliceTime - _recentScreen.back().time > kMaxEventGap) _currentScreenSpeed = 0.0f;
+    return;
+  }
+  _recentScreen.push_back({seen, _sliceTime});
+  // Over at least a few frames' time, so a device's jitter is no flick.
+  while (_recentScreen.size() > 2 && _sliceTime - _recentScreen[1].time >= kScreenSpeedWindow)
+    _recentScreen.erase(_recentScreen.begin());
   if (_recentScreen.size() < 2) return;
-  float time = 0.0f;
-  for (std::size_t i = 1; i < _recentScreen.size(); ++i) time += _recentScreen[i].frameTime;
+  const float time = _sliceTime - _recentScreen.front().time;
+  if (!(time > 0.0f)) return;
   const float side = static_cast<float>(std::max(1, std::min(engine::Screen::width(), engine::Screen::height())));
-  _currentScreenSpeed = glm::distance(_recentScreen.back().point, _recentScreen.front().point) / side / time;
+  _currentScreenSpeed = glm::distance(seen, _recentScreen.front().point) / side / time;
 }
 
 bool CutPatternDetector::FastEnough() const {
@@ -110,16 +124,25 @@ bool CutPatternDetector::FastEnough() const {
 }
 
 void CutPatternDetector::UpdateMovement(engine::Vec3 point) {
-  // A frame that took no time (the level paused) gives no speed.
-  const float frameTime = world().time().frameTime();
-  if (!IsMissing(_lastPosition) && frameTime > 0.0f) {
-    const float step = glm::distance(_lastPosition, point);
-    _totalDistanceTraveled += step;
-    _currentSpeed = step / frameTime;
-    if (FastEnough() && step > 0.001f && _totalDistanceTraveled >= minCutDistance)
-      DetectEnemiesAlongPath(_lastPosition, point);
+  if (IsMissing(_lastPosition)) {
+    _lastPosition = point;
+    _lastMoveTime = _sliceTime;
+    return;
   }
+  const float step = glm::distance(_lastPosition, point);
+  if (!(step > 0.0f)) {
+    if (_sliceTime - _lastMoveTime > kMaxEventGap) _currentSpeed = 0.0f;
+    return;
+  }
+  // Over the time since the cursor last moved, for the same reason as on the screen.
+  const float time = _sliceTime - _lastMoveTime;
+  if (!(time > 0.0f)) return;
+  _totalDistanceTraveled += step;
+  _currentSpeed = step / time;
+  if (FastEnough() && step > 0.001f && _totalDistanceTraveled >= minCutDistance)
+    DetectEnemiesAlongPath(_lastPosition, point);
   _lastPosition = point;
+  _lastMoveTime = _sliceTime;
 }
 
 bool CutPatternDetector::IsValidCutMovement() const { return FastEnough() && _totalDistanceTraveled >= minCutDistance; }

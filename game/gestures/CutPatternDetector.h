@@ -113,12 +113,19 @@ private:
   bool _isSlicing = false;
   engine::Vec3 _lastPosition{0.0f};
   float _currentSpeed = 0.0f;
-  // Screen lengths per second (see minScreenSpeedForCut), over the cursor's
-  // last few screen points.
-  static constexpr std::size_t kScreenSpeedFrames = 3;
+  // Seconds of play since the press, and when the ground point last moved.
+  float _sliceTime = 0.0f;
+  float _lastMoveTime = 0.0f;
+  // Screen lengths per second (see minScreenSpeedForCut), from the cursor's
+  // screen points at which it moved, over at least this long: three frames
+  // at 60 a second, with room for the clock's rounding.
+  static constexpr float kScreenSpeedWindow = 2.5f / 60.0f;
+  // Longer than the gap between any pointer's moves: a cursor still for
+  // longer has stopped and has no speed.
+  static constexpr float kMaxEventGap = 0.1f;
   struct ScreenSample {
     engine::Vec2 point;
-    float frameTime;
+    float time;
   };
   float _currentScreenSpeed = 0.0f;
   std::vector<ScreenSample> _recentScreen;

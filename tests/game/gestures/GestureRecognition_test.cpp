@@ -329,3 +329,60 @@ INSTANTIATE_TEST_SUITE_P(Screens, TapsAndCuts,
                                            std::tuple{false, 390, 844}));
 
 }  // namespace
+
+// A digitiser, a browser that coalesces events or a replay may report the
+// pointer less often than frames come: the same stroke must read the same.
+class EventRates : public RecognitionRates, public ::testing::WithParamInterface<std::tuple<bool, int, int>> {};
+
+TEST_P(EventRates, AStrokeCutsOrNotWhateverTheRateItsMovesArriveAt) {
+  const auto [mobile, width, height] = GetParam();
+  Open(mobile, width, height);
+  const engine::Template* runner = run().database().FindTemplate("enemies/runner");
+  ASSERT_NE(runner, nullptr);
+  const engine::Camera& camera = *cursor_->GetCamera();
+  const float side = static_cast<float>(std::min(engine::Screen::width(), engine::Screen::height()));
+
+  struct Case {
+    const char* name;
+    // Screen shorter sides per second; the shipped threshold is 1.7.
+    float speed;
+    bool cuts;
+  };
+  // The drag is slow enough, but read from every other frame it once looked
+  // a third faster than it was, and cut.
+  const Case cases[] = {{"slow drag", 1.4f, false}, {"flick", 3.0f, true}};
+  const engine::Vec3 grounds[] = {{0.0f, 0.0f, 0.0f}, {-3.0f, 0.0f, 1.5f}, {3.0f, 0.0f, -1.5f}};
+  const float angles[] = {0.0f, 0.7f, 1.9f, 2.6f};
+  for (const Case& c : cases) {
+    for (const int rate : {60, 30, 20}) {
+      for (const engine::Vec3& ground : grounds) {
+        for (const float angle : angles) {
+          // A straight line of half the shorter side through the runner, at
+          // an even pace, one move every 1/rate seconds; each move is a hair
+          // early so it lands in the frame it belongs to.
+          const engine::Vec3 seen = camera.WorldToScreen(ground);
+          const Vec2 centre(seen.x, seen.y);
+          const Vec2 along = Vec2(std::cos(angle), std::sin(angle)) * (0.25f * side);
+          const double duration = 0.5 / static_cast<double>(c.speed);
+          Bot::Stroke stroke;
+          for (int k = 0;; ++k) {
+            const double t = std::min(static_cast<double>(k) / rate, duration);
+            const float f = static_cast<float>(t / duration);
+            stroke.points.push_back({k == 0 ? 0.0 : t - 1e-4, centre - along + along * (2.0f * f)});
+            if (t >= duration) break;
+          }
+          const engine::Ref<engine::SceneObject> enemy =
+              run().database().Create(run().world(), *runner, ground, engine::IdentityRotation());
+          ASSERT_TRUE(enemy);
+          const Reading reading = Draw(stroke);
+          EXPECT_EQ(reading.cuts >= 1, c.cuts) << c.name << " at " << rate << " moves a second, angle " << angle
+                                               << ", through (" << ground.x << ", " << ground.z << ")";
+          if (enemy) run().world().DestroyNow(*enemy);
+        }
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, EventRates,
+                         ::testing::Values(std::tuple{false, 1280, 720}, std::tuple{true, 390, 844}));
