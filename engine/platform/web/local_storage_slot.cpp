@@ -10,11 +10,13 @@ namespace {
 
 // Each returns a malloc'd UTF-8 string the caller frees: the value, or the
 // error's name prefixed with '!' ('\0' alone for an absent value).
+// The page's own script: the C++ formatter would rewrite its operators.
+// clang-format off
 EM_JS(char*, web_storage_get, (const char* key), {
   var result;
   try {
     var value = window.localStorage.getItem(UTF8ToString(key));
-    result = value == = null ? "" : "=" + value;
+    result = value === null ? "" : "=" + value;
   } catch (e) {
     result = "!" + (e && e.name ? e.name : String(e));
   }
@@ -36,6 +38,7 @@ EM_JS(char*, web_storage_set, (const char* key, const char* value), {
   stringToUTF8(result, out, size);
   return out;
 });
+// clang-format on
 
 std::string Take(char* text) {
   std::string out(text);

@@ -3,8 +3,10 @@
 // the renderer takes from libepoxy on the desktop: every function is there
 // at link time, so nothing is looked up at run time.
 
-#include <GLES2/gl2ext.h>
 #include <GLES3/gl3.h>
+
+// The extensions' header needs the core types above: it goes second.
+#include <GLES2/gl2ext.h>
 
 // WebGL 2 is OpenGL ES 3.0.
 inline int epoxy_gl_version() { return 30; }
