@@ -54,6 +54,9 @@ test("the page shows the menu, filling the phone's screen", async () => {
   assert.ok(countColour(shot, TITLE, { left: 0.2, right: 0.8, top: 0, bottom: 0.06 }, 6) > 3000, "title");
   assert.ok(countColour(shot, OPEN_LEVEL, { left: 0.3, right: 0.7, top: 0.84, bottom: 0.93 }, 4) > 40000, "level 1");
   assert.ok(!log.some((l) => /page error|\[error\]/.test(l)), log.join("\n"));
+  // The page is told when the menu is up (the start's benchmark waits for it).
+  await waitForLog(log, /\[page\] scene Menu shown/, 10000);
+  assert.equal(await page.evaluate(() => document.documentElement.dataset.scene), "Menu");
   await closed(page);
 });
 
