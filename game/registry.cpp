@@ -58,6 +58,7 @@
 #include "game/menus/ShopCanvas.h"
 #include "game/menus/ShopItem.h"
 #include "game/progress/PlayerStatsManager.h"
+#include "game/shell/FullscreenToggle.h"
 #include "game/shell/LoadingScreen.h"
 #include "game/shell/MasterVolume.h"
 #include "game/shell/MusicPlayer.h"
@@ -90,6 +91,7 @@ void RegisterGame(engine::Registry& registry) {
   registry.Component<Global::MusicPlayer>("MusicPlayer");
   registry.Component<Global::MasterVolume>("MasterVolume");
   registry.Component<Global::SoundToggle>("SoundToggle");
+  registry.Component<Global::FullscreenToggle>("FullscreenToggle");
   registry.Component<UIButtonAudio>("UIButtonAudio");
   registry.Component<Game::GameManager>("GameManager");
   registry.Component<TutorialCanvas>("TutorialCanvas");

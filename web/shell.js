@@ -69,6 +69,10 @@
       onGame: function (what) {
         if (what === "started") { message.classList.add("hidden"); document.documentElement.dataset.state = "playing"; }
         if (what === "first frame") console.log("[page] first frame");
+        if (what.startsWith("scene ")) {
+          document.documentElement.dataset.scene = what.slice(6);
+          console.log("[page] " + what + " shown");
+        }
         if (what === "stopped") document.documentElement.dataset.state = "stopped";
       },
       onAbort: function () { say("The game stopped because of an error. Reload the page to play again."); },

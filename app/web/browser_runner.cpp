@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
@@ -12,6 +13,7 @@
 #include "app/run_length.h"
 #include "engine/core/log.h"
 #include "engine/core/log_sinks.h"
+#include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "engine/platform/display.h"
 #include "engine/platform/sdl/window.h"
@@ -44,6 +46,8 @@ struct BrowserRun {
   std::unique_ptr<engine::gl::GlRenderer> renderer;
   std::optional<std::uint64_t> stopFrame;
   bool stopped = false;
+  // The active scene of the last frame drawn.
+  std::string shownScene;
 };
 
 void FlushIfPending(BrowserRun& run) {
@@ -72,6 +76,12 @@ void Frame(void* arg) {
   run.world->Step();
   run.window->Present();
   if (run.world->time().frameCount() == 1) engine::web::SayFirstFrame();
+  // A scene becomes active once "Loading" is down: its first frame is clean.
+  const engine::Scene* active = run.world->activeScene();
+  if (active && active->name() != run.shownScene) {
+    run.shownScene = active->name();
+    engine::web::SaySceneShown(run.shownScene);
+  }
 }
 
 // A page that is hidden may be closed without another word: what is not

@@ -49,7 +49,7 @@ for (let r = 0; r < rounds; ++r) {
   const q = (n) => `?autoplay&level=0&frames=${n}`;
   web.push(((await browserRun(q(LONG), /Stopped after/)) - (await browserRun(q(SHORT), /Stopped after/))) / (LONG - SHORT));
   native.push((nativeRun(LONG) - nativeRun(SHORT)) / (LONG - SHORT));
-  start.push(await browserRun("", /\[page\] first frame/));
+  start.push(await browserRun("", /\[page\] scene Menu shown/));
   floor.push(await browserRun("empty_webgl2.html", /drawn/));
 }
 

@@ -2,7 +2,9 @@
 // What the platform tells the running game beyond pointer input: the player
 // asked to go back (Escape on a keyboard, a phone's back button), and the
 // window lost or regained the player's focus. The window raises them; the
-// world holds one as a service for components to listen to.
+// world holds one as a service for components to listen to. One goes the
+// other way: the game asks the window to go in or out of fullscreen (a
+// button), which the window answers as it answers F11.
 //
 // Going back is answered by one handler only, the one that began listening
 // last and still listens: the panel that opened last closes first. Each
@@ -22,6 +24,7 @@ class AppSignals {
 public:
   Event<> focusLost;
   Event<> focusGained;
+  Event<> fullscreenToggleRequested;
 
   // Puts the handler on top.
   Subscription ListenForBack(std::function<void()> handler) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/scene_object.h"
+#include "engine/ui/button.h"
 #include "game/level/GameTypes.h"
 #include "tests/game/shipped_scenes.h"
 
@@ -65,6 +67,32 @@ TEST(ShippedLevel, LosingFocusPausesOnlyALevelInPlay) {
   game.signals.focusGained.Raise();
   EXPECT_EQ(game.manager()->state(), State::Pause);
   game.signals.focusLost.Raise();
+  EXPECT_EQ(game.manager()->state(), State::Pause);
+}
+
+// The window listens for the request as it listens for F11; here the test
+// stands in for it and counts what the pause panel asks.
+TEST(ShippedLevel, ThePausePanelsFullscreenButtonAsksTheWindowEachTapAndKeepsThePause) {
+  gametest::ShippedGame game;
+  ASSERT_TRUE(game.BootLevel(kLevelWithoutTutorial));
+  int requests = 0;
+  const engine::Subscription window = game.signals.fullscreenToggleRequested.Subscribe([&] { ++requests; });
+  auto button = [&](const char* path) -> const engine::Button* {
+    const engine::SceneObject* object = game.w.world().Find(path);
+    return object ? object->Find<engine::Button>() : nullptr;
+  };
+  // Not there in play: only the pause shows it.
+  EXPECT_EQ(button("Canvas Pause/Fullscreen"), nullptr);
+
+  game.Tap(*button("Canvas Play/Pause"));
+  ASSERT_EQ(game.manager()->state(), State::Pause);
+  const engine::Button* fullscreen = button("Canvas Pause/Fullscreen");
+  ASSERT_NE(fullscreen, nullptr);
+  game.Tap(*fullscreen);
+  EXPECT_EQ(requests, 1);
+  EXPECT_EQ(game.manager()->state(), State::Pause);
+  game.Tap(*fullscreen);  // and out again
+  EXPECT_EQ(requests, 2);
   EXPECT_EQ(game.manager()->state(), State::Pause);
 }
 

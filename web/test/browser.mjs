@@ -63,10 +63,11 @@ export async function serve(dir) {
   return { url, stop: () => server.kill() };
 }
 
-// Opens the game and collects its log (what it writes to stderr).
-export async function openGame(browser, url) {
+// Opens the game (on a page of `viewport`, the upright phone unless said)
+// and collects its log (what it writes to stderr).
+export async function openGame(browser, url, viewport = PHONE) {
   const page = await browser.newPage();
-  await page.emulate({ viewport: PHONE, userAgent: await browser.userAgent() });
+  await page.emulate({ viewport, userAgent: await browser.userAgent() });
   const log = [];
   page.on("console", (m) => log.push(m.text()));
   page.on("pageerror", (e) => log.push("page error: " + e.message));

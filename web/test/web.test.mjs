@@ -54,6 +54,9 @@ test("the page shows the menu, filling the phone's screen", async () => {
   assert.ok(countColour(shot, TITLE, { left: 0.2, right: 0.8, top: 0, bottom: 0.06 }, 6) > 3000, "title");
   assert.ok(countColour(shot, OPEN_LEVEL, { left: 0.3, right: 0.7, top: 0.84, bottom: 0.93 }, 4) > 40000, "level 1");
   assert.ok(!log.some((l) => /page error|\[error\]/.test(l)), log.join("\n"));
+  // The page is told when the menu is up (the start's benchmark waits for it).
+  await waitForLog(log, /\[page\] scene Menu shown/, 10000);
+  assert.equal(await page.evaluate(() => document.documentElement.dataset.scene), "Menu");
   await closed(page);
 });
 
@@ -82,7 +85,7 @@ test("touches open level 1 from the menu and play it to its results", async () =
   await closed(page);
 });
 
-test("the browser's back gesture pauses the level, as Escape does, and the page stays", async () => {
+test("the browser's back gesture pauses the level, as Escape does, and the pause asks for fullscreen", async () => {
   const { page } = await openGame(browser, server.url + "?level=0");
   await started(page);
   await page.touchscreen.tap(195, 590);  // the tutorial page's Play
@@ -96,6 +99,23 @@ test("the browser's back gesture pauses the level, as Escape does, and the page 
   const paused = brightness(await picture(page));
   assert.ok(paused < 0.6 * playing, `field brightness ${playing} -> ${paused}`);
   assert.equal(page.url(), address);
+
+  // The pause's Fullscreen button. A page may only go fullscreen inside a
+  // touch's own handler, so the request leaves at the next touch; headless
+  // Chromium may still refuse it, so what is checked is that it was asked.
+  await page.evaluate(() => {
+    window.fullscreenAsked = [];
+    const ask = Element.prototype.requestFullscreen;
+    Element.prototype.requestFullscreen = function (...args) {
+      window.fullscreenAsked.push(this.id || this.tagName);
+      return ask.apply(this, args);
+    };
+  });
+  await page.touchscreen.tap(258, 584);  // Fullscreen, beside Sound on the panel's last row
+  await sleep(1000);
+  await page.touchscreen.tap(40, 120);   // the shade: nothing there to press
+  await sleep(1000);
+  assert.deepEqual(await page.evaluate(() => window.fullscreenAsked), ["canvas"]);
   await closed(page);
 });
 

@@ -151,6 +151,14 @@ bool Window::PumpEvents(const std::function<void(const SDL_Event&)>& forward) {
   return keepRunning;
 }
 
+void Window::signals(AppSignals* signals) {
+  signals_ = signals;
+  fullscreenRequests_.Reset();
+  // The same path as F11: on the web SDL passes it to the canvas's
+  // fullscreen request, which the browser grants at the next touch or key.
+  if (signals_) fullscreenRequests_ = signals_->fullscreenToggleRequested.Subscribe([this] { ToggleFullscreen(); });
+}
+
 PointerSource& Window::pointer() {
   if (!pointer_) pointer_ = std::make_unique<SdlPointerSource>(AsSdl(window_));
   return *pointer_;

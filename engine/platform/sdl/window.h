@@ -21,6 +21,7 @@
 #include <string>
 
 #include "engine/core/enum_names.h"
+#include "engine/core/subscription.h"
 
 union SDL_Event;
 
@@ -76,8 +77,9 @@ public:
   // A display whose refresh rate is that of the screen showing this window;
   // the window must outlive it.
   std::unique_ptr<Display> MakeDisplay() const;
-  // Where Escape and focus changes go; null (the default) drops them.
-  void signals(AppSignals* signals) { signals_ = signals; }
+  // Where Escape and focus changes go, and whose fullscreen requests this
+  // window answers; null (the default) drops them.
+  void signals(AppSignals* signals);
   void Present();
 
   std::string title() const;
@@ -125,6 +127,7 @@ private:
   void* window_ = nullptr;
   void* context_ = nullptr;
   AppSignals* signals_ = nullptr;
+  Subscription fullscreenRequests_;
   std::unique_ptr<SdlPointerSource> pointer_;
   SwapMode swapMode_ = SwapMode::Immediate;
   // SDL ticks at which to check the last change of fullscreen; 0: none due.

@@ -16,6 +16,7 @@ EM_JS(void, web_page_say, (const char* what), {
 
 void SayStarted() { web_page_say("started"); }
 void SayFirstFrame() { web_page_say("first frame"); }
+void SaySceneShown(const std::string& scene) { web_page_say(("scene " + scene).c_str()); }
 void SayStopped() { web_page_say("stopped"); }
 
 }  // namespace engine::web

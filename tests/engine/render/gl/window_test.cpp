@@ -107,6 +107,25 @@ TEST(Window, PumpForwardsEventsTogglesFullscreenOnF11AndStopsOnQuit) {
   EXPECT_FALSE(window->PumpEvents(count));
 }
 
+TEST(Window, AnswersTheGamesFullscreenRequestsUntilItsSignalsAreTakenAway) {
+  auto window = OpenTestWindow();
+  ASSERT_NE(window, nullptr);
+  AppSignals signals;
+  signals.fullscreenToggleRequested.Raise();  // not yet listening
+  EXPECT_FALSE(window->fullscreen());
+
+  window->signals(&signals);
+  signals.fullscreenToggleRequested.Raise();
+  EXPECT_TRUE(window->fullscreen());
+  signals.fullscreenToggleRequested.Raise();
+  EXPECT_FALSE(window->fullscreen());
+
+  window->signals(nullptr);
+  signals.fullscreenToggleRequested.Raise();
+  EXPECT_FALSE(window->fullscreen());
+  EXPECT_EQ(signals.fullscreenToggleRequested.subscriberCount(), 0u);
+}
+
 // Pumps the window's events for `seconds` of the wall clock.
 void PumpFor(Window& window, double seconds) {
   const Uint64 end = SDL_GetTicks64() + static_cast<Uint64>(seconds * 1000.0);
