@@ -308,3 +308,63 @@ TEST_F(LevelSelect, ATapOnTheOpenPanelsBackgroundDoesNotPressItsButtonAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// The level buttons that an edge of the list's view cuts, each as its label.
+std::vector<std::string> CutByTheView(const engine::ScrollView& list) {
+  const engine::Rect view = list.viewport->screenRect();
+  std::vector<std::string> cut;
+  for (const auto& button : MenuManager::instance->levelButtons()) {
+    const engine::Rect r = button->Find<engine::RectNode>()->screenRect();
+    const bool inside = r.y >= view.y - 0.5f && r.y + r.height <= view.y + view.height + 0.5f;
+    const bool outside = r.y + r.height <= view.y + 0.5f || r.y >= view.y + view.height - 0.5f;
+    if (!inside && !outside) cut.push_back(button->child(0)->Find<engine::Text>()->text);
+  }
+  return cut;
+}
+
+bool WhollyShown(const engine::ScrollView& list, const engine::SceneObject& button) {
+  const engine::Rect view = list.viewport->screenRect();
+  const engine::Rect r = button.Find<engine::RectNode>()->screenRect();
+  return r.y >= view.y - 0.5f && r.y + r.height <= view.y + view.height + 0.5f;
+}
+
+TEST_F(LevelSelect, TheListOpensAndClosesItsPanelWithEveryButtonWhollyInOrOutOfViewAtAnyWindowShape) {
+  struct Shape {
+    int width, height;
+  };
+  const Shape shapes[] = {{1280, 720}, {720, 1560}, {390, 844}, {844, 390}};
+  const engine::ScreenInsets notched{47.0f, 0.0f, 34.0f, 0.0f};
+  // Levels with a star: the menu opens on the one after them.
+  for (const int starred : {0, 1, 3, 5, 9}) {
+    for (const Shape shape : shapes) {
+      for (const bool notch : {false, true}) {
+        SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height) + (notch ? " notched" : "") +
+                     ", " + std::to_string(starred) + " levels with a star");
+        engine::Screen::SetSize(shape.width, shape.height);
+        engine::Screen::SetSafeAreaInsets(notch ? notched : engine::ScreenInsets{});
+        Seed([starred](engine::KeyValueStore& store) {
+          for (int level = 0; level < starred; ++level)
+            store.SetString("LevelStarsCollected_" + std::to_string(level), "100");
+        });
+        Start().BootTo("Menu");
+        const engine::ScrollView& list = *Menu().scrollRect;
+        EXPECT_EQ(CutByTheView(list), std::vector<std::string>{}) << "as the menu opens";
+        ASSERT_TRUE(WhollyShown(list, Button(starred))) << "the level to play next";
+        // Its panel opened and closed again: the list is set straight anew.
+        run().Tap(Button(starred));
+        ASSERT_TRUE(Panel().active());
+        ASSERT_TRUE(run().signals().Back());
+        ASSERT_FALSE(Panel().active());
+        run().w().StepSeconds(0.5);
+        EXPECT_EQ(CutByTheView(list), std::vector<std::string>{}) << "once the panel is closed";
+        Quit();
+      }
+    }
+  }
+  engine::Screen::SetSize(1280, 720);
+  engine::Screen::SetSafeAreaInsets({});
+}
+
+}  // namespace
