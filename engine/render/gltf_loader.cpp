@@ -216,10 +216,12 @@ private:
       if (part == "..") Fail(at, fmt::format("\"{}\" reaches outside the model's folder", uri));
     const fs::path path = baseDir_ / relative;
     // A link beside the model may lead anywhere; nothing of such a file is read.
-    if (fs::exists(fs::symlink_status(path)) &&
-        !RealPathInside(path, RealPath(baseDir_.empty() ? fs::path(".") : baseDir_)))
-      Fail(at, fmt::format("\"{}\" leads out of the model's folder", uri));
+    // A name the file system refuses (too long, say) is a file that cannot be read.
     std::error_code ec;
+    const fs::file_status status = fs::symlink_status(path, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory) Fail(at, fmt::format("cannot read \"{}\"", decoded));
+    if (fs::exists(status) && !RealPathInside(path, RealPath(baseDir_.empty() ? fs::path(".") : baseDir_)))
+      Fail(at, fmt::format("\"{}\" leads out of the model's folder", uri));
     const std::uintmax_t size = fs::file_size(path, ec);
     if (ec) Fail(at, fmt::format("cannot read \"{}\"", decoded));
     if (size < byteLength)

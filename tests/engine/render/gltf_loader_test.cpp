@@ -265,6 +265,9 @@ const MalformedCase kMalformed[] = {
      }},
     {"MissingBufferFile", [](GltfDoc& g) { g.SetBuffer("missing.bin"); },
      FIXED("quad.gltf at /buffers/0/uri: cannot read \"missing.bin\"")},
+    // A name longer than the file system takes is refused, not thrown.
+    {"BufferNameTooLong", [](GltfDoc& g) { g.SetBuffer(std::string(300, 'b')); },
+     [](const GltfDoc&) { return "quad.gltf at /buffers/0/uri: cannot read \"" + std::string(300, 'b') + "\""; }},
     {"PathOutsideTheFolder", [](GltfDoc& g) { g.SetBuffer("../quad.bin"); },
      FIXED("quad.gltf at /buffers/0/uri: \"../quad.bin\" reaches outside the model's folder")},
     {"AbsolutePath", [](GltfDoc& g) { g.SetBuffer("/etc/passwd"); },
