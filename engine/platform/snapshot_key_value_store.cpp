@@ -97,31 +97,4 @@ bool SnapshotKeyValueStore::WriteChanges() {
   return true;
 }
 
-const KeyValue* SnapshotKeyValueStore::Find(std::string_view key) const {
-  auto it = values_.find(key);
-  return it != values_.end() ? &it->second : nullptr;
-}
-
-void SnapshotKeyValueStore::Put(std::string_view key, KeyValue value) {
-  auto it = values_.find(key);
-  if (it != values_.end())
-    it->second = std::move(value);
-  else
-    values_.emplace(std::string(key), std::move(value));
-  pending_ = true;
-}
-
-void SnapshotKeyValueStore::Erase(std::string_view key) {
-  auto it = values_.find(key);
-  if (it == values_.end()) return;
-  values_.erase(it);
-  pending_ = true;
-}
-
-void SnapshotKeyValueStore::EraseAll() {
-  if (values_.empty()) return;
-  values_.clear();
-  pending_ = true;
-}
-
 }  // namespace engine

@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/platform/key_value_store.h"
+#include "engine/platform/map_key_value_store.h"
 
 namespace engine {
 
@@ -32,32 +32,22 @@ public:
   virtual std::string name() const = 0;
 };
 
-class SnapshotKeyValueStore : public KeyValueStore {
+class SnapshotKeyValueStore : public MapKeyValueStore {
 public:
   // Reads the slot. A slot that cannot be read gives a store whose every
   // flush fails (having logged why), so that nothing is overwritten.
   explicit SnapshotKeyValueStore(std::unique_ptr<ValueSlot> slot);
 
-  bool hasPendingChanges() const { return pending_; }
-  std::size_t size() const override { return values_.size(); }
-
   // The store's text for these values, and the values of a text (nullopt,
   // with the reason, when the text is not a store).
-  using Values = std::map<std::string, KeyValue, std::less<>>;
   static std::string Encode(const Values& values);
   static std::optional<Values> Decode(const std::string& text, std::string& error);
 
 protected:
   bool WriteChanges() override;
-  const KeyValue* Find(std::string_view key) const override;
-  void Put(std::string_view key, KeyValue value) override;
-  void Erase(std::string_view key) override;
-  void EraseAll() override;
 
 private:
   std::unique_ptr<ValueSlot> slot_;
-  Values values_;
-  bool pending_ = false;
   bool unreadable_ = false;
 };
 
