@@ -6,7 +6,8 @@
 //
 // BM_PlainEnemyArrays is the floor of that frame's per-enemy work: the same
 // maths for each enemy (walk to its waypoint, turn towards its way, pose the
-// body's bobbing scale, place the collider's sphere and its bounding box),
+// body's bobbing scale, place the collider's sphere, sized by the walker's
+// scale as the engine's is, and its bounding box),
 // as one loop over plain arrays, with no objects, components, hooks or
 // collision world. Divide each benchmark's time by its `enemies` counter for
 // the cost of one enemy.
@@ -37,6 +38,9 @@ namespace {
 
 constexpr int kEnemies = 200;
 constexpr float kHalfField = 50.0f;
+// The walker's record: its size is its scale, which sizes its sphere.
+constexpr float kWalkerSize = 0.6f;
+constexpr float kWalkerRadius = 0.5f;
 
 void Write(const std::filesystem::path& file, const std::string& text) {
   std::filesystem::create_directories(file.parent_path());
@@ -72,12 +76,13 @@ void WriteLevel(const std::filesystem::path& root) {
     "states": [{"name": "Walk", "clip": "Bob"}, {"name": "Dead"}],
     "transitions": [{"anyState": true, "to": "Dead", "conditions": [{"parameter": "Dead", "mode": "if"}],
                      "duration": 0, "canTransitionToSelf": false}]})");
-  Write(root / "records/enemies/walker.json",
-        R"({"type": "EnemyStats", "fields": {"scoreValue": 10, "size": 0.6, "speed": 1, "health": 2}})");
+  Write(root / "records/enemies/walker.json", R"({"type": "EnemyStats", "fields": {"scoreValue": 10, "size": )" +
+                                                  std::to_string(kWalkerSize) + R"(, "speed": 1, "health": 2}})");
   Write(root / "templates/enemies/walker.json", R"({"name": "Walker", "tag": "Enemy",
     "components": [
       {"type": "Enemy", "fields": {"enemyStats": "enemies/walker", "capturePattern": "Tap"}},
-      {"type": "SphereCollider", "fields": {"radius": 0.5}},
+      {"type": "SphereCollider", "fields": {"radius": )" +
+                                                    std::to_string(kWalkerRadius) + R"(}},
       {"type": "Outline", "enabled": false}
     ],
     "children": [
@@ -186,7 +191,9 @@ struct PlainEnemies {
   std::vector<engine::Quat> rotation;
   std::vector<float> speed, clipTime;
   std::vector<engine::Vec3> bodyScale;
-  // The collider: a sphere of radius 0.5 on the body, and its box.
+  // The walker's own scale (its size), which the collider's sphere takes on.
+  std::vector<engine::Vec3> scale;
+  // The collider: a sphere of radius kWalkerRadius on the walker, and its box.
   std::vector<engine::Vec3> sphereCentre, boxMin, boxMax;
   std::vector<float> sphereRadius;
 
@@ -200,6 +207,7 @@ struct PlainEnemies {
       clipTime.push_back(random.Range(0.0f, 1.0f));
     }
     bodyScale.resize(position.size(), engine::Vec3(1.0f));
+    scale.resize(position.size(), engine::Vec3(kWalkerSize));
     sphereCentre.resize(position.size());
     boxMin.resize(position.size());
     boxMax.resize(position.size());
@@ -235,10 +243,11 @@ struct PlainEnemies {
       if (t >= 1.0f) t -= 1.0f;
       clipTime[i] = t;
       bodyScale[i] = glm::mix(engine::Vec3(1.0f), engine::Vec3(1.0f, 1.1f, 1.0f), t);
-      // The collider: the sphere where the node now is, and its box.
+      // The collider: the sphere where the node now is, as large as the
+      // walker's largest scale makes it, and its box.
       const engine::Mat4 world = glm::translate(engine::Mat4(1.0f), position[i]) * glm::mat4_cast(rotation[i]);
       sphereCentre[i] = engine::Vec3(world[3]);
-      sphereRadius[i] = 0.5f;
+      sphereRadius[i] = kWalkerRadius * std::max({scale[i].x, scale[i].y, scale[i].z});
       boxMin[i] = sphereCentre[i] - engine::Vec3(sphereRadius[i]);
       boxMax[i] = sphereCentre[i] + engine::Vec3(sphereRadius[i]);
     }

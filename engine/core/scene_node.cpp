@@ -13,12 +13,15 @@ void SceneNode::MarkWorldChanged() {
   worldStale_ = true;
   inverseStale_ = true;
   ++worldRevision_;
+  if (childrenStale_) return;
   for (SceneNode* child : children_) child->WorldChanged();
+  childrenStale_ = true;
 }
 
 void SceneNode::RefreshStaleWorld() const {
   if (parent_) {
     parent_->RefreshWorld();
+    parent_->childrenStale_ = false;
     world_ = parent_->world_ * localMatrix();
     worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
     worldScale_ = parent_->worldScale_ * localScale_;

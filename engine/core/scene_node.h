@@ -122,7 +122,8 @@ private:
   void RotationUnderParent(Quat worldRotation);
   // Marks this node's world values, and those of everything under it, as
   // to be worked out again. A marked node's children are all marked, so
-  // marking stops at one that already is.
+  // marking stops at one that already is; a node that knows its children
+  // are all marked (childrenStale_) does not visit them.
   void WorldChanged() {
     if (!worldStale_) MarkWorldChanged();
   }
@@ -149,6 +150,11 @@ private:
   // world_'s first three columns are this root's rotation and scale as they
   // are now, so a root that only moved has just its last column to set.
   mutable bool turnAndScaleInWorld_ = false;
+  // Every child is marked: set by marking them, cleared when one is worked
+  // out again or a child joins. A walker moves every frame while its
+  // children (body, effects) are read by nobody headless, so its next move
+  // need not visit them again.
+  mutable bool childrenStale_ = false;
   std::uint64_t worldRevision_ = 0;
 };
 

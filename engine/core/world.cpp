@@ -70,6 +70,7 @@ SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
     object.scene_ = parent->scene_;
     object.node_.parent_ = &parent->node_;
     parent->node_.children_.push_back(&object.node_);
+    parent->node_.childrenStale_ = false;
     object.activeInTree_ = parent->activeInTree_;
   } else {
     Scene& scene = SceneForNewObjects();
@@ -205,6 +206,7 @@ void World::Reparent(SceneObject& object, SceneObject* newParent) {
   if (newParent) {
     object.node_.parent_ = &newParent->node_;
     newParent->node_.children_.push_back(&object.node_);
+    newParent->node_.childrenStale_ = false;
     if (object.scene_ != newParent->scene_) SetSceneRecursive(object, newParent->scene_);
   } else {
     if (!object.scene_) object.scene_ = &SceneForNewObjects();

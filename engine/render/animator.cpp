@@ -34,6 +34,7 @@ void Animator::Rebind() {
   targets_.clear();
   bindings_.clear();
   selfFound_ = false;
+  transitionsIdle_ = false;
   fading_ = false;
   fadeElapsed_ = fadeDuration_ = 0.0;
   current_ = {};
@@ -85,6 +86,7 @@ void Animator::SetValue(int id, std::string_view name, AnimatorParameterType typ
     return;
   }
   values_[static_cast<std::size_t>(index)] = value;
+  transitionsIdle_ = false;
 }
 
 Animator::Value Animator::GetValue(int id, AnimatorParameterType type) const {
@@ -117,6 +119,7 @@ void Animator::Play(int stateId, int, float normalizedTime) {
 
 void Animator::PlayIndex(int state, float normalizedTime) {
   fading_ = false;
+  transitionsIdle_ = false;
   if (normalizedTime == kKeepTime) {
     if (state != current_.state) current_ = {state, 0.0};
     return;
@@ -137,6 +140,7 @@ void Animator::BlendTo(int stateId, float seconds, int, float normalizedTimeOffs
 void Animator::FadeTo(int state, float seconds, float normalizedOffset) {
   if (fading_ && fadeElapsed_ * 2.0 >= fadeDuration_) current_ = next_;
   fading_ = false;
+  transitionsIdle_ = false;
   const Playing target{state, static_cast<double>(normalizedOffset) * StateLength(state)};
   if (!(seconds > 0.0f)) {
     current_ = target;
@@ -213,23 +217,34 @@ void Animator::Update(float frameTime) {
     if (fadeElapsed_ >= fadeDuration_) {
       current_ = next_;
       fading_ = false;
+      transitionsIdle_ = false;
     }
   }
-  if (!fading_) {
+  if (!fading_ && !transitionsIdle_) {
     const auto& transitions = controller_->transitions();
     const AnimatorTransition* chosen = nullptr;
+    // Whether a transition this state may take waits on the time.
+    bool timed = false;
+    auto mayFire = [&](const AnimatorTransition& t) {
+      const bool candidate = t.from == AnimatorTransition::kAnyState || t.from == current_.state;
+      timed = timed || (candidate && t.hasExitTime);
+      return MayFire(t);
+    };
     for (const AnimatorTransition& t : transitions)
-      if (t.from == AnimatorTransition::kAnyState && MayFire(t)) {
+      if (t.from == AnimatorTransition::kAnyState && mayFire(t)) {
         chosen = &t;
         break;
       }
     if (!chosen)
       for (const AnimatorTransition& t : transitions)
-        if (t.from != AnimatorTransition::kAnyState && MayFire(t)) {
+        if (t.from != AnimatorTransition::kAnyState && mayFire(t)) {
           chosen = &t;
           break;
         }
-    if (chosen) TakeTransition(*chosen);
+    if (chosen)
+      TakeTransition(*chosen);
+    else
+      transitionsIdle_ = !timed;
   }
   Pose();
 }

@@ -211,6 +211,10 @@ private:
   bool fading_ = false;
   // The own object's target has been found (its rest values taken).
   bool selfFound_ = false;
+  // No transition of the current state can fire until a parameter or the
+  // state changes: the last look found none, and none of them waits on the
+  // time. A walker's death trigger is then not looked at every frame.
+  bool transitionsIdle_ = false;
   std::vector<Binding> bindings_;
   std::vector<Value> values_;
   Playing next_;

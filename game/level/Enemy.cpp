@@ -70,14 +70,28 @@ void Enemy::OnCreate() {
 void Enemy::OnRemoved() { std::erase(_enemies, this); }
 
 void Enemy::OnUpdate() {
-  if (!targetWaypoint || isDead || isCaptured) return;
-  Walk(world().time().frameTime());
+  if (isDead || isCaptured) return;
+  if (const engine::SceneObject* waypoint = targetWaypoint.get()) Walk(*waypoint, world().time().frameTime());
 }
 
-void Enemy::Walk(float frameTime) {
+engine::Vec3 Enemy::TargetPosition(const engine::SceneObject& waypoint) {
+  // Waypoints stand still: their position is worked out again only when
+  // their placement (or their group's) has moved on.
+  const engine::SceneNode& at = waypoint.node();
+  const std::uint64_t revision = at.worldRevision();
+  if (!_targetKnown || waypoint.id() != _targetId || revision != _targetRevision) {
+    _targetPosition = at.position();
+    _targetId = waypoint.id();
+    _targetRevision = revision;
+    _targetKnown = true;
+  }
+  return _targetPosition;
+}
+
+void Enemy::Walk(const engine::SceneObject& waypoint, float frameTime) {
   engine::SceneNode& self = node();
   const engine::Vec3 position = self.position();
-  const engine::Vec3 target = targetWaypoint->node().position();
+  const engine::Vec3 target = TargetPosition(waypoint);
 
   engine::Vec2 d(target.x - position.x, target.z - position.z);
   const float length = glm::length(d);

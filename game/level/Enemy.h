@@ -8,11 +8,13 @@
 // order, until its object is destroyed; a kill leaves it listed (its object
 // goes 0.6 s later), so a kill during a scan never changes the list.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/event.h"
+#include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene_object.h"
@@ -96,12 +98,20 @@ public:
 private:
   // The kind's values, or those of a blank record when the template names none.
   const EnemyStats& Stats() const;
-  void Walk(float frameTime);
+  void Walk(const engine::SceneObject& waypoint, float frameTime);
+  // The waypoint's world position, kept while its placement stays.
+  engine::Vec3 TargetPosition(const engine::SceneObject& waypoint);
 
   engine::Ref<engine::Animator> _animator;
   engine::Ref<engine::SceneObject> _killEffectPrefab;
   engine::Ref<engine::SceneObject> _sweatEffectPrefab;
   float _speed = 0.0f;
+  // The world position of the waypoint with object id _targetId, as it was
+  // at its node's world revision _targetRevision.
+  bool _targetKnown = false;
+  std::uint64_t _targetId = 0;
+  std::uint64_t _targetRevision = 0;
+  engine::Vec3 _targetPosition{0.0f};
   int _currentHealth = 0;
   engine::Ref<Global::SoundManager> _soundManager;
 };

@@ -2,6 +2,9 @@
 
 #include <cstring>
 #include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include <glm/gtc/epsilon.hpp>
 
@@ -96,6 +99,44 @@ TEST(SceneNode, KeptWorldValuesFollowEveryChangeUpTheChain) {
   middle.node().localRotation(middle.node().localRotation());
   middle.node().localScale(middle.node().localScale());
   EXPECT_EQ(node.worldRevision(), settled);
+}
+
+// A parent moved again and again while only some of the nodes under it are
+// read (as a walker's body and effects are not, headless) must still move
+// every one of them: each read sees every move made before it.
+TEST(SceneNode, NodesReadNowAndThenFollowEveryMoveOfTheirParent) {
+  engine::testing::HeadlessWorld w;
+  auto& parent = w.Create("Parent");
+  auto& first = w.Create("First", &parent);
+  auto& second = w.Create("Second", &parent);
+  auto& grandchild = w.Create("Grandchild", &first);
+  auto& joiner = w.Create("Joiner");
+  first.node().localPosition({0, 1, 0});
+  second.node().localPosition({0, 2, 0});
+  grandchild.node().localPosition({0, 0, 1});
+  joiner.node().position({0, 3, 0});
+  engine::SceneNode* const nodes[] = {&first.node(), &second.node(), &grandchild.node(), &joiner.node()};
+  const Vec3 offsets[] = {{0, 1, 0}, {0, 2, 0}, {0, 1, 1}, {0, 3, 0}};
+
+  // Each step moves the parent to x and then reads the nodes in `read`.
+  struct Step {
+    float x;
+    std::vector<int> read;
+  };
+  const Step steps[] = {{1, {}}, {2, {0}}, {3, {1}}, {4, {2}}, {5, {}}, {6, {0, 1, 2}}, {7, {2, 3}}, {8, {1}}};
+  for (int s = 0; s < static_cast<int>(std::size(steps)); ++s) {
+    SCOPED_TRACE("step " + std::to_string(s));
+    if (s == 4) {
+      // One more child, read before it joins, joins between two moves.
+      EXPECT_TRUE(Near(joiner.node().position(), {0, 3, 0}));
+      ASSERT_TRUE(joiner.node().Reparent(&parent.node(), false));
+    }
+    parent.node().position({steps[s].x, 0, 0});
+    EXPECT_TRUE(Near(parent.node().position(), {steps[s].x, 0, 0}));
+    for (int i : steps[s].read)
+      EXPECT_TRUE(Near(nodes[i]->position(), Vec3(steps[s].x, 0, 0) + offsets[i])) << "node " << i;
+  }
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(Near(nodes[i]->position(), Vec3(8, 0, 0) + offsets[i])) << "node " << i;
 }
 
 TEST(SceneNode, ReparentingKeepsWorldPlacementUnlessAskedNotTo) {

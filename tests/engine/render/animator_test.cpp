@@ -165,6 +165,45 @@ TEST_F(AnimatorTest, AnAnyStateTriggerWinsAndCannotReenterItsOwnState) {
   EXPECT_FALSE(animator.currentState().loop);
 }
 
+// Frames in which no transition can fire (the common case: a walker that
+// is not hit) must not keep one from firing once something lets it: a
+// parameter, a jump to another state or the end of a fade.
+TEST_F(AnimatorTest, ATransitionThatCouldNotFireForFramesFiresOnceSomethingLetsIt) {
+  struct Case {
+    const char* what;
+    void (*prepare)(Animator&);  // before the quiet frames
+    void (*change)(Animator&);   // after them
+    int frames;                  // until the state below is reached
+    const char* state;
+  };
+  const Case cases[] = {
+      {"a trigger", [](Animator&) {}, [](Animator& a) { a.Fire("Dead"); }, 1, "Dead"},
+      {"a bool", [](Animator&) {}, [](Animator& a) { a.Set("move", true); }, 1, "Walk"},
+      {"a bool set before, then the state that reads it",
+       [](Animator& a) {
+         a.Set("move", true);
+         a.Play("Rest");
+       },
+       [](Animator& a) { a.Play("Idle"); }, 1, "Walk"},
+      {"an int set before, then the state that reads it", [](Animator& a) { a.Set("lives", 0); },
+       [](Animator& a) { a.Play("Rest"); }, 1, "Idle"},
+      {"a fade into the state that reads it", [](Animator& a) { a.Set("lives", 0); },
+       [](Animator& a) { a.BlendTo("Rest", 0.25f); }, 2, "Idle"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    animator.Rebind();
+    c.prepare(animator);
+    w.StepFrames(4);
+    const std::string quiet = State();
+    w.StepFrames(4);
+    EXPECT_EQ(State(), quiet);
+    c.change(animator);
+    w.StepFrames(c.frames);
+    EXPECT_EQ(State(), c.state);
+  }
+}
+
 TEST_F(AnimatorTest, BlendToBlendsBothStatesByTheFadesProgress) {
   animator.Set("move", true);      // so that Walk, once reached, stays
   animator.BlendTo("Walk", 0.5f);  // half of Idle's 1 s

@@ -203,6 +203,59 @@ TEST_F(EnemyTest, StandsStillWithoutAReachableTarget) {
   EXPECT_EQ(aimless.node().position(), Vec3(0, 0, 7));
 }
 
+TEST_F(EnemyTest, WalksTowardsWhereItsWaypointIsNowAfterTheWaypointOrItsGroupMoves) {
+  // The waypoint sits in a group, as a level's do. Each case moves
+  // something between two frames; the next step must head for the
+  // waypoint's world position as it is then.
+  struct Case {
+    const char* what;
+    void (*change)(SceneObject& group, SceneObject& waypoint, SceneObject& other, Enemy& enemy);
+  };
+  const Case cases[] = {
+      {"the waypoint moves",
+       [](SceneObject&, SceneObject& waypoint, SceneObject&, Enemy&) {
+         waypoint.node().localPosition({0, 0, 40});
+       }},
+      {"its group moves",
+       [](SceneObject& group, SceneObject&, SceneObject&, Enemy&) {
+         group.node().position({-30, 0, 0});
+       }},
+      {"its group turns",
+       [](SceneObject& group, SceneObject&, SceneObject&, Enemy&) {
+         group.node().localEulerAngles({0, 90, 0});
+       }},
+      {"it joins another group", [](SceneObject&, SceneObject& waypoint, SceneObject& other,
+                                    Enemy&) { waypoint.node().Reparent(&other.node(), false); }},
+      {"the enemy is sent elsewhere",
+       [](SceneObject&, SceneObject&, SceneObject& other, Enemy& enemy) { enemy.targetWaypoint = &other; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SceneObject& group = w.Create("Waypoints");
+    group.node().position({0, 0, 10});
+    SceneObject& waypoint = w.Create("Waypoint", &group);
+    waypoint.node().localPosition({40, 0, 0});
+    SceneObject& other = w.Create("Other");
+    other.node().position({0, 0, -40});
+    Enemy& enemy = Spawn("enemies/blob", {0, 0, 0}, &waypoint);
+    w.StepFrames(3);
+
+    c.change(group, waypoint, other, enemy);
+    const Vec3 target = enemy.targetWaypoint->node().position();
+    const Vec3 before = enemy.node().position();
+    w.StepFrames(1);
+    const Vec3 walked = enemy.node().position() - before;
+    const Vec3 way = target - before;
+    const Vec3 expected = glm::normalize(Vec3(way.x, 0.0f, way.z)) * 3.0f / static_cast<float>(kFramesPerSecond);
+    EXPECT_NEAR(walked.x, expected.x, 1e-5f);
+    EXPECT_NEAR(walked.z, expected.z, 1e-5f);
+    w.world().Destroy(enemy.object());
+    w.world().Destroy(group);
+    w.world().Destroy(other);
+    w.StepFrames(1);
+  }
+}
+
 TEST_F(EnemyTest, AKillingHitPlaysTheDeathSoundScoresShowsTheEffectAndRemovesTheEnemyLater) {
   Enemy& enemy = Spawn("enemies/blob", {0, 0, 0}, &Waypoint({50, 0, 0}));
   SceneObject& root = enemy.object();
