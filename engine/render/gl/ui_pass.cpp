@@ -59,8 +59,13 @@ const Texture* TextureOf(const UiQuad& quad) {
 
 Color ColorOf(const UiQuad& quad) { return quad.material ? quad.color * quad.material->color() : quad.color; }
 
-// Nothing shows through it and it has no picture: its colour is every pixel's.
-bool IsSolid(const UiQuad& quad) { return !TextureOf(quad) && ColorOf(quad).a >= 1.0f; }
+// A quad without a picture is its colour at every pixel, blended only where
+// something shows through it; a picture is sampled (white for a texture that
+// has nothing to upload) and blended.
+UiPass::Fill FillOf(const UiQuad& quad) {
+  if (TextureOf(quad)) return UiPass::Fill::Pictured;
+  return ColorOf(quad).a >= 1.0f ? UiPass::Fill::Opaque : UiPass::Fill::SeeThrough;
+}
 
 // Blended at an alpha of 0, every pixel under it keeps its colour and alpha:
 // such a quad (a panel that only takes the pointer, say) costs a fill and
@@ -130,7 +135,7 @@ void UiPass::Draw(std::span<const UiQuad> quads, const Mat4& projection, bool wo
   shader_.Set("uMainTex", 0);
 
   const Texture* texture = nullptr;
-  bool solid = false;
+  Fill fill = Fill::Opaque;
   Scissor scissor;
   bool first = true;
   auto apply = [&](const Scissor& s) {
@@ -145,11 +150,11 @@ void UiPass::Draw(std::span<const UiQuad> quads, const Mat4& projection, bool wo
     if (quad.worldSpace != world || IsInvisible(quad)) continue;
     const Scissor s = ScissorOf(quad, limit);
     const Texture* quadTexture = TextureOf(quad);
-    const bool quadSolid = IsSolid(quad);
-    if (first || quadTexture != texture || quadSolid != solid || !(s == scissor)) {
-      if (!first) Flush(texture, solid);
+    const Fill quadFill = FillOf(quad);
+    if (first || quadTexture != texture || quadFill != fill || !(s == scissor)) {
+      if (!first) Flush(texture, fill);
       texture = quadTexture;
-      solid = quadSolid;
+      fill = quadFill;
       scissor = s;
       apply(scissor);
       first = false;
@@ -157,20 +162,22 @@ void UiPass::Draw(std::span<const UiQuad> quads, const Mat4& projection, bool wo
     AppendQuad(quad, world, batch_);
     ++quadsDrawn_;
   }
-  if (!first) Flush(texture, solid);
+  if (!first) Flush(texture, fill);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
 }
 
-void UiPass::Flush(const Texture* texture, bool solid) {
+void UiPass::Flush(const Texture* texture, Fill fill) {
   if (batch_.indices.empty()) return;
-  if (solid) {
+  if (fill == Fill::Opaque)
     glDisable(GL_BLEND);
-    solid_.Use();
-  } else {
+  else
     glEnable(GL_BLEND);
+  if (fill == Fill::Pictured) {
     shader_.Use();
     textures_.Get(texture).Bind(0);
+  } else {
+    solid_.Use();
   }
   mesh_.Upload(batch_.vertices, batch_.indices, true);
   mesh_.Draw();
