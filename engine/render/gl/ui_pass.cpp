@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/material.h"
+#include "engine/render/texture.h"
 
 namespace engine::gl {
 namespace {
@@ -114,6 +115,38 @@ void UiPass::DrawOverlay(std::span<const UiQuad> quads, int width, int height) {
   const Mat4 projection = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
   glDisable(GL_DEPTH_TEST);
   Draw(quads, projection, false, nullptr);
+}
+
+void UiPass::Prepare(int width, int height) {
+  // A label's picture (one level, any size), a content picture with a mip
+  // chain of each kind of size.
+  Texture label(3, 1, TextureFormat::RGBA32, false);
+  Texture oddMipmapped(3, 3, TextureFormat::RGBA32, true);
+  Texture evenMipmapped(2, 2, TextureFormat::RGBA32, true);
+  Texture* pictures[] = {&label, &oddMipmapped, &evenMipmapped};
+  std::vector<UiQuad> quads;
+  auto add = [&](Color color, const Texture* texture) {
+    UiQuad quad;
+    quad.corners = {Vec2(0.0f, 0.0f), Vec2(0.0f, 1.0f), Vec2(1.0f, 1.0f), Vec2(1.0f, 0.0f)};
+    quad.screenRect = Rect{0.0f, 0.0f, 1.0f, 1.0f};
+    quad.color = color;
+    quad.texture = texture;
+    quads.push_back(quad);
+  };
+  add(Color(0.0f, 0.0f, 0.0f, 1.0f), nullptr);
+  add(Color(0.0f, 0.0f, 0.0f, 0.5f), nullptr);
+  for (Texture* picture : pictures) {
+    picture->Upload();
+    add(Color(0.0f, 0.0f, 0.0f, 0.5f), picture);
+  }
+  const auto drawn = quadsDrawn_;
+  const auto calls = drawCalls_;
+  DrawOverlay(quads, width, height);
+  // Not the game's quads.
+  quadsDrawn_ = drawn;
+  drawCalls_ = calls;
+  // The pictures go with this call; their GPU copies, unused from now on,
+  // are dropped with the cache's other idle entries.
 }
 
 void UiPass::DrawWorld(std::span<const UiQuad> quads, const Mat4& viewProjection, const Rect& viewport) {

@@ -38,6 +38,15 @@ public:
   // corners; nothing is drawn outside `viewport`, the camera's pixel rectangle.
   void DrawWorld(std::span<const UiQuad> quads, const Mat4& viewProjection, const Rect& viewport);
 
+  // Draws one quad of each fill into a corner pixel of the bound framebuffer
+  // (width x height pixels), pictures of each kind the UI shows: sampled
+  // once, mipmapped or not, of power-of-two size or not. A software
+  // rasteriser builds its pixel code for each such combination the first
+  // time it draws with it, milliseconds each: done ahead, while other work
+  // goes on, the first frames of a menu do not wait for it. The pixel is
+  // left for the next frame's clear to cover.
+  void Prepare(int width, int height);
+
   std::uint64_t drawCalls() const { return drawCalls_; }
   std::uint64_t quadsDrawn() const { return quadsDrawn_; }
 
