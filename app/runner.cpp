@@ -192,6 +192,8 @@ private:
   // where it came before.
   void MakeRenderer() {
     if (window_) renderer_ = engine::gl::GlRenderer::Create(world_, rendererReason_);
+    // The first menu's quads are made ready while the content is still being read.
+    if (renderer_) renderer_->PrepareOverlays();
   }
 
   // A folder in use by another copy, or a save from a newer build, stops the

@@ -29,6 +29,7 @@
 #include "app/game_services.h"
 #include "app/options.h"
 #include "engine/core/log.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/platform/sdl/window.h"
 #include "engine/platform/sqlite_key_value_store.h"
@@ -212,6 +213,13 @@ public:
   }
 
   bool ok() const { return ok_; }
+  // Hides the level's painted surroundings (ground, hills, sky, gates), so
+  // that what the field's meshes cost of a frame shows against the same
+  // frame with them.
+  void HideField() {
+    for (const char* name : {"Ground", "Hills", "Sky", "Gates"})
+      if (engine::SceneObject* object = world_->Find(name)) object->active(false);
+  }
   void Frame() {
     window_->PumpEvents();
     world_->Step();
@@ -237,5 +245,16 @@ void BM_WindowedLevelFrame(benchmark::State& state) {
   for (auto _ : state) level.Frame();
 }
 BENCHMARK(BM_WindowedLevelFrame)->MeasureProcessCPUTime()->Iterations(120)->Unit(benchmark::kMillisecond);
+
+// The same frame without the field's meshes: the camera's clear colour shows
+// where they were. The difference to BM_WindowedLevelFrame is what drawing
+// the field costs.
+void BM_WindowedLevelFrameWithoutField(benchmark::State& state) {
+  WindowedLevel level(state);
+  if (!level.ok()) return;
+  level.HideField();
+  for (auto _ : state) level.Frame();
+}
+BENCHMARK(BM_WindowedLevelFrameWithoutField)->MeasureProcessCPUTime()->Iterations(120)->Unit(benchmark::kMillisecond);
 
 }  // namespace

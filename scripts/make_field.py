@@ -126,22 +126,36 @@ def axis(lo, hi, near_lo, near_hi, fine, coarse):
     return sorted(v for v in lines if lo <= v <= hi)
 
 
-def grid(m, xs, zs, y, color):
+def grid(m, xs, zs, y, color, hidden=lambda x0, z0, x1, z1: False):
+    """A grid of quads over the lines xs and zs; cells `hidden` says are
+    covered from every view are left out (their pixels would be drawn only
+    to be drawn over)."""
     index = {}
-    for j, z in enumerate(zs):
-        for i, x in enumerate(xs):
-            index[i, j] = m.vertex((x, y, z), color(x, z))
+
+    def corner(i, j):
+        if (i, j) not in index:
+            index[i, j] = m.vertex((xs[i], y, zs[j]), color(xs[i], zs[j]))
+        return index[i, j]
+
     for j in range(len(zs) - 1):
         for i in range(len(xs) - 1):
-            m.quad(index[i, j], index[i, j + 1], index[i + 1, j + 1], index[i + 1, j])
+            if hidden(xs[i], zs[j], xs[i + 1], zs[j + 1]):
+                continue
+            m.quad(corner(i, j), corner(i, j + 1), corner(i + 1, j + 1), corner(i + 1, j))
+
+
+def under_arena(x0, z0, x1, z1):
+    """A grass cell wholly under the arena's dirt."""
+    return -ARENA_X <= x0 and x1 <= ARENA_X and -ARENA_Z <= z0 and z1 <= ARENA_Z
 
 
 def ground():
-    """The grass under everything, the arena's dirt a little above it and a
-    kerb of stones round the arena, so its edge is sharp."""
+    """The arena's dirt with a kerb of stones round it, so its edge is sharp,
+    and the grass a little below, round it and under its edge. Listed nearest
+    the camera first (the dirt lies above the grass), and without the grass
+    the dirt covers: on a software rasteriser each layer under another costs
+    its pixels again."""
     m = Mesh()
-    grid(m, axis(-GROUND_X, GROUND_X, -12.0, 12.0, 1.0, 4.0), axis(GROUND_NEAR, HORIZON_Z, -14.0, HORIZON_Z, 1.0, 4.0),
-         0.0, grass_color)
     grid(m, axis(-ARENA_X, ARENA_X, -ARENA_X, ARENA_X, 0.5, 1), axis(-ARENA_Z, ARENA_Z, -ARENA_Z, ARENA_Z, 0.5, 1),
          0.01, dirt_color)
     k = 0
@@ -156,6 +170,8 @@ def ground():
                                                         max(z0, z0 + side * 0.22)), c, "tns")
             x += w + 0.04
             k += 1
+    grid(m, axis(-GROUND_X, GROUND_X, -12.0, 12.0, 1.0, 4.0), axis(GROUND_NEAR, HORIZON_Z, -14.0, HORIZON_Z, 1.0, 4.0),
+         0.0, grass_color, under_arena)
     return m
 
 

@@ -197,8 +197,9 @@ void main() {
 }
 )";
 
-// An opaque quad without a picture: its colour as it is, drawn without
-// blending (over anything, an alpha of 1 gives the colour itself).
+// A quad without a picture: its colour as it is (the picture's white times
+// the colour, without sampling it). Drawn without blending when opaque: over
+// anything, an alpha of 1 gives the colour itself.
 constexpr std::string_view kUiSolidFragment = R"(#version 300 es
 precision mediump float;
 in vec4 vColor;

@@ -210,6 +210,14 @@ void GlRenderer::BindTarget(const Framebuffer* into) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void GlRenderer::PrepareOverlays() {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, Screen::width(), Screen::height());
+  uiPass_->Prepare(Screen::width(), Screen::height());
+  // Handed to the rasteriser now, so that it builds while the caller waits.
+  glFlush();
+}
+
 void GlRenderer::DrawOverlays(const std::vector<Canvas*>& canvases, int width, int height) {
   glViewport(0, 0, width, height);
   for (Canvas* canvas : canvases) {

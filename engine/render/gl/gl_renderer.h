@@ -96,6 +96,14 @@ public:
   void readableFrames(bool readable) { readableFrames_ = readable; }
   bool readableFrames() const { return readableFrames_; }
 
+  // Makes the driver ready to draw overlay canvases into the window, which is
+  // what a start's first frames draw (menus and loading screens, without
+  // readable frames): a software rasteriser otherwise builds the code of each
+  // kind of quad as a frame first draws it. Worth calling where the program
+  // waits on other work (content being read); draws into a corner pixel of
+  // the window, which the next frame clears.
+  void PrepareOverlays();
+
   // The last frame: screen-sized, bottom row first, opaque (the screen has
   // no alpha). Empty before the first, and for a frame that went straight
   // into the window.

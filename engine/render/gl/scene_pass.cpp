@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include <epoxy/gl.h>
+#include <glm/gtc/matrix_access.hpp>
 
+#include "engine/render/bounds.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/gl/material_binding.h"
 #include "engine/render/line_renderer.h"
@@ -63,6 +65,18 @@ Mat4 NormalMatrix(const Mat4& model) {
   const glm::mat3 m(model);
   const glm::mat3 cofactor(glm::cross(m[1], m[2]), glm::cross(m[2], m[0]), glm::cross(m[0], m[1]));
   return Mat4(glm::determinant(m) < 0.0f ? -cofactor : cofactor);
+}
+
+// How far in front of the camera the farthest corner of the mesh's box
+// lies. Opaque meshes are drawn by it, nearest first: a backdrop that
+// reaches behind everything (the ground, a sky) goes after what stands on it
+// or in front of it however near its centre is, so that what covers it is
+// drawn first and its hidden pixels fail the depth test unshaded.
+float FarthestDepth(const CameraView& view, const Mat4& model, const Bounds& bounds) {
+  const Mat4 toCamera = view.view * model;
+  const Vec4 depthRow = glm::row(toCamera, 2);
+  const float centre = glm::dot(depthRow, Vec4(bounds.center, 1.0f));
+  return centre + glm::dot(glm::abs(Vec3(depthRow)), bounds.extents);
 }
 
 // One expression wherever a mesh is placed, so every pass over the same mesh
@@ -130,7 +144,7 @@ void ScenePass::Draw(const DrawList& list, const CameraView& view, const Lightin
     const GpuMesh* gpu = meshes_.Get(*mesh);
     if (!gpu) continue;
     const Mat4 model = renderer->node().localToWorld();
-    const float depth = view.DepthOf(Vec3(model * Vec4(mesh->bounds().center, 1.0f)));
+    const float depth = FarthestDepth(view, model, mesh->bounds());
     const ShaderProgram* program = ProgramFor(material, gpu->flatFaces());
     if (!program) continue;
     opaque.push_back({gpu, model, &material, program, depth});

@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/material.h"
+#include "engine/render/texture.h"
 
 namespace engine::gl {
 namespace {
@@ -59,8 +60,13 @@ const Texture* TextureOf(const UiQuad& quad) {
 
 Color ColorOf(const UiQuad& quad) { return quad.material ? quad.color * quad.material->color() : quad.color; }
 
-// Nothing shows through it and it has no picture: its colour is every pixel's.
-bool IsSolid(const UiQuad& quad) { return !TextureOf(quad) && ColorOf(quad).a >= 1.0f; }
+// A quad without a picture is its colour at every pixel, blended only where
+// something shows through it; a picture is sampled (white for a texture that
+// has nothing to upload) and blended.
+UiPass::Fill FillOf(const UiQuad& quad) {
+  if (TextureOf(quad)) return UiPass::Fill::Pictured;
+  return ColorOf(quad).a >= 1.0f ? UiPass::Fill::Opaque : UiPass::Fill::SeeThrough;
+}
 
 // Blended at an alpha of 0, every pixel under it keeps its colour and alpha:
 // such a quad (a panel that only takes the pointer, say) costs a fill and
@@ -111,6 +117,38 @@ void UiPass::DrawOverlay(std::span<const UiQuad> quads, int width, int height) {
   Draw(quads, projection, false, nullptr);
 }
 
+void UiPass::Prepare(int width, int height) {
+  // A label's picture (one level, any size), a content picture with a mip
+  // chain of each kind of size.
+  Texture label(3, 1, TextureFormat::RGBA32, false);
+  Texture oddMipmapped(3, 3, TextureFormat::RGBA32, true);
+  Texture evenMipmapped(2, 2, TextureFormat::RGBA32, true);
+  Texture* pictures[] = {&label, &oddMipmapped, &evenMipmapped};
+  std::vector<UiQuad> quads;
+  auto add = [&](Color color, const Texture* texture) {
+    UiQuad quad;
+    quad.corners = {Vec2(0.0f, 0.0f), Vec2(0.0f, 1.0f), Vec2(1.0f, 1.0f), Vec2(1.0f, 0.0f)};
+    quad.screenRect = Rect{0.0f, 0.0f, 1.0f, 1.0f};
+    quad.color = color;
+    quad.texture = texture;
+    quads.push_back(quad);
+  };
+  add(Color(0.0f, 0.0f, 0.0f, 1.0f), nullptr);
+  add(Color(0.0f, 0.0f, 0.0f, 0.5f), nullptr);
+  for (Texture* picture : pictures) {
+    picture->Upload();
+    add(Color(0.0f, 0.0f, 0.0f, 0.5f), picture);
+  }
+  const auto drawn = quadsDrawn_;
+  const auto calls = drawCalls_;
+  DrawOverlay(quads, width, height);
+  // Not the game's quads.
+  quadsDrawn_ = drawn;
+  drawCalls_ = calls;
+  // The pictures go with this call; their GPU copies, unused from now on,
+  // are dropped with the cache's other idle entries.
+}
+
 void UiPass::DrawWorld(std::span<const UiQuad> quads, const Mat4& viewProjection, const Rect& viewport) {
   // Seen through the camera's depth buffer, but flat: nothing behind it is hidden by it.
   glEnable(GL_DEPTH_TEST);
@@ -130,7 +168,7 @@ void UiPass::Draw(std::span<const UiQuad> quads, const Mat4& projection, bool wo
   shader_.Set("uMainTex", 0);
 
   const Texture* texture = nullptr;
-  bool solid = false;
+  Fill fill = Fill::Opaque;
   Scissor scissor;
   bool first = true;
   auto apply = [&](const Scissor& s) {
@@ -145,11 +183,11 @@ void UiPass::Draw(std::span<const UiQuad> quads, const Mat4& projection, bool wo
     if (quad.worldSpace != world || IsInvisible(quad)) continue;
     const Scissor s = ScissorOf(quad, limit);
     const Texture* quadTexture = TextureOf(quad);
-    const bool quadSolid = IsSolid(quad);
-    if (first || quadTexture != texture || quadSolid != solid || !(s == scissor)) {
-      if (!first) Flush(texture, solid);
+    const Fill quadFill = FillOf(quad);
+    if (first || quadTexture != texture || quadFill != fill || !(s == scissor)) {
+      if (!first) Flush(texture, fill);
       texture = quadTexture;
-      solid = quadSolid;
+      fill = quadFill;
       scissor = s;
       apply(scissor);
       first = false;
@@ -157,20 +195,22 @@ void UiPass::Draw(std::span<const UiQuad> quads, const Mat4& projection, bool wo
     AppendQuad(quad, world, batch_);
     ++quadsDrawn_;
   }
-  if (!first) Flush(texture, solid);
+  if (!first) Flush(texture, fill);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
 }
 
-void UiPass::Flush(const Texture* texture, bool solid) {
+void UiPass::Flush(const Texture* texture, Fill fill) {
   if (batch_.indices.empty()) return;
-  if (solid) {
+  if (fill == Fill::Opaque)
     glDisable(GL_BLEND);
-    solid_.Use();
-  } else {
+  else
     glEnable(GL_BLEND);
+  if (fill == Fill::Pictured) {
     shader_.Use();
     textures_.Get(texture).Bind(0);
+  } else {
+    solid_.Use();
   }
   mesh_.Upload(batch_.vertices, batch_.indices, true);
   mesh_.Draw();

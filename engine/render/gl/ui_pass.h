@@ -1,9 +1,10 @@
 #pragma once
 // Draws canvas quads: overlay canvases in screen pixels on top of
 // everything, world-space canvases through a camera. Consecutive quads that
-// share a texture and a clip rectangle go to the GPU in one draw. An opaque
-// quad without a picture (no texture, alpha 1) is drawn as its colour with
-// blending off, which gives the same pixels for less work. A quad's
+// share a texture and a clip rectangle go to the GPU in one draw. A quad
+// without a picture (no texture) is drawn as its colour, without sampling
+// the white texture, and an opaque one (alpha 1) with blending off: the same
+// pixels for less work. A quad's
 // material multiplies its colour by the material's and, for a quad without
 // a texture, lends its main texture.
 
@@ -21,6 +22,10 @@ namespace engine::gl {
 
 class UiPass {
 public:
+  // How a batch of quads is drawn: its colour unblended, its colour blended,
+  // or its picture tinted and blended.
+  enum class Fill { Opaque, SeeThrough, Pictured };
+
   // Needs a current context; the shaders and cache must outlive the pass.
   // `solid` draws a quad's colour alone.
   UiPass(const ShaderProgram& shader, const ShaderProgram& solid, TextureCache& textures)
@@ -33,12 +38,21 @@ public:
   // corners; nothing is drawn outside `viewport`, the camera's pixel rectangle.
   void DrawWorld(std::span<const UiQuad> quads, const Mat4& viewProjection, const Rect& viewport);
 
+  // Draws one quad of each fill into a corner pixel of the bound framebuffer
+  // (width x height pixels), pictures of each kind the UI shows: sampled
+  // once, mipmapped or not, of power-of-two size or not. A software
+  // rasteriser builds its pixel code for each such combination the first
+  // time it draws with it, milliseconds each: done ahead, while other work
+  // goes on, the first frames of a menu do not wait for it. The pixel is
+  // left for the next frame's clear to cover.
+  void Prepare(int width, int height);
+
   std::uint64_t drawCalls() const { return drawCalls_; }
   std::uint64_t quadsDrawn() const { return quadsDrawn_; }
 
 private:
   void Draw(std::span<const UiQuad> quads, const Mat4& projection, bool world, const Rect* limit);
-  void Flush(const Texture* texture, bool solid);
+  void Flush(const Texture* texture, Fill fill);
 
   const ShaderProgram& shader_;
   const ShaderProgram& solid_;

@@ -321,6 +321,25 @@ TEST_F(UiRenderTest, FramesGoStraightToTheWindowWhenNothingReadsThemBack) {
   EXPECT_EQ(renderer_->lastFrameStats().outlines, outlines);
 }
 
+// A start makes the overlays' quads ready while its content is read; the
+// menu drawn next into the window is the one drawn without that, and its
+// counts are its own.
+TEST_F(UiRenderTest, PreparedOverlaysLeaveNoTraceOnTheFramesAfter) {
+  Canvas& canvas = MakeCanvas();
+  MakeImage(canvas.object(), 20, 10, 90, 50, Color(1.0f, 0.5f, 0.0f, 1.0f));
+  MakeImage(canvas.object(), 60, 20, 60, 50, Color(0.0f, 0.3f, 1.0f, 0.5f));
+  Frame();
+  const std::vector<Rgba8> unprepared = pixels_;
+
+  renderer_->readableFrames(false);
+  renderer_->PrepareOverlays();
+  Frame();
+  EXPECT_TRUE(WindowPixels() == unprepared);
+  // The corner the quads were drawn into shows the camera's clear colour.
+  EXPECT_EQ(WindowPixels().front(), kBlue);
+  EXPECT_EQ(renderer_->lastFrameStats().uiQuads, 2);
+}
+
 // A window without the frame's depth and stencil (a driver may not give
 // them) takes only the frames that need neither; the rest go through the
 // renderer's frame buffer, readable as ever.
