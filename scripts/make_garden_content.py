@@ -283,7 +283,7 @@ def action_bar():
              sellButton="Bar/Actions/Sell", hutchButton="Bar/Actions/Hutch", sleepButton="Bar/Actions/Sleep",
              textNbCarrots="Bar/Actions/Food/Count", itemUIPrefab="garden/item_tile"),
         comp("Billboard"),
-        comp("BarOnScreen", pointsPerUnit=0.75, margin=8),
+        comp("BarOnScreen", pointsPerUnit=0.75, margin=8, frontDepth=2.0, catMiddle=0.55),
         comp("BarFaceSwitch", bar="Bar", notice="Bar/Actions/Notice:Text"),
     ], [actions, items], position=[0, 2.0, 0], scale=[0.0065, 0.0065, 0.0065], active=False)
 
@@ -491,7 +491,8 @@ def garden_scene():
             mesh("Rim", "cylinder", "garden/stone", position=[4, 0.02, 0.3], scale=[4.6, 0.02, 3.9]),
             mesh("Water", "cylinder", "garden/water", position=[4, 0.04, 0.3], scale=[4.2, 0.02, 3.5]),
         ]),
-        obj("Garden", [comp("GardenCats", families=2, strays=3, areaMin=[-3.4, -1.6], areaMax=[1.6, 2.8], selectOnStart=2)]),
+        obj("Garden", [comp("GardenCats", families=2, strays=3, areaMin=[-3.4, -1.6], areaMax=[1.6, 2.8], selectOnStart=2,
+                                  barsBelow="Canvas HUD/Hint:RectNode")]),
         obj("Tap Input", [comp("PointerInput"), comp("GardenTapInput", catchLabel="Canvas HUD/Catch:Text")]),
         caravan(),
         hud,

@@ -36,6 +36,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
+#include "engine/ui/wide_placement.h"
 
 namespace engine {
 
@@ -79,6 +80,7 @@ void RegisterEngineComponents(Registry& registry) {
   registry.Component<GridLayout>("GridLayout");
   registry.Component<ClipRect>("ClipRect");
   registry.Component<SafeArea>("SafeArea");
+  registry.Component<WidePlacement>("WidePlacement");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/testing/screen_fit.h"
 
 #include <algorithm>
+#include <memory>
 #include <set>
 
 #include <fmt/format.h>
@@ -12,6 +13,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/control.h"
 #include "engine/ui/drawable.h"
+#include "engine/ui/pointer_router.h"
 #include "engine/ui/rect_node.h"
 #include "engine/ui/ui_traversal.h"
 
@@ -41,6 +43,53 @@ bool OnScreen(const Rect& r, float width, float height) {
   return r.xMin() >= -kSlack && r.yMin() >= -kSlack && r.xMax() <= width + kSlack && r.yMax() <= height + kSlack;
 }
 
+bool Inside(const Rect& inner, const Rect& outer) {
+  return inner.xMin() >= outer.xMin() - kSlack && inner.yMin() >= outer.yMin() - kSlack &&
+         inner.xMax() <= outer.xMax() + kSlack && inner.yMax() <= outer.yMax() + kSlack;
+}
+
+// A control as the pointer meets it: the part of its rectangle that shows.
+struct ShownControl {
+  const Control* control = nullptr;
+  const SceneObject* object = nullptr;
+  Rect shown;
+};
+
+// The control a press at a point goes to: the nearest one at or above the
+// topmost pointer target there.
+const Control* ControlAt(const PointerRouter& router, Vec2 point) {
+  for (const SceneObject* o = router.CastRay(point); o; o = o->parent())
+    if (const Control* control = o->Find<Control>()) return control;
+  return nullptr;
+}
+
+// Two controls a finger can reach whose shown parts overlap: a tap there
+// goes to one of them when the player may mean the other. A backdrop (a
+// control that holds the other whole and is several times its size, as a
+// panel's tap-outside-to-close shade) is no overlap.
+void AddOverlaps(World& world, const std::vector<ShownControl>& controls, std::vector<std::string>& faults) {
+  std::unique_ptr<PointerRouter> own;
+  const PointerRouter* router = world.Service<PointerRouter>();
+  if (!router) router = (own = std::make_unique<PointerRouter>(world)).get();
+  std::vector<const ShownControl*> reached;
+  for (const ShownControl& c : controls)
+    if (ControlAt(*router, c.shown.center()) == c.control) reached.push_back(&c);
+  for (std::size_t i = 0; i < reached.size(); ++i)
+    for (std::size_t j = i + 1; j < reached.size(); ++j) {
+      const ShownControl& a = *reached[i];
+      const ShownControl& b = *reached[j];
+      const Rect both = Intersect(a.shown, b.shown);
+      if (both.width <= 2.0f * kSlack || both.height <= 2.0f * kSlack) continue;
+      const float areaA = a.shown.width * a.shown.height, areaB = b.shown.width * b.shown.height;
+      constexpr float kBackdrop = 4.0f;
+      if ((Inside(b.shown, a.shown) && areaA >= kBackdrop * areaB) ||
+          (Inside(a.shown, b.shown) && areaB >= kBackdrop * areaA))
+        continue;
+      faults.push_back(fmt::format("the controls {} ({}) and {} ({}) overlap by {}", PathOf(*a.object),
+                                   Describe(a.shown), PathOf(*b.object), Describe(b.shown), Describe(both)));
+    }
+}
+
 }  // namespace
 
 std::vector<std::string> ScreenFitFaults(World& world, float minTarget) {
@@ -48,6 +97,7 @@ std::vector<std::string> ScreenFitFaults(World& world, float minTarget) {
   const float height = static_cast<float>(Screen::height());
   const std::string screen = fmt::format("the {}x{} screen", Screen::width(), Screen::height());
   std::vector<std::string> faults;
+  std::vector<ShownControl> shownControls;
   for (Canvas* canvas : CanvasesInDrawOrder(world)) {
     for (const UiQuad& quad : canvas->BuildDrawList()) {
       if (quad.color.a <= 0.0f) continue;
@@ -72,10 +122,27 @@ std::vector<std::string> ScreenFitFaults(World& world, float minTarget) {
                                        minTarget, screen));
         if (!OnScreen(shown, width, height))
           faults.push_back(fmt::format("the control {} shows {}, off {}", PathOf(*object), Describe(shown), screen));
+        shownControls.push_back({control, object, shown});
       }
     }
   }
+  AddOverlaps(world, shownControls, faults);
   return faults;
+}
+
+std::vector<std::string> ShadeFaults(const SceneObject& panel, float minOpacity) {
+  Canvas* canvas = panel.Find<Canvas>();
+  if (!canvas || !canvas->isRootCanvas() || !panel.activeInTree())
+    return {fmt::format("{} is no root canvas that shows", PathOf(panel))};
+  const Rect screen{0.0f, 0.0f, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+  for (const UiQuad& quad : canvas->BuildDrawList()) {
+    if (quad.color.a <= 0.0f) continue;
+    const Rect shown = quad.clipped ? Intersect(quad.screenRect, quad.clipRect) : quad.screenRect;
+    if (Inside(screen, shown) && quad.color.a + 1e-3f >= minOpacity) return {};
+    return {fmt::format("{} draws no shade under its panel: its first quad, from {}, is {} at opacity {:.2f}",
+                        PathOf(panel), quad.source ? PathOf(*quad.source) : "nothing", Describe(shown), quad.color.a)};
+  }
+  return {fmt::format("{} draws nothing", PathOf(panel))};
 }
 
 }  // namespace engine::testing

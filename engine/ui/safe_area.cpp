@@ -16,14 +16,38 @@ Vec2 EdgeMoves(float anchorLow, float anchorHigh, float lowInset, float highInse
 }  // namespace
 
 void SafeArea::OnCreate() {
-  if (const RectNode* rect = object().Find<RectNode>()) {
-    placedPosition_ = rect->anchoredPosition();
-    placedSize_ = rect->sizeOffset();
-  }
+  TakePlacement();
   Fit();
 }
 
+void SafeArea::TakePlacement() {
+  if (placed_) return;
+  if (const RectNode* rect = object().Find<RectNode>()) {
+    placedPosition_ = rect->anchoredPosition();
+    placedSize_ = rect->sizeOffset();
+    placed_ = true;
+  }
+}
+
+Vec2 SafeArea::placedPosition() const {
+  const RectNode* rect = placed_ ? nullptr : object().Find<RectNode>();
+  return rect ? rect->anchoredPosition() : placedPosition_;
+}
+
+Vec2 SafeArea::placedSize() const {
+  const RectNode* rect = placed_ ? nullptr : object().Find<RectNode>();
+  return rect ? rect->sizeOffset() : placedSize_;
+}
+
 void SafeArea::OnUpdate() { Fit(); }
+
+void SafeArea::Place(Vec2 anchoredPosition, Vec2 sizeOffset) {
+  placed_ = true;
+  placedPosition_ = anchoredPosition;
+  placedSize_ = sizeOffset;
+  appliedScale_ = 0.0f;  // fits again whatever the insets
+  Fit();
+}
 
 void SafeArea::Fit() {
   RectNode* rect = object().Find<RectNode>();

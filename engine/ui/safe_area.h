@@ -21,9 +21,20 @@ public:
   void OnCreate() override;
   void OnUpdate() override;
 
+  // Lays the rectangle out at another place and size (its anchoredPosition
+  // and sizeOffset before the insets), the insets applied to it at once.
+  void Place(Vec2 anchoredPosition, Vec2 sizeOffset);
+  // The place and size the insets apply to: the rectangle's own until this
+  // component first lays it out.
+  Vec2 placedPosition() const;
+  Vec2 placedSize() const;
+
 private:
   void Fit();
+  // Takes the rectangle's own place and size, once.
+  void TakePlacement();
 
+  bool placed_ = false;
   Vec2 placedPosition_{0.0f};
   Vec2 placedSize_{0.0f};
   ScreenInsets applied_{};

@@ -12,6 +12,7 @@
 #include "game/creatures/Interface.h"
 #include "game/creatures/MenuBar.h"
 #include "game/garden/BarFaceSwitch.h"
+#include "game/garden/BarOnScreen.h"
 #include "game/garden/GardenFood.h"
 
 namespace {
@@ -62,6 +63,7 @@ CatModel* GardenCats::Spawn(const Apparence& looks, engine::Vec3 position) {
     engine::Log::Error("Garden: the registry's catPrefab has no CatModel");
     return nullptr;
   }
+  if (auto* onScreen = made->FindInChildren<BarOnScreen>(true)) onScreen->keepBelow = barsBelow;
   auto cat = std::make_shared<Cat>(looks, 0.0);
   cat->State = Item::STATE::GARDEN;
   model->Init(cat);

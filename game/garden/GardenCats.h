@@ -22,6 +22,10 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 
+namespace engine {
+class RectNode;
+}  // namespace engine
+
 class CatModel;
 class Item;
 
@@ -42,6 +46,9 @@ public:
   float spacing = 0.9f;
   // How long a cat sent to sleep from its bar naps once it is let go.
   engine::Vec2 napSeconds{8.0f, 16.0f};
+  // The HUD's lowest row along the screen's top: every cat's action bar
+  // keeps below it (none: the bars may go up to the screen's edge).
+  engine::Ref<engine::RectNode> barsBelow;
 
   template <class V>
   void Fields(V& v) {
@@ -54,6 +61,7 @@ public:
     v("deathAfter", deathAfter);
     v("spacing", spacing);
     v("napSeconds", napSeconds);
+    v("barsBelow", barsBelow);
   }
 
   void OnStart() override;

@@ -314,9 +314,11 @@ void Window::ScaleForDensity(const WindowOptions& options) {
       static_cast<int>(static_cast<float>(MinimumOf(options.minHeight, options.height)) * density));
   SDL_SetWindowSize(AsSdl(window_), w, h);
   SDL_SetWindowPosition(AsSdl(window_), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  openedDensity_ = density;
 }
 
 void Window::UpdateScreenSize() {
+  Screen::SetPixelDensity(pixelDensity() * openedDensity_);
   // In fullscreen SDL's size may be one the surface never took (see
   // fullscreen()); what GL draws into is the truth the view must fill.
   if (fullscreen()) {

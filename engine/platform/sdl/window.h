@@ -13,7 +13,8 @@
 // pixels, larger than the points on a high-DPI display. Screen::width() and
 // height() follow the drawable size. Where the system does not scale windows
 // itself (X11), a window on a dense display (192 dpi) is opened with as many
-// more pixels, so that it shows at the same apparent size.
+// more pixels, so that it shows at the same apparent size. Screen::pixelDensity()
+// counts both: the drawable's pixels per point and that opening scale.
 
 #include <cstdint>
 #include <functional>
@@ -135,6 +136,9 @@ private:
   // The borderless stand-in covers the display; the windowed place to return to.
   bool coversDisplay_ = false;
   int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;
+  // The density ScaleForDensity opened the window larger by (1 when the
+  // system scales windows itself): part of the screen's pixels per point.
+  float openedDensity_ = 1.0f;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/ui/safe_area.h"
 
 #include "engine/core/screen.h"
+#include "engine/ui/wide_placement.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -65,6 +66,48 @@ TEST_F(SafeAreaTest, EdgesAnchoredToTheScreensEdgesMoveInByTheirInsets) {
       SCOPED_TRACE(cases[i].name);
       ExpectRect(rects[i]->screenRect(), insets == covered ? cases[i].clear : cases[i].placed);
     }
+  }
+}
+
+// A top-left panel with a placement of its own for screens at least twice as
+// wide as tall, on a canvas of two pixels a unit, turned from a 16:9 screen
+// to a wide one and back with its insets covered and not: the insets apply
+// to whichever placement shows, whichever of the two components comes first.
+TEST_F(SafeAreaTest, AWidePlacementKeepsTheInsetsOfTheScreen) {
+  const engine::ScreenInsets covered{40, 10, 30, 20};
+  const struct Step {
+    int width, height;
+    engine::ScreenInsets insets;
+    float x, fromTop;  // the panel's left edge and its top's distance from the screen's top, in pixels
+  } steps[] = {
+      {1600, 900, {}, 10, 10}, {1600, 900, covered, 30, 50},  {2000, 800, covered, 220, 50}, {2000, 800, {}, 200, 10},
+      {1600, 900, {}, 10, 10}, {2000, 800, covered, 220, 50}, {1600, 900, covered, 30, 50},
+  };
+  for (const bool wideFirst : {true, false}) {
+    SCOPED_TRACE(wideFirst ? "the wide placement first" : "the safe area first");
+    engine::Screen::SetSize(steps[0].width, steps[0].height);
+    engine::Screen::SetSafeAreaInsets(steps[0].insets);
+    auto& canvas = MakeCanvas(wideFirst ? "Wide first" : "Safe first", 0, 2.0f);
+    engine::RectNode& rect =
+        MakeRect("Panel", canvas.object(), {Vec2(0, 1), Vec2(0, 1), Vec2(0, 1), Vec2(50, 20), Vec2(5, -5)});
+    const auto attachWide = [&] {
+      auto& wide = rect.object().Attach<engine::WidePlacement>();
+      wide.minAspect = 2.0f;
+      wide.anchoredPosition = Vec2(100, -5);
+      wide.sizeOffset = Vec2(50, 20);
+    };
+    if (wideFirst) attachWide();
+    rect.object().Attach<engine::SafeArea>();
+    if (!wideFirst) attachWide();
+    for (const Step& step : steps) {
+      SCOPED_TRACE(testing::Message() << step.width << "x" << step.height
+                                      << (step.insets == covered ? " covered" : ""));
+      engine::Screen::SetSize(step.width, step.height);
+      engine::Screen::SetSafeAreaInsets(step.insets);
+      w.StepFrames(1);
+      ExpectRect(rect.screenRect(), {step.x, static_cast<float>(step.height) - step.fromTop - 40.0f, 100, 40});
+    }
+    canvas.object().active(false);
   }
 }
 
