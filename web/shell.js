@@ -26,11 +26,19 @@
     return args;
   }
 
-  function hasWebGL2() {
+  // The context the game draws with, made here to learn whether the browser
+  // has WebGL 2 at all (making one is a good part of the start: it is made
+  // once). Its attributes are those the game's window asks for: no alpha or
+  // multisampling, a depth buffer of 24 bits and a stencil of 8, which the
+  // renderer draws its frames into directly.
+  function webgl2Context() {
     try {
-      return !!document.createElement("canvas").getContext("webgl2");
+      return canvas.getContext("webgl2", {
+        alpha: false, depth: true, stencil: true, antialias: false,
+        premultipliedAlpha: true, preserveDrawingBuffer: false,
+      });
     } catch (e) {
-      return false;
+      return null;
     }
   }
 
@@ -57,11 +65,34 @@
     });
   }
 
-  function start() {
+  // The sound device's context, made before the game opens it. Its rate is
+  // that of the game's sounds (22.05 kHz; the music is 16 kHz), so the
+  // sounds are not resampled up to the browser's rate when they load, a
+  // third of the start, and take half the memory; the browser resamples the
+  // mixed sound to the speaker's rate itself.
+  function audioContext() {
+    var Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return undefined;
+    try {
+      return new Context({ sampleRate: 22050 });
+    } catch (e) {
+      return new Context();
+    }
+  }
+
+  function start(gl) {
     say("Loading…");
     resumeAudioOnGesture();
     backAsEscape();
+    var context;
+    try {
+      context = audioContext();
+    } catch (e) {
+      context = undefined;  // no sound, as without a device on the desktop
+    }
     window.Module = {
+      SDL2: context ? { audioContext: context } : {},
+      preinitializedWebGLContext: gl,
       canvas: canvas,
       arguments: commandLine(),
       print: function (text) { console.log(text); },
@@ -109,9 +140,10 @@
     }, 300);
   }
 
-  if (!hasWebGL2()) {
+  var gl = webgl2Context();
+  if (!gl) {
     say("Slicefield needs WebGL 2, which this browser does not offer or has turned off.");
     return;
   }
-  inOneTab(start);
+  inOneTab(function () { start(gl); });
 })();

@@ -65,9 +65,11 @@ export async function serve(dir) {
 
 // Opens the game (on a page of `viewport`, the upright phone unless said)
 // and collects its log (what it writes to stderr). `browser` may be a
-// browser context of its own (empty storage and cache).
-export async function openGame(browser, url, viewport = PHONE) {
+// browser context of its own (empty storage and cache); `beforeLoad`, if
+// given, runs in the page before its own scripts.
+export async function openGame(browser, url, viewport = PHONE, { beforeLoad } = {}) {
   const page = await browser.newPage();
+  if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
   const userAgent = await (browser.userAgent ? browser : browser.browser()).userAgent();
   await page.emulate({ viewport, userAgent });
   const log = [];
