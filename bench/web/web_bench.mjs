@@ -7,7 +7,9 @@
 //           llvmpipe, the bot playing level 1 in each;
 //   start:  page opened to the first menu frame, against a page that opens
 //           a WebGL 2 canvas and draws once;
-//   bytes:  what the first load transfers, compressed as served.
+//   bytes:  what the first load transfers, compressed as served;
+// and the browser's own floor of a frame: a canvas of the game's size
+// cleared every frame (cleared_webgl2.html), nothing else drawn.
 // Both sides are paced to 60 frames a second, as a player sees them (the
 // browser by its animation frames, the native game by its frame limiter
 // on a display of unknown rate), so wall time per frame says only whether
