@@ -81,6 +81,8 @@
   }
 
   function start(gl) {
+    var started = false;
+    var refusal = "";
     say("Loading…");
     resumeAudioOnGesture();
     backAsEscape();
@@ -96,9 +98,16 @@
       canvas: canvas,
       arguments: commandLine(),
       print: function (text) { console.log(text); },
-      printErr: function (text) { console.warn(text); },
+      printErr: function (text) {
+        console.warn(text);
+        if (/^slicefield: /.test(text)) refusal = text.slice("slicefield: ".length);
+      },
       onGame: function (what) {
-        if (what === "started") { message.classList.add("hidden"); document.documentElement.dataset.state = "playing"; }
+        if (what === "started") {
+          started = true;
+          message.classList.add("hidden");
+          document.documentElement.dataset.state = "playing";
+        }
         if (what === "first frame") console.log("[page] first frame");
         if (what.startsWith("scene ")) {
           document.documentElement.dataset.scene = what.slice(6);
@@ -107,6 +116,12 @@
         if (what === "stopped") document.documentElement.dataset.state = "stopped";
       },
       onAbort: function () { say("The game stopped because of an error. Reload the page to play again."); },
+      // After the program's main: if it did not start the game (a bad URL
+      // parameter, content it refused), it said why, as on a desktop's
+      // terminal; the page says it instead of "Loading…" for ever.
+      postRun: [function () {
+        if (!started) say("The game could not start" + (refusal ? ": " + refusal : "."));
+      }],
     };
     var script = document.createElement("script");
     script.src = "slicefield.js";

@@ -170,6 +170,23 @@ test("the bot earns a star, the progress is kept across a reload, a second tab i
   await closed(page);
 });
 
+test("a game that cannot start says why on the page instead of loading for ever", async () => {
+  for (const [query, reason] of [
+    ["?level=abc", "--level must be a whole number, such as 3"],
+    ["?level=99", "--level 99 is beyond the level set"],
+  ]) {
+    const { page } = await openGame(browser, server.url + query);
+    try {
+      // "Loading…" shows first, in the same place.
+      await page.waitForFunction(() => !/^Loading/.test(document.getElementById("message").textContent), { timeout: 30000 });
+      assert.equal(await page.$eval("#message", (m) => m.textContent), `The game could not start: ${reason}`);
+      assert.equal(await page.evaluate(() => document.documentElement.dataset.state), "message");
+    } finally {
+      await closed(page);
+    }
+  }
+});
+
 test("a browser without WebGL 2 shows a message instead of the game", async () => {
   const plain = await launch({ webgl: false });
   try {
