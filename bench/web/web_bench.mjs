@@ -9,7 +9,9 @@
 //           a WebGL 2 canvas and draws once;
 //   bytes:  what the first load transfers, compressed as served;
 // and the browser's own floor of a frame: a canvas of the game's size
-// cleared every frame (cleared_webgl2.html), nothing else drawn.
+// cleared every frame (cleared_webgl2.html), nothing else drawn. The
+// browser's frame is also split by process: the GPU process (where
+// llvmpipe draws and the page is composited), the page's, the browser's.
 // Both sides are paced to 60 frames a second, as a player sees them (the
 // browser by its animation frames, the native game by its frame limiter
 // on a display of unknown rate), so wall time per frame says only whether
@@ -47,7 +49,8 @@ const browser = await launch({ rasteriser: "llvmpipe", env: rasteriserEnv });
 const browserPid = browser.process().pid;
 
 // Seconds of processor time (user and system) of the browser and every
-// process under it, from /proc.
+// process under it, from /proc, in all and by kind of process (Chromium's
+// --type: "gpu-process", "renderer" for the page, none for the browser).
 const ticksPerSecond = 100;
 function browserCpuSeconds() {
   const parent = new Map(), ticks = new Map();
@@ -59,13 +62,22 @@ function browserCpuSeconds() {
     parent.set(Number(entry), Number(fields[1]));
     ticks.set(Number(entry), Number(fields[11]) + Number(fields[12]));
   }
+  const byKind = {};
   let total = 0;
   for (const [pid, t] of ticks) {
-    for (let p = pid; p > 1; p = parent.get(p) ?? 0)
-      if (p === browserPid) { total += t; break; }
+    for (let p = pid; p > 1; p = parent.get(p) ?? 0) {
+      if (p !== browserPid) continue;
+      let kind = "browser";
+      try { kind = /--type=([a-z-]+)/.exec(readFileSync(`/proc/${pid}/cmdline`, "latin1"))?.[1] ?? kind; } catch {}
+      byKind[kind] = (byKind[kind] ?? 0) + t / ticksPerSecond;
+      total += t;
+      break;
+    }
   }
-  return total / ticksPerSecond;
+  return { total: total / ticksPerSecond, byKind };
 }
+const kindsMs = (a, b) => Object.fromEntries([...new Set([...Object.keys(a.byKind), ...Object.keys(b.byKind)])]
+  .map((k) => [k, ((b.byKind[k] ?? 0) - (a.byKind[k] ?? 0)) * 1000]));
 
 // Each run in a context of its own: a first visit, with nothing stored or
 // cached, as the floor's page is. The time runs from asking for the page to
@@ -95,7 +107,9 @@ async function browserRun(url, until, checks = false) {
   })]);
   clearTimeout(timer);
   const ms = line.at - t0;
-  const cpuMs = (browserCpuSeconds() - cpu0) * 1000;
+  const cpu1 = browserCpuSeconds();
+  const cpuMs = (cpu1.total - cpu0.total) * 1000;
+  const kinds = kindsMs(cpu0, cpu1);
   let shown = null;
   if (checks) {
     shown = await page.evaluate(() => {
@@ -106,7 +120,7 @@ async function browserRun(url, until, checks = false) {
     });
   }
   await context.close();
-  return { ms, cpuMs, line: line.text, seen: shown };
+  return { ms, cpuMs, kinds, line: line.text, seen: shown };
 }
 
 function nativeRun(frames) {
@@ -126,11 +140,13 @@ function nativeRun(frames) {
 const perFrame = (long, short) => ({
   ms: (long.ms - short.ms) / (LONG - SHORT),
   cpuMs: (long.cpuMs - short.cpuMs) / (LONG - SHORT),
+  kinds: long.kinds && Object.fromEntries(Object.entries(long.kinds)
+    .map(([k, ms]) => [k, (ms - (short.kinds[k] ?? 0)) / (LONG - SHORT)])),
 });
 const stopped = (n) => new RegExp(`Stopped after ${n} frames`);
 
 const native = [], nativeWall = [], canvasFloor = [];
-for (const b of builds) Object.assign(b, { frame: [], wall: [], frameRatio: [], start: [], floor: [], startRatio: [] });
+for (const b of builds) Object.assign(b, { frame: [], wall: [], frameRatio: [], kinds: [], start: [], floor: [], startRatio: [] });
 let nativeSeen = "";
 for (let r = 0; r < rounds; ++r) {
   // Native first in odd rounds, second in even ones: a drift of the
@@ -163,6 +179,7 @@ for (let r = 0; r < rounds; ++r) {
   for (const b of builds) {
     const w = web.get(b);
     b.frame.push(w.cpuMs);
+    b.kinds.push(w.kinds);
     b.wall.push(w.ms);
     b.frameRatio.push(w.cpuMs / n.cpuMs);
   }
@@ -204,6 +221,8 @@ for (const b of builds) {
   console.log(`== ${b.name}`);
   console.log(`browser: ${b.seen.renderer}, canvas ${b.seen.size}`);
   console.log(`frame: browser ${f(median(b.frame))} ms, native ${f(median(native))} ms of processor time, ratio ${median(b.frameRatio).toFixed(2)} [${range(b.frameRatio)}] (goal <= 1.5)`);
+  const kind = (k) => f(median(b.kinds.map((x) => x[k] ?? 0)));
+  console.log(`       of the browser's: GPU process ${kind("gpu-process")} ms, page ${kind("renderer")} ms, browser ${kind("browser")} ms`);
   console.log(`       wall time a frame: browser ${f(median(b.wall))} ms, native ${f(median(nativeWall))} ms (16.7 at 60 a second)`);
   console.log(`       the browser's frame less its floor: ${f(median(b.frame) - median(canvasFloor))} ms, ${((median(b.frame) - median(canvasFloor)) / median(native)).toFixed(2)} of native`);
   console.log(`start: browser ${f(median(b.start))} ms, empty WebGL 2 page ${f(median(b.floor))} ms, ratio ${median(b.startRatio).toFixed(2)} [${range(b.startRatio)}] (goal <= 2)`);
