@@ -9,13 +9,16 @@ set(SLICEFIELD_BUILD_BENCH OFF CACHE BOOL "" FORCE)
 set(SLICEFIELD_BUILD_FUZZ OFF CACHE BOOL "" FORCE)
 
 # Exceptions are caught on the web as on the desktop (the JSON reader and
-# the content loader report bad input by throwing).
-add_compile_options(-fexceptions)
+# the content loader report bad input by throwing), with WebAssembly's own
+# exception handling: the JavaScript kind routes every call that may unwind
+# through a JavaScript trampoline, some 40 ms of a 450 ms start. Every
+# browser with tail calls (below) has it.
+add_compile_options(-fwasm-exceptions)
 # A routine that resumes another hands over to it as a tail call, which
 # WebAssembly has as its own feature (in every current browser).
 add_compile_options(-mtail-call)
 add_link_options(-mtail-call)
-add_link_options(-fexceptions)
+add_link_options(-fwasm-exceptions)
 
 function(slicefield_web_library name)
   cmake_parse_arguments(ARG "" "" "LIBS;DEPS" ${ARGN})

@@ -26,11 +26,19 @@
     return args;
   }
 
-  function hasWebGL2() {
+  // The context the game draws with, made here to learn whether the browser
+  // has WebGL 2 at all (making one is a good part of the start: it is made
+  // once). Its attributes are those the game's window asks for: no alpha or
+  // multisampling, a depth buffer of 24 bits and a stencil of 8, which the
+  // renderer draws its frames into directly.
+  function webgl2Context() {
     try {
-      return !!document.createElement("canvas").getContext("webgl2");
+      return canvas.getContext("webgl2", {
+        alpha: false, depth: true, stencil: true, antialias: false,
+        premultipliedAlpha: true, preserveDrawingBuffer: false,
+      });
     } catch (e) {
-      return false;
+      return null;
     }
   }
 
@@ -57,17 +65,49 @@
     });
   }
 
-  function start() {
+  // The sound device's context, made before the game opens it. Its rate is
+  // that of the game's sounds (22.05 kHz; the music is 16 kHz), so the
+  // sounds are not resampled up to the browser's rate when they load, a
+  // third of the start, and take half the memory; the browser resamples the
+  // mixed sound to the speaker's rate itself.
+  function audioContext() {
+    var Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return undefined;
+    try {
+      return new Context({ sampleRate: 22050 });
+    } catch (e) {
+      return new Context();
+    }
+  }
+
+  function start(gl) {
+    var started = false;
+    var refusal = "";
     say("Loading…");
     resumeAudioOnGesture();
     backAsEscape();
+    var context;
+    try {
+      context = audioContext();
+    } catch (e) {
+      context = undefined;  // no sound, as without a device on the desktop
+    }
     window.Module = {
+      SDL2: context ? { audioContext: context } : {},
+      preinitializedWebGLContext: gl,
       canvas: canvas,
       arguments: commandLine(),
       print: function (text) { console.log(text); },
-      printErr: function (text) { console.warn(text); },
+      printErr: function (text) {
+        console.warn(text);
+        if (/^slicefield: /.test(text)) refusal = text.slice("slicefield: ".length);
+      },
       onGame: function (what) {
-        if (what === "started") { message.classList.add("hidden"); document.documentElement.dataset.state = "playing"; }
+        if (what === "started") {
+          started = true;
+          message.classList.add("hidden");
+          document.documentElement.dataset.state = "playing";
+        }
         if (what === "first frame") console.log("[page] first frame");
         if (what.startsWith("scene ")) {
           document.documentElement.dataset.scene = what.slice(6);
@@ -76,6 +116,12 @@
         if (what === "stopped") document.documentElement.dataset.state = "stopped";
       },
       onAbort: function () { say("The game stopped because of an error. Reload the page to play again."); },
+      // After the program's main: if it did not start the game (a bad URL
+      // parameter, content it refused), it said why, as on a desktop's
+      // terminal; the page says it instead of "Loading…" for ever.
+      postRun: [function () {
+        if (!started) say("The game could not start" + (refusal ? ": " + refusal : "."));
+      }],
     };
     var script = document.createElement("script");
     script.src = "slicefield.js";
@@ -109,9 +155,10 @@
     }, 300);
   }
 
-  if (!hasWebGL2()) {
+  var gl = webgl2Context();
+  if (!gl) {
     say("Slicefield needs WebGL 2, which this browser does not offer or has turned off.");
     return;
   }
-  inOneTab(start);
+  inOneTab(function () { start(gl); });
 })();

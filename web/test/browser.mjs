@@ -24,8 +24,8 @@ export function chromiumPath() {
 // it with WebGL turned off. WebGL is drawn in software: by SwiftShader with
 // the GPU process's GPU off, or (`rasteriser: "llvmpipe"`, for comparing
 // with the native game) by Mesa's llvmpipe through EGL, as the native
-// game's offscreen window is.
-export async function launch({ webgl = true, rasteriser = "swiftshader", extraArgs = [] } = {}) {
+// game's offscreen window is. `env` is added to the browser's environment.
+export async function launch({ webgl = true, rasteriser = "swiftshader", extraArgs = [], env = {} } = {}) {
   const profile = mkdtempSync(join(tmpdir(), "slicefield-chromium-"));
   const args = [
     "--headless", "--disable-quic", "--no-first-run", "--disable-background-networking",
@@ -38,7 +38,7 @@ export async function launch({ webgl = true, rasteriser = "swiftshader", extraAr
   args.push(...extraArgs);
   // Chromium's sandbox will not start as root; users are not root.
   if (process.getuid?.() === 0) args.push("--no-sandbox");
-  const browser = await puppeteer.launch({ executablePath: chromiumPath(), headless: true, args, ignoreDefaultArgs: ["--headless=new"], defaultViewport: PHONE, protocolTimeout: 180000 });
+  const browser = await puppeteer.launch({ executablePath: chromiumPath(), headless: true, args, env: { ...process.env, ...env }, ignoreDefaultArgs: ["--headless=new"], defaultViewport: PHONE, protocolTimeout: 180000 });
   const close = browser.close.bind(browser);
   browser.close = async () => {
     await close();
@@ -64,10 +64,14 @@ export async function serve(dir) {
 }
 
 // Opens the game (on a page of `viewport`, the upright phone unless said)
-// and collects its log (what it writes to stderr).
-export async function openGame(browser, url, viewport = PHONE) {
+// and collects its log (what it writes to stderr). `browser` may be a
+// browser context of its own (empty storage and cache); `beforeLoad`, if
+// given, runs in the page before its own scripts.
+export async function openGame(browser, url, viewport = PHONE, { beforeLoad } = {}) {
   const page = await browser.newPage();
-  await page.emulate({ viewport, userAgent: await browser.userAgent() });
+  if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
+  const userAgent = await (browser.userAgent ? browser : browser.browser()).userAgent();
+  await page.emulate({ viewport, userAgent });
   const log = [];
   page.on("console", (m) => log.push(m.text()));
   page.on("pageerror", (e) => log.push("page error: " + e.message));

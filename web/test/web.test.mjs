@@ -60,6 +60,32 @@ test("the page shows the menu, filling the phone's screen", async () => {
   await closed(page);
 });
 
+test("sound waits for the first touch and plays from it", async () => {
+  // A phone's browser keeps every sound context of a page suspended until
+  // the player touches it; headless Chromium lets them run, so the page's
+  // contexts are made to begin suspended here, as a phone's do.
+  const { page, log } = await openGame(browser, server.url, PHONE, {
+    beforeLoad: () => {
+      const Context = window.AudioContext;
+      window.AudioContext = function (...args) {
+        const context = new Context(...args);
+        context.suspend();
+        return context;
+      };
+    },
+  });
+  try {
+    await started(page);
+    const state = () => page.evaluate(() => window.Module.SDL2.audioContext?.state ?? "none");
+    assert.equal(await state(), "suspended");
+    await page.touchscreen.tap(195, 20);  // the title: nothing there to press
+    await page.waitForFunction(() => window.Module.SDL2.audioContext.state === "running", { timeout: 10000 });
+    assert.ok(!log.some((l) => /page error|\[error\]/.test(l)), log.join("\n"));
+  } finally {
+    await closed(page);
+  }
+});
+
 test("touches open level 1 from the menu and play it to its results", async () => {
   const { page, log } = await openGame(browser, server.url);
   await started(page);
@@ -142,6 +168,23 @@ test("the bot earns a star, the progress is kept across a reload, a second tab i
   assert.ok(!second.log.some((l) => /Screen native frame rate/.test(l)), "the second tab did not start the game");
   await closed(second.page);
   await closed(page);
+});
+
+test("a game that cannot start says why on the page instead of loading for ever", async () => {
+  for (const [query, reason] of [
+    ["?level=abc", "--level must be a whole number, such as 3"],
+    ["?level=99", "--level 99 is beyond the level set"],
+  ]) {
+    const { page } = await openGame(browser, server.url + query);
+    try {
+      // "Loading…" shows first, in the same place.
+      await page.waitForFunction(() => !/^Loading/.test(document.getElementById("message").textContent), { timeout: 30000 });
+      assert.equal(await page.$eval("#message", (m) => m.textContent), `The game could not start: ${reason}`);
+      assert.equal(await page.evaluate(() => document.documentElement.dataset.state), "message");
+    } finally {
+      await closed(page);
+    }
+  }
 });
 
 test("a browser without WebGL 2 shows a message instead of the game", async () => {
