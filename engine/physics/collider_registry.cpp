@@ -17,6 +17,10 @@ ColliderOrder OrderOf(const Collider& collider) {
   return {collider.object().id(), index};
 }
 
+void NodeWatch::OnPlacementChanged() {
+  for (ColliderEntry* entry : entries) registry->MarkChanged(*entry);
+}
+
 Collider* ColliderEntry::live() const {
   Collider* c = collider.get();
   return c && placed && c->running() ? c : nullptr;
@@ -51,6 +55,10 @@ ColliderRegistry::ColliderRegistry()
 }
 
 ColliderRegistry::~ColliderRegistry() {
+  // Nodes that outlive the registry stop telling it of their moves.
+  for (auto& [node, watch] : watches_)
+    if (SceneObject* object = watch->object.get(); object && object->node().placementWatcher() == watch.get())
+      object->node().placementWatcher(nullptr);
   // The collision world touches its bodies when it goes, so they leave first.
   for (auto& entry : entries_) Unplace(*entry);
 }
@@ -81,7 +89,44 @@ void ColliderRegistry::Add(Collider& collider) {
   entry->body = std::make_unique<btCollisionObject>();
   entry->body->setUserPointer(entry.get());
   serials_[&collider] = entry->serial;
+  Watch(*entry, collider);
+  MarkChanged(*entry);
   entries_.push_back(std::move(entry));
+}
+
+void ColliderRegistry::Watch(ColliderEntry& entry, Collider& collider) {
+  SceneNode& node = collider.node();
+  std::unique_ptr<NodeWatch>& watch = watches_[&node];
+  if (!watch || watch->object.get() != &collider.object()) {
+    // The node of an object that went without its colliders saying so, at
+    // the address of this one: its entries no longer follow any node.
+    if (watch)
+      for (ColliderEntry* stale : watch->entries) stale->watch = nullptr;
+    watch = std::make_unique<NodeWatch>();
+    watch->registry = this;
+    watch->object = Ref<SceneObject>(collider.object());
+    node.placementWatcher(watch.get());
+  }
+  watch->entries.push_back(&entry);
+  entry.watch = watch.get();
+}
+
+void ColliderRegistry::Unwatch(ColliderEntry& entry) {
+  NodeWatch* watch = entry.watch;
+  if (!watch) return;
+  entry.watch = nullptr;
+  std::erase(watch->entries, &entry);
+  if (!watch->entries.empty()) return;
+  if (SceneObject* object = watch->object.get(); object && object->node().placementWatcher() == watch)
+    object->node().placementWatcher(nullptr);
+  if (auto it = watches_.find(entry.node); it != watches_.end() && it->second.get() == watch) watches_.erase(it);
+}
+
+void ColliderRegistry::Changed(Collider& collider) {
+  auto it = serials_.find(&collider);
+  if (it == serials_.end()) return;
+  auto entry = Find(it->second);
+  if (entry != entries_.end() && (*entry)->collider.get() == &collider) MarkChanged(**entry);
 }
 
 void ColliderRegistry::Remove(Collider& collider) {
@@ -95,31 +140,40 @@ std::vector<std::unique_ptr<ColliderEntry>>::iterator ColliderRegistry::Erase(
     std::vector<std::unique_ptr<ColliderEntry>>::iterator it) {
   ColliderEntry& entry = **it;
   Unplace(entry);
-  std::erase(triggers_, &entry);
+  Unwatch(entry);
+  if (entry.changed) std::erase(changed_, &entry);
   if (auto key = serials_.find(entry.key); key != serials_.end() && key->second == entry.serial) serials_.erase(key);
   return entries_.erase(it);
 }
 
 void ColliderRegistry::Sync() {
+  if (changed_.empty()) return;
   boundsKnown_ = false;
-  triggers_.clear();
-  for (auto it = entries_.begin(); it != entries_.end();) {
-    ColliderEntry& entry = **it;
-    Collider* collider = entry.collider.get();
+  // Placing reads each node, which is what lets it tell of its next move.
+  placing_.swap(changed_);
+  for (ColliderEntry* entry : placing_) {
+    entry->changed = false;
+    Collider* collider = entry->collider.get();
     if (!collider || !collider->running()) {
-      it = Erase(it);
+      if (auto it = Find(entry->serial); it != entries_.end()) Erase(it);
       continue;
     }
-    const std::uint64_t revision = entry.node->worldRevision();
-    const ColliderShape from = collider->localShape();
-    if (!entry.placed || entry.placedRevision != revision || entry.placedFrom != from) {
-      PlaceIfPlaceable(entry, *collider, collider->worldShape());
-      entry.placedRevision = revision;
-      entry.placedFrom = from;
-    }
-    if (entry.placed && collider->isTrigger) triggers_.push_back(&entry);
-    ++it;
+    PlaceIfPlaceable(*entry, *collider, collider->worldShape());
+    FileTrigger(*entry, collider->isTrigger());
   }
+  placing_.clear();
+}
+
+void ColliderRegistry::FileTrigger(ColliderEntry& entry, bool trigger) {
+  const bool filed = trigger && entry.placed;
+  if (filed == entry.inTriggers) return;
+  entry.inTriggers = filed;
+  auto at = std::lower_bound(triggers_.begin(), triggers_.end(), entry.serial,
+                             [](const ColliderEntry* e, std::uint64_t serial) { return e->serial < serial; });
+  if (filed)
+    triggers_.insert(at, &entry);
+  else
+    triggers_.erase(at);
 }
 
 void ColliderRegistry::PlaceIfPlaceable(ColliderEntry& entry, const Collider& collider, const ColliderShape& shape) {
@@ -200,6 +254,7 @@ void ColliderRegistry::Move(ColliderEntry& entry, const ColliderShape& shape) {
 }
 
 void ColliderRegistry::Unplace(ColliderEntry& entry) {
+  FileTrigger(entry, false);
   if (!entry.placed) return;
   world_.removeCollisionObject(entry.body.get());
   entry.placed.reset();

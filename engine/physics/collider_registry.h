@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "engine/core/ref.h"
+#include "engine/core/scene_node.h"
+#include "engine/core/scene_object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collider_shape.h"
 
@@ -32,6 +34,20 @@ struct ColliderOrder {
 };
 ColliderOrder OrderOf(const Collider& collider);
 
+class ColliderRegistry;
+struct ColliderEntry;
+
+// What the registry sets as the watcher of a node with colliders: tells it
+// which of its entries to place again when the node or a parent moves.
+struct NodeWatch final : PlacementWatcher {
+  ColliderRegistry* registry = nullptr;
+  // The node's object, to tell whether the node is still there.
+  Ref<SceneObject> object;
+  std::vector<ColliderEntry*> entries;
+
+  void OnPlacementChanged() override;
+};
+
 struct ColliderEntry {
   Ref<Collider> collider;
   const Collider* key = nullptr;
@@ -44,10 +60,13 @@ struct ColliderEntry {
   std::unique_ptr<btCollisionShape> shape;
   // What the collision world holds; empty while the entry is out of it.
   std::optional<ColliderShape> placed;
-  // What `placed` was made from, so an unchanged collider is not worked out
-  // again: its node's world revision and its own fields.
-  std::uint64_t placedRevision = 0;
-  ColliderShape placedFrom;
+  // The watch of the entry's node, which marks the entry changed.
+  NodeWatch* watch = nullptr;
+  // Waiting to be placed again (its node moved, a field changed, or it is
+  // new); only a changed entry is looked at by Sync.
+  bool changed = false;
+  // In the registry's list of placed triggers.
+  bool inTriggers = false;
   // The body's box in the collision world while placed.
   btVector3 boundsMin{0, 0, 0};
   btVector3 boundsMax{0, 0, 0};
@@ -72,10 +91,18 @@ public:
 
   void Add(Collider& collider);
   void Remove(Collider& collider);
-  // Drops entries whose collider is gone or off, and places every other one
-  // where its node says; one whose node and fields did not change since it
-  // was placed is left as it is.
+  // A field of the collider changed: its entry is placed again by the next Sync.
+  void Changed(Collider& collider);
+  // Places again, where their nodes say, the entries marked changed since the
+  // last Sync, dropping those whose collider is gone or off; the others are
+  // left as they are, so a Sync with nothing changed does nothing.
   void Sync();
+  // Marks the entry to be placed again by the next Sync.
+  void MarkChanged(ColliderEntry& entry) {
+    if (entry.changed) return;
+    entry.changed = true;
+    changed_.push_back(&entry);
+  }
   // Broadphase tree upkeep, once per frame.
   void Maintain();
 
@@ -88,7 +115,7 @@ public:
   // Entries in the collision world, in registration order.
   std::vector<ColliderEntry*> placedEntries() const;
   // The placed entries whose collider was a trigger at the last Sync, in
-  // registration order; good until the next Add, Remove or Sync.
+  // registration order; good until the next Remove or Sync.
   const std::vector<ColliderEntry*>& placedTriggers() const { return triggers_; }
   // Entries overlapping or touching `probe` that `accept` lets through, in
   // creation order. The probe may be one of the entries' own bodies.
@@ -110,6 +137,11 @@ private:
   // `origin` is where the body was just put.
   static void WorkOutBounds(ColliderEntry& entry, const btVector3& origin);
   void Unplace(ColliderEntry& entry);
+  // Into or out of the list of placed triggers.
+  void FileTrigger(ColliderEntry& entry, bool trigger);
+  // The entry follows its node's moves.
+  void Watch(ColliderEntry& entry, Collider& collider);
+  void Unwatch(ColliderEntry& entry);
   std::vector<std::unique_ptr<ColliderEntry>>::iterator Find(std::uint64_t serial);
   // Takes the entry out; the iterator to the one after it.
   std::vector<std::unique_ptr<ColliderEntry>>::iterator Erase(std::vector<std::unique_ptr<ColliderEntry>>::iterator it);
@@ -124,7 +156,11 @@ private:
 
   std::vector<std::unique_ptr<ColliderEntry>> entries_;
   std::vector<ColliderEntry*> triggers_;
+  // The entries marked changed, in the order they were marked.
+  std::vector<ColliderEntry*> changed_;
+  std::vector<ColliderEntry*> placing_;
   std::unordered_map<const Collider*, std::uint64_t> serials_;
+  std::unordered_map<const SceneNode*, std::unique_ptr<NodeWatch>> watches_;
   std::uint64_t nextSerial_ = 1;
   // The box around every placed body, for Reach: worked out when asked for
   // after a Sync or an entry's leaving, since most frames cast no ray.

@@ -16,7 +16,7 @@ struct QueryFilter {
 
   bool Accepts(const ColliderEntry& entry) const {
     const Collider* c = entry.live();
-    return c && mask.Contains(c->object().layer()) && (hitTriggers || !c->isTrigger);
+    return c && mask.Contains(c->object().layer()) && (hitTriggers || !c->isTrigger());
   }
   bool Accepts(const btBroadphaseProxy* proxy) const {
     const ColliderEntry* entry =

@@ -7,10 +7,13 @@
 // It registers itself as the world's PhysicsWorld service and runs in
 // FrameStage::Physics.
 //
-// Freshness: every query first brings every collider up to date with its node
-// (placement, scale, size fields), so anything moved, resized, switched on or
-// off, hidden or destroyed earlier is seen; nothing waits for the frame.
-// Layers and isTrigger are read at query time.
+// Freshness: every query first brings the colliders that changed up to date
+// with their nodes (placement, scale, size fields), so anything moved,
+// resized, switched on or off, hidden or destroyed earlier is seen; nothing
+// waits for the frame. A collider learns of a change from its node (which
+// tells of its own moves and those of every parent) and from its setters;
+// one that did not change is not looked at. Layers and isTrigger are read at
+// query time.
 //
 // Queries: a collider takes part when its layer is in the mask and, for a
 // trigger, when the query sees triggers. The default mask leaves out the
@@ -88,9 +91,11 @@ public:
   std::vector<Collider*> OverlapSphere(Vec3 center, float radius, LayerMask layerMask = LayerMask::DefaultQueryLayers(),
                                        TriggerHits triggers = TriggerHits::AsWorldSays);
 
-  // Called by colliders as they are switched on and off.
+  // Called by colliders as they are switched on and off, and as their
+  // fields change.
   void Add(Collider& collider);
   void Remove(Collider& collider);
+  void Changed(Collider& collider);
 
 private:
   bool HitsTriggers(TriggerHits triggers) const;

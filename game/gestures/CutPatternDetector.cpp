@@ -47,8 +47,8 @@ void CutPatternDetector::CreateDetectionSphere() {
   // trigger entries do not look at layers.
   sphere.layer(engine::LayerMask::kNoQueryLayer);
   auto& collider = sphere.Attach<engine::SphereCollider>();
-  collider.radius = sphereRadius;
-  collider.isTrigger = true;
+  collider.radius(sphereRadius);
+  collider.isTrigger(true);
   auto& body = sphere.Attach<engine::Rigidbody>();
   body.isKinematic = true;
   body.useGravity = false;
