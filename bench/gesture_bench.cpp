@@ -249,7 +249,9 @@ void RunLevelFrames(benchmark::State& state, bool pointer) {
   state.counters["enemies"] = enemies / static_cast<double>(state.iterations());
   state.counters["trail_points"] = points / static_cast<double>(state.iterations());
   state.counters["cuts_per_frame"] = static_cast<double>(level.cuts()) / static_cast<double>(state.iterations());
-  if (pointer && level.cuts() == 0) state.SkipWithError("the stroke cut nothing, so no cut was measured");
+  // A run as long as a stroke cuts; the short runs that size the real one need not.
+  if (pointer && state.iterations() >= GestureLevel::kStrokeFrames && level.cuts() == 0)
+    state.SkipWithError("the stroke cut nothing, so no cut was measured");
 }
 
 void BM_GestureLevelFrame(benchmark::State& state) { RunLevelFrames(state, true); }

@@ -283,9 +283,16 @@ namespace {
 class OverlapCollector : public btCollisionWorld::ContactResultCallback {
 public:
   OverlapCollector(const btCollisionObject& probe, const std::function<bool(const ColliderEntry&)>& accept)
-      : probe_(probe), accept_(accept) {}
+      : probe_(probe), accept_(accept) {
+    probe.getCollisionShape()->getAabb(probe.getWorldTransform(), probeMin_, probeMax_);
+  }
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
+    // The tree hands over every body whose box in it, stretched ahead of a
+    // moving body (see Move), meets the probe's; of those, the ones whose
+    // box as filed now does not are the ones a tree of exact boxes would
+    // not have handed over, and they cannot touch the probe.
+    if (!TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, probeMin_, probeMax_)) return false;
     const auto* body = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     const ColliderEntry* entry = ColliderRegistry::EntryOf(body);
     return body != &probe_ && entry && entry->live() && accept_(*entry);
@@ -307,6 +314,8 @@ public:
 private:
   const btCollisionObject& probe_;
   const std::function<bool(const ColliderEntry&)>& accept_;
+  btVector3 probeMin_;
+  btVector3 probeMax_;
 };
 
 }  // namespace
