@@ -89,6 +89,7 @@ void ColliderRegistry::Add(Collider& collider) {
   entry->body = std::make_unique<btCollisionObject>();
   entry->body->setUserPointer(entry.get());
   serials_[&collider] = entry->serial;
+  ++revision_;
   Watch(*entry, collider);
   MarkChanged(*entry);
   entries_.push_back(std::move(entry));
@@ -139,6 +140,7 @@ void ColliderRegistry::Remove(Collider& collider) {
 std::vector<std::unique_ptr<ColliderEntry>>::iterator ColliderRegistry::Erase(
     std::vector<std::unique_ptr<ColliderEntry>>::iterator it) {
   ColliderEntry& entry = **it;
+  ++revision_;
   Unplace(entry);
   Unwatch(entry);
   if (entry.changed) std::erase(changed_, &entry);
@@ -280,11 +282,23 @@ std::vector<ColliderEntry*> ColliderRegistry::placedEntries() const {
 
 namespace {
 
+// Whether two spheres touch, as Bullet's sphere-sphere algorithm finds (the
+// same sums, probe first), without making the algorithm and its contact
+// manifold for the pair, which cost several times the test.
+bool SpheresTouch(const btCollisionObject& probe, const btSphereShape& probeSphere, const btCollisionObject& body,
+                  const btSphereShape& sphere) {
+  const btScalar radii = probeSphere.getRadius() + sphere.getRadius();
+  const btScalar length = (probe.getWorldTransform().getOrigin() - body.getWorldTransform().getOrigin()).length();
+  return !(length > radii) && length - radii <= kTouchTolerance;
+}
+
 class OverlapCollector : public btCollisionWorld::ContactResultCallback {
 public:
   OverlapCollector(const btCollisionObject& probe, const std::function<bool(const ColliderEntry&)>& accept)
       : probe_(probe), accept_(accept) {
-    probe.getCollisionShape()->getAabb(probe.getWorldTransform(), probeMin_, probeMax_);
+    const btCollisionShape* shape = probe.getCollisionShape();
+    shape->getAabb(probe.getWorldTransform(), probeMin_, probeMax_);
+    if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) probeSphere_ = static_cast<const btSphereShape*>(shape);
   }
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -294,28 +308,71 @@ public:
     // not have handed over, and they cannot touch the probe.
     if (!TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, probeMin_, probeMax_)) return false;
     const auto* body = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    const ColliderEntry* entry = ColliderRegistry::EntryOf(body);
-    return body != &probe_ && entry && entry->live() && accept_(*entry);
+    ColliderEntry* entry = ColliderRegistry::EntryOf(body);
+    if (body == &probe_ || !entry) return false;
+    const btCollisionShape* shape = body->getCollisionShape();
+    if (!probeSphere_ || shape->getShapeType() != SPHERE_SHAPE_PROXYTYPE) return entry->live() && accept_(*entry);
+    // Two spheres are settled here; the collider is asked whether it counts
+    // only when it touches.
+    if (SpheresTouch(probe_, *probeSphere_, *body, *static_cast<const btSphereShape*>(shape)) && entry->live() &&
+        accept_(*entry))
+      Found(entry);
+    return false;
   }
 
   btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
                            const btCollisionObjectWrapper* b, int, int) override {
     const btCollisionObject* other =
         a->getCollisionObject() == &probe_ ? b->getCollisionObject() : a->getCollisionObject();
-    if (point.getDistance() <= kTouchTolerance) {
-      ColliderEntry* entry = ColliderRegistry::EntryOf(other);
-      if (entry && std::find(found.begin(), found.end(), entry) == found.end()) found.push_back(entry);
-    }
+    if (point.getDistance() <= kTouchTolerance)
+      if (ColliderEntry* entry = ColliderRegistry::EntryOf(other)) Found(entry);
     return 0;
   }
 
-  std::vector<ColliderEntry*> found;
+  void Found(ColliderEntry* entry) const {
+    if (std::find(found.begin(), found.end(), entry) == found.end()) found.push_back(entry);
+  }
+
+  // Bullet asks whether a pair needs testing through a const function; the
+  // sphere pairs answered there are found there.
+  mutable std::vector<ColliderEntry*> found;
 
 private:
   const btCollisionObject& probe_;
   const std::function<bool(const ColliderEntry&)>& accept_;
   btVector3 probeMin_;
   btVector3 probeMax_;
+  const btSphereShape* probeSphere_ = nullptr;
+};
+
+// The entries found that are still live, in creation order.
+std::vector<ColliderEntry*> InCreationOrder(const std::vector<ColliderEntry*>& found) {
+  std::vector<std::pair<ColliderOrder, ColliderEntry*>> ordered;
+  for (ColliderEntry* entry : found)
+    if (Collider* c = entry->live()) ordered.emplace_back(OrderOf(*c), entry);
+  std::sort(ordered.begin(), ordered.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  std::vector<ColliderEntry*> out;
+  out.reserve(ordered.size());
+  for (auto& [order, entry] : ordered) out.push_back(entry);
+  return out;
+}
+
+class Gatherer : public btBroadphaseAabbCallback {
+public:
+  Gatherer(const btVector3& min, const btVector3& max, std::vector<ColliderEntry*>& out)
+      : min_(min), max_(max), out_(out) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    // As in OverlapCollector: the box as filed now, not the tree's.
+    if (!TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, min_, max_)) return true;
+    if (ColliderEntry* entry = ColliderRegistry::EntryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)))
+      out_.push_back(entry);
+    return true;
+  }
+
+private:
+  btVector3 min_;
+  btVector3 max_;
+  std::vector<ColliderEntry*>& out_;
 };
 
 }  // namespace
@@ -324,14 +381,27 @@ std::vector<ColliderEntry*> ColliderRegistry::Overlaps(btCollisionObject& probe,
                                                        const std::function<bool(const ColliderEntry&)>& accept) {
   OverlapCollector collector(probe, accept);
   world_.contactTest(&probe, collector);
-  std::vector<std::pair<ColliderOrder, ColliderEntry*>> ordered;
-  for (ColliderEntry* entry : collector.found)
-    if (Collider* c = entry->live()) ordered.emplace_back(OrderOf(*c), entry);
-  std::sort(ordered.begin(), ordered.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-  std::vector<ColliderEntry*> out;
-  out.reserve(ordered.size());
-  for (auto& [order, entry] : ordered) out.push_back(entry);
-  return out;
+  return InCreationOrder(collector.found);
+}
+
+void ColliderRegistry::Gather(const btVector3& min, const btVector3& max, std::vector<ColliderEntry*>& out) {
+  out.clear();
+  Gatherer gatherer(min, max, out);
+  broadphase_.aabbTest(min, max, gatherer);
+}
+
+std::vector<ColliderEntry*> ColliderRegistry::OverlapsAmong(const std::vector<ColliderEntry*>& candidates,
+                                                            btCollisionObject& probe,
+                                                            const std::function<bool(const ColliderEntry&)>& accept) {
+  // The candidates in turn, each as contactTest's walk of the tree would
+  // have handled it had the tree handed it over (see OverlapCollector).
+  OverlapCollector collector(probe, accept);
+  for (ColliderEntry* entry : candidates) {
+    if (!entry->placed) continue;
+    btCollisionObject& body = *entry->body;
+    if (collector.needsCollision(body.getBroadphaseHandle())) world_.contactPairTest(&probe, &body, collector);
+  }
+  return InCreationOrder(collector.found);
 }
 
 float ColliderRegistry::Reach(const btVector3& origin, float maxDistance, float radius) const {

@@ -99,6 +99,7 @@ public:
   void Sync();
   // Marks the entry to be placed again by the next Sync.
   void MarkChanged(ColliderEntry& entry) {
+    ++revision_;
     if (entry.changed) return;
     entry.changed = true;
     changed_.push_back(&entry);
@@ -121,6 +122,16 @@ public:
   // creation order. The probe may be one of the entries' own bodies.
   std::vector<ColliderEntry*> Overlaps(btCollisionObject& probe,
                                        const std::function<bool(const ColliderEntry&)>& accept);
+  // Moves on whenever a collider is added, removed or marked changed: equal
+  // numbers read at two times mean every entry is where it was.
+  std::uint64_t revision() const { return revision_; }
+  // The placed entries whose box as filed meets [min, max], in no order:
+  // the candidates of every query inside that box while the revision holds.
+  void Gather(const btVector3& min, const btVector3& max, std::vector<ColliderEntry*>& out);
+  // What Overlaps would answer for `probe`, a sphere, of the entries that
+  // Gather found for a box around it, in creation order.
+  std::vector<ColliderEntry*> OverlapsAmong(const std::vector<ColliderEntry*>& candidates, btCollisionObject& probe,
+                                            const std::function<bool(const ColliderEntry&)>& accept);
   // How far along a ray from `origin` anything placed can be met by a sphere
   // of `radius`: maxDistance, shortened to just past the box around every
   // placed collider. 0 when nothing is placed.
@@ -162,6 +173,7 @@ private:
   std::unordered_map<const Collider*, std::uint64_t> serials_;
   std::unordered_map<const SceneNode*, std::unique_ptr<NodeWatch>> watches_;
   std::uint64_t nextSerial_ = 1;
+  std::uint64_t revision_ = 0;
   // The box around every placed body, for Reach: worked out when asked for
   // after a Sync or an entry's leaving, since most frames cast no ray.
   mutable btVector3 boundsMin_{0, 0, 0};

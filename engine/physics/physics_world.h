@@ -34,10 +34,13 @@
 // whose deferred destruction is pending still takes part until the end of the
 // frame, like every other part of it.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -90,6 +93,16 @@ public:
   // radius or centre finds nothing.
   std::vector<Collider*> OverlapSphere(Vec3 center, float radius, LayerMask layerMask = LayerMask::DefaultQueryLayers(),
                                        TriggerHits triggers = TriggerHits::AsWorldSays);
+
+  // OverlapSphere at each of `centers` in turn, as the calls one after the
+  // other would answer: `visit(i, colliders)` hears what touches the i-th
+  // sphere, and whatever it changes is seen at the next. Faster than those
+  // calls for spheres close together (a path sampled in steps), which are
+  // answered from one walk of the broadphase while nothing changes.
+  void OverlapSpheres(std::span<const Vec3> centers, float radius,
+                      const std::function<void(std::size_t, const std::vector<Collider*>&)>& visit,
+                      LayerMask layerMask = LayerMask::DefaultQueryLayers(),
+                      TriggerHits triggers = TriggerHits::AsWorldSays);
 
   // Called by colliders as they are switched on and off, and as their
   // fields change.
