@@ -85,6 +85,7 @@ void ColliderRegistry::Add(Collider& collider) {
   entry->collider = Ref<Collider>(collider);
   entry->key = &collider;
   entry->node = &collider.node();
+  entry->objectId = collider.object().id();
   entry->serial = nextSerial_++;
   entry->body = std::make_unique<btCollisionObject>();
   entry->body->setUserPointer(entry.get());
@@ -345,34 +346,43 @@ private:
   const btSphereShape* probeSphere_ = nullptr;
 };
 
-// The entries found that are still live, in creation order.
-std::vector<ColliderEntry*> InCreationOrder(const std::vector<ColliderEntry*>& found) {
-  std::vector<std::pair<ColliderOrder, ColliderEntry*>> ordered;
-  for (ColliderEntry* entry : found)
-    if (Collider* c = entry->live()) ordered.emplace_back(OrderOf(*c), entry);
-  std::sort(ordered.begin(), ordered.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-  std::vector<ColliderEntry*> out;
-  out.reserve(ordered.size());
-  for (auto& [order, entry] : ordered) out.push_back(entry);
-  return out;
+// The entries found, in creation order. Nothing has run since they were
+// found live, so they still are. Entries of different objects are ordered by
+// their objects' ids alone; the place among the components, a walk of them,
+// only settles two colliders of one object.
+std::vector<ColliderEntry*> InCreationOrder(std::vector<ColliderEntry*> found) {
+  std::sort(found.begin(), found.end(), [](const ColliderEntry* x, const ColliderEntry* y) {
+    if (x->objectId != y->objectId) return x->objectId < y->objectId;
+    return OrderOf(*x->collider) < OrderOf(*y->collider);
+  });
+  return found;
 }
 
 class Gatherer : public btBroadphaseAabbCallback {
 public:
-  Gatherer(const btVector3& min, const btVector3& max, std::vector<ColliderEntry*>& out)
+  Gatherer(const btVector3& min, const btVector3& max, std::vector<OverlapCandidate>& out)
       : min_(min), max_(max), out_(out) {}
   bool process(const btBroadphaseProxy* proxy) override {
     // As in OverlapCollector: the box as filed now, not the tree's.
     if (!TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, min_, max_)) return true;
-    if (ColliderEntry* entry = ColliderRegistry::EntryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)))
-      out_.push_back(entry);
+    const auto* body = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    ColliderEntry* entry = ColliderRegistry::EntryOf(body);
+    if (!entry) return true;
+    OverlapCandidate& candidate = out_.emplace_back();
+    candidate.min = proxy->m_aabbMin;
+    candidate.max = proxy->m_aabbMax;
+    candidate.origin = body->getWorldTransform().getOrigin();
+    const btCollisionShape* shape = body->getCollisionShape();
+    candidate.sphere = shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE;
+    if (candidate.sphere) candidate.radius = static_cast<const btSphereShape*>(shape)->getRadius();
+    candidate.entry = entry;
     return true;
   }
 
 private:
   btVector3 min_;
   btVector3 max_;
-  std::vector<ColliderEntry*>& out_;
+  std::vector<OverlapCandidate>& out_;
 };
 
 }  // namespace
@@ -381,27 +391,41 @@ std::vector<ColliderEntry*> ColliderRegistry::Overlaps(btCollisionObject& probe,
                                                        const std::function<bool(const ColliderEntry&)>& accept) {
   OverlapCollector collector(probe, accept);
   world_.contactTest(&probe, collector);
-  return InCreationOrder(collector.found);
+  return InCreationOrder(std::move(collector.found));
 }
 
-void ColliderRegistry::Gather(const btVector3& min, const btVector3& max, std::vector<ColliderEntry*>& out) {
+void ColliderRegistry::Gather(const btVector3& min, const btVector3& max, std::vector<OverlapCandidate>& out) {
   out.clear();
   Gatherer gatherer(min, max, out);
   broadphase_.aabbTest(min, max, gatherer);
 }
 
-std::vector<ColliderEntry*> ColliderRegistry::OverlapsAmong(const std::vector<ColliderEntry*>& candidates,
+std::vector<ColliderEntry*> ColliderRegistry::OverlapsAmong(const std::vector<OverlapCandidate>& candidates,
                                                             btCollisionObject& probe,
                                                             const std::function<bool(const ColliderEntry&)>& accept) {
-  // The candidates in turn, each as contactTest's walk of the tree would
-  // have handled it had the tree handed it over (see OverlapCollector).
+  // Each candidate as contactTest's walk of the tree would have handled it
+  // had the tree handed it over (see OverlapCollector), from the copies.
   OverlapCollector collector(probe, accept);
-  for (ColliderEntry* entry : candidates) {
-    if (!entry->placed) continue;
-    btCollisionObject& body = *entry->body;
-    if (collector.needsCollision(body.getBroadphaseHandle())) world_.contactPairTest(&probe, &body, collector);
+  btVector3 probeMin, probeMax;
+  const btCollisionShape* shape = probe.getCollisionShape();
+  shape->getAabb(probe.getWorldTransform(), probeMin, probeMax);
+  const bool probeIsSphere = shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE;
+  const btScalar probeRadius = probeIsSphere ? static_cast<const btSphereShape*>(shape)->getRadius() : 0;
+  const btVector3& probeOrigin = probe.getWorldTransform().getOrigin();
+  for (const OverlapCandidate& candidate : candidates) {
+    if (!TestAabbAgainstAabb2(candidate.min, candidate.max, probeMin, probeMax)) continue;
+    ColliderEntry* entry = candidate.entry;
+    if (probeIsSphere && candidate.sphere) {
+      // The sums of SpheresTouch.
+      const btScalar radii = probeRadius + candidate.radius;
+      const btScalar length = (probeOrigin - candidate.origin).length();
+      if (!(length > radii) && length - radii <= kTouchTolerance && entry->live() && accept(*entry))
+        collector.Found(entry);
+      continue;
+    }
+    if (entry->live() && accept(*entry)) world_.contactPairTest(&probe, entry->body.get(), collector);
   }
-  return InCreationOrder(collector.found);
+  return InCreationOrder(std::move(collector.found));
 }
 
 float ColliderRegistry::Reach(const btVector3& origin, float maxDistance, float radius) const {

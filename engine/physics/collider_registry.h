@@ -56,6 +56,9 @@ struct ColliderEntry {
   const SceneNode* node = nullptr;
   // Never reused, so a collider switched off and on again is a new entry.
   std::uint64_t serial = 0;
+  // The id of the collider's object, which orders entries before their
+  // place among the object's components does (see ColliderOrder).
+  std::uint64_t objectId = 0;
   std::unique_ptr<btCollisionObject> body;
   std::unique_ptr<btCollisionShape> shape;
   // What the collision world holds; empty while the entry is out of it.
@@ -80,6 +83,19 @@ struct ColliderEntry {
 
   // The collider, when it is alive, enabled, active and in the collision world.
   Collider* live() const;
+};
+
+// A placed entry as a query among candidates reads it, copied out of the
+// entry, its body and its shape so that a run of queries reads one array.
+struct OverlapCandidate {
+  // The body's box as filed in the broadphase.
+  btVector3 min;
+  btVector3 max;
+  btVector3 origin;
+  // The sphere's radius, as its Bullet shape gives it; 0 for other shapes.
+  btScalar radius = 0;
+  bool sphere = false;
+  ColliderEntry* entry = nullptr;
 };
 
 class ColliderRegistry {
@@ -127,10 +143,10 @@ public:
   std::uint64_t revision() const { return revision_; }
   // The placed entries whose box as filed meets [min, max], in no order:
   // the candidates of every query inside that box while the revision holds.
-  void Gather(const btVector3& min, const btVector3& max, std::vector<ColliderEntry*>& out);
-  // What Overlaps would answer for `probe`, a sphere, of the entries that
-  // Gather found for a box around it, in creation order.
-  std::vector<ColliderEntry*> OverlapsAmong(const std::vector<ColliderEntry*>& candidates, btCollisionObject& probe,
+  void Gather(const btVector3& min, const btVector3& max, std::vector<OverlapCandidate>& out);
+  // What Overlaps would answer for `probe`, of the candidates Gather found
+  // for a box around it while the revision held, in creation order.
+  std::vector<ColliderEntry*> OverlapsAmong(const std::vector<OverlapCandidate>& candidates, btCollisionObject& probe,
                                             const std::function<bool(const ColliderEntry&)>& accept);
   // How far along a ray from `origin` anything placed can be met by a sphere
   // of `radius`: maxDistance, shortened to just past the box around every

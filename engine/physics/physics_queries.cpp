@@ -181,7 +181,7 @@ void PhysicsWorld::OverlapSpheres(std::span<const Vec3> centers, float radius,
   const QueryFilter filter{layerMask, HitsTriggers(triggers)};
   const auto accept = [&filter](const ColliderEntry& e) { return filter.Accepts(e); };
   const bool usable = std::isfinite(radius) && radius >= 0.0f;
-  std::vector<ColliderEntry*> candidates;
+  std::vector<OverlapCandidate> candidates;
   std::optional<std::uint64_t> gathered;
   std::vector<Collider*> out;
   btSphereShape sphere(usable ? radius : 0.0f);
