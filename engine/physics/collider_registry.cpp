@@ -18,6 +18,10 @@ ColliderOrder OrderOf(const Collider& collider) {
 }
 
 void NodeWatch::OnPlacementChanged() {
+  if (only) {
+    registry->MarkChanged(*only);
+    return;
+  }
   for (ColliderEntry* entry : entries) registry->MarkChanged(*entry);
 }
 
@@ -110,6 +114,7 @@ void ColliderRegistry::Watch(ColliderEntry& entry, Collider& collider) {
     node.placementWatcher(watch.get());
   }
   watch->entries.push_back(&entry);
+  watch->only = watch->entries.size() == 1 ? &entry : nullptr;
   entry.watch = watch.get();
 }
 
@@ -118,6 +123,7 @@ void ColliderRegistry::Unwatch(ColliderEntry& entry) {
   if (!watch) return;
   entry.watch = nullptr;
   std::erase(watch->entries, &entry);
+  watch->only = watch->entries.size() == 1 ? watch->entries.front() : nullptr;
   if (!watch->entries.empty()) return;
   if (SceneObject* object = watch->object.get(); object && object->node().placementWatcher() == watch)
     object->node().placementWatcher(nullptr);
@@ -283,43 +289,10 @@ std::vector<ColliderEntry*> ColliderRegistry::placedEntries() const {
 
 namespace {
 
-// Whether two spheres touch, as Bullet's sphere-sphere algorithm finds (the
-// same sums, probe first), without making the algorithm and its contact
-// manifold for the pair, which cost several times the test.
-bool SpheresTouch(const btCollisionObject& probe, const btSphereShape& probeSphere, const btCollisionObject& body,
-                  const btSphereShape& sphere) {
-  const btScalar radii = probeSphere.getRadius() + sphere.getRadius();
-  const btScalar length = (probe.getWorldTransform().getOrigin() - body.getWorldTransform().getOrigin()).length();
-  return !(length > radii) && length - radii <= kTouchTolerance;
-}
-
+// Collects what Bullet's narrow phase finds touching the probe.
 class OverlapCollector : public btCollisionWorld::ContactResultCallback {
 public:
-  OverlapCollector(const btCollisionObject& probe, const std::function<bool(const ColliderEntry&)>& accept)
-      : probe_(probe), accept_(accept) {
-    const btCollisionShape* shape = probe.getCollisionShape();
-    shape->getAabb(probe.getWorldTransform(), probeMin_, probeMax_);
-    if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) probeSphere_ = static_cast<const btSphereShape*>(shape);
-  }
-
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    // The tree hands over every body whose box in it, stretched ahead of a
-    // moving body (see Move), meets the probe's; of those, the ones whose
-    // box as filed now does not are the ones a tree of exact boxes would
-    // not have handed over, and they cannot touch the probe.
-    if (!TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, probeMin_, probeMax_)) return false;
-    const auto* body = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    ColliderEntry* entry = ColliderRegistry::EntryOf(body);
-    if (body == &probe_ || !entry) return false;
-    const btCollisionShape* shape = body->getCollisionShape();
-    if (!probeSphere_ || shape->getShapeType() != SPHERE_SHAPE_PROXYTYPE) return entry->live() && accept_(*entry);
-    // Two spheres are settled here; the collider is asked whether it counts
-    // only when it touches.
-    if (SpheresTouch(probe_, *probeSphere_, *body, *static_cast<const btSphereShape*>(shape)) && entry->live() &&
-        accept_(*entry))
-      Found(entry);
-    return false;
-  }
+  explicit OverlapCollector(const btCollisionObject& probe) : probe_(probe) {}
 
   btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
                            const btCollisionObjectWrapper* b, int, int) override {
@@ -330,20 +303,14 @@ public:
     return 0;
   }
 
-  void Found(ColliderEntry* entry) const {
+  void Found(ColliderEntry* entry) {
     if (std::find(found.begin(), found.end(), entry) == found.end()) found.push_back(entry);
   }
 
-  // Bullet asks whether a pair needs testing through a const function; the
-  // sphere pairs answered there are found there.
-  mutable std::vector<ColliderEntry*> found;
+  std::vector<ColliderEntry*> found;
 
 private:
   const btCollisionObject& probe_;
-  const std::function<bool(const ColliderEntry&)>& accept_;
-  btVector3 probeMin_;
-  btVector3 probeMax_;
-  const btSphereShape* probeSphere_ = nullptr;
 };
 
 // The entries found, in creation order. Nothing has run since they were
@@ -389,9 +356,10 @@ private:
 
 std::vector<ColliderEntry*> ColliderRegistry::Overlaps(btCollisionObject& probe,
                                                        const std::function<bool(const ColliderEntry&)>& accept) {
-  OverlapCollector collector(probe, accept);
-  world_.contactTest(&probe, collector);
-  return InCreationOrder(std::move(collector.found));
+  btVector3 min, max;
+  probe.getCollisionShape()->getAabb(probe.getWorldTransform(), min, max);
+  Gather(min, max, candidates_);
+  return OverlapsAmong(candidates_, probe, accept);
 }
 
 void ColliderRegistry::Gather(const btVector3& min, const btVector3& max, std::vector<OverlapCandidate>& out) {
@@ -403,9 +371,17 @@ void ColliderRegistry::Gather(const btVector3& min, const btVector3& max, std::v
 std::vector<ColliderEntry*> ColliderRegistry::OverlapsAmong(const std::vector<OverlapCandidate>& candidates,
                                                             btCollisionObject& probe,
                                                             const std::function<bool(const ColliderEntry&)>& accept) {
-  // Each candidate as contactTest's walk of the tree would have handled it
-  // had the tree handed it over (see OverlapCollector), from the copies.
-  OverlapCollector collector(probe, accept);
+  // What Bullet's contactTest does with each body the broadphase hands it
+  // (the probe's own body aside: the liveness and layer checks, then the
+  // narrow phase of the pair), with two exceptions that change no answer.
+  // A body whose box as filed does not meet the probe's cannot touch it: the
+  // tree keeps a moving body's box stretched ahead of it (see Move), so it
+  // hands over many of those. And two spheres are tested here with the sums
+  // Bullet's sphere-sphere algorithm makes (probe first), without making the
+  // algorithm and its contact manifold for the pair, which cost several
+  // times the test; the collider is asked whether it counts only when it
+  // touches.
+  OverlapCollector collector(probe);
   btVector3 probeMin, probeMax;
   const btCollisionShape* shape = probe.getCollisionShape();
   shape->getAabb(probe.getWorldTransform(), probeMin, probeMax);
@@ -415,8 +391,8 @@ std::vector<ColliderEntry*> ColliderRegistry::OverlapsAmong(const std::vector<Ov
   for (const OverlapCandidate& candidate : candidates) {
     if (!TestAabbAgainstAabb2(candidate.min, candidate.max, probeMin, probeMax)) continue;
     ColliderEntry* entry = candidate.entry;
+    if (entry->body.get() == &probe) continue;
     if (probeIsSphere && candidate.sphere) {
-      // The sums of SpheresTouch.
       const btScalar radii = probeRadius + candidate.radius;
       const btScalar length = (probeOrigin - candidate.origin).length();
       if (!(length > radii) && length - radii <= kTouchTolerance && entry->live() && accept(*entry))

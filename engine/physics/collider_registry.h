@@ -44,6 +44,9 @@ struct NodeWatch final : PlacementWatcher {
   // The node's object, to tell whether the node is still there.
   Ref<SceneObject> object;
   std::vector<ColliderEntry*> entries;
+  // The entry, when there is one alone (most nodes), so that a move is
+  // passed on without reading the list.
+  ColliderEntry* only = nullptr;
 
   void OnPlacementChanged() override;
 };
@@ -188,6 +191,8 @@ private:
   std::vector<ColliderEntry*> placing_;
   std::unordered_map<const Collider*, std::uint64_t> serials_;
   std::unordered_map<const SceneNode*, std::unique_ptr<NodeWatch>> watches_;
+  // Overlaps' candidates, kept for their memory.
+  std::vector<OverlapCandidate> candidates_;
   std::uint64_t nextSerial_ = 1;
   std::uint64_t revision_ = 0;
   // The box around every placed body, for Reach: worked out when asked for

@@ -167,6 +167,8 @@ void CutPatternDetector::DetectEnemiesAlongPath(engine::Vec3 start, engine::Vec3
       points, sphereRadius,
       [this](std::size_t, const std::vector<engine::Collider*>& met) {
         for (engine::Collider* collider : met) {
+          // Most steps meet the enemies the steps before them cut.
+          if (_enemiesHit.count(collider->object().id())) continue;
           Enemy* enemy = collider->object().Find<Enemy>();
           if (enemy && _enemiesHit.insert(enemy->object().id()).second) ProcessCutImmediate(*enemy);
         }
