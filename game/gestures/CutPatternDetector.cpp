@@ -165,15 +165,17 @@ void CutPatternDetector::DetectEnemiesAlongPath(engine::Vec3 start, engine::Vec3
   // One step's cuts are made before the next step looks.
   physics->OverlapSpheres(
       points, sphereRadius,
-      [this](std::size_t, const std::vector<engine::Collider*>& met) {
-        for (engine::Collider* collider : met) {
-          // Most steps meet the enemies the steps before them cut.
-          if (_enemiesHit.count(collider->object().id())) continue;
-          Enemy* enemy = collider->object().Find<Enemy>();
-          if (enemy && _enemiesHit.insert(enemy->object().id()).second) ProcessCutImmediate(*enemy);
-        }
-      },
+      [this](std::size_t, const std::vector<engine::Collider*>& overlapping) { CheckEnemiesAtPosition(overlapping); },
       enemyLayer);
+}
+
+void CutPatternDetector::CheckEnemiesAtPosition(const std::vector<engine::Collider*>& overlapping) {
+  for (engine::Collider* collider : overlapping) {
+    // Most steps meet the enemies the steps before them cut.
+    if (_enemiesHit.count(collider->object().id())) continue;
+    Enemy* enemy = collider->object().Find<Enemy>();
+    if (enemy && _enemiesHit.insert(enemy->object().id()).second) ProcessCutImmediate(*enemy);
+  }
 }
 
 void CutPatternDetector::OnEnemyEnter(Enemy* enemy) {

@@ -102,6 +102,9 @@ private:
   bool FastEnough() const;
   // Cuts every enemy a sphere meets at steps along the path, in the order met.
   void DetectEnemiesAlongPath(engine::Vec3 start, engine::Vec3 end);
+  // One step's part: the colliders the sphere at that step overlaps, in the
+  // order the query gave them.
+  void CheckEnemiesAtPosition(const std::vector<engine::Collider*>& overlapping);
   void ProcessCutImmediate(Enemy& enemy);
 
   engine::Ref<CursorController> _cursorController;
