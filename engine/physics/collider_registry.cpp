@@ -17,12 +17,8 @@ ColliderOrder OrderOf(const Collider& collider) {
   return {collider.object().id(), index};
 }
 
-void NodeWatch::OnPlacementChanged() {
-  if (only) {
-    registry->MarkChanged(*only);
-    return;
-  }
-  for (ColliderEntry* entry : entries) registry->MarkChanged(*entry);
+void ColliderEntry::OnPlacementChanged() {
+  for (ColliderEntry* entry = this; entry; entry = entry->nextOnNode) entry->registry->MarkChanged(*entry);
 }
 
 Collider* ColliderEntry::live() const {
@@ -60,9 +56,8 @@ ColliderRegistry::ColliderRegistry()
 
 ColliderRegistry::~ColliderRegistry() {
   // Nodes that outlive the registry stop telling it of their moves.
-  for (auto& [node, watch] : watches_)
-    if (SceneObject* object = watch->object.get(); object && object->node().placementWatcher() == watch.get())
-      object->node().placementWatcher(nullptr);
+  for (auto& entry : entries_)
+    if (SceneObject* object = entry->watching ? entry->object.get() : nullptr) object->node().placementWatcher(nullptr);
   // The collision world touches its bodies when it goes, so they leave first.
   for (auto& entry : entries_) Unplace(*entry);
 }
@@ -86,7 +81,9 @@ void ColliderRegistry::Add(Collider& collider) {
     serials_.erase(&collider);
   }
   auto entry = std::make_unique<ColliderEntry>();
+  entry->registry = this;
   entry->collider = Ref<Collider>(collider);
+  entry->object = Ref<SceneObject>(collider.object());
   entry->key = &collider;
   entry->node = &collider.node();
   entry->objectId = collider.object().id();
@@ -102,32 +99,27 @@ void ColliderRegistry::Add(Collider& collider) {
 
 void ColliderRegistry::Watch(ColliderEntry& entry, Collider& collider) {
   SceneNode& node = collider.node();
-  std::unique_ptr<NodeWatch>& watch = watches_[&node];
-  if (!watch || watch->object.get() != &collider.object()) {
-    // The node of an object that went without its colliders saying so, at
-    // the address of this one: its entries no longer follow any node.
-    if (watch)
-      for (ColliderEntry* stale : watch->entries) stale->watch = nullptr;
-    watch = std::make_unique<NodeWatch>();
-    watch->registry = this;
-    watch->object = Ref<SceneObject>(collider.object());
-    node.placementWatcher(watch.get());
-  }
-  watch->entries.push_back(&entry);
-  watch->only = watch->entries.size() == 1 ? &entry : nullptr;
-  entry.watch = watch.get();
+  // The node's list gains the entry at its head.
+  entry.nextOnNode = dynamic_cast<ColliderEntry*>(node.placementWatcher());
+  node.placementWatcher(&entry);
+  entry.watching = true;
 }
 
 void ColliderRegistry::Unwatch(ColliderEntry& entry) {
-  NodeWatch* watch = entry.watch;
-  if (!watch) return;
-  entry.watch = nullptr;
-  std::erase(watch->entries, &entry);
-  watch->only = watch->entries.size() == 1 ? watch->entries.front() : nullptr;
-  if (!watch->entries.empty()) return;
-  if (SceneObject* object = watch->object.get(); object && object->node().placementWatcher() == watch)
-    object->node().placementWatcher(nullptr);
-  if (auto it = watches_.find(entry.node); it != watches_.end() && it->second.get() == watch) watches_.erase(it);
+  if (!entry.watching) return;
+  entry.watching = false;
+  SceneObject* object = entry.object.get();
+  if (!object) return;  // its node went with it
+  SceneNode& node = object->node();
+  if (node.placementWatcher() == &entry) {
+    node.placementWatcher(entry.nextOnNode);
+    return;
+  }
+  for (auto* before = dynamic_cast<ColliderEntry*>(node.placementWatcher()); before; before = before->nextOnNode)
+    if (before->nextOnNode == &entry) {
+      before->nextOnNode = entry.nextOnNode;
+      return;
+    }
 }
 
 void ColliderRegistry::Changed(Collider& collider) {

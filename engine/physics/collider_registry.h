@@ -37,22 +37,13 @@ ColliderOrder OrderOf(const Collider& collider);
 class ColliderRegistry;
 struct ColliderEntry;
 
-// What the registry sets as the watcher of a node with colliders: tells it
-// which of its entries to place again when the node or a parent moves.
-struct NodeWatch final : PlacementWatcher {
+// The watcher of its collider's node, too: the first entry of a node heads
+// a list of the node's entries, each marked changed when the node moves.
+struct ColliderEntry final : PlacementWatcher {
   ColliderRegistry* registry = nullptr;
-  // The node's object, to tell whether the node is still there.
-  Ref<SceneObject> object;
-  std::vector<ColliderEntry*> entries;
-  // The entry, when there is one alone (most nodes), so that a move is
-  // passed on without reading the list.
-  ColliderEntry* only = nullptr;
-
-  void OnPlacementChanged() override;
-};
-
-struct ColliderEntry {
   Ref<Collider> collider;
+  // The collider's object, to tell whether its node is still there.
+  Ref<SceneObject> object;
   const Collider* key = nullptr;
   // The collider's node (a component keeps its object), read here so it is
   // fetched alongside the collider rather than after it.
@@ -66,8 +57,9 @@ struct ColliderEntry {
   std::unique_ptr<btCollisionShape> shape;
   // What the collision world holds; empty while the entry is out of it.
   std::optional<ColliderShape> placed;
-  // The watch of the entry's node, which marks the entry changed.
-  NodeWatch* watch = nullptr;
+  // In its node's list of entries, and the one after it there.
+  bool watching = false;
+  ColliderEntry* nextOnNode = nullptr;
   // Waiting to be placed again (its node moved, a field changed, or it is
   // new); only a changed entry is looked at by Sync.
   bool changed = false;
@@ -86,6 +78,8 @@ struct ColliderEntry {
 
   // The collider, when it is alive, enabled, active and in the collision world.
   Collider* live() const;
+
+  void OnPlacementChanged() override;
 };
 
 // A placed entry as a query among candidates reads it, copied out of the
@@ -190,7 +184,6 @@ private:
   std::vector<ColliderEntry*> changed_;
   std::vector<ColliderEntry*> placing_;
   std::unordered_map<const Collider*, std::uint64_t> serials_;
-  std::unordered_map<const SceneNode*, std::unique_ptr<NodeWatch>> watches_;
   // Overlaps' candidates, kept for their memory.
   std::vector<OverlapCandidate> candidates_;
   std::uint64_t nextSerial_ = 1;
