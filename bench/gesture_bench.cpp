@@ -127,7 +127,10 @@ class GestureLevel {
 public:
   static constexpr int kEnemies = 200;
   static constexpr int kTrailPoints = 500;
-  static constexpr int kStrokeFrames = 120;
+  // 1,080 pixels in 40 frames of 1/60 s: 2.25 screen heights (720) a second,
+  // fast enough for the cursor's cut (1.7); a slower stroke cuts nothing and
+  // measures no cut at all.
+  static constexpr int kStrokeFrames = 40;
 
   // Without the pointer, nothing is pressed, moved or drawn as a trail.
   explicit GestureLevel(bool pointer = true) : root_(ContentWithFourSpawners()), pointer_(pointer) {
@@ -246,6 +249,9 @@ void RunLevelFrames(benchmark::State& state, bool pointer) {
   state.counters["enemies"] = enemies / static_cast<double>(state.iterations());
   state.counters["trail_points"] = points / static_cast<double>(state.iterations());
   state.counters["cuts_per_frame"] = static_cast<double>(level.cuts()) / static_cast<double>(state.iterations());
+  // A run as long as a stroke cuts; the short runs that size the real one need not.
+  if (pointer && state.iterations() >= GestureLevel::kStrokeFrames && level.cuts() == 0)
+    state.SkipWithError("the stroke cut nothing, so no cut was measured");
 }
 
 void BM_GestureLevelFrame(benchmark::State& state) { RunLevelFrames(state, true); }

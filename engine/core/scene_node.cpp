@@ -13,6 +13,7 @@ void SceneNode::MarkWorldChanged() {
   worldStale_ = true;
   inverseStale_ = true;
   ++worldRevision_;
+  if (placementWatcher_) placementWatcher_->OnPlacementChanged();
   if (childrenStale_) return;
   for (SceneNode* child : children_) child->WorldChanged();
   childrenStale_ = true;

@@ -15,6 +15,18 @@ namespace engine {
 
 class SceneObject;
 
+// Told when a node's world placement may have changed (its own local values,
+// a parent's, or its parent). Told once per change after the placement was
+// last read: a node whose world values are still to be worked out is not
+// told again until something reads them.
+class PlacementWatcher {
+public:
+  virtual void OnPlacementChanged() = 0;
+
+protected:
+  ~PlacementWatcher() = default;
+};
+
 class SceneNode {
 public:
   explicit SceneNode(SceneObject& owner) : owner_(&owner) {}
@@ -99,6 +111,10 @@ public:
   void Translate(Vec3 worldDelta) { position(position() + worldDelta); }
   void LookAt(Vec3 worldTarget, Vec3 worldUp = kUp);
 
+  // At most one watcher per node; nullptr for none.
+  PlacementWatcher* placementWatcher() const { return placementWatcher_; }
+  void placementWatcher(PlacementWatcher* watcher) { placementWatcher_ = watcher; }
+
   SceneNode* parent() const { return parent_; }
   SceneNode& root();
   // Re-parents this node (nullptr makes it a root of its object's scene). With
@@ -156,6 +172,7 @@ private:
   // need not visit them again.
   mutable bool childrenStale_ = false;
   std::uint64_t worldRevision_ = 0;
+  PlacementWatcher* placementWatcher_ = nullptr;
 };
 
 }  // namespace engine

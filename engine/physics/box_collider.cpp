@@ -3,16 +3,8 @@
 namespace engine {
 
 ColliderShape BoxCollider::worldShape() const {
-  ColliderShape shape = PlacedShape(ShapeKind::Box, center);
-  shape.halfExtents = glm::abs(size) * worldScale() * 0.5f;
-  return shape;
-}
-
-ColliderShape BoxCollider::localShape() const {
-  ColliderShape shape;
-  shape.kind = ShapeKind::Box;
-  shape.center = center;
-  shape.halfExtents = size;
+  ColliderShape shape = PlacedShape(ShapeKind::Box, center_);
+  shape.halfExtents = glm::abs(size_) * worldScale() * 0.5f;
   return shape;
 }
 

@@ -10,24 +10,35 @@ public:
   static constexpr int kY = 1;
   static constexpr int kZ = 2;
 
-  Vec3 center{0.0f};  // in the node's local space
-  float radius = 0.5f;
-  float height = 2.0f;  // from end to end, caps included
+  // In the node's local space.
+  Vec3 center() const { return center_; }
+  void center(Vec3 c) { SetField(center_, c); }
+  float radius() const { return radius_; }
+  void radius(float r) { SetField(radius_, r); }
+  // From end to end, caps included.
+  float height() const { return height_; }
+  void height(float h) { SetField(height_, h); }
   // The local axis the capsule runs along: 0 x, 1 y, 2 z; any other value
   // counts as y.
-  int direction = kY;
+  int direction() const { return direction_; }
+  void direction(int axis) { SetField(direction_, axis); }
 
   ColliderShape worldShape() const override;
-  ColliderShape localShape() const override;
 
   template <class V>
   void Fields(V& v) {
-    v("center", center);
-    v("radius", radius);
-    v("height", height);
-    v("direction", direction);
-    v("isTrigger", isTrigger);
+    v("center", center_);
+    v("radius", radius_);
+    v("height", height_);
+    v("direction", direction_);
+    v("isTrigger", isTrigger_);
   }
+
+private:
+  Vec3 center_{0.0f};
+  float radius_ = 0.5f;
+  float height_ = 2.0f;
+  int direction_ = kY;
 };
 
 }  // namespace engine

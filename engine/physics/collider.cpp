@@ -18,6 +18,15 @@ Vec3 Collider::worldScale() const { return glm::abs(node().worldScale()); }
 
 Rigidbody* Collider::attachedRigidbody() const { return object().FindInParents<Rigidbody>(); }
 
+void Collider::isTrigger(bool on) { SetField(isTrigger_, on); }
+
+void Collider::FieldChanged() {
+  // A collider that is not running is not in the physics world; it is
+  // placed afresh when it starts again.
+  if (!running()) return;
+  if (auto* physics = world().Service<PhysicsWorld>()) physics->Changed(*this);
+}
+
 void Collider::OnActivated() {
   if (auto* physics = world().Service<PhysicsWorld>()) physics->Add(*this);
 }

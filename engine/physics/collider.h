@@ -12,6 +12,9 @@
 //   capsule  height x the scale along `direction`, radius x the larger of the
 //            other two components; the height never drops below the diameter
 // Negative sizes count by their magnitude.
+//
+// Its fields are set through their setters, which tell the physics world, so
+// that a collider nothing changed is not looked at again by a query.
 
 #include "engine/core/component.h"
 #include "engine/physics/collider_shape.h"
@@ -24,13 +27,11 @@ class Collider : public Component {
 public:
   // A trigger reports colliders entering it (OnOverlapBegin) and can itself
   // be hit by queries unless they ignore triggers.
-  bool isTrigger = false;
+  bool isTrigger() const { return isTrigger_; }
+  void isTrigger(bool on);
 
   // The volume in world space, from the node as it is now.
   virtual ColliderShape worldShape() const = 0;
-  // The collider's own fields as a shape, before the node places it: with
-  // the node's world placement, what the world shape is made from.
-  virtual ColliderShape localShape() const = 0;
 
   // The rigidbody on this object or its nearest ancestor that has one.
   Rigidbody* attachedRigidbody() const;
@@ -40,9 +41,20 @@ protected:
   ColliderShape PlacedShape(ShapeKind kind, Vec3 center) const;
   // The node's world scale, every component made non-negative.
   Vec3 worldScale() const;
+  // Tells the physics world that a field changed, so the next query sees it.
+  void FieldChanged();
+  // Sets `field` to `value`, telling the physics world when that changes it.
+  template <class T>
+  void SetField(T& field, const T& value) {
+    if (field == value) return;
+    field = value;
+    FieldChanged();
+  }
 
   void OnActivated() final;
   void OnDeactivated() final;
+
+  bool isTrigger_ = false;
 };
 
 }  // namespace engine

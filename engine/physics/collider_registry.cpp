@@ -17,6 +17,10 @@ ColliderOrder OrderOf(const Collider& collider) {
   return {collider.object().id(), index};
 }
 
+void ColliderEntry::OnPlacementChanged() {
+  for (ColliderEntry* entry = this; entry; entry = entry->nextOnNode) entry->registry->MarkChanged(*entry);
+}
+
 Collider* ColliderEntry::live() const {
   Collider* c = collider.get();
   return c && placed && c->running() ? c : nullptr;
@@ -51,6 +55,9 @@ ColliderRegistry::ColliderRegistry()
 }
 
 ColliderRegistry::~ColliderRegistry() {
+  // Nodes that outlive the registry stop telling it of their moves.
+  for (auto& entry : entries_)
+    if (SceneObject* object = entry->watching ? entry->object.get() : nullptr) object->node().placementWatcher(nullptr);
   // The collision world touches its bodies when it goes, so they leave first.
   for (auto& entry : entries_) Unplace(*entry);
 }
@@ -74,14 +81,52 @@ void ColliderRegistry::Add(Collider& collider) {
     serials_.erase(&collider);
   }
   auto entry = std::make_unique<ColliderEntry>();
+  entry->registry = this;
   entry->collider = Ref<Collider>(collider);
+  entry->object = Ref<SceneObject>(collider.object());
   entry->key = &collider;
   entry->node = &collider.node();
+  entry->objectId = collider.object().id();
   entry->serial = nextSerial_++;
   entry->body = std::make_unique<btCollisionObject>();
   entry->body->setUserPointer(entry.get());
   serials_[&collider] = entry->serial;
+  ++revision_;
+  Watch(*entry, collider);
+  MarkChanged(*entry);
   entries_.push_back(std::move(entry));
+}
+
+void ColliderRegistry::Watch(ColliderEntry& entry, Collider& collider) {
+  SceneNode& node = collider.node();
+  // The node's list gains the entry at its head.
+  entry.nextOnNode = dynamic_cast<ColliderEntry*>(node.placementWatcher());
+  node.placementWatcher(&entry);
+  entry.watching = true;
+}
+
+void ColliderRegistry::Unwatch(ColliderEntry& entry) {
+  if (!entry.watching) return;
+  entry.watching = false;
+  SceneObject* object = entry.object.get();
+  if (!object) return;  // its node went with it
+  SceneNode& node = object->node();
+  if (node.placementWatcher() == &entry) {
+    node.placementWatcher(entry.nextOnNode);
+    return;
+  }
+  for (auto* before = dynamic_cast<ColliderEntry*>(node.placementWatcher()); before; before = before->nextOnNode)
+    if (before->nextOnNode == &entry) {
+      before->nextOnNode = entry.nextOnNode;
+      return;
+    }
+}
+
+void ColliderRegistry::Changed(Collider& collider) {
+  auto it = serials_.find(&collider);
+  if (it == serials_.end()) return;
+  auto entry = Find(it->second);
+  if (entry != entries_.end() && (*entry)->collider.get() == &collider) MarkChanged(**entry);
 }
 
 void ColliderRegistry::Remove(Collider& collider) {
@@ -94,32 +139,42 @@ void ColliderRegistry::Remove(Collider& collider) {
 std::vector<std::unique_ptr<ColliderEntry>>::iterator ColliderRegistry::Erase(
     std::vector<std::unique_ptr<ColliderEntry>>::iterator it) {
   ColliderEntry& entry = **it;
+  ++revision_;
   Unplace(entry);
-  std::erase(triggers_, &entry);
+  Unwatch(entry);
+  if (entry.changed) std::erase(changed_, &entry);
   if (auto key = serials_.find(entry.key); key != serials_.end() && key->second == entry.serial) serials_.erase(key);
   return entries_.erase(it);
 }
 
 void ColliderRegistry::Sync() {
+  if (changed_.empty()) return;
   boundsKnown_ = false;
-  triggers_.clear();
-  for (auto it = entries_.begin(); it != entries_.end();) {
-    ColliderEntry& entry = **it;
-    Collider* collider = entry.collider.get();
+  // Placing reads each node, which is what lets it tell of its next move.
+  placing_.swap(changed_);
+  for (ColliderEntry* entry : placing_) {
+    entry->changed = false;
+    Collider* collider = entry->collider.get();
     if (!collider || !collider->running()) {
-      it = Erase(it);
+      if (auto it = Find(entry->serial); it != entries_.end()) Erase(it);
       continue;
     }
-    const std::uint64_t revision = entry.node->worldRevision();
-    const ColliderShape from = collider->localShape();
-    if (!entry.placed || entry.placedRevision != revision || entry.placedFrom != from) {
-      PlaceIfPlaceable(entry, *collider, collider->worldShape());
-      entry.placedRevision = revision;
-      entry.placedFrom = from;
-    }
-    if (entry.placed && collider->isTrigger) triggers_.push_back(&entry);
-    ++it;
+    PlaceIfPlaceable(*entry, *collider, collider->worldShape());
+    FileTrigger(*entry, collider->isTrigger());
   }
+  placing_.clear();
+}
+
+void ColliderRegistry::FileTrigger(ColliderEntry& entry, bool trigger) {
+  const bool filed = trigger && entry.placed;
+  if (filed == entry.inTriggers) return;
+  entry.inTriggers = filed;
+  auto at = std::lower_bound(triggers_.begin(), triggers_.end(), entry.serial,
+                             [](const ColliderEntry* e, std::uint64_t serial) { return e->serial < serial; });
+  if (filed)
+    triggers_.insert(at, &entry);
+  else
+    triggers_.erase(at);
 }
 
 void ColliderRegistry::PlaceIfPlaceable(ColliderEntry& entry, const Collider& collider, const ColliderShape& shape) {
@@ -200,6 +255,7 @@ void ColliderRegistry::Move(ColliderEntry& entry, const ColliderShape& shape) {
 }
 
 void ColliderRegistry::Unplace(ColliderEntry& entry) {
+  FileTrigger(entry, false);
   if (!entry.placed) return;
   world_.removeCollisionObject(entry.body.get());
   entry.placed.reset();
@@ -225,49 +281,119 @@ std::vector<ColliderEntry*> ColliderRegistry::placedEntries() const {
 
 namespace {
 
+// Collects what Bullet's narrow phase finds touching the probe.
 class OverlapCollector : public btCollisionWorld::ContactResultCallback {
 public:
-  OverlapCollector(const btCollisionObject& probe, const std::function<bool(const ColliderEntry&)>& accept)
-      : probe_(probe), accept_(accept) {}
-
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const auto* body = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    const ColliderEntry* entry = ColliderRegistry::EntryOf(body);
-    return body != &probe_ && entry && entry->live() && accept_(*entry);
-  }
+  explicit OverlapCollector(const btCollisionObject& probe) : probe_(probe) {}
 
   btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
                            const btCollisionObjectWrapper* b, int, int) override {
     const btCollisionObject* other =
         a->getCollisionObject() == &probe_ ? b->getCollisionObject() : a->getCollisionObject();
-    if (point.getDistance() <= kTouchTolerance) {
-      ColliderEntry* entry = ColliderRegistry::EntryOf(other);
-      if (entry && std::find(found.begin(), found.end(), entry) == found.end()) found.push_back(entry);
-    }
+    if (point.getDistance() <= kTouchTolerance)
+      if (ColliderEntry* entry = ColliderRegistry::EntryOf(other)) Found(entry);
     return 0;
+  }
+
+  void Found(ColliderEntry* entry) {
+    if (std::find(found.begin(), found.end(), entry) == found.end()) found.push_back(entry);
   }
 
   std::vector<ColliderEntry*> found;
 
 private:
   const btCollisionObject& probe_;
-  const std::function<bool(const ColliderEntry&)>& accept_;
+};
+
+// The entries found, in creation order. Nothing has run since they were
+// found live, so they still are. Entries of different objects are ordered by
+// their objects' ids alone; the place among the components, a walk of them,
+// only settles two colliders of one object.
+std::vector<ColliderEntry*> InCreationOrder(std::vector<ColliderEntry*> found) {
+  std::sort(found.begin(), found.end(), [](const ColliderEntry* x, const ColliderEntry* y) {
+    if (x->objectId != y->objectId) return x->objectId < y->objectId;
+    return OrderOf(*x->collider) < OrderOf(*y->collider);
+  });
+  return found;
+}
+
+class Gatherer : public btBroadphaseAabbCallback {
+public:
+  Gatherer(const btVector3& min, const btVector3& max, std::vector<OverlapCandidate>& out)
+      : min_(min), max_(max), out_(out) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    // As in OverlapCollector: the box as filed now, not the tree's.
+    if (!TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, min_, max_)) return true;
+    const auto* body = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    ColliderEntry* entry = ColliderRegistry::EntryOf(body);
+    if (!entry) return true;
+    OverlapCandidate& candidate = out_.emplace_back();
+    candidate.min = proxy->m_aabbMin;
+    candidate.max = proxy->m_aabbMax;
+    candidate.origin = body->getWorldTransform().getOrigin();
+    const btCollisionShape* shape = body->getCollisionShape();
+    candidate.sphere = shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE;
+    if (candidate.sphere) candidate.radius = static_cast<const btSphereShape*>(shape)->getRadius();
+    candidate.entry = entry;
+    return true;
+  }
+
+private:
+  btVector3 min_;
+  btVector3 max_;
+  std::vector<OverlapCandidate>& out_;
 };
 
 }  // namespace
 
 std::vector<ColliderEntry*> ColliderRegistry::Overlaps(btCollisionObject& probe,
                                                        const std::function<bool(const ColliderEntry&)>& accept) {
-  OverlapCollector collector(probe, accept);
-  world_.contactTest(&probe, collector);
-  std::vector<std::pair<ColliderOrder, ColliderEntry*>> ordered;
-  for (ColliderEntry* entry : collector.found)
-    if (Collider* c = entry->live()) ordered.emplace_back(OrderOf(*c), entry);
-  std::sort(ordered.begin(), ordered.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-  std::vector<ColliderEntry*> out;
-  out.reserve(ordered.size());
-  for (auto& [order, entry] : ordered) out.push_back(entry);
-  return out;
+  btVector3 min, max;
+  probe.getCollisionShape()->getAabb(probe.getWorldTransform(), min, max);
+  Gather(min, max, candidates_);
+  return OverlapsAmong(candidates_, probe, accept);
+}
+
+void ColliderRegistry::Gather(const btVector3& min, const btVector3& max, std::vector<OverlapCandidate>& out) {
+  out.clear();
+  Gatherer gatherer(min, max, out);
+  broadphase_.aabbTest(min, max, gatherer);
+}
+
+std::vector<ColliderEntry*> ColliderRegistry::OverlapsAmong(const std::vector<OverlapCandidate>& candidates,
+                                                            btCollisionObject& probe,
+                                                            const std::function<bool(const ColliderEntry&)>& accept) {
+  // What Bullet's contactTest does with each body the broadphase hands it
+  // (the probe's own body aside: the liveness and layer checks, then the
+  // narrow phase of the pair), with two exceptions that change no answer.
+  // A body whose box as filed does not meet the probe's cannot touch it: the
+  // tree keeps a moving body's box stretched ahead of it (see Move), so it
+  // hands over many of those. And two spheres are tested here with the sums
+  // Bullet's sphere-sphere algorithm makes (probe first), without making the
+  // algorithm and its contact manifold for the pair, which cost several
+  // times the test; the collider is asked whether it counts only when it
+  // touches.
+  OverlapCollector collector(probe);
+  btVector3 probeMin, probeMax;
+  const btCollisionShape* shape = probe.getCollisionShape();
+  shape->getAabb(probe.getWorldTransform(), probeMin, probeMax);
+  const bool probeIsSphere = shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE;
+  const btScalar probeRadius = probeIsSphere ? static_cast<const btSphereShape*>(shape)->getRadius() : 0;
+  const btVector3& probeOrigin = probe.getWorldTransform().getOrigin();
+  for (const OverlapCandidate& candidate : candidates) {
+    if (!TestAabbAgainstAabb2(candidate.min, candidate.max, probeMin, probeMax)) continue;
+    ColliderEntry* entry = candidate.entry;
+    if (entry->body.get() == &probe) continue;
+    if (probeIsSphere && candidate.sphere) {
+      const btScalar radii = probeRadius + candidate.radius;
+      const btScalar length = (probeOrigin - candidate.origin).length();
+      if (!(length > radii) && length - radii <= kTouchTolerance && entry->live() && accept(*entry))
+        collector.Found(entry);
+      continue;
+    }
+    if (entry->live() && accept(*entry)) world_.contactPairTest(&probe, entry->body.get(), collector);
+  }
+  return InCreationOrder(std::move(collector.found));
 }
 
 float ColliderRegistry::Reach(const btVector3& origin, float maxDistance, float radius) const {

@@ -16,7 +16,7 @@ struct QueryFilter {
 
   bool Accepts(const ColliderEntry& entry) const {
     const Collider* c = entry.live();
-    return c && mask.Contains(c->object().layer()) && (hitTriggers || !c->isTrigger);
+    return c && mask.Contains(c->object().layer()) && (hitTriggers || !c->isTrigger());
   }
   bool Accepts(const btBroadphaseProxy* proxy) const {
     const ColliderEntry* entry =
@@ -98,6 +98,8 @@ Vec3 UnitNormal(const btVector3& n, Vec3 fallback) {
   return length > 1e-6f ? v / length : fallback;
 }
 
+bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
 std::vector<ColliderEntry*> OverlapsOfSphere(ColliderRegistry& registry, Vec3 center, float radius,
                                              const QueryFilter& filter) {
   btSphereShape sphere(radius);
@@ -167,6 +169,46 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, La
   for (ColliderEntry* entry : OverlapsOfSphere(*registry_, center, radius, {layerMask, HitsTriggers(triggers)}))
     out.push_back(entry->live());
   return out;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void PhysicsWorld::OverlapSpheres(std::span<const Vec3> centers, float radius,
+                                  const std::function<void(std::size_t, const std::vector<Collider*>&)>& visit,
+                                  LayerMask layerMask, TriggerHits triggers) {
+  const QueryFilter filter{layerMask, HitsTriggers(triggers)};
+  const auto accept = [&filter](const ColliderEntry& e) { return filter.Accepts(e); };
+  const bool usable = std::isfinite(radius) && radius >= 0.0f;
+  std::vector<OverlapCandidate> candidates;
+  std::optional<std::uint64_t> gathered;
+  std::vector<Collider*> out;
+  btSphereShape sphere(usable ? radius : 0.0f);
+  for (std::size_t i = 0; i < centers.size(); ++i) {
+    out.clear();
+    if (usable && Finite(centers[i])) {
+      registry_->Sync();
+      if (gathered != registry_->revision()) {
+        // The candidates of this sphere and every later one, good until
+        // something changes.
+        btVector3 min = ToBullet(centers[i]), max = min;
+        for (std::size_t j = i; j < centers.size(); ++j)
+          if (Finite(centers[j])) {
+            min.setMin(ToBullet(centers[j]));
+            max.setMax(ToBullet(centers[j]));
+          }
+        const btVector3 reach(radius, radius, radius);
+        registry_->Gather(min - reach, max + reach, candidates);
+        gathered = registry_->revision();
+      }
+      btCollisionObject probe;
+      probe.setCollisionShape(&sphere);
+      probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(centers[i])));
+      for (ColliderEntry* entry : registry_->OverlapsAmong(candidates, probe, accept)) out.push_back(entry->live());
+    }
+    visit(i, out);
+  }
 }
 
 }  // namespace engine

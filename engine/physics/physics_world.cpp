@@ -21,6 +21,7 @@ PhysicsWorld::~PhysicsWorld() {
 
 void PhysicsWorld::Add(Collider& collider) { registry_->Add(collider); }
 void PhysicsWorld::Remove(Collider& collider) { registry_->Remove(collider); }
+void PhysicsWorld::Changed(Collider& collider) { registry_->Changed(collider); }
 
 bool PhysicsWorld::HitsTriggers(TriggerHits triggers) const {
   switch (triggers) {

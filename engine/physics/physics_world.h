@@ -7,10 +7,13 @@
 // It registers itself as the world's PhysicsWorld service and runs in
 // FrameStage::Physics.
 //
-// Freshness: every query first brings every collider up to date with its node
-// (placement, scale, size fields), so anything moved, resized, switched on or
-// off, hidden or destroyed earlier is seen; nothing waits for the frame.
-// Layers and isTrigger are read at query time.
+// Freshness: every query first brings the colliders that changed up to date
+// with their nodes (placement, scale, size fields), so anything moved,
+// resized, switched on or off, hidden or destroyed earlier is seen; nothing
+// waits for the frame. A collider learns of a change from its node (which
+// tells of its own moves and those of every parent) and from its setters;
+// one that did not change is not looked at. Layers and isTrigger are read at
+// query time.
 //
 // Queries: a collider takes part when its layer is in the mask and, for a
 // trigger, when the query sees triggers. The default mask leaves out the
@@ -31,10 +34,13 @@
 // whose deferred destruction is pending still takes part until the end of the
 // frame, like every other part of it.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -88,9 +94,21 @@ public:
   std::vector<Collider*> OverlapSphere(Vec3 center, float radius, LayerMask layerMask = LayerMask::DefaultQueryLayers(),
                                        TriggerHits triggers = TriggerHits::AsWorldSays);
 
-  // Called by colliders as they are switched on and off.
+  // OverlapSphere at each of `centers` in turn, as the calls one after the
+  // other would answer: `visit(i, colliders)` hears what touches the i-th
+  // sphere, and whatever it changes is seen at the next. Faster than those
+  // calls for spheres close together (a path sampled in steps), which are
+  // answered from one walk of the broadphase while nothing changes.
+  void OverlapSpheres(std::span<const Vec3> centers, float radius,
+                      const std::function<void(std::size_t, const std::vector<Collider*>&)>& visit,
+                      LayerMask layerMask = LayerMask::DefaultQueryLayers(),
+                      TriggerHits triggers = TriggerHits::AsWorldSays);
+
+  // Called by colliders as they are switched on and off, and as their
+  // fields change.
   void Add(Collider& collider);
   void Remove(Collider& collider);
+  void Changed(Collider& collider);
 
 private:
   bool HitsTriggers(TriggerHits triggers) const;

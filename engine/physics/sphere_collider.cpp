@@ -6,17 +6,9 @@
 namespace engine {
 
 ColliderShape SphereCollider::worldShape() const {
-  ColliderShape shape = PlacedShape(ShapeKind::Sphere, center);
+  ColliderShape shape = PlacedShape(ShapeKind::Sphere, center_);
   const Vec3 s = worldScale();
-  shape.radius = std::abs(radius) * std::max({s.x, s.y, s.z});
-  return shape;
-}
-
-ColliderShape SphereCollider::localShape() const {
-  ColliderShape shape;
-  shape.kind = ShapeKind::Sphere;
-  shape.center = center;
-  shape.radius = radius;
+  shape.radius = std::abs(radius_) * std::max({s.x, s.y, s.z});
   return shape;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -47,8 +48,8 @@ void CutPatternDetector::CreateDetectionSphere() {
   // trigger entries do not look at layers.
   sphere.layer(engine::LayerMask::kNoQueryLayer);
   auto& collider = sphere.Attach<engine::SphereCollider>();
-  collider.radius = sphereRadius;
-  collider.isTrigger = true;
+  collider.radius(sphereRadius);
+  collider.isTrigger(true);
   auto& body = sphere.Attach<engine::Rigidbody>();
   body.isKinematic = true;
   body.useGravity = false;
@@ -151,18 +152,27 @@ void CutPatternDetector::DetectEnemiesAlongPath(engine::Vec3 start, engine::Vec3
   if (!(interpolationStep > 0.0f)) return;
   const double steps = std::ceil(static_cast<double>(glm::distance(start, end)) / interpolationStep);
   if (!(steps >= 2.0)) return;
-  // A frame's ground travel is bounded by the view; this only guards absurd values.
-  const int count = static_cast<int>(std::min(steps, 1e6));
-  for (int i = 0; i <= count; ++i) {
-    const float k = std::clamp(static_cast<float>(i) / static_cast<float>(count), 0.0f, 1.0f);
-    CheckEnemiesAtPosition(start + (end - start) * k);
-  }
-}
-
-void CutPatternDetector::CheckEnemiesAtPosition(engine::Vec3 position) {
   auto* physics = world().Service<engine::PhysicsWorld>();
   if (!physics) return;
-  for (engine::Collider* collider : physics->OverlapSphere(position, sphereRadius, enemyLayer)) {
+  // A frame's ground travel is bounded by the view; this only guards absurd values.
+  const int count = static_cast<int>(std::min(steps, 1e6));
+  std::vector<engine::Vec3> points;
+  points.reserve(static_cast<std::size_t>(count) + 1);
+  for (int i = 0; i <= count; ++i) {
+    const float k = std::clamp(static_cast<float>(i) / static_cast<float>(count), 0.0f, 1.0f);
+    points.push_back(start + (end - start) * k);
+  }
+  // One step's cuts are made before the next step looks.
+  physics->OverlapSpheres(
+      points, sphereRadius,
+      [this](std::size_t, const std::vector<engine::Collider*>& overlapping) { CheckEnemiesAtPosition(overlapping); },
+      enemyLayer);
+}
+
+void CutPatternDetector::CheckEnemiesAtPosition(const std::vector<engine::Collider*>& overlapping) {
+  for (engine::Collider* collider : overlapping) {
+    // Most steps meet the enemies the steps before them cut.
+    if (_enemiesHit.count(collider->object().id())) continue;
     Enemy* enemy = collider->object().Find<Enemy>();
     if (enemy && _enemiesHit.insert(enemy->object().id()).second) ProcessCutImmediate(*enemy);
   }

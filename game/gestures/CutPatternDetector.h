@@ -100,8 +100,11 @@ private:
   void UpdateScreenSpeed(engine::Vec3 point);
   // Both speed limits met this frame.
   bool FastEnough() const;
+  // Cuts every enemy a sphere meets at steps along the path, in the order met.
   void DetectEnemiesAlongPath(engine::Vec3 start, engine::Vec3 end);
-  void CheckEnemiesAtPosition(engine::Vec3 position);
+  // One step's part: the colliders the sphere at that step overlaps, in the
+  // order the query gave them.
+  void CheckEnemiesAtPosition(const std::vector<engine::Collider*>& overlapping);
   void ProcessCutImmediate(Enemy& enemy);
 
   engine::Ref<CursorController> _cursorController;

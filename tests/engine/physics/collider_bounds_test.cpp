@@ -46,21 +46,21 @@ TEST(ColliderBounds, MovedTurnedAndScaledBodiesAreFiledWithBulletsOwnBox) {
     switch (i % 3) {
       case 0: {
         auto& sphere = object.Attach<engine::SphereCollider>();
-        sphere.radius = 0.3f + 0.17f * static_cast<float>(i);
-        sphere.center = Vec3(0.1f, -0.2f, 0.05f * static_cast<float>(i));
+        sphere.radius(0.3f + 0.17f * static_cast<float>(i));
+        sphere.center(Vec3(0.1f, -0.2f, 0.05f * static_cast<float>(i)));
         collider = &sphere;
         break;
       }
       case 1: {
         auto& box = object.Attach<engine::BoxCollider>();
-        box.size = Vec3(1.0f, 0.4f, 2.2f);
+        box.size(Vec3(1.0f, 0.4f, 2.2f));
         collider = &box;
         break;
       }
       default: {
         auto& capsule = object.Attach<engine::CapsuleCollider>();
-        capsule.radius = 0.35f;
-        capsule.height = 1.9f;
+        capsule.radius(0.35f);
+        capsule.height(1.9f);
         collider = &capsule;
         break;
       }

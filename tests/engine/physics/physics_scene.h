@@ -32,23 +32,23 @@ struct PhysicsScene {
   engine::SphereCollider& Sphere(const std::string& name, engine::Vec3 position, float radius, int layer = 0,
                                  bool trigger = false) {
     auto& c = At(name, position, layer).Attach<engine::SphereCollider>();
-    c.radius = radius;
-    c.isTrigger = trigger;
+    c.radius(radius);
+    c.isTrigger(trigger);
     return c;
   }
   engine::BoxCollider& Box(const std::string& name, engine::Vec3 position, engine::Vec3 size, int layer = 0,
                            bool trigger = false) {
     auto& c = At(name, position, layer).Attach<engine::BoxCollider>();
-    c.size = size;
-    c.isTrigger = trigger;
+    c.size(size);
+    c.isTrigger(trigger);
     return c;
   }
   engine::CapsuleCollider& Capsule(const std::string& name, engine::Vec3 position, float radius, float height,
                                    int direction = engine::CapsuleCollider::kY, int layer = 0) {
     auto& c = At(name, position, layer).Attach<engine::CapsuleCollider>();
-    c.radius = radius;
-    c.height = height;
-    c.direction = direction;
+    c.radius(radius);
+    c.height(height);
+    c.direction(direction);
     return c;
   }
 

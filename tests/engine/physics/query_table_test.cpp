@@ -336,7 +336,7 @@ protected:
     holder.node().localScale(Vec3(2));
     holder.node().eulerDegrees({0, 90, 0});
     auto& nested = s.w.Create("Nested", &holder).Attach<engine::BoxCollider>();
-    nested.center = {0, 0, -1};
+    nested.center({0, 0, -1});
     s.Capsule("Stubby", {120, 0, 10}, 1.0f, 0.5f);
     s.Capsule("Sideways", {110, 0, 10}, 0.5f, 4.0f, engine::CapsuleCollider::kX).node().localScale({1, 1, 2});
   }

@@ -85,7 +85,7 @@ TEST(Triggers, AColliderSwitchedOnWhileOverlappingIsReportedAgain) {
       {"body collider", [&](bool on) { body.enabled(on); }},
       {"body object", [&](bool on) { body.object().active(on); }},
       {"gate collider", [&](bool on) { gate.enabled(on); }},
-      {"gate trigger flag", [&](bool on) { gate.isTrigger = on; }},
+      {"gate trigger flag", [&](bool on) { gate.isTrigger(on); }},
   };
   for (const auto& [name, set] : switches) {
     s.journal.clear();
@@ -117,7 +117,7 @@ TEST(Triggers, EnabledComponentsOfTheTwoObjectsHearButNotTheirOwnColliders) {
   auto& cursor = s.Box("Cursor", {0, 0, 0}, Vec3(0.2f));
   auto& sphereObject = s.w.Create("Sphere", &cursor.object());
   auto& sphere = sphereObject.Attach<engine::SphereCollider>();
-  sphere.isTrigger = true;
+  sphere.isTrigger(true);
   auto& body = sphereObject.Attach<engine::Rigidbody>();
   body.isKinematic = true;
   body.useGravity = false;
