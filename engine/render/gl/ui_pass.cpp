@@ -8,6 +8,14 @@
 #include "engine/render/material.h"
 
 namespace engine::gl {
+
+const Texture* TextureOf(const UiQuad& quad) {
+  if (quad.texture || !quad.material) return quad.texture;
+  return quad.material->mainTexture();
+}
+
+Color ColorOf(const UiQuad& quad) { return quad.material ? quad.color * quad.material->color() : quad.color; }
+
 namespace {
 
 struct Scissor {
@@ -49,15 +57,6 @@ Vec3 Point3(const UiQuad& quad, bool world, Vec2 uv) {
   const Vec3 top = glm::mix(c[1], c[2], uv.x);
   return glm::mix(bottom, top, uv.y);
 }
-
-// A quad's material, when it has one, tints it and gives the picture of a
-// quad without its own.
-const Texture* TextureOf(const UiQuad& quad) {
-  if (quad.texture || !quad.material) return quad.texture;
-  return quad.material->mainTexture();
-}
-
-Color ColorOf(const UiQuad& quad) { return quad.material ? quad.color * quad.material->color() : quad.color; }
 
 // Nothing shows through it and it has no picture: its colour is every pixel's.
 bool IsSolid(const UiQuad& quad) { return !TextureOf(quad) && ColorOf(quad).a >= 1.0f; }

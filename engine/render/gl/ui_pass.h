@@ -19,6 +19,11 @@
 
 namespace engine::gl {
 
+// A quad's material, when it has one, tints it and gives the picture of a
+// quad without its own: the picture and colour the pass draws it with.
+const Texture* TextureOf(const UiQuad& quad);
+Color ColorOf(const UiQuad& quad);
+
 class UiPass {
 public:
   // Needs a current context; the shaders and cache must outlive the pass.
