@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include <SDL.h>
@@ -93,7 +94,7 @@ bool StartTtf() {
   return false;
 }
 
-std::unique_ptr<FontFace> OpenTtfFace(const std::vector<unsigned char>& file, int pixelSize, FontStyle style) {
+std::unique_ptr<FontFace> OpenTtfFace(std::span<const unsigned char> file, int pixelSize, FontStyle style) {
   // Opening from memory spares each size the file's reads and seeks, and
   // glyphs are loaded from the bytes already there. The stream is freed
   // with the face (or at once when it is not a font).
