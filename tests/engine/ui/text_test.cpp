@@ -2,6 +2,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/platform/sdl/sdl_font_face.h"
 #include "engine/testing/shipped_font.h"
 #include "engine/testing/temp_dir.h"
+#include "engine/ui/font_face.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/text.h"
 #include "ui_fixture.h"
@@ -396,6 +398,47 @@ TEST(Font, AFontIsReadOnceSoNewSizesDrawAfterItsFileIsGone) {
       EXPECT_EQ(drawn.height, expected.height);
       EXPECT_TRUE(drawn.pixels == expected.pixels) << "size " << size;
       EXPECT_EQ(font->MeasureWidth("Wavy 1234", size, style), shipped.MeasureWidth("Wavy 1234", size, style));
+    }
+  }
+}
+
+// The sizes and styles of a file share one open font, set to each in turn:
+// whatever was drawn before, a size draws as a face opened at that size from
+// bytes of its own, and a style differs from the plain face.
+TEST(Font, SizesAndStylesDrawAlikeInAnyOrder) {
+  engine::UseSdlFonts();
+  const engine::Font& shared = *engine::Font::Get(engine::testing::ShippedFontPath());
+  std::ifstream in(engine::testing::ShippedFontPath(), std::ios::binary);
+  const std::vector<unsigned char> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_FALSE(file.empty());
+  struct Use {
+    int size;
+    engine::FontStyle style;
+  };
+  const Use uses[] = {{40, {}},           {12, {}}, {40, {true, false}}, {12, {false, true}}, {40, {}},
+                      {23, {true, true}}, {12, {}}};
+  for (const Use& use : uses) {
+    SCOPED_TRACE(std::to_string(use.size) + (use.style.bold ? " bold" : "") + (use.style.italic ? " italic" : ""));
+    const engine::TextBitmap drawn = shared.Render("Wavy 1234", use.size, use.style, {200, 100, 50, 255});
+    const int width = shared.MeasureWidth("Wavy 1234", use.size, use.style);
+    const engine::FontMetrics metrics = shared.Metrics(use.size, use.style);
+    // Bytes of its own, so that nothing else shares the reference's font.
+    const std::vector<unsigned char> own = file;
+    const auto alone = engine::OpenFontFace(own, use.size, use.style);
+    ASSERT_NE(alone, nullptr);
+    const engine::TextBitmap expected = alone->Render("Wavy 1234", {200, 100, 50, 255});
+    ASSERT_GT(drawn.width, 0);
+    EXPECT_EQ(drawn.width, expected.width);
+    EXPECT_EQ(drawn.height, expected.height);
+    EXPECT_TRUE(drawn.pixels == expected.pixels);
+    EXPECT_EQ(width, alone->MeasureWidth("Wavy 1234"));
+    const engine::FontMetrics alike = alone->Metrics();
+    EXPECT_EQ(metrics.ascent, alike.ascent);
+    EXPECT_EQ(metrics.descent, alike.descent);
+    EXPECT_EQ(metrics.height, alike.height);
+    EXPECT_EQ(metrics.lineSkip, alike.lineSkip);
+    if (use.style.bold || use.style.italic) {
+      EXPECT_FALSE(drawn.pixels == shared.Render("Wavy 1234", use.size, {}, {200, 100, 50, 255}).pixels);
     }
   }
 }
