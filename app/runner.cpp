@@ -265,10 +265,14 @@ private:
     while (open && !services_.quit().requested() &&
            !StopConditionMet(options_, world_, stopFrame, services_, inputDoneAt)) {
       const double frameStart = WallSeconds();
-      if (window_) open = window_->PumpEvents();
+      if (window_) {
+        open = window_->PumpEvents();
+        if (window_->TakeExposed()) renderer_->RedrawNextFrame();
+      }
       world_.Step();
       if (window_) {
-        window_->Present();
+        // A frame that showed nothing new was not drawn: the window keeps the last one.
+        if (renderer_->frameRedrawn()) window_->Present();
         limiter.SceneOperationPending(world_.sceneOperationPending());
         const double sleep = limiter.SleepAfterFrame(services_.display().targetFrameRate(), frameStart, WallSeconds());
         if (sleep > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));

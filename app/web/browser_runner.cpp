@@ -73,8 +73,10 @@ void Frame(void* arg) {
     Stop(run);
     return;
   }
+  if (run.window->TakeExposed()) run.renderer->RedrawNextFrame();
   run.world->Step();
-  run.window->Present();
+  // A frame that showed nothing new was not drawn: the canvas keeps the last one.
+  if (run.renderer->frameRedrawn()) run.window->Present();
   if (run.world->time().frameCount() == 1) engine::web::SayFirstFrame();
   // A scene becomes active once "Loading" is down: its first frame is clean.
   const engine::Scene* active = run.world->activeScene();

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <memory>
 #include <set>
 
 #include "engine/core/log.h"
+#include "engine/core/mapped_file.h"
 
 namespace engine {
 
@@ -26,26 +26,24 @@ int StyleBits(FontStyle style) { return (style.bold ? 1 : 0) | (style.italic ? 2
 }  // namespace
 
 struct Font::File {
-  std::vector<unsigned char> bytes;
+  std::unique_ptr<MappedFile> bytes;
   // After the bytes they read, so they close first.
   std::map<std::pair<int, int>, std::unique_ptr<FontFace>> faces;
 };
 
-// Read once while any font of the file lives; null when it cannot be read.
+// Opened once while any font of the file lives; null when it cannot be read.
+// Mapped rather than read: the faces look up the glyphs the labels draw, a
+// small part of the file.
 std::shared_ptr<Font::File> Font::ReadFile(const std::string& path) {
   static std::map<std::filesystem::path, std::weak_ptr<File>> open;
   std::error_code ec;
   std::filesystem::path key = std::filesystem::weakly_canonical(path, ec);
   if (ec) key = path;
   if (auto shared = open[key].lock()) return shared;
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return nullptr;
-  const std::streamoff size = in.tellg();
-  if (size <= 0 || size > std::numeric_limits<int>::max()) return nullptr;
+  auto bytes = MappedFile::Open(path);
+  if (!bytes || bytes->bytes().size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return nullptr;
   auto file = std::make_shared<File>();
-  file->bytes.resize(static_cast<std::size_t>(size));
-  in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(file->bytes.data()), static_cast<std::streamsize>(size))) return nullptr;
+  file->bytes = std::move(bytes);
   open[key] = file;
   return file;
 }
@@ -98,7 +96,7 @@ const FontFace* Font::Open(int pixelSize, FontStyle style) const {
   auto& faces = file_->faces;
   auto& slot = faces[key];
   if (!slot) {
-    slot = OpenFontFace(file_->bytes, pixelSize, style);
+    slot = OpenFontFace(file_->bytes->bytes(), pixelSize, style);
     if (!slot) {
       faces.erase(key);
       return nullptr;

@@ -4,8 +4,9 @@
 // whole run, so labels can hold plain pointers to them.
 //
 // Bold and italic are synthesised from the one face. Sizes are pixels of the
-// em square (points at 72 dpi). The file is read once, when the font is
-// opened; every size is a face made from those bytes in memory.
+// em square (points at 72 dpi). The file is mapped once, when the font is
+// opened (its pages are read as glyphs are looked up); every size is a face
+// made from those bytes in memory.
 
 #include <map>
 #include <memory>

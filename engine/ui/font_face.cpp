@@ -27,7 +27,7 @@ bool StartFontRasteriser() {
   return started;
 }
 
-std::unique_ptr<FontFace> OpenFontFace(const std::vector<unsigned char>& file, int pixelSize, FontStyle style) {
+std::unique_ptr<FontFace> OpenFontFace(std::span<const unsigned char> file, int pixelSize, FontStyle style) {
   return Installed().open ? Installed().open(file, pixelSize, style) : nullptr;
 }
 

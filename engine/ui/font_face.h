@@ -5,6 +5,7 @@
 // neither includes nor links a font library.
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,7 @@ public:
 // font.
 struct FontRasteriser {
   bool (*start)() = nullptr;
-  std::unique_ptr<FontFace> (*open)(const std::vector<unsigned char>& file, int pixelSize, FontStyle style) = nullptr;
+  std::unique_ptr<FontFace> (*open)(std::span<const unsigned char> file, int pixelSize, FontStyle style) = nullptr;
 };
 
 // Installed by the program (or a test fixture) before any font is read.
@@ -57,6 +58,6 @@ void UseFontRasteriser(FontRasteriser rasteriser);
 // False, logged once, when none is installed or it cannot start.
 bool StartFontRasteriser();
 // nullptr when none is installed or the bytes are not a font.
-std::unique_ptr<FontFace> OpenFontFace(const std::vector<unsigned char>& file, int pixelSize, FontStyle style);
+std::unique_ptr<FontFace> OpenFontFace(std::span<const unsigned char> file, int pixelSize, FontStyle style);
 
 }  // namespace engine

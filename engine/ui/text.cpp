@@ -59,8 +59,8 @@ void Text::Refresh() const {
     layout_ = LayOutText(parsed_, *key_.font, options);
     // Rasterised when first drawn or read, and again should the renderer have dropped the
     // pixels after uploading them: layout_ and key_ change only here, with the texture.
-    texture_.ReinitializeFromSource(std::max(0, layout_.width), std::max(0, layout_.height), TextureFormat::RGBA32,
-                                    false, [this](std::vector<Rgba8>& pixels, std::string&) {
+    texture_.ReinitializeFromSource(layout_.inkWidth, layout_.inkHeight, TextureFormat::RGBA32, false,
+                                    [this](std::vector<Rgba8>& pixels, std::string&) {
                                       pixels = RasterizeText(layout_, *key_.font, key_.pixelSize);
                                       return true;
                                     });
@@ -110,6 +110,14 @@ void Text::AppendQuads(const UiDrawContext& context, std::vector<UiQuad>& out) {
   const Texture* tex = texture();
   if (!tex) return;
   UiQuad q = RectQuad(context);
+  // The texture holds the ink alone: the quad is cut to where it lies in the box.
+  const auto w = static_cast<float>(layout_.width);
+  const auto h = static_cast<float>(layout_.height);
+  const auto inkX = static_cast<float>(layout_.inkX);
+  const auto inkTop = static_cast<float>(layout_.inkTop);
+  CutQuad(q, {inkX / w, (h - inkTop - static_cast<float>(layout_.inkHeight)) / h},
+          {(inkX + static_cast<float>(layout_.inkWidth)) / w, (h - inkTop) / h});
+  q.uvRect = Rect{0.0f, 0.0f, 1.0f, 1.0f};
   q.color = tintColor();
   q.texture = tex;
   out.push_back(q);

@@ -2,7 +2,9 @@
 // A label: TrueType text laid out inside the object's rectangle, with word
 // wrap, nine alignments and rich-text markup (see rich_text.h), drawn from a
 // texture that is rasterised again only when the text, its look or the
-// rectangle's size in pixels changes.
+// rectangle's size in pixels changes. The texture holds only the part of
+// the rectangle the glyphs cover, and the quad covers that part alone: a
+// short word in a large box costs the word's pixels, not the box's.
 //
 // The rasterised pixels carry the text's colours (rich-text colours
 // included); the quad's colour is the Control tint alone. Text outside the
@@ -46,7 +48,7 @@ public:
   }
 
   // The rasterised label, brought up to date first; nullptr while the
-  // rectangle has no pixels or no font can be had.
+  // rectangle has no pixels, no glyph is drawn or no font can be had.
   const Texture* texture() const;
   // The links of the text, in the order they appear.
   const std::vector<TextLinkInfo>& links() const;

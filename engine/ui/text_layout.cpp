@@ -164,10 +164,36 @@ public:
       }
     }
     layout.pieces = std::move(pieces_);
+    SetInk(layout);
     return layout;
   }
 
 private:
+  // A drawn piece's bitmap is as wide as it measured and as high as its
+  // style's glyphs.
+  void SetInk(TextLayout& layout) const {
+    int x0 = layout.width, y0 = layout.height, x1 = 0, y1 = 0;
+    for (const PlacedText& p : layout.pieces) {
+      if (p.blank || p.width <= 0) continue;
+      const int glyphs = font_.Metrics(options_.pixelSize, p.style).height;
+      x0 = std::min(x0, std::max(p.x, 0));
+      y0 = std::min(y0, std::max(p.top, 0));
+      x1 = std::max(x1, std::min(p.x + p.width, layout.width));
+      y1 = std::max(y1, std::min(p.top + glyphs, layout.height));
+    }
+    if (x1 <= x0 || y1 <= y0) return;
+    // One clear pixel around the glyphs, where the box has it: a label drawn
+    // between whole pixels is filtered at its edges as it was over the box.
+    x0 = std::max(x0 - 1, 0);
+    y0 = std::max(y0 - 1, 0);
+    x1 = std::min(x1 + 1, layout.width);
+    y1 = std::min(y1 + 1, layout.height);
+    layout.inkX = x0;
+    layout.inkTop = y0;
+    layout.inkWidth = x1 - x0;
+    layout.inkHeight = y1 - y0;
+  }
+
   const RichText& text_;
   const Font& font_;
   const TextLayoutOptions& options_;
@@ -194,8 +220,8 @@ TextLayout LayOutText(const RichText& text, const Font& font, const TextLayoutOp
 }
 
 std::vector<Rgba8> RasterizeText(const TextLayout& layout, const Font& font, int pixelSize) {
-  const int w = std::max(0, layout.width);
-  const int h = std::max(0, layout.height);
+  const int w = std::max(0, layout.inkWidth);
+  const int h = std::max(0, layout.inkHeight);
   if (w <= 0 || h <= 0) return {};
   {
     std::vector<Rgba8> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
@@ -203,10 +229,10 @@ std::vector<Rgba8> RasterizeText(const TextLayout& layout, const Font& font, int
       if (p.blank) continue;
       const TextBitmap glyphs = font.Render(p.text, pixelSize, p.style, p.color);
       for (int gy = 0; gy < glyphs.height; ++gy) {
-        const int y = h - 1 - (p.top + gy);
+        const int y = h - 1 - (p.top + gy - layout.inkTop);
         if (y < 0 || y >= h) continue;
         for (int gx = 0; gx < glyphs.width; ++gx) {
-          const int x = p.x + gx;
+          const int x = p.x + gx - layout.inkX;
           if (x < 0 || x >= w) continue;
           const Rgba8 s = glyphs.pixels[static_cast<std::size_t>(gy) * static_cast<std::size_t>(glyphs.width) +
                                         static_cast<std::size_t>(gx)];

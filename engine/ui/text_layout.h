@@ -53,12 +53,20 @@ struct TextLayout {
   int lineHeight = 0;
   int width = 0;  // of the box
   int height = 0;
+  // The part of the box the glyphs are drawn in: the union of the drawn
+  // pieces and a pixel around them, cut to the box, in pixels from its left
+  // and top. Empty (0 x 0) when nothing is drawn.
+  int inkX = 0;
+  int inkTop = 0;
+  int inkWidth = 0;
+  int inkHeight = 0;
 };
 
 TextLayout LayOutText(const RichText& text, const Font& font, const TextLayoutOptions& options);
 
-// The pixels of the layout's box, bottom row first: transparent, with the text
-// drawn over it (parts outside the box are cut off). Empty for an empty box.
+// The pixels of the layout's ink rectangle, bottom row first: transparent,
+// with the text drawn over it (parts outside the box are cut off). A label
+// is drawn as large as its text, not as its box. Empty for empty ink.
 std::vector<Rgba8> RasterizeText(const TextLayout& layout, const Font& font, int pixelSize);
 
 }  // namespace engine

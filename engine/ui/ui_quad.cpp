@@ -14,6 +14,34 @@ Vec2 QuadPoint(const std::array<Vec2, 4>& corners, Vec2 uv) {
 
 namespace {
 
+template <class P>
+P Bilinear(const std::array<P, 4>& c, Vec2 uv) {
+  const P bottom = c[0] + (c[3] - c[0]) * uv.x;
+  const P top = c[1] + (c[2] - c[1]) * uv.x;
+  return bottom + (top - bottom) * uv.y;
+}
+
+}  // namespace
+
+void CutQuad(UiQuad& q, Vec2 lo, Vec2 hi) {
+  const std::array<Vec2, 4> at{lo, Vec2(lo.x, hi.y), hi, Vec2(hi.x, lo.y)};
+  const auto corners = q.corners;
+  const auto world = q.worldCorners;
+  Vec2 min = Bilinear(corners, at[0]);
+  Vec2 max = min;
+  for (std::size_t i = 0; i < 4; ++i) {
+    q.corners[i] = Bilinear(corners, at[i]);
+    q.worldCorners[i] = Bilinear(world, at[i]);
+    min = glm::min(min, q.corners[i]);
+    max = glm::max(max, q.corners[i]);
+  }
+  q.screenRect = {min.x, min.y, max.x - min.x, max.y - min.y};
+  const Rect uv = q.uvRect;
+  q.uvRect = {uv.x + uv.width * lo.x, uv.y + uv.height * lo.y, uv.width * (hi.x - lo.x), uv.height * (hi.y - lo.y)};
+}
+
+namespace {
+
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 
 // The point of the unit square's outline seen from its centre at this angle;

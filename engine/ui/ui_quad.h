@@ -65,6 +65,10 @@ struct UiVertex {
 // the outline in fill order. Empty for a fill of 0; the whole quad for 1.
 std::vector<UiVertex> RadialFillFan(const UiQuad& quad);
 
+// Keeps the part of the quad between `lo` and `hi`, in 0..1 of its own span
+// (0, 0 bottom left): corners, world corners, screen rectangle and uvRect.
+void CutQuad(UiQuad& quad, Vec2 lo, Vec2 hi);
+
 // Bilinear point of a quad's corners at (u, v) in 0..1 (0, 0 bottom left).
 Vec2 QuadPoint(const std::array<Vec2, 4>& corners, Vec2 uv);
 

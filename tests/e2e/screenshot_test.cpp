@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/platform/image_codec.h"
 #include "engine/testing/temp_dir.h"
@@ -96,6 +97,39 @@ TEST(Screenshot, TheLevelShowsItsGrassArenaGatesAndSky) {
     hi = std::max<int>(hi, at(1000, y).g);
   }
   EXPECT_GE(hi - lo, 10);
+}
+
+// A menu left alone is not drawn again frame after frame, yet a window run
+// of 150 frames (2.5 s) ends on the same picture as one of 20, and a tap
+// after a second of stillness opens the level panel at once: its Play
+// control is green.
+TEST(Screenshot, AStillMenuKeepsItsPictureAndAnswersATap) {
+  const engine::testing::TempDir dirDir{"still-menu"};
+  const std::string dir = dirDir.path().string();
+  std::ofstream(dir + "/tap.jsonl") << "{\"t\": 1.0, \"type\": \"press\", \"x\": 640, \"y\": 560}\n"
+                                       "{\"t\": 1.1, \"type\": \"release\", \"x\": 640, \"y\": 560}\n";
+  auto shoot = [&](const std::string& name, std::vector<std::string> args) {
+    const std::string png = dir + "/" + name + ".png";
+    args.insert(args.end(), {"--screenshot", png, "--save-dir", dir + "/" + name});
+    auto run = e2e::RunSlicefield(args, e2e::kOffscreenWindow);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    std::string error;
+    auto picture = engine::LoadImageFile(png, &error);
+    EXPECT_TRUE(picture) << error;
+    return picture ? std::vector<engine::Rgba8>(picture->pixels().begin(), picture->pixels().end())
+                   : std::vector<engine::Rgba8>{};
+  };
+  const auto early = shoot("early", {"--frames", "20"});
+  const auto late = shoot("late", {"--frames", "150"});
+  const auto tapped = shoot("tapped", {"--frames", "150", "--input", dir + "/tap.jsonl"});
+  ASSERT_EQ(early.size(), 1280u * 720u);
+  EXPECT_TRUE(late == early);
+  ASSERT_EQ(tapped.size(), early.size());
+  // The Play control, left of its label, 273 px from the top.
+  const engine::Rgba8 play = tapped[static_cast<std::size_t>((720 - 1 - 273) * 1280 + 565)];
+  EXPECT_TRUE(play.g > play.r + 60 && play.g > play.b + 40) << int(play.r) << " " << int(play.g) << " " << int(play.b);
+  const engine::Rgba8 before = early[static_cast<std::size_t>((720 - 1 - 273) * 1280 + 565)];
+  EXPECT_FALSE(before == play);
 }
 
 }  // namespace

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <span>
 #include <string>
+#include <utility>
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -16,33 +20,85 @@ namespace engine {
 
 namespace {
 
-class TtfFace final : public FontFace {
-public:
-  explicit TtfFace(TTF_Font* font) : font_(font) {}
-  ~TtfFace() override { TTF_CloseFont(font_); }
-  TtfFace(const TtfFace&) = delete;
-  TtfFace& operator=(const TtfFace&) = delete;
+int TtfStyle(FontStyle style) { return (style.bold ? TTF_STYLE_BOLD : 0) | (style.italic ? TTF_STYLE_ITALIC : 0); }
 
-  FontMetrics Metrics() const override {
-    return {TTF_FontAscent(font_), TTF_FontDescent(font_), TTF_FontHeight(font_), TTF_FontLineSkip(font_)};
+// One TTF_Font for every size and style of a font file: each open one holds
+// a few hundred KB of FreeType and HarfBuzz state, and labels ask for a
+// handful of sizes. It is set to a face's size and style when that face is
+// used, and left so until another one is.
+class SharedTtf {
+public:
+  // The one of these bytes, opened now if none is open; nullptr when they are not a font.
+  static std::shared_ptr<SharedTtf> Of(std::span<const unsigned char> file, int pixelSize) {
+    static std::map<const unsigned char*, std::weak_ptr<SharedTtf>> open;
+    auto& slot = open[file.data()];
+    if (auto shared = slot.lock()) return shared;
+    // Opening from memory spares each use the file's reads and seeks. The
+    // stream is freed with the font (or at once when it is not a font).
+    SDL_RWops* bytes = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
+    TTF_Font* font = bytes ? TTF_OpenFontRW(bytes, 1, pixelSize) : nullptr;
+    if (!font) return nullptr;
+    auto shared = std::shared_ptr<SharedTtf>(new SharedTtf(font, pixelSize));
+    slot = shared;
+    return shared;
+  }
+  ~SharedTtf() { TTF_CloseFont(font_); }
+  SharedTtf(const SharedTtf&) = delete;
+  SharedTtf& operator=(const SharedTtf&) = delete;
+
+  // The font at this size and style; nullptr when the size cannot be set.
+  TTF_Font* At(int pixelSize, int style) {
+    if (pixelSize != size_) {
+      if (TTF_SetFontSize(font_, pixelSize) != 0) {
+        size_ = 0;  // unknown now: set again next time
+        return nullptr;
+      }
+      size_ = pixelSize;
+    }
+    if (style != style_) {
+      TTF_SetFontStyle(font_, style);
+      style_ = style;
+    }
+    return font_;
   }
 
+private:
+  SharedTtf(TTF_Font* font, int size) : font_(font), size_(size) {}
+
+  TTF_Font* font_;
+  int size_;
+  int style_ = TTF_STYLE_NORMAL;
+};
+
+class TtfFace final : public FontFace {
+public:
+  TtfFace(std::shared_ptr<SharedTtf> font, int pixelSize, int style, FontMetrics metrics)
+      : font_(std::move(font)), pixelSize_(pixelSize), style_(style), metrics_(metrics) {}
+
+  FontMetrics Metrics() const override { return metrics_; }
+
   int MeasureWidth(const std::string& utf8) const override {
+    TTF_Font* font = font_->At(pixelSize_, style_);
     int w = 0;
     int h = 0;
-    if (TTF_SizeUTF8(font_, utf8.c_str(), &w, &h) != 0) return 0;
+    if (!font || TTF_SizeUTF8(font, utf8.c_str(), &w, &h) != 0) return 0;
     return w;
   }
 
   TextBitmap Render(const std::string& utf8, Rgba8 colour) const override;
 
 private:
-  TTF_Font* font_;
+  std::shared_ptr<SharedTtf> font_;
+  int pixelSize_;
+  int style_;
+  FontMetrics metrics_;
 };
 
 TextBitmap TtfFace::Render(const std::string& utf8, Rgba8 colour) const {
   TextBitmap out;
-  SDL_Surface* surface = TTF_RenderUTF8_Blended(font_, utf8.c_str(), SDL_Color{colour.r, colour.g, colour.b, colour.a});
+  TTF_Font* font = font_->At(pixelSize_, style_);
+  if (!font) return out;
+  SDL_Surface* surface = TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{colour.r, colour.g, colour.b, colour.a});
   if (!surface) return out;
   if (SDL_LockSurface(surface) == 0) {
     out.width = surface->w;
@@ -93,15 +149,13 @@ bool StartTtf() {
   return false;
 }
 
-std::unique_ptr<FontFace> OpenTtfFace(const std::vector<unsigned char>& file, int pixelSize, FontStyle style) {
-  // Opening from memory spares each size the file's reads and seeks, and
-  // glyphs are loaded from the bytes already there. The stream is freed
-  // with the face (or at once when it is not a font).
-  SDL_RWops* bytes = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
-  TTF_Font* font = bytes ? TTF_OpenFontRW(bytes, 1, pixelSize) : nullptr;
+std::unique_ptr<FontFace> OpenTtfFace(std::span<const unsigned char> file, int pixelSize, FontStyle style) {
+  const auto shared = SharedTtf::Of(file, pixelSize);
+  if (!shared) return nullptr;
+  TTF_Font* font = shared->At(pixelSize, TtfStyle(style));
   if (!font) return nullptr;
-  TTF_SetFontStyle(font, (style.bold ? TTF_STYLE_BOLD : 0) | (style.italic ? TTF_STYLE_ITALIC : 0));
-  return std::make_unique<TtfFace>(font);
+  const FontMetrics metrics{TTF_FontAscent(font), TTF_FontDescent(font), TTF_FontHeight(font), TTF_FontLineSkip(font)};
+  return std::make_unique<TtfFace>(shared, pixelSize, TtfStyle(style), metrics);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include <strings.h>
 
@@ -133,6 +134,7 @@ bool Window::PumpEvents(const std::function<void(const SDL_Event&)>& forward) {
     if (pointer_) pointer_->Push(event);
     if (forward) forward(event);
     if (event.type == SDL_QUIT) keepRunning = false;
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) exposed_ = true;
     if (event.type == SDL_KEYDOWN && event.key.repeat == 0 && event.key.keysym.sym == SDLK_F11) ToggleFullscreen();
     if (signals_) {
       if (event.type == SDL_KEYDOWN && event.key.repeat == 0 &&
@@ -169,6 +171,8 @@ std::unique_ptr<Display> Window::MakeDisplay() const {
 }
 
 void Window::Present() { SDL_GL_SwapWindow(AsSdl(window_)); }
+
+bool Window::TakeExposed() { return std::exchange(exposed_, false); }
 
 void Window::MakeCurrent() { SDL_GL_MakeCurrent(AsSdl(window_), static_cast<SDL_GLContext>(context_)); }
 

@@ -82,6 +82,10 @@ public:
   // window answers; null (the default) drops them.
   void signals(AppSignals* signals);
   void Present();
+  // True once after the window system said the window's pixels are to be
+  // drawn again (it was uncovered or restored), which a renderer that keeps
+  // an unchanged picture rather than drawing it again needs to know.
+  bool TakeExposed();
 
   std::string title() const;
   void title(const std::string& text);
@@ -135,6 +139,7 @@ private:
   std::uint32_t fullscreenCheckAt_ = 0;
   // The borderless stand-in covers the display; the windowed place to return to.
   bool coversDisplay_ = false;
+  bool exposed_ = false;
   int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;
   // The density ScaleForDensity opened the window larger by (1 when the
   // system scales windows itself): part of the screen's pixels per point.

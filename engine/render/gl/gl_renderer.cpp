@@ -10,6 +10,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/gl/builtin_shaders.h"
 #include "engine/render/gl/camera_view.h"
+#include "engine/render/gl/frame_contents.h"
 #include "engine/render/gl/framebuffer.h"
 #include "engine/render/gl/gl_context.h"
 #include "engine/render/gl/mesh_cache.h"
@@ -125,8 +126,8 @@ void GlRenderer::Render(Camera& camera) {
 }
 
 void GlRenderer::DrawFrame(const DrawList& list) {
-  DrawFrameOnly(list);
-  WaitForEarlierFrames();
+  frameRedrawn_ = DrawFrameOnly(list);
+  if (frameRedrawn_) WaitForEarlierFrames();
 }
 
 void GlRenderer::WaitForEarlierFrames() {
@@ -146,20 +147,28 @@ void GlRenderer::WaitForEarlierFrames() {
   nextFrameFence_ = (nextFrameFence_ + 1) % framesDrawn_.size();
 }
 
-void GlRenderer::DrawFrameOnly(const DrawList& list) {
-  stats_ = FrameStats{};
+bool GlRenderer::DrawFrameOnly(const DrawList& list) {
   const std::vector<Canvas*> canvases = CanvasesInDrawOrder(world_);
-  if (list.cameras.empty() && canvases.empty()) {
+  for (Canvas* canvas : canvases) canvas->BuildDrawList();
+  const bool blank = list.cameras.empty() && canvases.empty();
+  const bool intoWindow = blank || (!readableFrames_ && (windowTakesScenes_ || DrawsOnlyFlat(list, canvases)));
+  std::optional<FrameContents> contents =
+      FrameContents::Of(list, canvases, Screen::width(), Screen::height(), intoWindow);
+  // Shown already, by the window and (for a readable frame) the frame buffer.
+  if (contents && shown_ && *contents == *shown_) return false;
+  shown_.reset();
+  stats_ = FrameStats{};
+  if (blank) {
     DrawBlankFrame();
-    return;
+    shown_ = std::move(contents);
+    return true;
   }
-  const bool intoWindow = !readableFrames_ && (windowTakesScenes_ || DrawsOnlyFlat(list, canvases));
   if (!intoWindow) {
     std::string error;
     if (!EnsureFrame(error)) {
       if (!reportedFrameError_) Log::Error("Renderer: cannot draw the frame: " + error);
       reportedFrameError_ = true;
-      return;
+      return true;
     }
     reportedFrameError_ = false;
   }
@@ -168,8 +177,6 @@ void GlRenderer::DrawFrameOnly(const DrawList& list) {
   const int height = into ? into->height() : Screen::height();
   lastFrameBlank_ = false;
   lastFrameInWindow_ = intoWindow;
-
-  for (Canvas* canvas : canvases) canvas->BuildDrawList();
 
   BindTarget(into);
   glViewport(0, 0, width, height);
@@ -192,6 +199,8 @@ void GlRenderer::DrawFrameOnly(const DrawList& list) {
   }
   textures_->EndFrame();
   meshes_->EndFrame();
+  shown_ = std::move(contents);
+  return true;
 }
 
 bool GlRenderer::DrawsOnlyFlat(const DrawList& list, const std::vector<Canvas*>& canvases) {

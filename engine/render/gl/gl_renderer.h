@@ -4,7 +4,8 @@
 // render target into it, the pixels then read back into the target), then
 // the overlay canvases on top, into a frame buffer of the screen's size that
 // it then copies to the window. The frame stays readable after the window
-// presented it, which is what screenshots read.
+// presented it, which is what screenshots read. A frame that would show what
+// is shown already (frame_contents.h) is not drawn at all.
 //
 // A Draw call made outside the Draw stage (a tool rendering one camera into
 // a texture) draws only the list's cameras: no overlays, no copy to the window.
@@ -16,12 +17,14 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/math.h"
 #include "engine/core/world.h"
+#include "engine/render/gl/frame_contents.h"
 #include "engine/render/render_backend.h"
 #include "engine/render/rgba8.h"
 
@@ -113,7 +116,18 @@ public:
   // Fills the texture (resized to the frame, applied); false before the first frame.
   bool ReadFrame(Texture& texture) const;
 
+  // Of the last frame drawn.
   const FrameStats& lastFrameStats() const { return stats_; }
+
+  // Whether the last Draw stage drew a frame. A frame of cleared cameras and
+  // overlay canvases only that would show what the last one showed
+  // (FrameContents) is not drawn: the window, and a readable frame, keep
+  // the picture. The window then must not be presented, as that would show
+  // a buffer nothing was drawn into.
+  bool frameRedrawn() const { return frameRedrawn_; }
+  // The next frame is drawn whatever it shows: the window system lost the
+  // window's pixels (it was uncovered, say).
+  void RedrawNextFrame() { shown_.reset(); }
 
   // Waits until every frame handed to the window is drawn.
   void FinishFrames() const;
@@ -127,7 +141,8 @@ private:
   bool EnsureFrame(std::string& error);
   Framebuffer* TargetFramebuffer(const std::shared_ptr<RenderTarget>& target);
   void DrawFrame(const DrawList& list);
-  void DrawFrameOnly(const DrawList& list);
+  // False when the frame was shown already and nothing was drawn.
+  bool DrawFrameOnly(const DrawList& list);
   // Each frame waits until the one two before it is drawn, as a swap chain
   // would: a window whose swap never waits (an offscreen one) would
   // otherwise let the rasteriser queue frames, and their buffers, without
@@ -191,6 +206,9 @@ private:
   std::array<void*, 2> framesDrawn_{};
   std::size_t nextFrameFence_ = 0;
   FrameStats stats_;
+  // What the window shows now, when it is a frame of comparable contents.
+  std::optional<FrameContents> shown_;
+  bool frameRedrawn_ = false;
 };
 
 }  // namespace engine::gl

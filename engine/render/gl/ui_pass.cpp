@@ -9,6 +9,14 @@
 #include "engine/render/texture.h"
 
 namespace engine::gl {
+
+const Texture* TextureOf(const UiQuad& quad) {
+  if (quad.texture || !quad.material) return quad.texture;
+  return quad.material->mainTexture();
+}
+
+Color ColorOf(const UiQuad& quad) { return quad.material ? quad.color * quad.material->color() : quad.color; }
+
 namespace {
 
 struct Scissor {
@@ -50,15 +58,6 @@ Vec3 Point3(const UiQuad& quad, bool world, Vec2 uv) {
   const Vec3 top = glm::mix(c[1], c[2], uv.x);
   return glm::mix(bottom, top, uv.y);
 }
-
-// A quad's material, when it has one, tints it and gives the picture of a
-// quad without its own.
-const Texture* TextureOf(const UiQuad& quad) {
-  if (quad.texture || !quad.material) return quad.texture;
-  return quad.material->mainTexture();
-}
-
-Color ColorOf(const UiQuad& quad) { return quad.material ? quad.color * quad.material->color() : quad.color; }
 
 // A quad without a picture is its colour at every pixel, blended only where
 // something shows through it; a picture is sampled (white for a texture that

@@ -20,6 +20,11 @@
 
 namespace engine::gl {
 
+// A quad's material, when it has one, tints it and gives the picture of a
+// quad without its own: the picture and colour the pass draws it with.
+const Texture* TextureOf(const UiQuad& quad);
+Color ColorOf(const UiQuad& quad);
+
 class UiPass {
 public:
   // How a batch of quads is drawn: its colour unblended, its colour blended,

@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "engine/platform/sdl/sdl_font_face.h"
 #include "engine/testing/shipped_font.h"
 #include "engine/testing/temp_dir.h"
+#include "engine/ui/font_face.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/text.h"
 #include "ui_fixture.h"
@@ -48,6 +51,44 @@ Ink InkOf(const Texture& t) {
   return InkOf(t, [](Rgba8) { return true; });
 }
 
+// Where the label's texture lies in its rectangle, in pixels from the
+// rectangle's bottom left: the texture holds the ink alone, and its quad says
+// where it is drawn.
+Vec2 InkOffset(Text& label) {
+  for (const engine::UiQuad& q : label.canvas()->BuildDrawList())
+    if (q.texture == label.texture()) {
+      const engine::Rect box = label.object().Find<engine::RectNode>()->screenRect();
+      return {std::round(q.screenRect.x - box.x), std::round(q.screenRect.y - box.y)};
+    }
+  ADD_FAILURE() << "the label draws no quad of its texture";
+  return {};
+}
+
+// The ink of the label, in pixels of its rectangle (rows from the bottom).
+Ink InkInBox(Text& label, auto&& accept) {
+  Ink ink = InkOf(*label.texture(), accept);
+  if (!ink.any()) return ink;
+  const Vec2 at = InkOffset(label);
+  ink.minX += static_cast<int>(at.x);
+  ink.maxX += static_cast<int>(at.x);
+  ink.minY += static_cast<int>(at.y);
+  ink.maxY += static_cast<int>(at.y);
+  return ink;
+}
+
+Ink InkInBox(Text& label) {
+  return InkInBox(label, [](Rgba8) { return true; });
+}
+
+// A pixel of the label's rectangle: transparent where no ink was rasterised.
+Rgba8 BoxPixel(Text& label, int x, int y) {
+  const Texture& t = *label.texture();
+  const Vec2 at = InkOffset(label);
+  const int tx = x - static_cast<int>(at.x), ty = y - static_cast<int>(at.y);
+  if (tx < 0 || ty < 0 || tx >= t.width() || ty >= t.height()) return {};
+  return t.GetPixel(tx, ty);
+}
+
 class Label : public uitest::UiTest {
 protected:
   Text& MakeLabel(const std::string& content, float x, float y, float width, float height, float scale = 1.0f) {
@@ -64,21 +105,50 @@ TEST_F(Label, RasterisedPixelsHaveTheTextColourInsideTheRect) {
   label.color = {1, 0, 0, 1};
   const Texture* t = label.texture();
   ASSERT_NE(t, nullptr);
-  EXPECT_EQ(t->width(), 400);
-  EXPECT_EQ(t->height(), 60);
+  // Rasterised as large as the text, not as the rectangle.
+  EXPECT_LT(t->width(), 400);
+  EXPECT_LT(t->height(), 60);
   const Ink all = InkOf(*t);
   ASSERT_GT(all.count, 200);
   // Every covered pixel is pure red: coverage lives in alpha alone.
   EXPECT_EQ(InkOf(*t, [](Rgba8 c) { return c.r == 255 && c.g == 0 && c.b == 0; }).count, all.count);
   EXPECT_EQ(InkOf(*t, [](Rgba8 c) { return c.a > 0 && (c.g != 0 || c.b != 0); }).count, 0);
 
-  // The quad covers the label's rectangle on the screen, carrying the texture.
+  // The quad covers the text's part of the label's rectangle on the screen,
+  // pixel for pixel, carrying the texture whole.
   auto& canvas = *label.canvas();
   const auto& quads = canvas.BuildDrawList();
   ASSERT_EQ(quads.size(), 1u);
   EXPECT_EQ(quads[0].texture, t);
-  uitest::ExpectRect(quads[0].screenRect, {100, 100, 400, 60});
+  const engine::Rect drawn = quads[0].screenRect;
+  uitest::ExpectRect(drawn, {drawn.x, drawn.y, static_cast<float>(t->width()), static_cast<float>(t->height())});
+  EXPECT_GE(drawn.x, 100.0f);
+  EXPECT_GE(drawn.y, 100.0f);
+  EXPECT_LE(drawn.xMax(), 500.0f);
+  EXPECT_LE(drawn.yMax(), 160.0f);
+  EXPECT_EQ(drawn.x, std::floor(drawn.x));
+  EXPECT_EQ(drawn.y, std::floor(drawn.y));
+  uitest::ExpectRect(quads[0].uvRect, {0, 0, 1, 1});
   EXPECT_EQ(quads[0].color, engine::Color(1.0f));
+}
+
+// A loading screen's word in a box made for longer messages: the texture is
+// the word's, a small part of the box, and sits where the alignment puts it.
+TEST_F(Label, AShortWordInALargeBoxIsRasterisedAtTheWordsSize) {
+  auto& label = MakeLabel("Loading...", 90, 210, 1100, 300);
+  label.fontSize = 40;
+  label.alignment = engine::TextAnchor::MiddleCenter;
+  const Texture* t = label.texture();
+  ASSERT_NE(t, nullptr);
+  EXPECT_LT(t->width() * t->height(), 1100 * 300 / 20);
+  const Ink ink = InkInBox(label);
+  ASSERT_TRUE(ink.any());
+  EXPECT_NEAR((ink.minX + ink.maxX) / 2.0, 550, 12);
+  EXPECT_NEAR((ink.minY + ink.maxY) / 2.0, 150, 12);
+  // Text that draws nothing has nothing to rasterise.
+  label.text = "   ";
+  EXPECT_EQ(label.texture(), nullptr);
+  EXPECT_TRUE(label.canvas()->BuildDrawList().empty());
 }
 
 TEST_F(Label, AWordOverNothingIsTheFontsOwnPixelsBitForBit) {
@@ -136,7 +206,7 @@ TEST_F(Label, AlignmentPlacesTheInkInTheRect) {
   for (const auto& c : cases) {
     SCOPED_TRACE(engine::EnumName(c.anchor));
     label.alignment = c.anchor;
-    const Ink ink = InkOf(*label.texture());
+    const Ink ink = InkInBox(label);
     ASSERT_TRUE(ink.any());
     EXPECT_EQ(ink.minX < 20, c.left);
     EXPECT_EQ(ink.maxX > 380, c.right);
@@ -151,7 +221,7 @@ TEST_F(Label, AlignmentPlacesTheInkInTheRect) {
 TEST_F(Label, LongTextWrapsInsideTheRectUnlessWrappingIsOff) {
   auto& label = MakeLabel("one two three four five six seven eight", 0, 0, 200, 300);
   EXPECT_GT(label.lineCount(), 2);
-  const Ink wrapped = InkOf(*label.texture());
+  const Ink wrapped = InkInBox(label);
   EXPECT_LT(wrapped.maxX, 200);
   label.wordWrap = false;
   EXPECT_EQ(label.lineCount(), 1);
@@ -195,10 +265,8 @@ TEST_F(Label, LinksAreFoundByScreenPoint) {
   EXPECT_EQ(label.GetLinkID(2), "");
 
   // Walk along the first line: no link, Talvo, no link, Vendri, no link.
-  const Texture* t = label.texture();
-  ASSERT_NE(t, nullptr);
-  ASSERT_EQ(t->width(), 600);
-  const Ink ink = InkOf(*t);
+  ASSERT_NE(label.texture(), nullptr);
+  const Ink ink = InkInBox(label);
   const float y = 200.0f + static_cast<float>(ink.minY + ink.maxY) / 2.0f;
   std::vector<int> seen;
   int talvoFirst = -1;
@@ -211,7 +279,7 @@ TEST_F(Label, LinksAreFoundByScreenPoint) {
   // Where Talvo's link starts, its glyphs are drawn.
   bool inkNear = false;
   for (int x = talvoFirst; x < talvoFirst + 12; ++x)
-    for (int row = ink.minY; row <= ink.maxY; ++row) inkNear = inkNear || t->GetPixel(x, row).a > 128;
+    for (int row = ink.minY; row <= ink.maxY; ++row) inkNear = inkNear || BoxPixel(label, x, row).a > 128;
   EXPECT_TRUE(inkNear);
 
   EXPECT_EQ(label.FindIntersectingLink({50, y}), -1);     // left of the label
@@ -238,7 +306,7 @@ TEST_F(Label, TextureIsRasterisedAgainOnlyWhenSomethingChanges) {
   EXPECT_GT(t->revision(), afterText);
   const auto afterColour = t->revision();
   label.object().Find<engine::RectNode>()->sizeOffset({320, 50});
-  EXPECT_EQ(label.texture()->width(), 320);
+  ASSERT_NE(label.texture(), nullptr);
   EXPECT_GT(t->revision(), afterColour);
 
   label.object().Find<engine::RectNode>()->sizeOffset({0, 50});
@@ -330,6 +398,47 @@ TEST(Font, AFontIsReadOnceSoNewSizesDrawAfterItsFileIsGone) {
       EXPECT_EQ(drawn.height, expected.height);
       EXPECT_TRUE(drawn.pixels == expected.pixels) << "size " << size;
       EXPECT_EQ(font->MeasureWidth("Wavy 1234", size, style), shipped.MeasureWidth("Wavy 1234", size, style));
+    }
+  }
+}
+
+// The sizes and styles of a file share one open font, set to each in turn:
+// whatever was drawn before, a size draws as a face opened at that size from
+// bytes of its own, and a style differs from the plain face.
+TEST(Font, SizesAndStylesDrawAlikeInAnyOrder) {
+  engine::UseSdlFonts();
+  const engine::Font& shared = *engine::Font::Get(engine::testing::ShippedFontPath());
+  std::ifstream in(engine::testing::ShippedFontPath(), std::ios::binary);
+  const std::vector<unsigned char> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_FALSE(file.empty());
+  struct Use {
+    int size;
+    engine::FontStyle style;
+  };
+  const Use uses[] = {{40, {}},           {12, {}}, {40, {true, false}}, {12, {false, true}}, {40, {}},
+                      {23, {true, true}}, {12, {}}};
+  for (const Use& use : uses) {
+    SCOPED_TRACE(std::to_string(use.size) + (use.style.bold ? " bold" : "") + (use.style.italic ? " italic" : ""));
+    const engine::TextBitmap drawn = shared.Render("Wavy 1234", use.size, use.style, {200, 100, 50, 255});
+    const int width = shared.MeasureWidth("Wavy 1234", use.size, use.style);
+    const engine::FontMetrics metrics = shared.Metrics(use.size, use.style);
+    // Bytes of its own, so that nothing else shares the reference's font.
+    const std::vector<unsigned char> own = file;
+    const auto alone = engine::OpenFontFace(own, use.size, use.style);
+    ASSERT_NE(alone, nullptr);
+    const engine::TextBitmap expected = alone->Render("Wavy 1234", {200, 100, 50, 255});
+    ASSERT_GT(drawn.width, 0);
+    EXPECT_EQ(drawn.width, expected.width);
+    EXPECT_EQ(drawn.height, expected.height);
+    EXPECT_TRUE(drawn.pixels == expected.pixels);
+    EXPECT_EQ(width, alone->MeasureWidth("Wavy 1234"));
+    const engine::FontMetrics alike = alone->Metrics();
+    EXPECT_EQ(metrics.ascent, alike.ascent);
+    EXPECT_EQ(metrics.descent, alike.descent);
+    EXPECT_EQ(metrics.height, alike.height);
+    EXPECT_EQ(metrics.lineSkip, alike.lineSkip);
+    if (use.style.bold || use.style.italic) {
+      EXPECT_FALSE(drawn.pixels == shared.Render("Wavy 1234", use.size, {}, {200, 100, 50, 255}).pixels);
     }
   }
 }
