@@ -24,6 +24,7 @@
 #include "engine/audio/null/null_audio_backend.h"
 #include "engine/audio/sdl/open_audio_backend.h"
 #include "engine/audio/sdl/sdl_audio_backend.h"
+#include "engine/audio/sdl/sdl_clip_decoding.h"
 #include "engine/testing/headless_world.h"
 
 namespace {
@@ -186,6 +187,47 @@ TEST_F(SdlAudioTest, LoadsTheGeneratedWavAndOggSoundsWithNameAndLengthAndPlaysTh
 TEST_F(SdlAudioTest, RefusesFilesWithTheSameMessageAsTheNullBackend) {
   EXPECT_EQ(AudioClip::Load("content/audio/nothing.ogg", *audio), nullptr);
   EXPECT_EQ(AudioClip::Load(std::filesystem::path(SLICEFIELD_SOURCE_DIR) / "CMakeLists.txt", *audio), nullptr);
+  EXPECT_TRUE(
+      hw.log().Contains(LogLevel::Error, "Audio clip 'content/audio/nothing.ogg' could not be loaded: no such file"));
+  EXPECT_TRUE(hw.log().Contains(LogLevel::Error, "Audio clip '" SLICEFIELD_SOURCE_DIR
+                                                 "/CMakeLists.txt' could not be loaded: not a WAV or OGG file"));
+  EXPECT_EQ(hw.log().records().size(), 2u);
+}
+
+TEST_F(SdlAudioTest, SoundsDecodedAheadHoldTheSamplesOfOnesDecodedWhenLoaded) {
+  std::vector<std::filesystem::path> files;
+  for (const char* file : kSounds) files.push_back(GeneratedSound(file));
+  engine::ClipsDecodedAhead ahead;
+  ahead.Start(files, 2);
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.string());
+    engine::DecodedClip early;
+    if (file.extension() == ".ogg") {
+      EXPECT_FALSE(ahead.Take(file, early)) << "only WAV files are decoded ahead";
+      continue;
+    }
+    ASSERT_TRUE(ahead.Take(file, early));
+    EXPECT_FALSE(ahead.Take(file, early)) << "handed over once";
+    const engine::DecodedClip now = engine::DecodeClip(file);
+    ASSERT_NE(early.chunk, nullptr) << early.error;
+    ASSERT_NE(now.chunk, nullptr) << now.error;
+    ASSERT_EQ(early.chunk->alen, now.chunk->alen);
+    EXPECT_TRUE(std::equal(early.chunk->abuf, early.chunk->abuf + early.chunk->alen, now.chunk->abuf));
+    EXPECT_EQ(early.length, now.length);
+    Mix_FreeChunk(early.chunk);
+    Mix_FreeChunk(now.chunk);
+  }
+  engine::DecodedClip none;
+  EXPECT_FALSE(ahead.Take(GeneratedSound("never_started.wav"), none));
+}
+
+TEST_F(SdlAudioTest, ASoundDecodedAheadIsRefusedWhenLoadedWithTheUsualMessage) {
+  const std::filesystem::path notSound = std::filesystem::path(SLICEFIELD_SOURCE_DIR) / "CMakeLists.txt";
+  audio->DecodeAhead({"content/audio/nothing.ogg", notSound, GeneratedSound("enemy_hit.wav")});
+  EXPECT_TRUE(hw.log().records().empty()) << "nothing is said before the files are loaded";
+  EXPECT_EQ(AudioClip::Load("content/audio/nothing.ogg", *audio), nullptr);
+  EXPECT_EQ(AudioClip::Load(notSound, *audio), nullptr);
+  EXPECT_NE(Load("enemy_hit.wav"), nullptr);
   EXPECT_TRUE(
       hw.log().Contains(LogLevel::Error, "Audio clip 'content/audio/nothing.ogg' could not be loaded: no such file"));
   EXPECT_TRUE(hw.log().Contains(LogLevel::Error, "Audio clip '" SLICEFIELD_SOURCE_DIR
