@@ -24,14 +24,84 @@ std::uintmax_t SizeOf(const std::filesystem::path& path) {
 }
 #endif
 
+// SDL converts a mono file for a stereo device by copying each sample to both
+// channels first and changing the rate after, for both channels: twice the
+// resampling. Each channel is resampled alike, so resampling the one channel
+// and copying it after (still as floats, then converted to the device's
+// format by SDL's own filter on a buffer of the same shape) gives the same
+// bytes in about half the time. nullptr, with SDL's error, on failure; not
+// for a file this is not the case for (see UpmixesAfterResampling).
+Mix_Chunk* LoadMonoResampledOnce(const std::filesystem::path& path, int frequency, Uint16 format) {
+  SDL_AudioSpec spec;
+  Uint8* samples = nullptr;
+  Uint32 length = 0;
+  if (!SDL_LoadWAV(path.string().c_str(), &spec, &samples, &length)) return nullptr;
+  const std::unique_ptr<Uint8, decltype(&SDL_free)> wav(samples, SDL_free);
+  SDL_AudioCVT resample;
+  if (SDL_BuildAudioCVT(&resample, spec.format, 1, spec.freq, AUDIO_F32SYS, 1, frequency) < 0) return nullptr;
+  const int sampleSize = static_cast<int>(SDL_AUDIO_BITSIZE(spec.format) / 8);
+  resample.len = static_cast<int>(length) & ~(sampleSize - 1);
+  const std::unique_ptr<Uint8, decltype(&SDL_free)> mono(
+      static_cast<Uint8*>(
+          SDL_calloc(1, static_cast<std::size_t>(resample.len) * static_cast<std::size_t>(resample.len_mult))),
+      SDL_free);
+  if (!mono) {
+    SDL_OutOfMemory();
+    return nullptr;
+  }
+  resample.buf = mono.get();
+  SDL_memcpy(resample.buf, samples, static_cast<std::size_t>(resample.len));
+  if (resample.needed != 0 && SDL_ConvertAudio(&resample) < 0) return nullptr;
+  const std::size_t frames =
+      static_cast<std::size_t>(resample.needed != 0 ? resample.len_cvt : resample.len) / sizeof(float);
+
+  SDL_AudioCVT toDevice;
+  if (SDL_BuildAudioCVT(&toDevice, AUDIO_F32SYS, 2, frequency, format, 2, frequency) < 0) return nullptr;
+  toDevice.len = static_cast<int>(frames * 2 * sizeof(float));
+  auto* stereo = static_cast<Uint8*>(
+      SDL_calloc(1, static_cast<std::size_t>(toDevice.len) * static_cast<std::size_t>(toDevice.len_mult)));
+  if (!stereo) {
+    SDL_OutOfMemory();
+    return nullptr;
+  }
+  const auto* from = reinterpret_cast<const float*>(mono.get());
+  auto* to = reinterpret_cast<float*>(stereo);
+  for (std::size_t i = 0; i < frames; ++i) to[2 * i] = to[2 * i + 1] = from[i];
+  toDevice.buf = stereo;
+  if (toDevice.needed != 0 && SDL_ConvertAudio(&toDevice) < 0) {
+    SDL_free(stereo);
+    return nullptr;
+  }
+  auto* chunk = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));
+  if (!chunk) {
+    SDL_free(stereo);
+    SDL_OutOfMemory();
+    return nullptr;
+  }
+  chunk->allocated = 1;
+  chunk->abuf = stereo;
+  chunk->alen = static_cast<Uint32>(toDevice.needed != 0 ? toDevice.len_cvt : toDevice.len);
+  chunk->volume = MIX_MAX_VOLUME;
+  return chunk;
+}
+
 }  // namespace
+
+bool UpmixesAfterResampling(const AudioFileInfo& file, int frequency, int channels) {
+  return file.format == AudioFileFormat::Wav && file.channels == 1 && channels == 2 && file.sampleRate != frequency;
+}
 
 DecodedClip DecodeClip(const std::filesystem::path& path) {
   DecodedClip out;
   // The header check keeps this device and the null backend to the same files.
   const auto info = ReadAudioFileInfo(path, out.error);
   if (!info) return out;
-  Mix_Chunk* chunk = Mix_LoadWAV(path.string().c_str());
+  int frequency = 0;
+  Uint16 format = 0;
+  int channels = 0;
+  Mix_QuerySpec(&frequency, &format, &channels);
+  Mix_Chunk* chunk = UpmixesAfterResampling(*info, frequency, channels) ? LoadMonoResampledOnce(path, frequency, format)
+                                                                        : Mix_LoadWAV(path.string().c_str());
   if (!chunk) {
     out.error = Mix_GetError();
     return out;

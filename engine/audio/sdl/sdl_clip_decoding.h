@@ -22,6 +22,12 @@ struct DecodedClip {
   std::string error;
 };
 
+struct AudioFileInfo;
+
+// Whether DecodeClip resamples the file's one channel before copying it to
+// the device's two (the same bytes as the mixer's own conversion, faster).
+bool UpmixesAfterResampling(const AudioFileInfo& file, int frequency, int channels);
+
 // The file's samples in the format of the mixer that is open now. Safe on any
 // thread while the mixer stays open.
 DecodedClip DecodeClip(const std::filesystem::path& path);

@@ -339,6 +339,42 @@ TEST(SdlAudioDevice, WithoutADeviceTheGameRunsSilentAfterOneWarning) {
   EXPECT_NE(records[0].message.find("): the game runs silent"), std::string::npos) << records[0].message;
 }
 
+// The bytes the mixer itself makes of each shipped and generated sound reach
+// the device, at the rates a device may want (a desktop's, the page's).
+TEST(SdlAudioDevice, SoundsDecodeToTheMixersOwnBytesAtEveryDeviceRate) {
+  ScopedEnv driver{"SDL_AUDIODRIVER", "dummy"};
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::filesystem::path(SLICEFIELD_SOURCE_DIR) / "content/audio"))
+    files.push_back(entry.path());
+  for (const char* file : kSounds) files.push_back(GeneratedSound(file));
+  bool resampledOnce = false;
+  for (const int frequency : {22050, 44100, 48000}) {
+    SCOPED_TRACE(frequency);
+    std::string error;
+    engine::SdlAudioOptions options;
+    options.frequency = frequency;
+    auto device = SdlAudioBackend::Open(error, options);
+    ASSERT_NE(device, nullptr) << error;
+    for (const auto& file : files) {
+      SCOPED_TRACE(file.string());
+      const auto info = engine::ReadAudioFileInfo(file, error);
+      ASSERT_TRUE(info) << error;
+      resampledOnce =
+          resampledOnce || engine::UpmixesAfterResampling(*info, device->frequency(), device->outputChannels());
+      const engine::DecodedClip ours = engine::DecodeClip(file);
+      Mix_Chunk* mixers = Mix_LoadWAV(file.string().c_str());
+      ASSERT_NE(ours.chunk, nullptr) << ours.error;
+      ASSERT_NE(mixers, nullptr);
+      ASSERT_EQ(ours.chunk->alen, mixers->alen);
+      EXPECT_TRUE(std::equal(ours.chunk->abuf, ours.chunk->abuf + ours.chunk->alen, mixers->abuf));
+      Mix_FreeChunk(ours.chunk);
+      Mix_FreeChunk(mixers);
+    }
+  }
+  EXPECT_TRUE(resampledOnce) << "some sound takes the faster way";
+}
+
 TEST(SdlAudioDevice, OnlyOneDeviceIsOpenAtATimeAndClipsMayOutliveIt) {
   ScopedEnv driver{"SDL_AUDIODRIVER", "dummy"};
   engine::LogCapture log;
