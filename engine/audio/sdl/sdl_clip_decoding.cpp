@@ -155,6 +155,9 @@ void ClipsDecodedAhead::Start(const std::vector<std::filesystem::path>& paths, s
     workers_.push_back(std::async(std::launch::async, [jobs, next] {
       for (std::size_t i = (*next)++; i < jobs->size(); i = (*next)++)
         (*jobs)[i].result.set_value(DecodeClip((*jobs)[i].path));
+      // A file that fails leaves SDL's error text in this thread's storage,
+      // which SDL frees by itself only for threads it made.
+      SDL_TLSCleanup();
     }));
 #endif
 }
