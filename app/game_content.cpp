@@ -1,6 +1,14 @@
 #include "app/game_content.h"
 
+#include <algorithm>
+#include <system_error>
+#include <vector>
+
 #include <fmt/format.h>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/file_paths.h"
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -24,6 +32,29 @@ std::filesystem::path ResolveContentDir(const std::string& given) {
   return candidates[0];
 }
 
+void GameContent::DecodeSoundsAhead(const std::filesystem::path& folder, engine::AudioSystem& audio) const {
+  // Every sound of the folder is decoded before the content is taken (the
+  // named ones as they are read, the rest by the asset files' check), so
+  // starting them all now wastes nothing, and the long decoding (the music,
+  // converted to the device's rate) overlaps the rest of the read.
+  const engine::AssetKind* sounds = registry_.FindAssetKind(typeid(engine::AudioClip));
+  if (!sounds) return;
+  const std::filesystem::path soundFolder = folder / sounds->folder();
+  // A link inside the folder may lead anywhere: such files are left to the
+  // catalog, which refuses them without reading them.
+  const std::filesystem::path realRoot = engine::RealPath(folder);
+  std::vector<std::filesystem::path> files;
+  std::error_code ec;
+  for (std::filesystem::recursive_directory_iterator it(soundFolder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code fileEc;
+    const auto& exts = sounds->extensions();
+    if (it->is_regular_file(fileEc) && std::find(exts.begin(), exts.end(), it->path().extension()) != exts.end() &&
+        engine::RealPathInside(it->path(), realRoot))
+      files.push_back(it->path());
+  }
+  audio.DecodeAhead(files);
+}
+
 bool GameContent::Read(const std::filesystem::path& folder, engine::AudioSystem& audio) {
   // The content's fonts, and every label, are drawn by SDL2_ttf.
   engine::UseSdlFonts();
@@ -36,6 +67,7 @@ bool GameContent::Read(const std::filesystem::path& folder, engine::AudioSystem&
     engine::Log::Error(fmt::format("No content folder at {}", folder.string()));
     return false;
   }
+  DecodeSoundsAhead(folder, audio);
   // Labels that name no font use the one shipped with this content.
   const auto font = folder / "fonts" / "DejaVuSans.ttf";
   if (std::filesystem::exists(font)) engine::Font::SetDefaultPath(font.string());

@@ -47,6 +47,9 @@ public:
   std::optional<int> levelCount() const;
 
 private:
+  // Starts decoding the folder's sounds on the audio device's own threads.
+  void DecodeSoundsAhead(const std::filesystem::path& folder, engine::AudioSystem& audio) const;
+
   engine::Registry registry_;
   std::unique_ptr<engine::ContentDatabase> database_;
   std::unique_ptr<engine::ContentSceneSource> scenes_;

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "engine/audio/audio_clip.h"
 
@@ -28,6 +29,10 @@ public:
 
   // nullptr, with an error logged, when the file cannot be read.
   virtual std::unique_ptr<AudioClip> LoadClip(const std::filesystem::path& path) = 0;
+  // Files that will be loaded soon: a backend may start decoding them beside
+  // the caller, and LoadClip then takes the result (failures are logged by
+  // LoadClip as always). Nothing by default.
+  virtual void DecodeAhead(const std::vector<std::filesystem::path>& paths) { (void)paths; }
 
   virtual AudioChannelId OpenChannel() = 0;
   // Stops everything the channel plays; the id is not used again.

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_clip.h"
@@ -33,6 +34,8 @@ public:
 
   // nullptr, with an error logged, when the file cannot be read.
   std::unique_ptr<AudioClip> LoadClip(const std::filesystem::path& path);
+  // See AudioBackend::DecodeAhead.
+  void DecodeAhead(const std::vector<std::filesystem::path>& paths) { backend_->DecodeAhead(paths); }
 
   // The channel operations of AudioBackend, on the world's clock.
   AudioChannelId OpenChannel();

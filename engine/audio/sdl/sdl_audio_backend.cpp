@@ -10,8 +10,8 @@
 
 #include <fmt/format.h>
 
-#include "engine/audio/audio_file_info.h"
 #include "engine/audio/audio_volume.h"
+#include "engine/audio/sdl/sdl_clip_decoding.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -114,6 +114,8 @@ SdlAudioBackend::SdlAudioBackend(std::uint64_t device, int frequency, int output
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
+  // What is decoded ahead is in this device's format: done before it closes.
+  ahead_.Finish();
   // Nothing plays from here on: the clips may go while the device closes.
   Mix_HaltChannel(-1);
   Mix_HaltMusic();
@@ -124,29 +126,23 @@ SdlAudioBackend::~SdlAudioBackend() {
 }
 
 std::unique_ptr<AudioClip> SdlAudioBackend::LoadClip(const std::filesystem::path& path) {
-  // The header check keeps this device and the null backend to the same files.
-  std::string error;
-  const auto info = ReadAudioFileInfo(path, error);
-  if (!info) {
-    LogClipLoadFailure(path, error);
+  DecodedClip decoded;
+  if (!ahead_.Take(path, decoded)) decoded = DecodeClip(path);
+  if (!decoded.chunk) {
+    LogClipLoadFailure(path, decoded.error);
     return nullptr;
   }
-  Mix_Chunk* chunk = Mix_LoadWAV(path.string().c_str());
-  if (!chunk) {
-    LogClipLoadFailure(path, Mix_GetError());
-    return nullptr;
-  }
-  // The mixer converts a file to the device's format in a buffer sized for its widest
-  // intermediate step (several times the result) and keeps all of it; the clip needs only the
-  // converted samples. The mixer frees its own buffers with SDL_free, so SDL_realloc suits them.
-  if (chunk->allocated != 0 && chunk->abuf != nullptr && chunk->alen > 0) {
-    if (void* fitted = SDL_realloc(chunk->abuf, chunk->alen)) chunk->abuf = static_cast<Uint8*>(fitted);
-  }
-  double length = info->length;
+  double length = decoded.length;
   if (length <= 0.0 && bytesPerFrame_ > 0 && frequency_ > 0)
-    length = static_cast<double>(chunk->alen) / bytesPerFrame_ / frequency_;
+    length = static_cast<double>(decoded.chunk->alen) / bytesPerFrame_ / frequency_;
   return std::make_unique<AudioClip>(AudioClip::NameFromPath(path), static_cast<float>(length),
-                                     std::make_unique<SdlClipData>(chunk, device_));
+                                     std::make_unique<SdlClipData>(decoded.chunk, device_));
+}
+
+void SdlAudioBackend::DecodeAhead(const std::vector<std::filesystem::path>& paths) {
+  // A long sound takes one thread; the short ones share the rest.
+  constexpr std::size_t kDecodingThreads = 3;
+  ahead_.Start(paths, kDecodingThreads);
 }
 
 int SdlAudioBackend::IdleSlot() {

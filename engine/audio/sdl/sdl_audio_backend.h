@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/audio/audio_backend.h"
+#include "engine/audio/sdl/sdl_clip_decoding.h"
 
 struct Mix_Chunk;
 
@@ -35,6 +36,8 @@ public:
   SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
 
   std::unique_ptr<AudioClip> LoadClip(const std::filesystem::path& path) override;
+  // On threads of their own (none on the web, where each decodes when loaded).
+  void DecodeAhead(const std::vector<std::filesystem::path>& paths) override;
 
   AudioChannelId OpenChannel() override;
   void CloseChannel(AudioChannelId channel) override;
@@ -81,6 +84,8 @@ private:
   std::vector<Slot> slots_;
   std::unordered_map<AudioChannelId, Channel> channels_;
   AudioChannelId nextChannel_ = 1;
+  // Finished before the device closes; what nobody took is freed after (memory only then).
+  ClipsDecodedAhead ahead_;
 };
 
 }  // namespace engine

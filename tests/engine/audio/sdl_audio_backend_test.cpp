@@ -24,6 +24,7 @@
 #include "engine/audio/null/null_audio_backend.h"
 #include "engine/audio/sdl/open_audio_backend.h"
 #include "engine/audio/sdl/sdl_audio_backend.h"
+#include "engine/audio/sdl/sdl_clip_decoding.h"
 #include "engine/testing/headless_world.h"
 
 namespace {
@@ -193,6 +194,47 @@ TEST_F(SdlAudioTest, RefusesFilesWithTheSameMessageAsTheNullBackend) {
   EXPECT_EQ(hw.log().records().size(), 2u);
 }
 
+TEST_F(SdlAudioTest, SoundsDecodedAheadHoldTheSamplesOfOnesDecodedWhenLoaded) {
+  std::vector<std::filesystem::path> files;
+  for (const char* file : kSounds) files.push_back(GeneratedSound(file));
+  engine::ClipsDecodedAhead ahead;
+  ahead.Start(files, 2);
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.string());
+    engine::DecodedClip early;
+    if (file.extension() == ".ogg") {
+      EXPECT_FALSE(ahead.Take(file, early)) << "only WAV files are decoded ahead";
+      continue;
+    }
+    ASSERT_TRUE(ahead.Take(file, early));
+    EXPECT_FALSE(ahead.Take(file, early)) << "handed over once";
+    const engine::DecodedClip now = engine::DecodeClip(file);
+    ASSERT_NE(early.chunk, nullptr) << early.error;
+    ASSERT_NE(now.chunk, nullptr) << now.error;
+    ASSERT_EQ(early.chunk->alen, now.chunk->alen);
+    EXPECT_TRUE(std::equal(early.chunk->abuf, early.chunk->abuf + early.chunk->alen, now.chunk->abuf));
+    EXPECT_EQ(early.length, now.length);
+    Mix_FreeChunk(early.chunk);
+    Mix_FreeChunk(now.chunk);
+  }
+  engine::DecodedClip none;
+  EXPECT_FALSE(ahead.Take(GeneratedSound("never_started.wav"), none));
+}
+
+TEST_F(SdlAudioTest, ASoundDecodedAheadIsRefusedWhenLoadedWithTheUsualMessage) {
+  const std::filesystem::path notSound = std::filesystem::path(SLICEFIELD_SOURCE_DIR) / "CMakeLists.txt";
+  audio->DecodeAhead({"content/audio/nothing.ogg", notSound, GeneratedSound("enemy_hit.wav")});
+  EXPECT_TRUE(hw.log().records().empty()) << "nothing is said before the files are loaded";
+  EXPECT_EQ(AudioClip::Load("content/audio/nothing.ogg", *audio), nullptr);
+  EXPECT_EQ(AudioClip::Load(notSound, *audio), nullptr);
+  EXPECT_NE(Load("enemy_hit.wav"), nullptr);
+  EXPECT_TRUE(
+      hw.log().Contains(LogLevel::Error, "Audio clip 'content/audio/nothing.ogg' could not be loaded: no such file"));
+  EXPECT_TRUE(hw.log().Contains(LogLevel::Error, "Audio clip '" SLICEFIELD_SOURCE_DIR
+                                                 "/CMakeLists.txt' could not be loaded: not a WAV or OGG file"));
+  EXPECT_EQ(hw.log().records().size(), 2u);
+}
+
 TEST_F(SdlAudioTest, PlayRestartsTheChannelCuttingWhatItPlayedAndPlaysAgainOnceFinished) {
   auto defeat = Load("level_defeat.wav");
   auto click = Load("button_click.wav");
@@ -295,6 +337,42 @@ TEST(SdlAudioDevice, WithoutADeviceTheGameRunsSilentAfterOneWarning) {
   EXPECT_EQ(records[0].level, LogLevel::Warning);
   EXPECT_EQ(records[0].message.rfind("No audio device (", 0), 0u) << records[0].message;
   EXPECT_NE(records[0].message.find("): the game runs silent"), std::string::npos) << records[0].message;
+}
+
+// The bytes the mixer itself makes of each shipped and generated sound reach
+// the device, at the rates a device may want (a desktop's, the page's).
+TEST(SdlAudioDevice, SoundsDecodeToTheMixersOwnBytesAtEveryDeviceRate) {
+  ScopedEnv driver{"SDL_AUDIODRIVER", "dummy"};
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::filesystem::path(SLICEFIELD_SOURCE_DIR) / "content/audio"))
+    files.push_back(entry.path());
+  for (const char* file : kSounds) files.push_back(GeneratedSound(file));
+  bool resampledOnce = false;
+  for (const int frequency : {22050, 44100, 48000}) {
+    SCOPED_TRACE(frequency);
+    std::string error;
+    engine::SdlAudioOptions options;
+    options.frequency = frequency;
+    auto device = SdlAudioBackend::Open(error, options);
+    ASSERT_NE(device, nullptr) << error;
+    for (const auto& file : files) {
+      SCOPED_TRACE(file.string());
+      const auto info = engine::ReadAudioFileInfo(file, error);
+      ASSERT_TRUE(info) << error;
+      resampledOnce =
+          resampledOnce || engine::UpmixesAfterResampling(*info, device->frequency(), device->outputChannels());
+      const engine::DecodedClip ours = engine::DecodeClip(file);
+      Mix_Chunk* mixers = Mix_LoadWAV(file.string().c_str());
+      ASSERT_NE(ours.chunk, nullptr) << ours.error;
+      ASSERT_NE(mixers, nullptr);
+      ASSERT_EQ(ours.chunk->alen, mixers->alen);
+      EXPECT_TRUE(std::equal(ours.chunk->abuf, ours.chunk->abuf + ours.chunk->alen, mixers->abuf));
+      Mix_FreeChunk(ours.chunk);
+      Mix_FreeChunk(mixers);
+    }
+  }
+  EXPECT_TRUE(resampledOnce) << "some sound takes the faster way";
 }
 
 TEST(SdlAudioDevice, OnlyOneDeviceIsOpenAtATimeAndClipsMayOutliveIt) {
