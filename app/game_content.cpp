@@ -35,8 +35,8 @@ std::filesystem::path ResolveContentDir(const std::string& given) {
 void GameContent::DecodeSoundsAhead(const std::filesystem::path& folder, engine::AudioSystem& audio) const {
   // Every sound of the folder is decoded before the content is taken (the
   // named ones as they are read, the rest by the asset files' check), so
-  // starting them all now wastes nothing, and the long decoding (the music,
-  // converted to the device's rate) overlaps the rest of the read.
+  // starting them all now wastes nothing, and their decoding overlaps the rest
+  // of the read. Streamed sounds (the music) are left out by the backend.
   const engine::AssetKind* sounds = registry_.FindAssetKind(typeid(engine::AudioClip));
   if (!sounds) return;
   const std::filesystem::path soundFolder = folder / sounds->folder();

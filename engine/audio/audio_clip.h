@@ -28,6 +28,12 @@ public:
   const std::string& name() const { return name_; }
   // Seconds; 0 when the file does not say.
   float length() const { return length_; }
+  // Sounds longer than kStreamedAfterSeconds are streamed: read from their
+  // file as they play instead of kept decoded, so they cost little memory but
+  // play only as a source's clip (never once on top), one at a time.
+  static constexpr float kStreamedAfterSeconds = 10.0f;
+  bool streamed() const { return IsStreamedLength(length_); }
+  static bool IsStreamedLength(double seconds) { return seconds > kStreamedAfterSeconds; }
   // Null for clips of a backend that keeps no samples.
   const AudioClipData* data() const { return data_.get(); }
 

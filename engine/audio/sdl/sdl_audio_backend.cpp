@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/audio/audio_file_info.h"
 #include "engine/audio/audio_volume.h"
 #include "engine/audio/sdl/sdl_clip_decoding.h"
 #include "engine/core/log.h"
@@ -78,6 +79,30 @@ private:
   std::uint64_t device_;
 };
 
+// A long sound opened for streaming: the file is read as it plays.
+class SdlStreamData : public AudioClipData {
+public:
+  SdlStreamData(Mix_Music* music, std::uint64_t device) : music_(music), device_(device) {}
+  // Halts the stream first if it is playing.
+  ~SdlStreamData() override { Mix_FreeMusic(music_); }
+  SdlStreamData(const SdlStreamData&) = delete;
+  SdlStreamData& operator=(const SdlStreamData&) = delete;
+
+  Mix_Music* music() const { return music_; }
+  std::uint64_t device() const { return device_; }
+
+private:
+  Mix_Music* music_;
+  std::uint64_t device_;
+};
+
+// Whether the file's header says it is long enough to be streamed.
+bool StreamedFile(const std::filesystem::path& path) {
+  std::string error;
+  const auto info = ReadAudioFileInfo(path, error);
+  return info && AudioClip::IsStreamedLength(info->length);
+}
+
 int ToMixerVolume(float volume) { return static_cast<int>(std::lround(ClampVolume(volume) * MIX_MAX_VOLUME)); }
 
 }  // namespace
@@ -127,7 +152,17 @@ SdlAudioBackend::~SdlAudioBackend() {
 
 std::unique_ptr<AudioClip> SdlAudioBackend::LoadClip(const std::filesystem::path& path) {
   DecodedClip decoded;
-  if (!ahead_.Take(path, decoded)) decoded = DecodeClip(path);
+  if (!ahead_.Take(path, decoded)) {
+    // The header check keeps this device and the null backend to the same files.
+    std::string error;
+    const auto info = ReadAudioFileInfo(path, error);
+    if (!info) {
+      LogClipLoadFailure(path, error);
+      return nullptr;
+    }
+    if (AudioClip::IsStreamedLength(info->length)) return LoadStreamed(path, info->length);
+    decoded = DecodeClip(path);
+  }
   if (!decoded.chunk) {
     LogClipLoadFailure(path, decoded.error);
     return nullptr;
@@ -139,10 +174,25 @@ std::unique_ptr<AudioClip> SdlAudioBackend::LoadClip(const std::filesystem::path
                                      std::make_unique<SdlClipData>(decoded.chunk, device_));
 }
 
+std::unique_ptr<AudioClip> SdlAudioBackend::LoadStreamed(const std::filesystem::path& path, double length) {
+  // Opening reads the header and checks the mixer can decode the stream; the samples wait.
+  Mix_Music* music = Mix_LoadMUS(path.string().c_str());
+  if (!music) {
+    LogClipLoadFailure(path, Mix_GetError());
+    return nullptr;
+  }
+  return std::make_unique<AudioClip>(AudioClip::NameFromPath(path), static_cast<float>(length),
+                                     std::make_unique<SdlStreamData>(music, device_));
+}
+
 void SdlAudioBackend::DecodeAhead(const std::vector<std::filesystem::path>& paths) {
+  // A streamed sound is never decoded whole.
+  std::vector<std::filesystem::path> decoded;
+  for (const auto& path : paths)
+    if (!StreamedFile(path)) decoded.push_back(path);
   // A long sound takes one thread; the short ones share the rest.
   constexpr std::size_t kDecodingThreads = 3;
-  ahead_.Start(paths, kDecodingThreads);
+  ahead_.Start(decoded, kDecodingThreads);
 }
 
 int SdlAudioBackend::IdleSlot() {
@@ -177,6 +227,7 @@ void SdlAudioBackend::SetChannelVolume(AudioChannelId channel, float volume) {
   const auto it = channels_.find(channel);
   if (it == channels_.end()) return;
   it->second.volume = ClampVolume(volume);
+  if (streamOwner_ == channel) UpdateStreamVolume();
   for (int i = 0; i < mixerChannelCount(); ++i) {
     const Slot& slot = slots_[static_cast<std::size_t>(i)];
     if (slot.owner == channel) Mix_Volume(i, ToMixerVolume(it->second.volume * slot.scale));
@@ -188,6 +239,10 @@ void SdlAudioBackend::SetChannelLooping(AudioChannelId channel, bool looping) {
 }
 
 Mix_Chunk* SdlAudioBackend::ChunkOf(const AudioClip& clip) const {
+  if (dynamic_cast<const SdlStreamData*>(clip.data())) {
+    Log::Error(fmt::format("Audio clip '{}' is streamed: it plays only as a source's clip", clip.name()));
+    return nullptr;
+  }
   const auto* data = dynamic_cast<const SdlClipData*>(clip.data());
   if (data && data->device() == device_) return data->chunk();
   Log::Error(fmt::format("Audio clip '{}' was not loaded by this audio device", clip.name()));
@@ -202,11 +257,46 @@ void SdlAudioBackend::StartOn(int slot, const AudioClip& clip, float volume, boo
     Log::Error(fmt::format("Audio clip '{}' could not be played: {}", clip.name(), Mix_GetError()));
 }
 
+_Mix_Music* SdlAudioBackend::StreamOf(const AudioClip& clip) const {
+  const auto* data = dynamic_cast<const SdlStreamData*>(clip.data());
+  if (data && data->device() == device_) return data->music();
+  Log::Error(fmt::format("Audio clip '{}' was not loaded by this audio device", clip.name()));
+  return nullptr;
+}
+
+void SdlAudioBackend::StartStream(AudioChannelId channel, const AudioClip& clip, const Channel& state) {
+  Mix_Music* music = StreamOf(clip);
+  if (!music) return;
+  if (streamOwner_ != 0) Mix_HaltMusic();
+  streamOwner_ = channel;
+  UpdateStreamVolume();
+  if (Mix_PlayMusic(music, state.looping ? -1 : 0) < 0) {
+    streamOwner_ = 0;
+    Log::Error(fmt::format("Audio clip '{}' could not be played: {}", clip.name(), Mix_GetError()));
+  }
+}
+
+void SdlAudioBackend::StopStream(AudioChannelId channel) {
+  if (streamOwner_ != channel || channel == 0) return;
+  Mix_HaltMusic();
+  streamOwner_ = 0;
+}
+
+void SdlAudioBackend::UpdateStreamVolume() {
+  const auto it = channels_.find(streamOwner_);
+  if (it != channels_.end()) Mix_VolumeMusic(ToMixerVolume(it->second.volume * masterVolume_));
+}
+
 void SdlAudioBackend::Play(AudioChannelId channel, const AudioClip* clip) {
   const auto it = channels_.find(channel);
   if (it == channels_.end()) return;
   Mix_HaltChannel(it->second.slot);
-  if (clip) StartOn(it->second.slot, *clip, it->second.volume, it->second.looping);
+  StopStream(channel);
+  if (!clip) return;
+  if (clip->streamed())
+    StartStream(channel, *clip, it->second);
+  else
+    StartOn(it->second.slot, *clip, it->second.volume, it->second.looping);
 }
 
 void SdlAudioBackend::PlayOnce(AudioChannelId channel, const AudioClip& clip, float volumeScale) {
@@ -220,6 +310,7 @@ void SdlAudioBackend::PlayOnce(AudioChannelId channel, const AudioClip& clip, fl
 }
 
 void SdlAudioBackend::Stop(AudioChannelId channel) {
+  StopStream(channel);
   for (int i = 0; i < mixerChannelCount(); ++i) {
     Slot& slot = slots_[static_cast<std::size_t>(i)];
     if (slot.owner != channel) continue;
@@ -230,7 +321,9 @@ void SdlAudioBackend::Stop(AudioChannelId channel) {
 
 bool SdlAudioBackend::IsPlaying(AudioChannelId channel) const {
   const auto it = channels_.find(channel);
-  return it != channels_.end() && Mix_Playing(it->second.slot) != 0;
+  if (it == channels_.end()) return false;
+  if (streamOwner_ == channel) return Mix_PlayingMusic() != 0;
+  return Mix_Playing(it->second.slot) != 0;
 }
 
 int SdlAudioBackend::oneShotsPlaying() const {
@@ -240,6 +333,10 @@ int SdlAudioBackend::oneShotsPlaying() const {
   return count;
 }
 
-void SdlAudioBackend::SetMasterVolume(float volume) { Mix_MasterVolume(ToMixerVolume(volume)); }
+void SdlAudioBackend::SetMasterVolume(float volume) {
+  masterVolume_ = ClampVolume(volume);
+  Mix_MasterVolume(ToMixerVolume(volume));
+  UpdateStreamVolume();
+}
 
 }  // namespace engine

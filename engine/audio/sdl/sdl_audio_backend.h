@@ -5,6 +5,11 @@
 // one-shots never cut each other. The master volume is the mixer's own, so it
 // reaches every sound already playing.
 //
+// A streamed clip (AudioClip::streamed) plays as the mixer's music, read from
+// its file as it plays: one at a time, so a channel that plays one cuts the
+// streamed clip another channel played. The mixer's master volume does not
+// reach its music, so the stream is kept at channel volume x master volume here.
+//
 // One backend may be open at a time (the mixer is a single device).
 
 #include <cstdint>
@@ -17,6 +22,7 @@
 #include "engine/audio/sdl/sdl_clip_decoding.h"
 
 struct Mix_Chunk;
+struct _Mix_Music;
 
 namespace engine {
 
@@ -75,7 +81,13 @@ private:
   int IdleSlot();
   // The decoded samples of a clip this device loaded, or nullptr (logged).
   Mix_Chunk* ChunkOf(const AudioClip& clip) const;
+  _Mix_Music* StreamOf(const AudioClip& clip) const;
+  std::unique_ptr<AudioClip> LoadStreamed(const std::filesystem::path& path, double length);
   void StartOn(int slot, const AudioClip& clip, float volume, bool looping = false);
+  void StartStream(AudioChannelId channel, const AudioClip& clip, const Channel& state);
+  // Ends the stream if `channel` plays it.
+  void StopStream(AudioChannelId channel);
+  void UpdateStreamVolume();
 
   std::uint64_t device_;
   int frequency_;
@@ -84,6 +96,9 @@ private:
   std::vector<Slot> slots_;
   std::unordered_map<AudioChannelId, Channel> channels_;
   AudioChannelId nextChannel_ = 1;
+  // The channel whose clip is the stream (0: none), and the master volume it is heard at.
+  AudioChannelId streamOwner_ = 0;
+  float masterVolume_ = 1.0f;
   // Finished before the device closes; what nobody took is freed after (memory only then).
   ClipsDecodedAhead ahead_;
 };

@@ -26,6 +26,7 @@
 #include "engine/audio/sdl/sdl_audio_backend.h"
 #include "engine/audio/sdl/sdl_clip_decoding.h"
 #include "engine/testing/headless_world.h"
+#include "engine/testing/temp_dir.h"
 
 namespace {
 
@@ -308,6 +309,168 @@ TEST_F(SdlAudioTest, MasterVolumeReachesTheSoundAlreadyPlaying) {
 
   source.volume(0.0f);
   EXPECT_EQ(tap.PeakOverNextPasses(3), 0) << "the source volume reaches the playing sound too";
+}
+
+// The music: longer than AudioClip::kStreamedAfterSeconds, so it is streamed.
+constexpr const char* kMusic = "music.wav";
+
+// A WAV whose header is well formed and says it lasts `seconds`, but in an
+// encoding (MPEG layer 3) the mixer cannot decode.
+std::string UndecodableWav(std::uint32_t seconds) {
+  std::string b;
+  const auto put32 = [&b](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+  };
+  const auto put16 = [&b](std::uint32_t v) {
+    for (int i = 0; i < 2; ++i) b.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+  };
+  constexpr std::uint32_t kRate = 22050;
+  b += "RIFF";
+  put32(4 + 8 + 16 + 8 + 4 + 8 + 100);
+  b += "WAVEfmt ";
+  put32(16);
+  put16(0x55);
+  put16(1);
+  put32(kRate);
+  put32(kRate);
+  put16(1);
+  put16(0);
+  b += "fact";
+  put32(4);
+  put32(kRate * seconds);
+  b += "data";
+  put32(100);
+  b.append(100, '\0');
+  return b;
+}
+
+TEST_F(SdlAudioTest, LongSoundsStreamFollowingTheVolumesAndShortOnesStayDecoded) {
+  auto click = Load("button_click.wav");
+  auto music = Load(kMusic);
+  ASSERT_TRUE(click && music);
+  EXPECT_FALSE(click->streamed());
+  EXPECT_TRUE(music->streamed());
+  EXPECT_NEAR(music->length(), 32.0, 1e-3);
+
+  OutputTap tap;
+  source.loop = true;
+  source.clip(music.get());
+  source.Play();
+  EXPECT_TRUE(source.isPlaying());
+  EXPECT_GT(tap.PeakOverNextPasses(4), 1000) << "the stream reaches the output";
+
+  struct Step {
+    const char* what;
+    float sourceVolume;
+    float masterVolume;
+    bool heard;
+  };
+  const Step steps[] = {{"source silenced", 0.0f, 1.0f, false},
+                        {"source back", 1.0f, 1.0f, true},
+                        {"master silenced", 1.0f, 0.0f, false},
+                        {"master back", 1.0f, 1.0f, true}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    source.volume(step.sourceVolume);
+    AudioListener::volume(step.masterVolume);
+    tap.PeakOverNextPasses(1);  // the pass mixed before the change
+    const int peak = tap.PeakOverNextPasses(3);
+    if (step.heard)
+      EXPECT_GT(peak, 1000);
+    else
+      EXPECT_EQ(peak, 0);
+    EXPECT_TRUE(source.isPlaying()) << "silenced, not stopped";
+  }
+
+  // A one-shot of a short clip plays beside the stream.
+  source.PlayOnce(click.get());
+  EXPECT_EQ(sdl->oneShotsPlaying(), 1);
+  EXPECT_TRUE(source.isPlaying());
+
+  source.Stop();
+  EXPECT_FALSE(source.isPlaying());
+  EXPECT_EQ(sdl->oneShotsPlaying(), 0);
+  tap.PeakOverNextPasses(1);
+  EXPECT_EQ(tap.PeakOverNextPasses(3), 0) << "stopped";
+  EXPECT_TRUE(hw.log().records().empty());
+}
+
+TEST_F(SdlAudioTest, AStreamedClipStartsOverAtItsEndOnlyWhenLooping) {
+  auto music = Load(kMusic);
+  ASSERT_TRUE(music);
+  OutputTap tap;
+  for (const bool loop : {true, false}) {
+    SCOPED_TRACE(loop ? "looping" : "once");
+    source.loop = loop;
+    source.clip(music.get());
+    source.Play();
+    ASSERT_EQ(Mix_SetMusicPosition(static_cast<double>(music->length()) - 0.1), 0) << Mix_GetError();
+    // The stream reads ahead of what is heard: well past the last 0.1 s.
+    tap.PeakOverNextPasses(tap.PassesCovering(1.5));
+    EXPECT_EQ(source.isPlaying(), loop);
+    if (loop) {
+      EXPECT_GT(tap.PeakOverNextPasses(3), 1000) << "heard again from its beginning";
+    }
+  }
+  EXPECT_TRUE(hw.log().records().empty());
+}
+
+TEST_F(SdlAudioTest, PlayingAnotherClipOnTheChannelOrAStreamElsewhereCutsTheStream) {
+  auto music = Load(kMusic);
+  auto defeat = Load("level_defeat.wav");
+  ASSERT_TRUE(music && defeat);
+  auto& other = hw.Create("Other").Attach<AudioSource>();
+
+  source.clip(music.get());
+  source.Play();
+  other.clip(music.get());
+  other.Play();
+  EXPECT_FALSE(source.isPlaying()) << "one stream at a time: the last Play takes it";
+  EXPECT_TRUE(other.isPlaying());
+
+  other.clip(defeat.get());
+  other.Play();
+  EXPECT_TRUE(other.isPlaying());
+  EXPECT_EQ(Mix_PlayingMusic(), 0) << "the channel's new clip cut its stream";
+
+  // Destroying a source ends its stream.
+  source.Play();
+  ASSERT_TRUE(source.isPlaying());
+  hw.world().DestroyNow(source.object());
+  EXPECT_EQ(Mix_PlayingMusic(), 0);
+  EXPECT_TRUE(hw.log().records().empty());
+}
+
+TEST_F(SdlAudioTest, AStreamedClipIsNeverDecodedAhead) {
+  // Decoded ahead, the music would be loaded as decoded samples.
+  sdl->DecodeAhead({GeneratedSound(kMusic), GeneratedSound("enemy_hit.wav")});
+  auto music = Load(kMusic);
+  auto hit = Load("enemy_hit.wav");
+  ASSERT_TRUE(music && hit);
+  OutputTap tap;
+  source.clip(music.get());
+  source.Play();
+  EXPECT_TRUE(source.isPlaying());
+  EXPECT_GT(tap.PeakOverNextPasses(4), 1000);
+  source.PlayOnce(hit.get());
+  EXPECT_EQ(sdl->oneShotsPlaying(), 1);
+  EXPECT_TRUE(hw.log().records().empty());
+}
+
+TEST_F(SdlAudioTest, ALongFileTheMixerCannotStreamIsRefusedWhenLoaded) {
+  const engine::testing::TempDir dir("audio");
+  for (const std::uint32_t seconds : {30u, 3u}) {
+    SCOPED_TRACE(seconds);
+    const auto file = dir.Write("mp3-" + std::to_string(seconds) + ".wav", UndecodableWav(seconds));
+    EXPECT_EQ(AudioClip::Load(file, *audio), nullptr);
+    const std::string refusal = "Audio clip '" + file.generic_string() + "' could not be loaded: ";
+    const auto records = hw.log().records();
+    EXPECT_EQ(std::count_if(records.begin(), records.end(),
+                            [&](const engine::LogRecord& r) {
+                              return r.level == LogLevel::Error && r.message.rfind(refusal, 0) == 0;
+                            }),
+              1);
+  }
 }
 
 TEST(SdlAudioDevice, WithoutADeviceTheGameRunsSilentAfterOneWarning) {
